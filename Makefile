@@ -1,0 +1,50 @@
+# The two commands of the README: `make run` and `make test`; `make bench` for the figures.
+# Each checks the Debian packages first and installs what is missing when run as root.
+
+PACKAGES := cmake g++ make pkg-config libsqlite3-dev libncurses-dev libgtest-dev libgmock-dev \
+            libbenchmark-dev tmux clang libclang-rt-14-dev sqlite3
+JOBS     := $(shell nproc 2>/dev/null || echo 2)
+BUILD    := build
+ASAN     := build-asan
+
+.PHONY: all run test bench deps build build-asan clean
+
+all: build
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
+	  done); \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing missing packages:" $$missing; \
+	    apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing || exit 1; \
+	  else \
+	    echo "Missing Debian packages. Install them with:"; \
+	    echo "  sudo apt-get install" $$missing; exit 1; \
+	  fi; \
+	fi
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-asan: deps
+	@[ -f $(ASAN)/CMakeCache.txt ] || cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DDK_SANITIZE=ON -DDK_BENCH=OFF
+	cmake --build $(ASAN) -j $(JOBS)
+
+run: build
+	@mkdir -p collection
+	cd collection && ../$(BUILD)/bin/veld
+
+test: build build-asan
+	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600
+	cd $(ASAN) && ctest -j $(JOBS) -L sanitize --output-on-failure --timeout 600
+
+bench: build
+	@for b in $(BUILD)/bin/*_bench; do echo "== $$b"; $$b || exit 1; done
+
+clean:
+	rm -rf $(BUILD) $(ASAN)

@@ -1,0 +1,179 @@
+// Record file services: indexed record files with one record buffer each.
+//
+// A RecordFile is one data file of the data directory together with its
+// record buffer (the record's bytes followed by the memo's characters). Every
+// operation returns a Status: code 0 is success; the application tests 2
+// (file not found), 33 (record not available: past either end of a
+// sequence), 35 (record not found), 40 (creates duplicate key) and 46 (key
+// file must be rebuilt). An operation on a closed file opens it first; if
+// that open fails, the data directory's stop handler is called with the
+// error before the operation returns that error.
+//
+// Order: keys order records by their components in turn; numbers by value
+// (negative below positive), strings compared in upper case as blank-padded
+// fixed-length text; records with equal key values by record pointer.
+// A record's pointer never changes while the record exists.
+//
+// Keys of kind KEY are current after every add, put and delete. Keys of kind
+// INDEX change only on a build: reads by an index see the records as they
+// were at its last build (records deleted since are passed over).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "runtime/record/decl.h"
+#include "runtime/record/status.h"
+
+namespace dk {
+
+using Pointer = int64_t;  // a record's pointer; 0 is none
+
+class RecordFile;
+
+// The folder that holds a program's data files, and what happens when a file
+// cannot be opened on first use.
+class DataDir {
+ public:
+  // Called with the failing file's declaration and the error; it may end
+  // the program. When it returns, the operation returns the error.
+  using StopHandler = std::function<void(const FileDecl&, const Status&)>;
+
+  explicit DataDir(std::string path);
+  const std::string& path() const { return path_; }
+  // The full path of a file of this folder ("dir/PLAYER.DAT").
+  std::string file_path(std::string_view file_name) const;
+
+  void set_stop_handler(StopHandler handler) { stop_ = std::move(handler); }
+  void stop(const FileDecl& decl, const Status& error) const;
+
+  // How long a write waits for another program's lock before it fails with
+  // kLocked (and writes nothing).
+  void set_lock_timeout_ms(int ms) { lock_timeout_ms_ = ms; }
+  int lock_timeout_ms() const { return lock_timeout_ms_; }
+
+ private:
+  std::string path_;
+  StopHandler stop_;
+  int lock_timeout_ms_ = 5000;
+};
+
+class RecordFile {
+ public:
+  RecordFile(const FileDecl& decl, DataDir& dir);
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  const FileDecl& decl() const { return decl_; }
+  DataDir& dir() const { return dir_; }
+
+  // The record buffer: decl().record_size bytes.
+  std::span<std::byte> record() { return {buffer_.data(), decl_.record_size}; }
+  std::span<const std::byte> record() const { return {buffer_.data(), decl_.record_size}; }
+  // The memo text: decl().memo.size characters, blank padded (empty span
+  // when the file has no memo).
+  std::span<char> memo();
+
+  // ---- Files -----------------------------------------------------------------
+  // Opens the file. 2 when it does not exist; 46 when its keys are stale or
+  // its declaration changed (the file is open and a build repairs it); 90 or
+  // 91 when it is damaged, not a data file or of another layout (the file
+  // is left unchanged and stays closed).
+  Status open();
+  // Makes an empty file, replacing any file of that name. Leaves it open.
+  Status create();
+  void close();
+  bool is_open() const;
+  // Deletes the (closed) file with every side file. 2 when there is none.
+  Status remove();
+  // Rebuilds every key and index; clears a 46.
+  Status build();
+  // Rebuilds one index (a key of kind KEY is current already: no effect).
+  Status build(KeyRef index);
+
+  // ---- Sequences ---------------------------------------------------------------
+  // Next reads start at the first record in key order, previous at the last.
+  Status set(KeyRef key);
+  // Positions at the first record whose key is not less than the buffer's
+  // key fields; with a pointer, at that record among records of equal key.
+  Status set_from_buffer(KeyRef key);
+  Status set_from_buffer(KeyRef key, Pointer pointer);
+  // Record order (by pointer), from the first record or from `pointer`.
+  Status set_record_order();
+  Status set_record_order(Pointer pointer);
+  // Reads the next / previous record of the sequence into the buffer; 33
+  // past either end (buffer unchanged). Both continue from the record last
+  // got or read.
+  Status next();
+  Status previous();
+  // Moves n records on (negative: back) without reading; 33 past either end.
+  Status skip(int n);
+  // True when a next() / previous() would give 33.
+  bool eof();
+  bool bof();
+
+  // ---- Reads by key or pointer --------------------------------------------------
+  // Reads the first record whose key equals the buffer's key fields, or the
+  // record at a pointer. 35 when there is none; the buffer is unchanged.
+  Status get(KeyRef key);
+  Status get(Pointer pointer);
+
+  // ---- Writes ------------------------------------------------------------------
+  // Adds the buffer as a new record; 40 (nothing written) when it repeats a
+  // unique key value. Durable when the call returns.
+  Status add();
+  // Rewrites the record last read with the buffer; 40 as for add.
+  Status put();
+  // Removes the record last read.
+  Status erase();
+  // Adds the buffer without updating keys: the file's keys are stale (46 on
+  // the next open) until a build. No unique key is checked.
+  Status append();
+  // Groups the writes up to end_batch() into one transaction (durable when
+  // end_batch returns). Nesting is not supported.
+  Status begin_batch();
+  Status end_batch();
+
+  // True if the buffer would repeat a unique key value of `key` held by a
+  // record other than the one last read; without a key, of any unique key.
+  bool duplicate(KeyRef key);
+  bool duplicate();
+
+  // Number of records; pointer of the record last read (0 if none).
+  int64_t records();
+  Pointer pointer() const { return pointer_; }
+
+  // Buffer to blanks and zeros (0), lowest (-1) or highest (1) values. The
+  // memo is cleared to blanks in all three.
+  void clear(int mode = 0);
+  // A hint; no result depends on it.
+  void cache(int /*amount*/) {}
+
+ private:
+  class Impl;
+  const FileDecl& decl_;
+  DataDir& dir_;
+  std::vector<std::byte> buffer_;
+  Pointer pointer_ = 0;
+  std::unique_ptr<Impl> impl_;
+};
+
+// A record file whose buffer is reached as a typed record struct:
+// File<PlayerRecord> PLA; PLA->LAST = "RUTH"; PLA.add().
+template <class Rec>
+class File : public RecordFile {
+ public:
+  File(const FileDecl& decl, DataDir& dir) : RecordFile(decl, dir) {}
+  Rec& rec() { return *reinterpret_cast<Rec*>(record().data()); }
+  const Rec& rec() const { return *reinterpret_cast<const Rec*>(record().data()); }
+  Rec* operator->() { return &rec(); }
+  const Rec* operator->() const { return &rec(); }
+};
+
+}  // namespace dk
