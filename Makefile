@@ -3,6 +3,8 @@
 
 PACKAGES := cmake g++ make pkg-config libsqlite3-dev libncurses-dev libgtest-dev libgmock-dev \
             libbenchmark-dev tmux clang libclang-rt-14-dev sqlite3
+# libpng-dev: the logo display's decoder tests read the reference renderings (PNG).
+PACKAGES += libpng-dev
 JOBS     := $(shell nproc 2>/dev/null || echo 2)
 BUILD    := build
 ASAN     := build-asan

@@ -66,6 +66,19 @@ std::optional<int64_t> ScaleDecimal(double v, int i, int d) {
   return scaled;
 }
 
+int64_t ClampDecimal(double v, int i, int d) {
+  if (std::isnan(v)) return 0;
+  const int64_t max = DecimalMaxScaled(i, d);
+  double s = v;
+  for (int k = 0; k < d; ++k) s *= 10;
+  s = std::round(s);
+  // Compared as doubles first, so values beyond the range of int64_t never
+  // reach the conversion.
+  if (s >= static_cast<double>(max)) return max;
+  if (s <= -static_cast<double>(max)) return -max;
+  return static_cast<int64_t>(s);
+}
+
 // ---- Dates: days counted from the proleptic Gregorian calendar. -------------
 
 // Days from 1 March of year 0 style civil calendar to y-m-d (Howard Hinnant's

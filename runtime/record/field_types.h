@@ -93,6 +93,10 @@ int64_t DecodeDecimal(const unsigned char* p, int nbytes);
 // when it is not finite or does not fit in a DECIMAL(i,d).
 std::optional<int64_t> ScaleDecimal(double v, int i, int d);
 
+// Rounds v to d decimals (half away from zero) as a scaled integer, clamped
+// to the range of a DECIMAL(i,d), however far out v lies; 0 for NaN.
+int64_t ClampDecimal(double v, int i, int d);
+
 template <int I, int D>
 struct Decimal {
   static constexpr int kIntDigits = I;
@@ -117,14 +121,9 @@ struct Decimal {
     auto s = ScaleDecimal(v, I, D);
     return s && set_scaled(*s);
   }
-  // Stores v, clamped to the largest or smallest value the field holds.
-  void set_clamped(double v) {
-    auto s = ScaleDecimal(v, I + 18, D);  // wide enough to see the overflow
-    int64_t c = s ? *s : 0;
-    if (c > kMaxScaled) c = kMaxScaled;
-    if (c < -kMaxScaled) c = -kMaxScaled;
-    (void)set_scaled(c);
-  }
+  // Stores v rounded to D decimals, clamped to the largest or smallest value
+  // the field holds (NaN stores 0).
+  void set_clamped(double v) { (void)set_scaled(ClampDecimal(v, I, D)); }
 };
 
 // ---- Strings -------------------------------------------------------------------

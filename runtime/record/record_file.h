@@ -21,6 +21,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <span>
@@ -57,10 +59,17 @@ class DataDir {
   void set_lock_timeout_ms(int ms) { lock_timeout_ms_ = ms; }
   int lock_timeout_ms() const { return lock_timeout_ms_; }
 
+  // The name of a registered SQLite VFS to open this folder's files
+  // through; "" (the default) is SQLite's own. Tests use it to make
+  // storage calls fail.
+  void set_sqlite_vfs(std::string name) { vfs_ = std::move(name); }
+  const std::string& sqlite_vfs() const { return vfs_; }
+
  private:
   std::string path_;
   StopHandler stop_;
   int lock_timeout_ms_ = 5000;
+  std::string vfs_;
 };
 
 class RecordFile {
@@ -166,14 +175,30 @@ class RecordFile {
 
 // A record file whose buffer is reached as a typed record struct:
 // File<PlayerRecord> PLA; PLA->LAST = "RUTH"; PLA.add().
+// A record struct of data/ names its declaration with a static decl(), so
+// File<PlayerRecord> PLA(dir) needs no declaration argument.
 template <class Rec>
 class File : public RecordFile {
  public:
-  File(const FileDecl& decl, DataDir& dir) : RecordFile(decl, dir) {}
+  // Aborts when the declaration's record size is not the size of Rec: the
+  // typed view would reach past the buffer.
+  File(const FileDecl& decl, DataDir& dir) : RecordFile(CheckedDecl(decl), dir) {}
+  explicit File(DataDir& dir) : File(Rec::decl(), dir) {}
   Rec& rec() { return *reinterpret_cast<Rec*>(record().data()); }
   const Rec& rec() const { return *reinterpret_cast<const Rec*>(record().data()); }
   Rec* operator->() { return &rec(); }
   const Rec* operator->() const { return &rec(); }
+
+ private:
+  static const FileDecl& CheckedDecl(const FileDecl& decl) {
+    if (sizeof(Rec) != decl.record_size) {
+      std::fprintf(stderr, "%.*s: record type of %zu bytes for records of %u bytes\n",
+                   static_cast<int>(decl.file_name.size()), decl.file_name.data(), sizeof(Rec),
+                   static_cast<unsigned>(decl.record_size));
+      std::abort();
+    }
+    return decl;
+  }
 };
 
 }  // namespace dk

@@ -4,27 +4,6 @@
 
 namespace dk {
 
-std::string Utf8(char32_t ch) {
-  std::string out;
-  auto c = static_cast<uint32_t>(ch);
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 void VirtualTerminal::type_text(std::string_view text) {
   for (char c : text) keys_.push_back(static_cast<unsigned char>(c));
 }
@@ -46,6 +25,27 @@ int VirtualTerminal::read_key(int timeout_ms) {
 std::string VirtualTerminal::text_at(int row, int col, int width) const {
   std::string out;
   for (int c = col; c < col + width && c <= kScreenCols; ++c) out += Utf8(at(row, c).ch);
+  return out;
+}
+
+std::string VirtualTerminal::area_text(int row, int col, int height, int width) const {
+  std::string out;
+  for (int r = row; r < row + height && r <= kScreenRows; ++r) {
+    if (r > row) out += '\n';
+    out += text_at(r, col, width);
+  }
+  return out;
+}
+
+std::string VirtualTerminal::attrs_at(int row, int col, int width) const {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (int c = col; c < col + width && c <= kScreenCols; ++c) {
+    if (c > col) out += ' ';
+    Attr a = at(row, c).attr;
+    out += kHex[a >> 4];
+    out += kHex[a & 0x0F];
+  }
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "runtime/screen/cp437.h"  // Utf8()
 #include "runtime/screen/terminal.h"
 
 namespace dk {
@@ -17,7 +18,7 @@ class VirtualTerminal : public Terminal {
   // ---- Script --------------------------------------------------------------------
   void type(int code) { keys_.push_back(code); }
   void type(std::initializer_list<int> codes) { keys_.insert(keys_.end(), codes); }
-  // Each character of text as its own key.
+  // Each byte of text (code page 437) as its own key.
   void type_text(std::string_view text);
   size_t keys_left() const { return keys_.size(); }
 
@@ -35,9 +36,14 @@ class VirtualTerminal : public Terminal {
   std::string row_text(int row) const;
   // Columns col..col+width-1 of a row as UTF-8 text.
   std::string text_at(int row, int col, int width) const;
+  // Rows row..row+height-1, columns col..col+width-1, lines joined by '\n'.
+  std::string area_text(int row, int col, int height, int width) const;
   // The whole screen, 25 lines joined by '\n', trailing blanks of each line removed.
   std::string dump() const;
   Attr attr_at(int row, int col) const { return at(row, col).attr; }
+  // The attributes of columns col..col+width-1 of a row as two hex digits
+  // each, separated by blanks ("1F 1F 70").
+  std::string attrs_at(int row, int col, int width) const;
 
   // ---- Terminal ------------------------------------------------------------------
   void refresh() override { ++refreshes_; }
@@ -61,8 +67,5 @@ class VirtualTerminal : public Terminal {
   int64_t monotonic_ms_ = 0;
   int64_t waited_ms_ = 0;
 };
-
-// UTF-8 of one code point.
-std::string Utf8(char32_t ch);
 
 }  // namespace dk

@@ -1,0 +1,44 @@
+// Every data file the programs know, and the files the main program checks
+// when it starts.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "data/cards.h"
+#include "data/codes.h"
+#include "data/diskette.h"
+#include "data/holdings.h"
+#include "data/players.h"
+#include "data/printer_files.h"
+#include "data/values.h"
+
+namespace dk {
+
+// All declared files: the 21 collection files, the 4 printer files and the
+// 2 statistics diskette files.
+inline constexpr std::array<const FileDecl*, 27> kAllFiles = {
+    &kPlayerDecl,   &kPositionDecl, &kTeamsDecl,    &kCardDecl,    &kStatsDecl,   &kInventrDecl,
+    &kAutogrpsDecl, &kMemorbilDecl, &kPrguidesDecl, &kStinfDecl,   &kMvalueDecl,  &kPervalDecl,
+    &kCardsoldDecl, &kAbrevDecl,    &kConditDecl,   &kDefectsDecl, &kRookieDecl,  &kStatesDecl,
+    &kStrlocDecl,   &kSubsetDecl,   &kCompsetDecl,  &kVu3cnfgDecl, &kVu3portDecl, &kVu3pntrDecl,
+    &kVu3toknDecl,  &kYrstatsDecl,  &kUpteamsDecl,
+};
+
+// The collection files in the order the main program checks them at start;
+// each declaration's label ("CARD: ") heads its error messages.
+inline constexpr std::array<const FileDecl*, 21> kStartupFiles = {
+    &kCardDecl,     &kStatsDecl,    &kTeamsDecl,    &kConditDecl,   &kAbrevDecl,  &kStatesDecl,
+    &kRookieDecl,   &kDefectsDecl,  &kCompsetDecl,  &kPositionDecl, &kPlayerDecl, &kPrguidesDecl,
+    &kMemorbilDecl, &kStrlocDecl,   &kStinfDecl,    &kInventrDecl,  &kSubsetDecl, &kMvalueDecl,
+    &kPervalDecl,   &kAutogrpsDecl, &kCardsoldDecl,
+};
+
+// The declaration of a file by its name ("PLAYER.DAT"); nullptr when none.
+constexpr const FileDecl* FindFileDecl(std::string_view file_name) {
+  for (const FileDecl* decl : kAllFiles)
+    if (decl->file_name == file_name) return decl;
+  return nullptr;
+}
+
+}  // namespace dk

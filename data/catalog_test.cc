@@ -1,0 +1,314 @@
+// Walks every file declaration and checks it against the layout rules and
+// against the shape each file is documented with.
+#include "data/catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runtime/record/record_file.h"
+
+namespace dk {
+namespace {
+
+int TypeSize(const FieldDecl& f) {
+  switch (f.type) {
+    case FieldType::kLong:
+      return 4;
+    case FieldType::kShort:
+      return 2;
+    case FieldType::kByte:
+      return 1;
+    case FieldType::kReal:
+      return 8;
+    case FieldType::kDecimal:
+      return (f.digits + f.decimals + 2) / 2;
+    case FieldType::kString:
+      return f.size > 0 ? f.size : -1;
+    case FieldType::kGroup:
+      return f.size > 0 ? f.size : -1;
+  }
+  return -1;
+}
+
+// Fields lie one after the other from offset 0 to the end of the record; a
+// group starts where the next field would and is covered exactly by the
+// fields that follow it.
+TEST(Catalog, FieldsFillEachRecordWithoutGapsOrOverlaps) {
+  for (const FileDecl* decl : kAllFiles) {
+    SCOPED_TRACE(std::string(decl->file_name));
+    int end = 0;
+    int group_end = -1;
+    for (const FieldDecl& f : decl->fields) {
+      SCOPED_TRACE(std::string(f.name));
+      EXPECT_EQ(f.offset, end);
+      EXPECT_EQ(f.size, TypeSize(f));
+      if (f.type != FieldType::kDecimal) {
+        EXPECT_EQ(f.digits, 0);
+        EXPECT_EQ(f.decimals, 0);
+      }
+      if (f.type == FieldType::kGroup) {
+        EXPECT_EQ(group_end, -1) << "groups do not nest here";
+        group_end = f.offset + f.size;
+        continue;
+      }
+      end = f.offset + f.size;
+      if (group_end >= 0) {
+        EXPECT_LE(end, group_end) << "field runs past the end of its group";
+        if (end >= group_end) group_end = -1;
+      }
+    }
+    EXPECT_EQ(group_end, -1) << "group not covered by its fields";
+    EXPECT_EQ(end, decl->record_size);
+  }
+}
+
+TEST(Catalog, NamesAreUniqueAndKeysAreMadeOfFields) {
+  std::set<std::string_view> file_names;
+  for (const FileDecl* decl : kAllFiles) {
+    SCOPED_TRACE(std::string(decl->file_name));
+    EXPECT_TRUE(file_names.insert(decl->file_name).second);
+    EXPECT_FALSE(decl->prefix.empty());
+    const std::string stem(decl->file_name.substr(0, decl->file_name.find('.')));
+    EXPECT_EQ(decl->label, stem + ": ");
+    EXPECT_EQ(decl->file_name.substr(decl->file_name.size() - 4), ".DAT");
+    EXPECT_LE(stem.size(), 8u);
+
+    std::set<std::string_view> names;
+    for (const FieldDecl& f : decl->fields) EXPECT_TRUE(names.insert(f.name).second) << f.name;
+    if (!decl->memo.name.empty()) {
+      EXPECT_TRUE(names.insert(decl->memo.name).second);
+    }
+    EXPECT_EQ(decl->memo.name.empty(), decl->memo.size == 0);
+
+    std::set<std::string_view> key_names;
+    for (const KeyDecl& k : decl->keys) {
+      SCOPED_TRACE(std::string(k.name));
+      EXPECT_TRUE(key_names.insert(k.name).second);
+      EXPECT_GE(k.component_count(), 1);
+      for (int c = k.component_count(); c < kMaxKeyComponents; ++c)
+        EXPECT_TRUE(k.components[c].empty()) << "components after the first empty one";
+      if (k.kind == KeyKind::kIndex) {
+        EXPECT_FALSE(k.unique) << "an index admits equal values";
+      }
+      int length = 0;
+      for (int c = 0; c < k.component_count(); ++c) {
+        const FieldDecl* f = decl->field(k.components[c]);
+        ASSERT_NE(f, nullptr) << k.components[c];
+        EXPECT_NE(f->type, FieldType::kGroup);
+        length += f->size;
+      }
+      EXPECT_EQ(k.length, length);
+    }
+  }
+}
+
+struct Shape {
+  uint16_t record_size;
+  int fields;
+  int keys;     // maintained keys
+  int indexes;  // keys of kind INDEX
+  std::string_view memo;
+  uint16_t memo_size;
+  std::vector<std::string_view> unique_keys;
+};
+
+// The documented shape of every file.
+const std::map<std::string_view, Shape>& Shapes() {
+  static const auto* shapes = new std::map<std::string_view, Shape>{
+      {"PLAYER.DAT", {139, 17, 2, 0, "", 0, {"PLA_KEY", "PLA_NAME"}}},
+      {"POSITION.DAT", {16, 2, 1, 0, "", 0, {"POS_KEY"}}},
+      {"TEAMS.DAT", {41, 3, 1, 0, "", 0, {"TEAM_KEY"}}},
+      {"CARD.DAT", {114, 16, 5, 8, "HIGHLTS", 60, {"CARD_UNIQUE"}}},
+      {"STATS.DAT", {57, 20, 2, 16, "", 0, {"STA_UNIQUE"}}},
+      {"INVENTR.DAT", {41, 8, 4, 5, "", 0, {"INV_KEY", "INV_KEY2"}}},
+      {"AUTOGRPS.DAT", {294, 24, 4, 2, "STORY", 80, {}}},
+      {"MEMORBIL.DAT", {344, 31, 1, 1, "STORY", 80, {}}},
+      {"PRGUIDES.DAT", {249, 26, 2, 0, "COMMENTS", 90, {}}},
+      {"STINF.DAT", {167, 20, 1, 0, "", 0, {"SET_KEY"}}},
+      // Of its 11 keys MVAL_KEY2 to MVAL_KEY6 and INV_KEY are kept current, the five
+      // *_IDX are indexes.
+      {"MVALUE.DAT", {174, 19, 6, 5, "", 0, {}}},
+      {"PERVAL.DAT", {131, 9, 4, 0, "WORTHTOME", 90, {}}},
+      {"CARDSOLD.DAT", {223, 32, 2, 7, "", 0, {}}},
+      {"ABREV.DAT", {26, 2, 1, 0, "", 0, {"ABR_KEY"}}},
+      {"CONDIT.DAT", {27, 3, 1, 0, "", 0, {"CON_KEY"}}},
+      {"DEFECTS.DAT", {31, 2, 1, 0, "", 0, {"DEF_KEY"}}},
+      {"ROOKIE.DAT", {29, 2, 1, 0, "", 0, {"RO_KEY"}}},
+      {"STATES.DAT", {27, 2, 1, 0, "", 0, {"ST_KEY"}}},
+      {"STRLOC.DAT", {40, 2, 1, 0, "", 0, {"STR_KEY"}}},
+      {"SUBSET.DAT", {31, 2, 1, 0, "", 0, {"SUB_KEY"}}},
+      {"COMPSET.DAT", {31, 2, 1, 0, "", 0, {"COM_KEY"}}},
+      {"VU3CNFG.DAT", {97, 9, 0, 0, "", 0, {}}},
+      {"VU3PORT.DAT", {4, 1, 1, 0, "", 0, {"PORT_KEY"}}},
+      // ID, 35 code texts, 4 labels, the group and its 35 length and byte fields.
+      {"VU3PNTR.DAT", {1985, 111, 1, 0, "", 0, {"PNTR_KEY"}}},
+      {"VU3TOKN.DAT", {70, 35, 0, 0, "", 0, {}}},
+      {"YRSTATS.DAT", {109, 23, 2, 0, "", 0, {"YRS_KEY"}}},
+      {"UPTEAMS.DAT", {41, 3, 1, 0, "", 0, {"TEAM_KEY"}}},
+  };
+  return *shapes;
+}
+
+TEST(Catalog, EveryFileHasItsDocumentedShape) {
+  ASSERT_EQ(Shapes().size(), kAllFiles.size());
+  for (const FileDecl* decl : kAllFiles) {
+    SCOPED_TRACE(std::string(decl->file_name));
+    auto it = Shapes().find(decl->file_name);
+    ASSERT_NE(it, Shapes().end());
+    const Shape& shape = it->second;
+    EXPECT_EQ(decl->record_size, shape.record_size);
+    EXPECT_EQ(static_cast<int>(decl->fields.size()), shape.fields);
+    int keys = 0, indexes = 0;
+    std::vector<std::string_view> unique;
+    for (const KeyDecl& k : decl->keys) {
+      (k.kind == KeyKind::kKey ? keys : indexes)++;
+      if (k.unique) unique.push_back(k.name);
+    }
+    EXPECT_EQ(keys, shape.keys);
+    EXPECT_EQ(indexes, shape.indexes);
+    EXPECT_EQ(unique, shape.unique_keys);
+    EXPECT_EQ(decl->memo.name, shape.memo);
+    EXPECT_EQ(decl->memo.size, shape.memo_size);
+  }
+}
+
+TEST(Catalog, StartupCheckOrderAndLabels) {
+  const char* expected[] = {
+      "CARD: ",    "STATS: ",   "TEAMS: ",    "CONDIT: ", "ABREV: ",    "STATES: ",   "ROOKIE: ",
+      "DEFECTS: ", "COMPSET: ", "POSITION: ", "PLAYER: ", "PRGUIDES: ", "MEMORBIL: ", "STRLOC: ",
+      "STINF: ",   "INVENTR: ", "SUBSET: ",   "MVALUE: ", "PERVAL: ",   "AUTOGRPS: ", "CARDSOLD: "};
+  ASSERT_EQ(std::size(expected), kStartupFiles.size());
+  for (size_t n = 0; n < kStartupFiles.size(); ++n)
+    EXPECT_EQ(kStartupFiles[n]->label, expected[n]) << n;
+  // The 21 are the collection files: every declared file but the printer
+  // and diskette files.
+  std::set<std::string_view> checked;
+  for (const FileDecl* decl : kStartupFiles) checked.insert(decl->file_name);
+  EXPECT_EQ(checked.size(), 21u);
+  for (std::string_view other :
+       {"VU3CNFG.DAT", "VU3PORT.DAT", "VU3PNTR.DAT", "VU3TOKN.DAT", "YRSTATS.DAT", "UPTEAMS.DAT"})
+    EXPECT_EQ(checked.count(other), 0u) << other;
+}
+
+TEST(Catalog, FindsDeclarationsByFileName) {
+  EXPECT_EQ(FindFileDecl("PLAYER.DAT"), &kPlayerDecl);
+  EXPECT_EQ(FindFileDecl("VU3TOKN.DAT"), &kVu3toknDecl);
+  EXPECT_EQ(FindFileDecl("PLAYER"), nullptr);
+  EXPECT_EQ(FindFileDecl("player.dat"), nullptr);
+}
+
+// The key constants name the right key of the right file (each is built from
+// a declaration and a key table given separately).
+TEST(Catalog, KeyRefsNameTheirKeys) {
+  struct {
+    KeyRef ref;
+    const FileDecl* file;
+    std::string_view name;
+  } cases[] = {
+      {PLA::PLA_KEY, &kPlayerDecl, "PLA_KEY"},      {PLA::PLA_NAME, &kPlayerDecl, "PLA_NAME"},
+      {POS::POS_KEY, &kPositionDecl, "POS_KEY"},    {TEA::TEAM_KEY, &kTeamsDecl, "TEAM_KEY"},
+      {CAR::PRTIND, &kCardDecl, "PRTIND"},          {CAR::YRNAME, &kCardDecl, "YRNAME"},
+      {STA::STA_UNIQUE, &kStatsDecl, "STA_UNIQUE"}, {STA::N2, &kStatsDecl, "N2"},
+      {INV::INV_KEY2, &kInventrDecl, "INV_KEY2"},   {AUT::AUTO_CV, &kAutogrpsDecl, "AUTO_CV"},
+      {MRB::MRB_KEY, &kMemorbilDecl, "MRB_KEY"},    {PRG::CON_KEY, &kPrguidesDecl, "CON_KEY"},
+      {STI::SET_KEY, &kStinfDecl, "SET_KEY"},       {MVA::MVAL_KEY6, &kMvalueDecl, "MVAL_KEY6"},
+      {PER::PER_KEY5, &kPervalDecl, "PER_KEY5"},    {CDS::SALE_IDX, &kCardsoldDecl, "SALE_IDX"},
+      {ABR::ABR_KEY, &kAbrevDecl, "ABR_KEY"},       {CON::CON_KEY, &kConditDecl, "CON_KEY"},
+      {DEF::DEF_KEY, &kDefectsDecl, "DEF_KEY"},     {ROO::RO_KEY, &kRookieDecl, "RO_KEY"},
+      {ST::ST_KEY, &kStatesDecl, "ST_KEY"},         {STR::STR_KEY, &kStrlocDecl, "STR_KEY"},
+      {SUB::SUB_KEY, &kSubsetDecl, "SUB_KEY"},      {COM::COM_KEY, &kCompsetDecl, "COM_KEY"},
+      {POR::PORT_KEY, &kVu3portDecl, "PORT_KEY"},   {PRN::PNTR_KEY, &kVu3pntrDecl, "PNTR_KEY"},
+      {YST::PITCH_KEY, &kYrstatsDecl, "PITCH_KEY"}, {UPT::TEAM_KEY, &kUpteamsDecl, "TEAM_KEY"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.ref.file, c.file) << c.name;
+    EXPECT_EQ(c.ref.decl().name, c.name);
+  }
+}
+
+template <class... Rec>
+void ExpectBound() {
+  std::set<const FileDecl*> bound;
+  (
+      [&] {
+        const FileDecl& decl = Rec::decl();
+        EXPECT_EQ(sizeof(Rec), decl.record_size) << decl.file_name;
+        EXPECT_TRUE(bound.insert(&decl).second) << decl.file_name << " bound twice";
+      }(),
+      ...);
+  EXPECT_EQ(bound, std::set<const FileDecl*>(kAllFiles.begin(), kAllFiles.end()));
+}
+
+// Every declaration has exactly one record struct, of its record size.
+TEST(Catalog, EveryRecordTypeIsBoundToItsDeclaration) {
+  ExpectBound<PlayerRecord, PositionRecord, TeamsRecord, CardRecord, StatsRecord, InventrRecord,
+              AutogrpsRecord, MemorbilRecord, PrguidesRecord, StinfRecord, MvalueRecord,
+              PervalRecord, CardsoldRecord, AbrevRecord, ConditRecord, DefectsRecord, RookieRecord,
+              StatesRecord, StrlocRecord, SubsetRecord, CompsetRecord, Vu3cnfgRecord, Vu3portRecord,
+              Vu3pntrRecord, Vu3toknRecord, YrstatsRecord, UpteamsRecord>();
+}
+
+TEST(Catalog, FileOfARecordTypeTakesItsDeclaration) {
+  DataDir dir("/nonexistent");
+  File<PlayerRecord> pla(dir);
+  File<Vu3pntrRecord> prn(dir);
+  EXPECT_EQ(&pla.decl(), &kPlayerDecl);
+  EXPECT_EQ(&prn.decl(), &kVu3pntrDecl);
+  EXPECT_EQ(pla.record().size(), sizeof(PlayerRecord));
+}
+
+TEST(CatalogDeathTest, RecordTypeOfAnotherSizeIsRefused) {
+  DataDir dir("/nonexistent");
+  EXPECT_DEATH({ File<PlayerRecord> wrong(kCardDecl, dir); }, "CARD.DAT: record type of 139 bytes");
+}
+
+// A record written through its struct has its bytes where the declaration
+// says the fields are.
+TEST(Catalog, StructMembersSitWhereTheDeclarationSays) {
+  StatsRecord sta{};
+  sta.SP4 = 2;
+  sta.SN2.bytes = {0x04, 0x56};
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&sta);
+  EXPECT_EQ(bytes[kStatsDecl.field("SP4")->offset], 2);
+  EXPECT_EQ(bytes[kStatsDecl.field("SN2")->offset + 1], 0x56);
+
+  Vu3pntrRecord prn{};
+  prn.HEX_GRP.USR4_ENDL = 3;
+  const auto* p = reinterpret_cast<const unsigned char*>(&prn);
+  const FieldDecl* last_length = kVu3pntrDecl.field("USR4_ENDL");
+  ASSERT_NE(last_length, nullptr);
+  EXPECT_EQ(last_length->offset, 1974);
+  EXPECT_EQ(p[1974], 3);
+  const FieldDecl* group = kVu3pntrDecl.field("HEX_GRP");
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->type, FieldType::kGroup);
+  EXPECT_EQ(group->offset, 1540);
+  EXPECT_EQ(group->size, 445);
+}
+
+// The feature names lead to the three fields of each feature, with the
+// documented sizes.
+TEST(Catalog, PrinterFeaturesHaveTextLengthAndBytes) {
+  for (size_t n = 0; n < std::size(kPrinterFeatures); ++n) {
+    const std::string name(kPrinterFeatures[n]);
+    SCOPED_TRACE(name);
+    const FieldDecl* text = kVu3pntrDecl.field(name);
+    const FieldDecl* length = kVu3pntrDecl.field(name + "L");
+    const FieldDecl* control = kVu3pntrDecl.field(name + "X");
+    ASSERT_TRUE(text && length && control);
+    EXPECT_EQ(text->size, n < 2 ? 80 : 40);
+    EXPECT_EQ(length->type, FieldType::kByte);
+    EXPECT_EQ(control->offset, length->offset + 1);
+    EXPECT_EQ(control->size, n < 2 ? 40 : 10);
+  }
+  EXPECT_EQ(kVu3pntrDecl.field("USR1_LBL")->offset, 1180);
+  EXPECT_EQ(kVu3pntrDecl.field("USR4_LBL")->offset, 1450);
+  EXPECT_EQ(kVu3pntrDecl.field("USR1_BEG")->offset, 1190);
+}
+
+}  // namespace
+}  // namespace dk

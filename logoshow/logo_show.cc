@@ -1,0 +1,64 @@
+#include "logoshow/logo_show.h"
+
+#include <string_view>
+
+namespace dk::logo {
+namespace {
+
+constexpr Attr kTextColours = MakeAttr(7, 0);
+
+// `text` centred in the 80 columns of `row`.
+void ShowCentred(Terminal& t, int row, std::string_view text) {
+  const int col = 1 + (kScreenCols - static_cast<int>(text.size())) / 2;
+  for (size_t i = 0; i < text.size(); ++i) {
+    t.put(row, col + static_cast<int>(i), static_cast<unsigned char>(text[i]), kTextColours);
+  }
+}
+
+}  // namespace
+
+void LOGOSHOW(LogoShowContext& ctx) {
+  CLRKEYS(ctx);
+  ctx.video_setting = ctx.kit.GETVIDEO(0);
+  if (!IsUsableSetting(ctx.video_setting)) {
+    ShowCentred(ctx.terminal, 15, "SETDGE.COM has not been run .. aborting");
+    ShowCentred(ctx.terminal, 24, "Press Any Key To Exit......");
+    ctx.terminal.refresh();
+    ctx.terminal.read_key();
+    return;
+  }
+  ctx.kit.SETVIDEO(ctx.video_setting);
+  ctx.kit.SETVER(2);
+  ctx.kit.SETHIRES(0);
+  ctx.kit.SETPAL(0, 1, 7);
+  ctx.kit.CLRSCREEN();
+  ctx.video_setting_text = std::to_string(ctx.video_setting);
+  DSP_LOGO1(ctx);
+  DSP_LOGO2(ctx);
+  DSP_LOGO3(ctx);
+  ctx.kit.SETTEXT();
+}
+
+void ShowLogo(LogoShowContext& ctx, const LogoMember& logo) {
+  CLRKEYS(ctx);
+  ctx.kit.PICREAD(LogoFileName(logo, ctx.video_setting_text), 0, 0, 0);
+  WAITXSEC(ctx);
+}
+
+void DSP_LOGO1(LogoShowContext& ctx) { ShowLogo(ctx, kLogos[0]); }
+void DSP_LOGO2(LogoShowContext& ctx) { ShowLogo(ctx, kLogos[1]); }
+void DSP_LOGO3(LogoShowContext& ctx) { ShowLogo(ctx, kLogos[2]); }
+
+void CLRKEYS(LogoShowContext& ctx) {
+  while (ctx.terminal.key_waiting() != 0) ctx.terminal.read_key(0);
+}
+
+void WAITXSEC(LogoShowContext& ctx) {
+  CLRKEYS(ctx);
+  const int64_t end = ctx.terminal.monotonic_ms() + kLogoWaitMs;
+  for (int64_t now = ctx.terminal.monotonic_ms(); now < end; now = ctx.terminal.monotonic_ms()) {
+    if (ctx.terminal.read_key(static_cast<int>(end - now)) != 0) return;
+  }
+}
+
+}  // namespace dk::logo

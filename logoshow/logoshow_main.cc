@@ -1,0 +1,107 @@
+// logoshow: shows the three logo pictures, each for ten seconds or until a
+// key is pressed, in the picture mode that setdge chose.
+//
+// Pictures are looked for in the current folder first, then in the folder
+// of this program (where the build puts them).
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "logoshow/graphics_kit.h"
+#include "logoshow/logo_show.h"
+#include "logoshow/pcx_decoder.h"
+#include "logoshow/ppm_writer.h"
+#include "logoshow/video_setting.h"
+#include "runtime/screen/curses_terminal.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "usage: logoshow\n"
+    "       logoshow --to-ppm FILE.PCX OUT.PPM\n"
+    "       logoshow --help\n"
+    "\n"
+    "Without arguments, shows the three logos (PV, HB and MT) one after the other,\n"
+    "each for ten seconds or until a key is pressed, in the picture mode chosen by\n"
+    "setdge, and returns to the text screen. The pictures are PV<n>.PCX, HB<n>.PCX\n"
+    "and MT<n>.PCX for the video setting n, looked for in the current folder and\n"
+    "then beside this program. When setdge has not been run, says so and waits\n"
+    "for a key.\n"
+    "\n"
+    "--to-ppm decodes FILE.PCX and writes it, full size, as a binary PPM (P6) to\n"
+    "OUT.PPM; exits 0, or 1 with a message when the file cannot be decoded.\n"
+    "\n"
+    "The video setting is kept in $DK_VIDEO_SETTING, else\n"
+    "$XDG_CONFIG_HOME/dugout-keeper/video, else ~/.config/dugout-keeper/video.\n";
+
+int ToPpm(const char* in, const char* out) {
+  const dk::logo::PcxResult read = dk::logo::ReadPcxFile(in);
+  if (!read.ok()) {
+    std::fprintf(stderr, "logoshow: %s\n", read.error.c_str());
+    return 1;
+  }
+  const std::string error = dk::logo::WritePpm(*read.picture, out);
+  if (!error.empty()) {
+    std::fprintf(stderr, "logoshow: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+std::string ProgramFolder() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
+// Cell size in pixels and where the 80 x 25 grid lies: the terminal shows
+// the grid centred when it is larger.
+void MeasureTerminal(dk::logo::KitConfig& config) {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+  if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+    config.cell_width = std::max(1, ws.ws_xpixel / ws.ws_col);
+    config.cell_height = std::max(1, ws.ws_ypixel / ws.ws_row);
+  }
+  config.origin_row = 1 + std::max(0, (ws.ws_row - dk::kScreenRows) / 2);
+  config.origin_col = 1 + std::max(0, (ws.ws_col - dk::kScreenCols) / 2);
+}
+
+int Show() {
+  const std::optional<std::string> setting_path = dk::logo::VideoSettingPath(
+      {std::getenv("DK_VIDEO_SETTING"), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")});
+  dk::logo::KitConfig config;
+  config.stored_setting = setting_path ? dk::logo::LoadVideoSetting(*setting_path) : 0;
+  config.picture_dirs = {"."};
+  if (std::string folder = ProgramFolder(); !folder.empty()) config.picture_dirs.push_back(folder);
+  MeasureTerminal(config);
+
+  std::string error;
+  std::unique_ptr<dk::Terminal> terminal = dk::OpenCursesTerminal({}, &error);
+  if (!terminal) {
+    std::fprintf(stderr, "logoshow: %s\n", error.c_str());
+    return 1;
+  }
+  dk::logo::TerminalGraphicsKit kit(*terminal, config);
+  dk::logo::LogoShowContext ctx(*terminal, kit);
+  dk::logo::LOGOSHOW(ctx);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 1) return Show();
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (argc == 4 && std::strcmp(argv[1], "--to-ppm") == 0) return ToPpm(argv[2], argv[3]);
+  std::fputs(kHelp, stderr);
+  return 2;
+}

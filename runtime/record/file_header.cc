@@ -1,0 +1,66 @@
+#include "runtime/record/file_header.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "runtime/record/file_schema.h"
+
+namespace dk {
+
+namespace {
+
+constexpr int kHeaderSize = 100;
+constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with its terminating zero
+
+uint32_t BigEndian(const unsigned char* p, int n) {
+  uint32_t v = 0;
+  for (int i = 0; i < n; ++i) v = (v << 8) | p[i];
+  return v;
+}
+
+}  // namespace
+
+HeaderResult CheckFileHeader(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return {HeaderCheck::kMissing, {}};
+    return {HeaderCheck::kDamaged, std::strerror(errno)};
+  }
+  struct stat st{};
+  unsigned char h[kHeaderSize];
+  ssize_t got = -1;
+  if (::fstat(fd, &st) == 0) got = ::pread(fd, h, sizeof h, 0);
+  ::close(fd);
+  if (got < 0) return {HeaderCheck::kDamaged, "cannot be read"};
+  if (st.st_size == 0) return {HeaderCheck::kEmpty, {}};
+  if (got < kHeaderSize || std::memcmp(h, kMagic, sizeof kMagic) != 0)
+    return {HeaderCheck::kDamaged, "not a database"};
+
+  uint32_t page_size = BigEndian(h + 16, 2);
+  if (page_size == 1) page_size = 65536;
+  if (page_size < 512 || page_size > 65536 || (page_size & (page_size - 1)) != 0)
+    return {HeaderCheck::kDamaged, "bad page size"};
+  if (st.st_size % page_size != 0) return {HeaderCheck::kDamaged, "truncated"};
+  // The page count is valid when its "valid for" counter matches the change
+  // counter; a file shorter than that count has lost its end.
+  const uint32_t change_counter = BigEndian(h + 24, 4);
+  const uint32_t page_count = BigEndian(h + 28, 4);
+  if (BigEndian(h + 92, 4) == change_counter &&
+      static_cast<uint64_t>(st.st_size) < uint64_t{page_count} * page_size)
+    return {HeaderCheck::kDamaged, "truncated"};
+
+  const uint32_t app_id = BigEndian(h + 68, 4);
+  const uint32_t schema_cookie = BigEndian(h + 40, 4);
+  if (app_id != schema::kApplicationId) {
+    if (app_id == 0 && schema_cookie == 0) return {HeaderCheck::kEmpty, {}};
+    return {HeaderCheck::kForeign, "not one of our data files"};
+  }
+  return {HeaderCheck::kOurs, {}};
+}
+
+}  // namespace dk

@@ -1,0 +1,53 @@
+// The database schema of a data file, derived from its declaration.
+//
+// One table `records` holds one row per record: `pointer` (the record
+// pointer, the row id), one column per stored field and the memo (see
+// row_codec.h), then one BLOB column `key_NAME` per key holding the key's
+// byte-comparable value (key_codec.h), each with an index `index_NAME`
+// (UNIQUE for unique keys). A key column is NULL while the record is not
+// in that key: rows appended since the last build, and rows added or
+// changed since an index's last build keep their old index value.
+//
+// A table `dk_meta` (name, value) records which file this is and the
+// fingerprint of the declaration it was built with.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/record/decl.h"
+#include "runtime/record/row_codec.h"
+#include "runtime/record/status.h"
+
+namespace dk::schema {
+
+// The header fields that mark a database file as one of ours.
+inline constexpr uint32_t kApplicationId = 0x444B5246;  // "DKRF"
+inline constexpr int kFormatVersion = 1;
+
+// kBadRequest when the declaration cannot be stored: two columns with the
+// same name (names compare without case, as in SQL), or a name that is
+// taken by the schema itself ("pointer", "key_...").
+Status CheckNames(const FileDecl& file);
+
+// A text that changes whenever anything of the declaration changes that the
+// stored file depends on (fields, keys, memo, names, sizes).
+std::string Fingerprint(const FileDecl& file);
+
+std::string KeyColumn(const KeyDecl& key);  // quoted: "key_PLA_KEY"
+std::string KeyIndex(const KeyDecl& key);   // quoted: "index_PLA_KEY"
+
+// CREATE TABLE records (...) under `table`, without indexes.
+std::string CreateRecordsTable(const FileDecl& file, const RowCodec& rows,
+                               std::string_view table = "records");
+// CREATE [UNIQUE] INDEX of one key.
+std::string CreateKeyIndex(const FileDecl& file, const KeyDecl& key);
+// The whole schema of an empty file: meta table with its values, records
+// table, key indexes, header fields.
+std::string CreateAll(const FileDecl& file, const RowCodec& rows);
+
+// The select list "pointer, \"NAMENUM\", ..." of every stored column.
+std::string SelectList(const RowCodec& rows);
+
+}  // namespace dk::schema

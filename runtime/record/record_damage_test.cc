@@ -1,0 +1,227 @@
+// Files that are damaged, foreign, or written with another declaration.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/record/record_file.h"
+#include "runtime/record/record_test_util.h"
+
+namespace dk {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::ItemFile;
+using testing::kIdKey;
+using testing::kItemDecl;
+using testing::kItemFields;
+using testing::ReadBytes;
+using testing::ReadIds;
+using testing::ScratchDir;
+using testing::SetItem;
+using testing::WriteBytes;
+
+// Makes a file of `count` items and closes it.
+void MakeItems(DataDir& dir, int count) {
+  ItemFile f(kItemDecl, dir);
+  ASSERT_TRUE(f.create().ok());
+  ASSERT_TRUE(f.begin_batch().ok());
+  for (int i = 1; i <= count; ++i) {
+    SetItem(f, i, "ITEM" + std::to_string(i), 2000, std::to_string(i));
+    ASSERT_TRUE(f.add().ok());
+  }
+  ASSERT_TRUE(f.end_batch().ok());
+}
+
+void RunSql(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// TEAMS.DAT of another program, stored in the same format.
+constexpr FieldDecl kOtherFields[] = {{"TEAM", FieldType::kString, 0, 15}};
+constexpr KeyDecl kOtherKeys[] = {{"TEAM_KEY", KeyKind::kKey, true, {"TEAM"}, 15}};
+constexpr FileDecl kOtherDecl{.file_name = "TEAMS.DAT",
+                              .prefix = "TEA",
+                              .label = "TEAMS: ",
+                              .record_size = 15,
+                              .fields = kOtherFields,
+                              .keys = kOtherKeys,
+                              .memo = {}};
+
+struct Damage {
+  const char* name;
+  std::function<void(ScratchDir&, DataDir&)> make;  // leaves ITEMS.DAT damaged
+  int code;
+  const char* text;  // part of the error text
+};
+
+class DamagedFileTest : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedFileTest, OpenReportsAndLeavesBytesUnchanged) {
+  ScratchDir scratch;
+  DataDir dir(scratch.path());
+  const std::string path = scratch.file("ITEMS.DAT");
+  GetParam().make(scratch, dir);
+  const std::vector<char> before = ReadBytes(path);
+
+  ItemFile f(kItemDecl, dir);
+  Status st = f.open();
+  EXPECT_EQ(st.number(), GetParam().code) << st.text();
+  EXPECT_THAT(st.text(), HasSubstr(GetParam().text));
+  EXPECT_FALSE(f.is_open());
+  // create refuses to replace what it cannot tell to be an empty file of ours.
+  EXPECT_EQ(f.create().number(), GetParam().code);
+  f.close();
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedFileTest,
+    ::testing::Values(
+        Damage{"Garbage",
+               [](ScratchDir& s, DataDir&) {
+                 WriteBytes(s.file("ITEMS.DAT"), std::vector<char>(5000, '\x5a'));
+               },
+               90, "not a database"},
+        Damage{"TextFile",
+               [](ScratchDir& s, DataDir&) {
+                 std::string csv = "NAMENUM,LAST\n1,RUTH\n";
+                 WriteBytes(s.file("ITEMS.DAT"), {csv.begin(), csv.end()});
+               },
+               90, "not a database"},
+        Damage{"TruncatedHeader",
+               [](ScratchDir& s, DataDir& d) {
+                 MakeItems(d, 10);
+                 auto bytes = ReadBytes(s.file("ITEMS.DAT"));
+                 bytes.resize(60);
+                 WriteBytes(s.file("ITEMS.DAT"), bytes);
+               },
+               90, "not a database"},
+        Damage{"TruncatedPages",
+               [](ScratchDir& s, DataDir& d) {
+                 MakeItems(d, 500);
+                 auto bytes = ReadBytes(s.file("ITEMS.DAT"));
+                 bytes.resize(bytes.size() / 2 / 4096 * 4096);
+                 WriteBytes(s.file("ITEMS.DAT"), bytes);
+               },
+               90, "truncated"},
+        Damage{"ForeignDatabase",
+               [](ScratchDir& s, DataDir&) {
+                 RunSql(s.file("ITEMS.DAT"),
+                        "PRAGMA journal_mode=WAL; CREATE TABLE records(x); INSERT INTO records "
+                        "VALUES(1)");
+               },
+               91, "not one of our data files"},
+        Damage{"OtherFileOfOurs",
+               [](ScratchDir& s, DataDir& d) {
+                 RecordFile other(kOtherDecl, d);
+                 ASSERT_TRUE(other.create().ok());
+                 other.close();
+                 std::filesystem::rename(s.file("TEAMS.DAT"), s.file("ITEMS.DAT"));
+               },
+               91, "holds TEAMS.DAT"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(DamagedFile, DamagedPagesFailReadsWithoutSilentLoss) {
+  ScratchDir scratch;
+  DataDir dir(scratch.path());
+  MakeItems(dir, 3000);
+  const std::string path = scratch.file("ITEMS.DAT");
+  auto bytes = ReadBytes(path);
+  ASSERT_GT(bytes.size(), 40000u);
+  for (size_t i = 4 * 4096; i < bytes.size() - 4096; ++i) bytes[i] = static_cast<char>(i * 7);
+  WriteBytes(path, bytes);
+
+  ItemFile f(kItemDecl, dir);
+  Status st = f.open();
+  if (st.ok()) {
+    ASSERT_TRUE(f.set_record_order().ok());
+    int read = 0;
+    while ((st = f.next()).ok()) ++read;
+    EXPECT_LT(read, 3000);
+  }
+  EXPECT_EQ(st.number(), 90) << st.text();
+}
+
+TEST(DamagedFile, EmptyFileCountsAsMissing) {
+  // What an interrupted create leaves behind.
+  ScratchDir scratch;
+  DataDir dir(scratch.path());
+  WriteBytes(scratch.file("ITEMS.DAT"), {});
+  ItemFile f(kItemDecl, dir);
+  EXPECT_EQ(f.open().number(), 2);
+  ASSERT_TRUE(f.create().ok());
+  SetItem(f, 1, "ONE");
+  EXPECT_TRUE(f.add().ok());
+}
+
+// ITEMS.DAT as an older program declared it: NAME shorter, no CODE, an
+// OLD field since dropped, a key since dropped.
+struct OldItem {
+  Long ID;
+  String<6> NAME;
+  Long OLD;
+};
+constexpr FieldDecl kOldFields[] = {
+    {"ID", FieldType::kLong, 0, 4},
+    {"NAME", FieldType::kString, 4, 6},
+    {"OLD", FieldType::kLong, 10, 4},
+};
+constexpr KeyDecl kOldKeys[] = {
+    {"ID_KEY", KeyKind::kKey, true, {"ID"}, 4},
+    {"OLD_KEY", KeyKind::kKey, false, {"OLD"}, 4},
+};
+constexpr FileDecl kOldDecl{.file_name = "ITEMS.DAT",
+                            .prefix = "ITM",
+                            .label = "ITEMS: ",
+                            .record_size = sizeof(OldItem),
+                            .fields = kOldFields,
+                            .keys = kOldKeys,
+                            .memo = {}};
+
+TEST(ChangedDeclaration, OpensWith46AndBuildMigrates) {
+  ScratchDir scratch;
+  DataDir dir(scratch.path());
+  {
+    File<OldItem> old(kOldDecl, dir);
+    ASSERT_TRUE(old.create().ok());
+    for (int id : {2, 1}) {
+      old.clear();
+      old->ID = id;
+      old->NAME = "N" + std::to_string(id);
+      old->OLD = 100 + id;
+      ASSERT_TRUE(old.add().ok());
+    }
+  }
+  ItemFile f(kItemDecl, dir);
+  EXPECT_EQ(f.open().number(), 46);
+  EXPECT_TRUE(f.is_open());
+  f->ID = 1;
+  EXPECT_EQ(f.get(kIdKey).number(), 46) << "only a build works until then";
+
+  ASSERT_TRUE(f.build().ok());
+  f.close();
+  ASSERT_TRUE(f.open().ok());
+  EXPECT_EQ(f.records(), 2);
+  ASSERT_TRUE(f.set(kIdKey).ok());
+  EXPECT_THAT(ReadIds(f), ::testing::ElementsAre(1, 2));
+  f->ID = 2;
+  ASSERT_TRUE(f.get(kIdKey).ok());
+  EXPECT_EQ(f.pointer(), 1) << "pointers survive the migration";
+  EXPECT_EQ(f->NAME.raw(), "N2        ");
+  EXPECT_EQ(f->CODE.raw(), "    ");
+  EXPECT_EQ(f->YEAR, 0);
+  f->CODE = "NEW";
+  EXPECT_TRUE(f.put().ok());
+}
+
+}  // namespace
+}  // namespace dk

@@ -1,0 +1,507 @@
+#include "runtime/record/record_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "runtime/record/record_test_util.h"
+
+namespace dk {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing::ItemFile;
+using testing::ItemRecord;
+using testing::ReadIds;
+using testing::ScratchDir;
+using testing::SetItem;
+using testing::kIdKey;
+using testing::kItemDecl;
+using testing::kNameKey;
+using testing::kPriceIndex;
+using testing::kRatioIndex;
+using testing::kUniqueName;
+
+class RecordFileTest : public ::testing::Test {
+ protected:
+  RecordFileTest() : dir(scratch.path()), f(kItemDecl, dir) {
+    dir.set_stop_handler([this](const FileDecl&, const Status& st) { stops.push_back(st.text()); });
+  }
+  void SetUp() override { ASSERT_TRUE(f.create().ok()); }
+
+  // Adds items with these ids and names (year 2000, the id as code, so that
+  // names may repeat).
+  void AddItems(std::initializer_list<std::pair<int, const char*>> items) {
+    for (auto [id, name] : items) {
+      SetItem(f, id, name, 2000, std::to_string(id));
+      ASSERT_TRUE(f.add().ok()) << id;
+    }
+  }
+
+  ScratchDir scratch;
+  DataDir dir;
+  ItemFile f;
+  std::vector<std::string> stops;
+};
+
+TEST_F(RecordFileTest, OpenCreateCloseRemove) {
+  const std::string path = scratch.file("ITEMS.DAT");
+  AddItems({{1, "ONE"}});
+  f.close();
+  EXPECT_FALSE(f.is_open());
+  EXPECT_TRUE(f.open().ok());
+  EXPECT_EQ(f.records(), 1);
+
+  // create empties a file of ours.
+  EXPECT_TRUE(f.create().ok());
+  EXPECT_EQ(f.records(), 0);
+  f.close();
+
+  EXPECT_TRUE(f.remove().ok());
+  for (const char* side : {"", "-wal", "-shm", "-journal"})
+    EXPECT_FALSE(std::filesystem::exists(path + side)) << side;
+  EXPECT_EQ(f.remove().number(), 2);
+  Status st = f.open();
+  EXPECT_EQ(st.number(), 2);
+  EXPECT_EQ(st.text(), "FILE NOT FOUND");
+  EXPECT_FALSE(f.is_open());
+  EXPECT_THAT(stops, IsEmpty()) << "an explicit open never stops";
+}
+
+TEST_F(RecordFileTest, ClosedFileOpensOnFirstUse) {
+  AddItems({{7, "SEVEN"}});
+  f.close();
+  f->ID = 7;
+  ASSERT_TRUE(f.get(kIdKey).ok());
+  EXPECT_EQ(f->NAME.str(), "SEVEN");
+  EXPECT_TRUE(f.is_open());
+  EXPECT_THAT(stops, IsEmpty());
+}
+
+TEST_F(RecordFileTest, FailedFirstUseCallsStopHandler) {
+  f.close();
+  ASSERT_TRUE(f.remove().ok());
+  f->ID = 1;
+  EXPECT_EQ(f.get(kIdKey).number(), 2);
+  EXPECT_EQ(f.next().number(), 2);
+  EXPECT_THAT(stops, ElementsAre("FILE NOT FOUND", "FILE NOT FOUND"));
+}
+
+TEST_F(RecordFileTest, FieldsComeBackExactly) {
+  f.clear();
+  f->ID = -123456;
+  f->NAME = std::string_view("A\x01\x1b(s \xff\0Z", 9);  // control bytes, NUL, inner blank
+  f->CODE = "ab  ";
+  f->YEAR = -32768;
+  ASSERT_TRUE(f->PRICE.set(-999.99));
+  f->RATIO = 0.1;
+  f->FLAG = 255;
+  std::memcpy(f.memo().data(), "two\nlines           ", 20);
+  const ItemRecord written = f.rec();
+  const std::string memo(f.memo().data(), 20);
+  ASSERT_TRUE(f.add().ok());
+  const Pointer p = f.pointer();
+  EXPECT_GT(p, 0);
+
+  f.close();
+  f.clear();
+  ASSERT_TRUE(f.get(p).ok());
+  EXPECT_EQ(std::memcmp(&f.rec(), &written, sizeof written), 0);
+  EXPECT_EQ(std::string(f.memo().data(), 20), memo);
+  EXPECT_EQ(f->PRICE.scaled(), -99999);
+  EXPECT_EQ(f.pointer(), p);
+}
+
+TEST_F(RecordFileTest, KeyOrderTable) {
+  // NAME_KEY: NAME compared in upper case as blank-padded text, then YEAR by
+  // value, then the record pointer among equal keys.
+  struct Row {
+    int id;
+    const char* name;
+    int year;
+  };
+  const Row rows[] = {
+      {1, "smith", 1990}, {2, "SMITH", -5},  {3, "Smit", 2000}, {4, "SMITHS", 0},
+      {5, "smith", 1990}, {6, "Smith", 1990}, {7, "", 0},      {8, "SMITH", 32767},
+      {9, "SMITH A", 0},
+  };
+  for (const Row& r : rows) {
+    SetItem(f, r.id, r.name, r.year, std::to_string(r.id));
+    ASSERT_TRUE(f.add().ok()) << r.id;
+  }
+  ASSERT_TRUE(f.set(kNameKey).ok());
+  EXPECT_THAT(ReadIds(f), ElementsAre(7, 3, 2, 1, 5, 6, 8, 9, 4));
+  ASSERT_TRUE(f.set(kNameKey).ok());
+  EXPECT_THAT(ReadIds(f, false), ElementsAre(4, 9, 8, 6, 5, 1, 2, 3, 7));
+}
+
+TEST_F(RecordFileTest, NumberKeysOrderByValue) {
+  // RATIO_INDEX: a REAL then a BYTE; PRICE_INDEX: a signed decimal.
+  const double ratios[] = {1.5, -2.0, 0.0, -0.5, 1e300, -1e300, 0.25};
+  const double prices[] = {10.5, -10.5, 0, -0.01, 999.99, -999.99, 0.01};
+  for (int i = 0; i < 7; ++i) {
+    SetItem(f, i + 1, "X" + std::to_string(i));
+    f->RATIO = ratios[i];
+    f->FLAG = static_cast<uint8_t>(7 - i);
+    ASSERT_TRUE(f->PRICE.set(prices[i]));
+    ASSERT_TRUE(f.add().ok());
+  }
+  ASSERT_TRUE(f.build().ok());
+  ASSERT_TRUE(f.set(kRatioIndex).ok());
+  EXPECT_THAT(ReadIds(f), ElementsAre(6, 2, 4, 3, 7, 1, 5));
+  ASSERT_TRUE(f.set(kPriceIndex).ok());
+  EXPECT_THAT(ReadIds(f), ElementsAre(6, 2, 4, 3, 7, 1, 5));
+}
+
+TEST_F(RecordFileTest, SetFromBufferPositionsAtFirstNotLess) {
+  AddItems({{1, "ADAMS"}, {2, "BAKER"}, {3, "BAKER"}, {4, "BAKER"}, {5, "CLARK"}});
+  const Pointer second_baker = 3;  // pointers are given in order in a new file
+
+  struct Case {
+    const char* name;
+    Pointer pointer;  // 0: none
+    std::vector<int> next, previous;
+  };
+  const Case cases[] = {
+      {"BAKER", 0, {2, 3, 4, 5}, {1}},
+      {"baker", 0, {2, 3, 4, 5}, {1}},
+      {"B", 0, {2, 3, 4, 5}, {1}},
+      {"BAKERS", 0, {5}, {4, 3, 2, 1}},
+      {"A", 0, {1, 2, 3, 4, 5}, {}},
+      {"ZZZ", 0, {}, {5, 4, 3, 2, 1}},
+      {"BAKER", second_baker, {3, 4, 5}, {2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.pointer));
+    SetItem(f, 0, c.name);
+    ASSERT_TRUE((c.pointer ? f.set_from_buffer(kNameKey, c.pointer) : f.set_from_buffer(kNameKey)).ok());
+    EXPECT_EQ(ReadIds(f), c.next);
+    SetItem(f, 0, c.name);
+    ASSERT_TRUE((c.pointer ? f.set_from_buffer(kNameKey, c.pointer) : f.set_from_buffer(kNameKey)).ok());
+    EXPECT_EQ(ReadIds(f, false), c.previous);
+  }
+}
+
+TEST_F(RecordFileTest, NextAndPreviousContinueFromLastRead) {
+  AddItems({{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}});
+  ASSERT_TRUE(f.set(kNameKey).ok());
+  ASSERT_TRUE(f.next().ok());
+  ASSERT_TRUE(f.next().ok());
+  EXPECT_EQ(f->ID, 2);
+  ASSERT_TRUE(f.previous().ok());
+  EXPECT_EQ(f->ID, 1);
+  EXPECT_TRUE(f.bof());
+
+  // A get puts the sequence of its key at the record got.
+  f->ID = 3;
+  ASSERT_TRUE(f.get(kIdKey).ok());
+  ASSERT_TRUE(f.set(kNameKey).ok());
+  SetItem(f, 0, "C");
+  ASSERT_TRUE(f.get(kNameKey).ok());
+  EXPECT_THAT(ReadIds(f), ElementsAre(4));
+  SetItem(f, 0, "B");
+  ASSERT_TRUE(f.get(kNameKey).ok());
+  EXPECT_THAT(ReadIds(f, false), ElementsAre(1));
+
+  // A get by pointer keeps the sequence and places it at that record.
+  ASSERT_TRUE(f.set(kNameKey).ok());
+  ASSERT_TRUE(f.get(Pointer{2}).ok());
+  EXPECT_THAT(ReadIds(f), ElementsAre(3, 4));
+}
+
+TEST_F(RecordFileTest, EndsGive33AndLeaveTheBuffer) {
+  AddItems({{1, "A"}, {2, "B"}});
+  ASSERT_TRUE(f.set(kIdKey).ok());
+  ASSERT_TRUE(f.next().ok());
+  ASSERT_TRUE(f.next().ok());
+  EXPECT_TRUE(f.eof());
+  Status st = f.next();
+  EXPECT_EQ(st.number(), 33);
+  EXPECT_EQ(st.text(), "RECORD NOT AVAILABLE");
+  EXPECT_EQ(f->ID, 2);
+  EXPECT_EQ(f.pointer(), 2);
+  // Still at the last record read: previous goes back from it.
+  ASSERT_TRUE(f.previous().ok());
+  EXPECT_EQ(f->ID, 1);
+  EXPECT_EQ(f.previous().number(), 33);
+  EXPECT_EQ(f->ID, 1);
+
+  // An empty file is at both ends at once.
+  ASSERT_TRUE(f.create().ok());
+  ASSERT_TRUE(f.set(kNameKey).ok());
+  EXPECT_TRUE(f.eof());
+  EXPECT_TRUE(f.bof());
+  EXPECT_EQ(f.previous().number(), 33);
+}
+
+TEST_F(RecordFileTest, NotFoundLeavesTheBuffer) {
+  AddItems({{1, "A"}});
+  SetItem(f, 99, "MISSING", 1999, "CD");
+  const ItemRecord before = f.rec();
+  Status st = f.get(kIdKey);
+  EXPECT_EQ(st.number(), 35);
+  EXPECT_EQ(st.text(), "RECORD NOT FOUND");
+  EXPECT_EQ(f.get(kNameKey).number(), 35);
+  EXPECT_EQ(f.get(Pointer{42}).number(), 35);
+  EXPECT_EQ(std::memcmp(&f.rec(), &before, sizeof before), 0);
+}
+
+TEST_F(RecordFileTest, GetByDuplicateKeyReadsLowestPointer) {
+  AddItems({{1, "SAME"}, {2, "OTHER"}, {3, "SAME"}});
+  SetItem(f, 0, "same");
+  ASSERT_TRUE(f.get(kNameKey).ok());
+  EXPECT_EQ(f->ID, 1);
+  ASSERT_TRUE(f.next().ok());
+  EXPECT_EQ(f->ID, 3);
+}
+
+TEST_F(RecordFileTest, DuplicateUniqueKeyWritesNothing) {
+  for (auto [id, name] : {std::pair{1, "ALPHA"}, {2, "BETA"}}) {
+    SetItem(f, id, name, 2000, "X");
+    ASSERT_TRUE(f.add().ok());
+  }
+  // Same ID; then the same NAME and CODE in other case.
+  SetItem(f, 1, "GAMMA", 2000, "X");
+  Status st = f.add();
+  EXPECT_EQ(st.number(), 40);
+  EXPECT_EQ(st.text(), "CREATES DUPLICATE KEY");
+  SetItem(f, 3, "alpha", 1999, "x");
+  EXPECT_EQ(f.add().number(), 40);
+  SetItem(f, 3, "alpha", 1999, "Y");
+  EXPECT_FALSE(f.duplicate(kIdKey));
+  EXPECT_FALSE(f.duplicate(kUniqueName));
+  EXPECT_EQ(f.records(), 2);
+
+  // put: turning BETA into ALPHA is refused, and BETA stays as it was.
+  f->ID = 2;
+  ASSERT_TRUE(f.get(kIdKey).ok());
+  f->NAME = "Alpha";
+  f->YEAR = 1;
+  EXPECT_TRUE(f.duplicate(kUniqueName));
+  EXPECT_FALSE(f.duplicate(kIdKey)) << "its own ID is no duplicate";
+  EXPECT_TRUE(f.duplicate());
+  EXPECT_EQ(f.put().number(), 40);
+  f->ID = 2;
+  ASSERT_TRUE(f.get(kIdKey).ok());
+  EXPECT_EQ(f->NAME.str(), "BETA");
+  EXPECT_EQ(f->YEAR, 2000);
+  EXPECT_FALSE(f.duplicate());
+}
+
+TEST_F(RecordFileTest, PutAndEraseWorkOnTheRecordLastRead) {
+  EXPECT_EQ(f.put().number(), 94);
+  EXPECT_EQ(f.erase().number(), 94);
+  AddItems({{1, "A"}, {2, "B"}, {3, "C"}});
+  f->ID = 2;
+  ASSERT_TRUE(f.get(kIdKey).ok());
+  const Pointer p = f.pointer();
+  f->NAME = "Z";
+  ASSERT_TRUE(f.put().ok());
+  EXPECT_EQ(f.pointer(), p) << "a put keeps the pointer";
+  ASSERT_TRUE(f.set(kNameKey).ok());
+  EXPECT_THAT(ReadIds(f), ElementsAre(1, 3, 2));
+
+  // Deleting while reading on: the sequence goes on after the deleted one.
+  ASSERT_TRUE(f.set(kIdKey).ok());
+  ASSERT_TRUE(f.next().ok());
+  ASSERT_TRUE(f.erase().ok());
+  EXPECT_EQ(f.pointer(), 0);
+  EXPECT_EQ(f.erase().number(), 94);
+  EXPECT_THAT(ReadIds(f), ElementsAre(2, 3));
+  EXPECT_EQ(f.get(p).number(), 0) << "other records keep their pointers";
+  EXPECT_EQ(f.records(), 2);
+}
+
+TEST_F(RecordFileTest, IndexChangesOnlyOnBuild) {
+  auto add_priced = [&](int id, double price) {
+    SetItem(f, id, "P" + std::to_string(id));
+    ASSERT_TRUE(f->PRICE.set(price));
+    ASSERT_TRUE(f.add().ok());
+  };
+  add_priced(1, 30);
+  add_priced(2, 10);
+  ASSERT_TRUE(f.build(kPriceIndex).ok());
+  ASSERT_TRUE(f.set(kPriceIndex).ok());
+  EXPECT_THAT(ReadIds(f), ElementsAre(2, 1));
+
+  add_priced(3, 20);  // not in the index yet
+  f->ID = 1;          // changed: stays at its old place
+  ASSERT_TRUE(f.get(kIdKey).ok());
+  ASSERT_TRUE(f->PRICE.set(5));
+  ASSERT_TRUE(f.put().ok());
+  f->ID = 2;  // deleted: passed over
+  ASSERT_TRUE(f.get(kIdKey).ok());
+  ASSERT_TRUE(f.erase().ok());
+  ASSERT_TRUE(f.set(kPriceIndex).ok());
+  EXPECT_THAT(ReadIds(f), ElementsAre(1));
+  EXPECT_EQ(f->PRICE.scaled(), 500) << "reads give the record as it is now";
+  ASSERT_TRUE(f.set(kRatioIndex).ok());
+  EXPECT_THAT(ReadIds(f), IsEmpty()) << "never built since the file was made";
+
+  ASSERT_TRUE(f.build(kPriceIndex).ok());
+  ASSERT_TRUE(f.set(kPriceIndex).ok());
+  EXPECT_THAT(ReadIds(f), ElementsAre(1, 3));
+  ASSERT_TRUE(f.build().ok());
+  ASSERT_TRUE(f.set(kRatioIndex).ok());
+  EXPECT_THAT(ReadIds(f), ElementsAre(1, 3));
+}
+
+TEST_F(RecordFileTest, AppendLeavesKeysStaleUntilBuild) {
+  AddItems({{1, "A"}});
+  SetItem(f, 2, "B");
+  ASSERT_TRUE(f.append().ok());
+  const Pointer appended = f.pointer();
+  ASSERT_TRUE(f.set(kIdKey).ok());
+  EXPECT_THAT(ReadIds(f), ElementsAre(1)) << "no key holds an appended record";
+  f.close();
+  EXPECT_EQ(f.open().number(), 46);
+  EXPECT_EQ(f.open().text(), "KEY FILE MUST BE REBUILT");
+  ASSERT_TRUE(f.build().ok());
+  f.close();
+  ASSERT_TRUE(f.open().ok());
+  ASSERT_TRUE(f.set(kIdKey).ok());
+  EXPECT_THAT(ReadIds(f), ElementsAre(1, 2));
+  EXPECT_TRUE(f.get(appended).ok());
+}
+
+TEST_F(RecordFileTest, BuildRefusesDuplicatesFromAppends) {
+  AddItems({{1, "A"}, {2, "B"}});
+  ASSERT_TRUE(f.begin_batch().ok());
+  for (int id : {3, 2, 4}) {  // 2 repeats a unique ID
+    SetItem(f, id, "N" + std::to_string(id));
+    ASSERT_TRUE(f.append().ok());
+  }
+  ASSERT_TRUE(f.end_batch().ok());
+  Status st = f.build();
+  EXPECT_EQ(st.number(), 40);
+  EXPECT_THAT(st.text(), ::testing::HasSubstr("ITM:ID_KEY"));
+  f.close();
+  EXPECT_EQ(f.open().number(), 46) << "still stale";
+  EXPECT_EQ(f.records(), 5) << "nothing lost";
+  ASSERT_TRUE(f.set(kIdKey).ok());
+  EXPECT_THAT(ReadIds(f), ElementsAre(1, 2)) << "keys as before the build";
+
+  // Rid of the duplicate, the build succeeds.
+  ASSERT_TRUE(f.set_record_order().ok());
+  std::vector<int> ids = ReadIds(f);
+  EXPECT_THAT(ids, ElementsAre(1, 2, 3, 2, 4));
+  ASSERT_TRUE(f.get(Pointer{4}).ok());
+  ASSERT_TRUE(f.erase().ok());
+  ASSERT_TRUE(f.build().ok());
+  ASSERT_TRUE(f.set(kIdKey).ok());
+  EXPECT_THAT(ReadIds(f), ElementsAre(1, 2, 3, 4));
+}
+
+TEST_F(RecordFileTest, RecordOrderAndSkip) {
+  AddItems({{10, "J"}, {20, "I"}, {30, "H"}, {40, "G"}, {50, "F"}});
+  ASSERT_TRUE(f.set_record_order().ok());
+  EXPECT_THAT(ReadIds(f), ElementsAre(10, 20, 30, 40, 50));
+  ASSERT_TRUE(f.set_record_order(Pointer{3}).ok());
+  EXPECT_THAT(ReadIds(f), ElementsAre(30, 40, 50));
+  ASSERT_TRUE(f.set_record_order(Pointer{3}).ok());
+  EXPECT_THAT(ReadIds(f, false), ElementsAre(20, 10));
+
+  ASSERT_TRUE(f.set(kNameKey).ok());  // F G H I J
+  ASSERT_TRUE(f.skip(2).ok());
+  ASSERT_TRUE(f.next().ok());
+  EXPECT_EQ(f->ID, 30);
+  ASSERT_TRUE(f.skip(-1).ok());
+  ASSERT_TRUE(f.previous().ok());
+  EXPECT_EQ(f->ID, 50);
+  EXPECT_EQ(f.skip(-1).number(), 33);
+  EXPECT_EQ(f.skip(5).number(), 33);
+  ASSERT_TRUE(f.next().ok()) << "a skip past an end moves nothing";
+  EXPECT_EQ(f->ID, 40);
+  ASSERT_TRUE(f.skip(0).ok());
+}
+
+TEST_F(RecordFileTest, ClearModes) {
+  f.clear(0);
+  EXPECT_EQ(f->ID, 0);
+  EXPECT_EQ(f->NAME.raw(), "          ");
+  EXPECT_EQ(f->PRICE.scaled(), 0);
+  EXPECT_EQ(std::string(f.memo().data(), 20), std::string(20, ' '));
+  f.clear(-1);
+  EXPECT_EQ(f->ID, INT32_MIN);
+  EXPECT_EQ(f->YEAR, INT16_MIN);
+  EXPECT_EQ(f->PRICE.scaled(), -9999999);
+  EXPECT_EQ(f->NAME.raw(), std::string(10, '\0'));
+  f.clear(1);
+  EXPECT_EQ(f->ID, INT32_MAX);
+  EXPECT_EQ(f->FLAG, 255);
+  EXPECT_EQ(f->PRICE.scaled(), 9999999);
+  EXPECT_EQ(f->NAME.raw(), std::string(10, '\xff'));
+  EXPECT_EQ(std::string(f.memo().data(), 20), std::string(20, ' '));
+}
+
+TEST_F(RecordFileTest, HighestKeyThenPreviousFindsTheLastRecord) {
+  // The numbering of new records: behind the last record, one back.
+  auto next_number = [&]() {
+    f.clear(1);
+    EXPECT_TRUE(f.set_from_buffer(kIdKey).ok());
+    return f.previous().ok() ? f->ID + 1 : 1;
+  };
+  EXPECT_EQ(next_number(), 1);
+  AddItems({{57, "A"}, {3, "B"}, {-4, "C"}});
+  EXPECT_EQ(next_number(), 58);
+}
+
+TEST_F(RecordFileTest, BatchCommitsAtItsEnd) {
+  ASSERT_TRUE(f.begin_batch().ok());
+  EXPECT_EQ(f.begin_batch().number(), 95);
+  AddItems({{1, "A"}, {2, "B"}});
+  SetItem(f, 1, "C");
+  EXPECT_EQ(f.add().number(), 40) << "a refused add inside a batch";
+  ASSERT_TRUE(f.end_batch().ok());
+  EXPECT_EQ(f.end_batch().number(), 95);
+  EXPECT_EQ(f.records(), 2);
+
+  // An unfinished batch is rolled back by close.
+  ASSERT_TRUE(f.begin_batch().ok());
+  AddItems({{3, "C"}});
+  f.close();
+  EXPECT_EQ(f.records(), 2);
+}
+
+TEST_F(RecordFileTest, StoredRowsAreReadableWithPlainSql) {
+  SetItem(f, 5, "Ruth  ", 1927, "bb");
+  ASSERT_TRUE(f->PRICE.set(12.34));
+  f->RATIO = 0.5;
+  std::memcpy(f.memo().data(), "Sixty home runs", 15);
+  ASSERT_TRUE(f.add().ok());
+  f.close();
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(scratch.file("ITEMS.DAT").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "SELECT pointer, ID, NAME, CODE, YEAR, PRICE, RATIO, FLAG, NOTES, "
+                               "typeof(ID), typeof(PRICE) FROM records",
+                               -1, &stmt, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  auto text = [&](int col) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col))); };
+  EXPECT_EQ(sqlite3_column_int(stmt, 0), 1);
+  EXPECT_EQ(sqlite3_column_int(stmt, 1), 5);
+  EXPECT_EQ(text(2), "Ruth");
+  EXPECT_EQ(text(3), "bb");
+  EXPECT_EQ(sqlite3_column_int(stmt, 4), 1927);
+  EXPECT_DOUBLE_EQ(sqlite3_column_double(stmt, 5), 12.34);
+  EXPECT_DOUBLE_EQ(sqlite3_column_double(stmt, 6), 0.5);
+  EXPECT_EQ(sqlite3_column_int(stmt, 7), 0);
+  EXPECT_EQ(text(8), "Sixty home runs");
+  EXPECT_EQ(text(9), "integer");
+  EXPECT_EQ(text(10), "real");
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+}  // namespace
+}  // namespace dk

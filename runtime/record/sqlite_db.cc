@@ -1,0 +1,111 @@
+#include "runtime/record/sqlite_db.h"
+
+namespace dk::sqlite {
+
+namespace {
+
+ErrorCode CodeOf(int rc) {
+  switch (rc & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return ErrorCode::kOk;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return ErrorCode::kLocked;
+    case SQLITE_CONSTRAINT:
+      return ErrorCode::kDuplicateKey;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_SCHEMA:
+    case SQLITE_ERROR:  // a statement that our own schema should accept
+      return ErrorCode::kNotADataFile;
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+      return ErrorCode::kAccessDenied;
+    case SQLITE_CANTOPEN:
+      return ErrorCode::kFileNotFound;
+    default:  // SQLITE_IOERR, SQLITE_FULL, SQLITE_NOMEM, SQLITE_PROTOCOL, ...
+      return ErrorCode::kDiskError;
+  }
+}
+
+}  // namespace
+
+Status ToStatus(int rc, std::string_view what) {
+  const ErrorCode code = CodeOf(rc);
+  switch (code) {
+    case ErrorCode::kOk:
+      return Status::Ok();
+    case ErrorCode::kDuplicateKey:  // the application shows these texts as they are
+    case ErrorCode::kFileNotFound:
+    case ErrorCode::kLocked:
+      return Status::Error(code);
+    default:
+      break;
+  }
+  std::string text(ErrorText(code));
+  text += " (";
+  text += sqlite3_errstr(rc);
+  if (!what.empty()) {
+    text += ": ";
+    text += what;
+  }
+  text += ")";
+  return Status::Error(code, std::move(text));
+}
+
+Status Db::open(const std::string& path, int flags, const std::string& vfs) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_EXRESCODE,
+                           vfs.empty() ? nullptr : vfs.c_str());
+  db_.reset(raw);  // closed again below on failure
+  if (rc != SQLITE_OK) {
+    db_.reset();
+    return ToStatus(rc, path);
+  }
+  return Status::Ok();
+}
+
+Status Db::exec(const std::string& sql) {
+  int rc = sqlite3_exec(get(), sql.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return ToStatus(rc, error_text());
+  return Status::Ok();
+}
+
+Status Db::prepare(const std::string& sql, Stmt& out) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v3(get(), sql.c_str(), static_cast<int>(sql.size()),
+                              SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(raw);
+    return ToStatus(rc, error_text());
+  }
+  out = Stmt(raw);
+  return Status::Ok();
+}
+
+Status Db::query_int(const std::string& sql, int64_t& out) {
+  Stmt stmt;
+  if (Status st = prepare(sql, stmt); !st.ok()) return st;
+  int rc = stmt.step();
+  out = rc == SQLITE_ROW ? stmt.column_int(0) : 0;
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return ToStatus(rc, error_text());
+  return Status::Ok();
+}
+
+std::string Db::error_text() const { return db_ ? sqlite3_errmsg(get()) : "no connection"; }
+
+std::string Quote(std::string_view name) {
+  std::string q = "\"";
+  for (char c : name) {
+    if (c == '"') q += '"';
+    q += c;
+  }
+  q += '"';
+  return q;
+}
+
+}  // namespace dk::sqlite

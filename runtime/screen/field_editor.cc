@@ -1,0 +1,624 @@
+// Accept: the field editor that works the fields of the top screen.
+#include <algorithm>
+#include <cassert>
+#include <cctype>
+#include <cstdlib>
+
+#include "runtime/screen/field_format.h"
+#include "runtime/screen/keys.h"
+#include "runtime/screen/colors.h"
+#include "runtime/screen/screen_state.h"
+#include "runtime/screen/screens.h"
+
+namespace dk {
+namespace {
+
+bool IsPattern(FieldKind k) { return !PatternOf(k).empty(); }
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string Trimmed(std::string_view s) {
+  size_t a = s.find_first_not_of(' ');
+  if (a == std::string_view::npos) return "";
+  size_t b = s.find_last_not_of(' ');
+  return std::string(s.substr(a, b - a + 1));
+}
+
+}  // namespace
+
+class Screens::Editor {
+ public:
+  enum class Move { kForward, kBack, kAlert };
+  struct Outcome {
+    Move move;
+    int key;
+  };
+
+  Editor(Screens& screens, int n)
+      : s_(screens), n_(n), f_(screens.field_spec(n)), st_(screens.top().fields[static_cast<size_t>(n - 1)]) {}
+
+  // The completion pass on this field: true (and the value stored) when it
+  // passes without a key.
+  bool pass() {
+    begin();
+    switch (f_.kind) {
+      case FieldKind::kPause: return false;
+      case FieldKind::kListBox: return true;
+      case FieldKind::kMenu: return store_menu();
+      case FieldKind::kOption:
+        if (f_.flags.has(FieldFlag::kRequired) && st_.item < 0) return false;
+        return store_option();
+      default:
+        if (f_.flags.has(FieldFlag::kRequired) && blank()) return false;
+        return store_entry();
+    }
+  }
+
+  // Works the field until it completes, moves back, or an alerted key comes.
+  Outcome run() {
+    begin();
+    for (;;) {
+      draw();
+      s_.term_.refresh();
+      int k = s_.term_.read_key();
+      if (s_.alerted(k)) return {Move::kAlert, k};
+      if (k == key::kF1) {
+        s_.show_help(!f_.help_id.empty() ? f_.help_id : s_.spec().help_id);
+        continue;
+      }
+      if (k == key::kAccept || k == key::kReject) continue;  // only when alerted
+      std::optional<Outcome> o;
+      switch (f_.kind) {
+        case FieldKind::kPause: o = Outcome{Move::kForward, k}; break;
+        case FieldKind::kMenu: o = menu_key(k); break;
+        case FieldKind::kListBox: o = list_key(k); break;
+        case FieldKind::kOption: o = option_key(k); break;
+        case FieldKind::kMemo: o = memo_key(k); break;
+        default: o = line_key(k); break;
+      }
+      if (o) return *o;
+    }
+  }
+
+ private:
+  // ---- Common ---------------------------------------------------------------------------
+  int width() const { return FieldWidth(f_, st_.var); }
+
+  // Loads the field's variable into the edit state, unless an edit that was
+  // not stored is pending (an alerted key interrupted it).
+  void begin() {
+    if (st_.editing) return;
+    st_.insert = f_.flags.has(FieldFlag::kInsert);
+    st_.cursor = 0;
+    st_.fresh = f_.kind == FieldKind::kNumber || IsPattern(f_.kind);
+    switch (f_.kind) {
+      case FieldKind::kMenu: {
+        int64_t v = st_.var.scaled(0);
+        int count = static_cast<int>(f_.items.size());
+        st_.item = v >= 1 && v <= count ? static_cast<int>(v - 1) : 0;
+        break;
+      }
+      case FieldKind::kOption: st_.item = OptionIndex(f_, st_.var); break;
+      case FieldKind::kNumber: {
+        std::string shown = FormatField(f_, st_.var);
+        std::string raw;
+        for (char c : shown)
+          if (c != ' ' && c != ',') raw += c;
+        raw.resize(static_cast<size_t>(width()), ' ');
+        st_.edit = raw;
+        break;
+      }
+      case FieldKind::kMemo: {
+        std::string t = st_.var.text();
+        size_t size = std::max(static_cast<size_t>(std::max(f_.width, 1) * std::max(f_.rows, 1)),
+                               static_cast<size_t>(std::max(st_.var.size(), 0)));
+        t.resize(size, ' ');
+        st_.edit = t;
+        break;
+      }
+      default:
+        st_.edit = FormatField(f_, st_.var);
+        if (f_.kind == FieldKind::kText && f_.flags.has(FieldFlag::kUpper))
+          for (char& c : st_.edit) c = Upper(c);
+        if (IsPattern(f_.kind)) st_.cursor = next_slot(-1);
+        break;
+    }
+  }
+
+  bool blank() const {
+    switch (f_.kind) {
+      case FieldKind::kText:
+      case FieldKind::kMemo: return Trimmed(st_.edit).empty();
+      case FieldKind::kNumber: {
+        auto v = ParseNumber(NumberMask::Parse(f_.mask), st_.edit);
+        return !v || *v == 0;
+      }
+      default: {
+        auto v = ParsePattern(f_.kind, st_.edit);
+        return !v || *v == 0;
+      }
+    }
+  }
+
+  bool store_entry() {
+    if (!st_.var.bound()) return true;
+    if (StoreField(f_, st_.var, st_.edit) != StoreResult::kStored) return false;
+    st_.editing = false;
+    s_.draw_field(n_);
+    return true;
+  }
+  bool store_menu() {
+    if (st_.var.bound() && !st_.var.set_scaled(st_.item + 1, 0)) return false;
+    st_.editing = false;
+    return true;
+  }
+  bool store_option() {
+    if (st_.item >= 0 && st_.var.bound() && !st_.var.set_text(OptionValue(f_, st_.var, st_.item))) return false;
+    st_.editing = false;
+    s_.draw_field(n_);
+    return true;
+  }
+
+  std::optional<Outcome> stay_with_beep() {
+    s_.beep();
+    return std::nullopt;
+  }
+
+  std::optional<Outcome> forward(int k) {
+    bool ok = false;
+    if (f_.kind == FieldKind::kOption) {
+      ok = !(f_.flags.has(FieldFlag::kRequired) && st_.item < 0) && store_option();
+    } else {
+      ok = !(f_.flags.has(FieldFlag::kRequired) && blank()) && store_entry();
+    }
+    if (!ok) return stay_with_beep();
+    return Outcome{Move::kForward, k};
+  }
+
+  std::optional<Outcome> back(int k) {
+    if (st_.editing) {
+      bool stored = f_.kind == FieldKind::kOption ? store_option() : store_entry();
+      if (!stored) st_.editing = false;  // an edit that is not valid is dropped
+    }
+    s_.draw_field(n_);
+    return Outcome{Move::kBack, k};
+  }
+
+  // ---- Drawing -------------------------------------------------------------------------------
+  Attr bar_attr() const { return f_.bar ? f_.bar : RoleAttr(ColorRole::kHighlightBar); }
+
+  void draw() {
+    switch (f_.kind) {
+      case FieldKind::kPause: s_.set_cursor(f_.row, f_.col); break;
+      case FieldKind::kMenu: {
+        s_.draw_value(f_, st_.var, "", -1);
+        if (f_.items.empty()) break;
+        std::vector<int> order = MenuOrder(f_);
+        const Choice& c = f_.items[static_cast<size_t>(order[static_cast<size_t>(st_.item)])];
+        s_.put_text(c.row, c.col, c.text, bar_attr());
+        break;
+      }
+      case FieldKind::kListBox: {
+        int rows = std::max(f_.rows, 1), lines = std::max(f_.row_lines, 1);
+        int cols = f_.width > 0 ? f_.width : std::clamp(s_.spec().cols, 1, kScreenCols) - f_.col + 1;
+        int bar = bar_row();
+        for (int r = 1; r <= rows; ++r)
+          for (int l = 0; l < lines; ++l)
+            s_.paint(f_.row + (r - 1) * lines + l, f_.col, cols, r == bar ? bar_attr() : s_.attr_or_base(f_.attr));
+        break;
+      }
+      case FieldKind::kOption: {
+        std::string shown = st_.item >= 0 ? OptionValue(f_, st_.var, st_.item) : "";
+        shown.resize(static_cast<size_t>(width()), ' ');
+        s_.draw_value(f_, st_.var, shown, st_.item);
+        Place p = st_.item >= 0 ? OptionPlace(f_, st_.var, st_.item) : Place{f_.row, f_.col};
+        s_.set_cursor(p.row, p.col);
+        break;
+      }
+      case FieldKind::kMemo: {
+        s_.draw_value(f_, st_.var, st_.edit, -1);
+        int w = std::max(f_.width, 1);
+        s_.set_cursor(f_.row + st_.cursor / w, f_.col + st_.cursor % w);
+        break;
+      }
+      default: {
+        s_.put_text(f_.row, f_.col, st_.edit, s_.attr_or_base(f_.attr));
+        int w = width();
+        s_.set_cursor(f_.row, f_.col + std::min(st_.cursor, std::max(w - 1, 0)));
+        break;
+      }
+    }
+  }
+
+  // ---- Menu fields -----------------------------------------------------------------------------
+  std::optional<Outcome> menu_key(int k) {
+    int count = static_cast<int>(f_.items.size());
+    if (count == 0) {  // nothing to choose: Enter and Esc still leave
+      if (k == key::kEnter) return Outcome{Move::kForward, k};
+      if (k == key::kEsc) return Outcome{Move::kBack, k};
+      return std::nullopt;
+    }
+    std::vector<int> order = MenuOrder(f_);
+    auto item = [&](int pos) -> const Choice& { return f_.items[static_cast<size_t>(order[static_cast<size_t>(pos)])]; };
+    int& pos = st_.item;
+    switch (k) {
+      case key::kEnter:
+        if (!store_menu()) return stay_with_beep();
+        return Outcome{Move::kForward, k};
+      case key::kEsc:
+        if (st_.var.bound()) (void)st_.var.set_scaled(0, 0);
+        st_.editing = false;
+        return Outcome{Move::kBack, k};
+      case key::kRight:
+      case key::kTab: pos = (pos + 1) % count; break;
+      case key::kLeft:
+      case key::kShiftTab: pos = (pos + count - 1) % count; break;
+      case key::kHome: pos = 0; break;
+      case key::kEnd: pos = count - 1; break;
+      case key::kDown:
+      case key::kUp: {
+        bool down = k == key::kDown;
+        int cur_row = item(pos).row, cur_col = item(pos).col;
+        // The nearest row beyond the bar's (wrapping round), then the item
+        // of that row nearest to the bar's column.
+        int target = -1;
+        for (int p = 0; p < count; ++p) {
+          int r = item(p).row;
+          if (down ? r > cur_row : r < cur_row)
+            if (target < 0 || (down ? r < target : r > target)) target = r;
+        }
+        if (target < 0) {
+          for (int p = 0; p < count; ++p) {
+            int r = item(p).row;
+            if (target < 0 || (down ? r < target : r > target)) target = r;
+          }
+        }
+        int best = pos;
+        for (int p = 0, best_d = 1 << 30; p < count; ++p) {
+          if (item(p).row != target) continue;
+          int d = std::abs(item(p).col - cur_col);
+          if (d < best_d) best = p, best_d = d;
+        }
+        pos = best;
+        break;
+      }
+      default:
+        if (key::IsPrintable(k)) {
+          char want = Upper(static_cast<char>(k));
+          for (int step = 1; step <= count; ++step) {
+            int p = (pos + step) % count;
+            std::string t = Trimmed(item(p).text);
+            if (!t.empty() && Upper(t[0]) == want) {
+              pos = p;
+              break;
+            }
+          }
+        }
+        return std::nullopt;
+    }
+    st_.editing = true;
+    return std::nullopt;
+  }
+
+  // ---- List boxes --------------------------------------------------------------------------------
+  int bar_row() const {
+    int rows = std::max(f_.rows, 1);
+    return static_cast<int>(std::clamp<int64_t>(st_.var.scaled(0), 1, rows));
+  }
+  void set_bar_row(int r) {
+    if (st_.var.bound()) (void)st_.var.set_scaled(r, 0);
+  }
+
+  std::optional<Outcome> list_key(int k) {
+    int rows = std::max(f_.rows, 1);
+    int r = bar_row();
+    switch (k) {
+      case key::kUp:
+        if (r == 1) return Outcome{Move::kForward, k};
+        set_bar_row(r - 1);
+        return std::nullopt;
+      case key::kDown:
+        if (r == rows) return Outcome{Move::kForward, k};
+        set_bar_row(r + 1);
+        return std::nullopt;
+      case key::kHome: set_bar_row(1); return std::nullopt;
+      case key::kEnd: set_bar_row(rows); return std::nullopt;
+      case key::kEsc: return Outcome{Move::kBack, k};
+      case key::kEnter:
+      case key::kBackspace:
+      case key::kPgUp:
+      case key::kPgDn:
+      case key::kIns:
+      case key::kDel:
+      case key::kCtrlPgUp:
+      case key::kCtrlPgDn: set_bar_row(r); return Outcome{Move::kForward, k};
+      default:
+        if (key::IsPrintable(k)) {
+          set_bar_row(r);
+          return Outcome{Move::kForward, k};
+        }
+        return std::nullopt;
+    }
+  }
+
+  // ---- Option fields -----------------------------------------------------------------------------
+  std::optional<Outcome> option_key(int k) {
+    int count = static_cast<int>(f_.items.size());
+    switch (k) {
+      case key::kEnter:
+      case key::kTab:
+      case key::kDown: return forward(k);
+      case key::kEsc:
+      case key::kUp:
+      case key::kShiftTab: return back(k);
+      case key::kHome:
+        if (count) st_.item = 0, st_.editing = true;
+        return std::nullopt;
+      case key::kEnd:
+        if (count) st_.item = count - 1, st_.editing = true;
+        return std::nullopt;
+      case key::kRight:
+      case ' ':
+        if (count) st_.item = (st_.item + 1) % count, st_.editing = true;
+        return std::nullopt;
+      case key::kLeft:
+        if (count) st_.item = st_.item <= 0 ? count - 1 : st_.item - 1, st_.editing = true;
+        return std::nullopt;
+      default:
+        if (key::IsPrintable(k)) {
+          char want = Upper(static_cast<char>(k));
+          for (int step = 1; step <= count; ++step) {
+            int p = ((st_.item < 0 ? -1 : st_.item) + step + count) % count;
+            std::string_view t = f_.items[static_cast<size_t>(p)].text;
+            if (!t.empty() && Upper(t[0]) == want) {
+              st_.item = p;
+              st_.editing = true;
+              return std::nullopt;
+            }
+          }
+          return stay_with_beep();
+        }
+        return std::nullopt;
+    }
+  }
+
+  // ---- Entry fields on one line ----------------------------------------------------------------------
+  int next_slot(int from) const {
+    std::string_view p = PatternOf(f_.kind);
+    for (int k = from + 1; k < static_cast<int>(p.size()); ++k)
+      if (p[static_cast<size_t>(k)] == '9') return k;
+    return static_cast<int>(p.size());
+  }
+  int prev_slot(int from) const {
+    std::string_view p = PatternOf(f_.kind);
+    for (int k = from - 1; k >= 0; --k)
+      if (p[static_cast<size_t>(k)] == '9') return k;
+    return -1;
+  }
+  int last_slot() const { return prev_slot(static_cast<int>(PatternOf(f_.kind).size())); }
+
+  std::optional<Outcome> line_key(int k) {
+    switch (k) {
+      case key::kEnter:
+      case key::kTab:
+      case key::kDown: return forward(k);
+      case key::kEsc:
+      case key::kUp:
+      case key::kShiftTab: return back(k);
+      case key::kIns: st_.insert = !st_.insert; return std::nullopt;
+      default: break;
+    }
+    return IsPattern(f_.kind) ? pattern_key(k) : text_key(k);
+  }
+
+  // Text and number fields: free editing within the width.
+  std::optional<Outcome> text_key(int k) {
+    int w = width();
+    std::string before = st_.edit;
+    int cursor_before = st_.cursor;
+    bool number = f_.kind == FieldKind::kNumber;
+    switch (k) {
+      case key::kLeft: st_.cursor = std::max(st_.cursor - 1, 0); st_.fresh = false; return std::nullopt;
+      case key::kRight: st_.cursor = std::min(st_.cursor + 1, w); st_.fresh = false; return std::nullopt;
+      case key::kHome: st_.cursor = 0; st_.fresh = false; return std::nullopt;
+      case key::kEnd: {
+        size_t last = st_.edit.find_last_not_of(' ');
+        st_.cursor = last == std::string::npos ? 0 : std::min(static_cast<int>(last) + 1, w);
+        st_.fresh = false;
+        return std::nullopt;
+      }
+      case key::kBackspace:
+        if (st_.cursor == 0) return std::nullopt;
+        st_.edit.erase(static_cast<size_t>(st_.cursor - 1), 1);
+        st_.edit.push_back(' ');
+        --st_.cursor;
+        break;
+      case key::kDel:
+        if (st_.cursor >= w) return std::nullopt;
+        st_.edit.erase(static_cast<size_t>(st_.cursor), 1);
+        st_.edit.push_back(' ');
+        break;
+      default: {
+        if (!key::IsPrintable(k)) return std::nullopt;
+        char c = static_cast<char>(k);
+        if (f_.flags.has(FieldFlag::kUpper)) c = Upper(c);
+        if (number) {
+          bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ' ';
+          if (!allowed) return stay_with_beep();
+          if (st_.fresh && st_.cursor == 0) st_.edit.assign(static_cast<size_t>(w), ' ');
+        }
+        if (st_.cursor >= w) return stay_with_beep();
+        if (st_.insert) {
+          if (st_.edit.back() != ' ') return stay_with_beep();  // full: nothing may fall off
+          st_.edit.insert(static_cast<size_t>(st_.cursor), 1, c);
+          st_.edit.pop_back();
+        } else {
+          st_.edit[static_cast<size_t>(st_.cursor)] = c;
+        }
+        ++st_.cursor;
+        break;
+      }
+    }
+    st_.fresh = false;
+    if (number && !ParseNumber(NumberMask::Parse(f_.mask), st_.edit)) {
+      st_.edit = before;  // the mask cannot hold it
+      st_.cursor = cursor_before;
+      return stay_with_beep();
+    }
+    st_.editing = true;
+    return std::nullopt;
+  }
+
+  // Date, height, ZIP and phone: digits in the pattern's slots.
+  std::optional<Outcome> pattern_key(int k) {
+    int end = static_cast<int>(st_.edit.size());
+    switch (k) {
+      case key::kLeft:
+        if (int p = prev_slot(st_.cursor); p >= 0) st_.cursor = p;
+        st_.fresh = false;
+        return std::nullopt;
+      case key::kRight: st_.cursor = std::min(next_slot(st_.cursor), end); st_.fresh = false; return std::nullopt;
+      case key::kHome: st_.cursor = next_slot(-1); st_.fresh = false; return std::nullopt;
+      case key::kEnd: st_.cursor = last_slot(); st_.fresh = false; return std::nullopt;
+      case key::kBackspace: {
+        int p = prev_slot(st_.cursor);
+        if (p < 0) return std::nullopt;
+        st_.edit[static_cast<size_t>(p)] = ' ';
+        st_.cursor = p;
+        break;
+      }
+      case key::kDel:
+        if (st_.cursor < end) st_.edit[static_cast<size_t>(st_.cursor)] = ' ';
+        break;
+      default: {
+        if (!key::IsPrintable(k)) return std::nullopt;
+        bool digit = k >= '0' && k <= '9';
+        if (!digit && k != ' ') return stay_with_beep();
+        if (st_.fresh && st_.cursor == next_slot(-1)) st_.edit = FormatPattern(f_.kind, 0);
+        if (st_.cursor >= end) return stay_with_beep();
+        st_.edit[static_cast<size_t>(st_.cursor)] = static_cast<char>(k);
+        st_.cursor = next_slot(st_.cursor);
+        break;
+      }
+    }
+    st_.fresh = false;
+    st_.editing = true;
+    return std::nullopt;
+  }
+
+  // ---- Memo fields -------------------------------------------------------------------------------------
+  std::optional<Outcome> memo_key(int k) {
+    int w = std::max(f_.width, 1), rows = std::max(f_.rows, 1);
+    int line = st_.cursor / w, col = st_.cursor % w;
+    auto at = [&](int l, int c) { return static_cast<size_t>(l * w + c); };
+    switch (k) {
+      case key::kEnter:
+        if (line + 1 < rows) {
+          st_.cursor = (line + 1) * w;
+          return std::nullopt;
+        }
+        return forward(k);
+      case key::kTab: return forward(k);
+      case key::kDown:
+        if (line + 1 < rows) {
+          st_.cursor += w;
+          return std::nullopt;
+        }
+        return forward(k);
+      case key::kUp:
+        if (line > 0) {
+          st_.cursor -= w;
+          return std::nullopt;
+        }
+        return back(k);
+      case key::kEsc:
+      case key::kShiftTab: return back(k);
+      case key::kIns: st_.insert = !st_.insert; return std::nullopt;
+      case key::kLeft:
+        if (st_.cursor > 0) --st_.cursor;
+        return std::nullopt;
+      case key::kRight:
+        if (st_.cursor + 1 < rows * w) ++st_.cursor;
+        return std::nullopt;
+      case key::kHome: st_.cursor = line * w; return std::nullopt;
+      case key::kEnd: {
+        int last = w - 1;
+        while (last >= 0 && st_.edit[at(line, last)] == ' ') --last;
+        st_.cursor = line * w + std::min(last + 1, w - 1);
+        return std::nullopt;
+      }
+      case key::kBackspace:
+        if (col == 0) return std::nullopt;
+        st_.edit.erase(at(line, col - 1), 1);
+        st_.edit.insert(at(line, w - 1), 1, ' ');
+        --st_.cursor;
+        break;
+      case key::kDel:
+        st_.edit.erase(at(line, col), 1);
+        st_.edit.insert(at(line, w - 1), 1, ' ');
+        break;
+      default: {
+        if (!key::IsPrintable(k)) return std::nullopt;
+        char c = static_cast<char>(k);
+        if (f_.flags.has(FieldFlag::kUpper)) c = Upper(c);
+        if (st_.insert) {
+          if (st_.edit[at(line, w - 1)] != ' ') return stay_with_beep();
+          st_.edit.erase(at(line, w - 1), 1);
+          st_.edit.insert(at(line, col), 1, c);
+        } else {
+          st_.edit[at(line, col)] = c;
+        }
+        if (st_.cursor + 1 < rows * w) ++st_.cursor;
+        break;
+      }
+    }
+    st_.editing = true;
+    return std::nullopt;
+  }
+
+  Screens& s_;
+  int n_;
+  const FieldSpec& f_;
+  FieldState& st_;
+};
+
+int Screens::accept() {
+  OpenScreen& s = top();
+  int count = field_count();
+  assert(count > 0);
+  int n = std::clamp(s.selected, 1, count);
+  auto complete = [&](int field, int key) {
+    s.field = field;
+    s.key = key;
+    s.selected = std::min(field + 1, count);
+    if (s.completing && field == count) s.completing = false;
+    return key;
+  };
+  for (;;) {
+    if (field_spec(n).kind == FieldKind::kHidden) return complete(n, s.completing ? 0 : s.key);
+    if (s.completing) {
+      if (Editor(*this, n).pass()) return complete(n, 0);
+      s.completing = false;  // this field needs the user
+    }
+    Editor::Outcome o = Editor(*this, n).run();
+    switch (o.move) {
+      case Editor::Move::kForward: return complete(n, o.key);
+      case Editor::Move::kAlert:
+        s.field = n;
+        s.key = o.key;
+        s.selected = n;
+        return o.key;
+      case Editor::Move::kBack:
+        s.key = o.key;
+        if (n == 1) {
+          s.field = 1;
+          s.selected = 1;
+          return o.key;
+        }
+        --n;
+        break;
+    }
+  }
+}
+
+}  // namespace dk

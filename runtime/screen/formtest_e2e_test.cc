@@ -1,0 +1,220 @@
+// formtest end to end: the form runs on the curses terminal in tmux at
+// 80x25; the tests type into it and read the pane and the values it wrote.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "runtime/testing/tmux_session.h"
+
+namespace dk {
+namespace {
+
+std::string FormTest() {
+  const char* bin = std::getenv("DK_BIN");
+  return bin == nullptr ? "" : std::string(bin) + "/formtest";
+}
+
+class FormTestE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    if (FormTest().empty() || !std::filesystem::exists(FormTest()))
+      GTEST_SKIP() << "DK_BIN is not set or formtest is not built";
+    // An empty working directory: the help file must come from beside the program.
+    dir = std::filesystem::temp_directory_path() /
+          ("dk_formtest_" + std::to_string(getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+    result = (dir / "result.txt").string();
+    session = std::make_unique<TmuxSession>(TmuxOptions{.command = {FormTest(), result}, .working_dir = dir.string()});
+    ASSERT_TRUE(session->started()) << session->error();
+    ASSERT_TRUE(session->wait_for("FORM TEST")) << session->capture();
+    ASSERT_TRUE(session->wait_for("Key 0 Field 1")) << session->capture();
+  }
+  void TearDown() override {
+    session.reset();
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+
+  // Types text and one key, then waits for the form to report the field
+  // that was completed.
+  void Enter(std::string_view text, int field) {
+    if (!text.empty()) {
+      ASSERT_TRUE(session->send_text(text));
+    }
+    ASSERT_TRUE(session->send_keys({"Enter"}));
+    ASSERT_TRUE(session->wait_for("Key 257 Field " + std::to_string(field) + " ")) << session->capture();
+  }
+
+  std::map<std::string, std::string> Result() {
+    std::map<std::string, std::string> values;
+    std::ifstream in(result);
+    for (std::string line; std::getline(in, line);) {
+      auto eq = line.find('=');
+      if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return values;
+  }
+
+  // Ends the program and returns its exit status.
+  int Exit() {
+    EXPECT_TRUE(session->wait_for_exit()) << session->capture();
+    return session->exit_status().value_or(-1);
+  }
+
+  std::filesystem::path dir;
+  std::string result;
+  std::unique_ptr<TmuxSession> session;
+};
+
+TEST_F(FormTestE2E, EveryFieldKindTakesItsValue) {
+  Enter("ruth", 2);
+  Enter("babe", 3);
+  Enter("1234.5", 4);
+  Enter("-12.5", 5);
+  Enter(".342", 6);
+  Enter("02061895", 7);
+  Enter("602", 8);
+  Enter("606131234", 9);
+  Enter("3125551234", 10);
+  Enter("n", 11);
+  Enter("l", 12);
+  ASSERT_TRUE(session->send_text("Called his shot"));
+  ASSERT_TRUE(session->send_keys({"Enter"}));
+  Enter("", 13);
+  Enter("", 14);  // the list box
+  EXPECT_NE(session->capture_row(6).find("1,234.50"), std::string::npos) << session->capture_row(6);
+  EXPECT_NE(session->capture_row(9).find(" 2/06/1895"), std::string::npos) << session->capture_row(9);
+  EXPECT_NE(session->capture_row(12).find("(312) 555-1234"), std::string::npos);
+  ASSERT_TRUE(session->send_keys({"Enter"}));  // "Save" in the menu
+  EXPECT_EQ(Exit(), 0);
+  auto v = Result();
+  EXPECT_EQ(v["ENDED"], "SAVED");
+  EXPECT_EQ(v["LAST"], "RUTH");
+  EXPECT_EQ(v["NICK"], "babe");
+  EXPECT_EQ(v["PRICE"], "123450");
+  EXPECT_EQ(v["CHANGE"], "-1250");
+  EXPECT_EQ(v["AVERAGE"], "342");
+  EXPECT_EQ(v["BORN"], "02/06/1895");
+  EXPECT_EQ(v["HEIGHT"], "602");
+  EXPECT_EQ(v["ZIP"], "606131234");
+  EXPECT_EQ(v["PHONE"], "3125551234");
+  EXPECT_EQ(v["DRAFTED"], "N");
+  EXPECT_EQ(v["BATS"], "L");
+  EXPECT_EQ(v["STORY"].substr(0, 15), "Called his shot");
+  EXPECT_EQ(v["CHOICE"], "1");
+}
+
+TEST_F(FormTestE2E, BadInputIsRefusedAndTheCursorStays) {
+  Enter("cobb", 2);
+  Enter("", 3);
+  ASSERT_TRUE(session->send_text("12a"));  // the letter is refused
+  Enter("", 4);
+  Enter("", 5);
+  Enter("", 6);
+  ASSERT_TRUE(session->send_text("02302024"));  // no 30th of February
+  ASSERT_TRUE(session->send_keys({"Enter"}));
+  ASSERT_TRUE(session->send_text("x"));  // a marker: still in the date field
+  ASSERT_TRUE(session->wait_for("Key 257 Field 6 ")) << session->capture();
+  ASSERT_TRUE(session->send_keys({"Home"}));
+  Enter("02282024", 7);
+  ASSERT_TRUE(session->send_text("512"));  // twelve inches
+  ASSERT_TRUE(session->send_keys({"Enter"}));
+  ASSERT_TRUE(session->send_keys({"Home"}));
+  Enter("511", 8);
+  ASSERT_TRUE(session->send_keys({"C-c"}));
+  EXPECT_EQ(Exit(), 1);
+  auto v = Result();
+  EXPECT_EQ(v["ENDED"], "REJECTED");
+  EXPECT_EQ(v["PRICE"], "1200");
+  EXPECT_EQ(v["BORN"], "02/28/2024");
+  EXPECT_EQ(v["HEIGHT"], "511");
+}
+
+TEST_F(FormTestE2E, F1ShowsTheHelpFromBesideTheProgram) {
+  ASSERT_TRUE(session->send_keys({"F1"}));
+  ASSERT_TRUE(session->wait_for("Every kind of field of the screen services")) << session->capture();
+  EXPECT_TRUE(session->wait_for("Accept: Ctrl+Enter, Ctrl+S or F10    Reject: Ctrl+Esc or Ctrl+C"));
+  ASSERT_TRUE(session->send_keys({"Escape"}));
+  ASSERT_TRUE(session->wait_until_gone("Every kind of field")) << session->capture();
+  EXPECT_NE(session->capture_row(4).find("Last"), std::string::npos);
+  ASSERT_TRUE(session->send_keys({"C-c"}));
+  EXPECT_EQ(Exit(), 1);
+}
+
+TEST_F(FormTestE2E, ListBoxHandsItsKeysToTheProgram) {
+  Enter("ruth", 2);
+  for (int f = 3; f <= 13; ++f) ASSERT_TRUE(session->send_keys({"Enter"}));
+  ASSERT_TRUE(session->wait_for("Key 257 Field 13 ")) << session->capture();
+  ASSERT_TRUE(session->send_keys({"Down"}));
+  struct Case {
+    std::string_view name;
+    int code;
+  } cases[] = {{"PageDown", 270}, {"C-PageDown", 288}, {"C-PageUp", 284}, {"IC", 271}, {"DC", 272}, {"PageUp", 263}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(session->send_keys({c.name}));
+    ASSERT_TRUE(session->wait_for("List key " + std::to_string(c.code) + " row 2")) << c.name << "\n"
+                                                                                  << session->capture();
+  }
+  ASSERT_TRUE(session->send_keys({"Escape"}));  // back into the memo
+  ASSERT_TRUE(session->send_keys({"C-c"}));
+  EXPECT_EQ(Exit(), 1);
+  EXPECT_EQ(Result()["LIST_ROW"], "2");
+}
+
+TEST_F(FormTestE2E, AcceptKeyAndItsAlternatesRunTheCompletionPass) {
+  // With the required Last blank the pass stops there.
+  ASSERT_TRUE(session->send_keys({"C-s"}));
+  ASSERT_TRUE(session->wait_for("Key 280 Field 2 ")) << session->capture();
+  ASSERT_TRUE(session->send_text("wagner"));
+  ASSERT_TRUE(session->send_keys({"F10"}));  // passes every field, then saves
+  EXPECT_EQ(Exit(), 0);
+  auto v = Result();
+  EXPECT_EQ(v["ENDED"], "SAVED");
+  EXPECT_EQ(v["LAST"], "WAGNER");
+  EXPECT_EQ(v["CHOICE"], "1");
+}
+
+TEST_F(FormTestE2E, CtrlEnterAccepts) {
+  ASSERT_TRUE(session->send_text("mays"));
+  ASSERT_TRUE(session->send_bytes("\x1b[27;5;13~"));
+  EXPECT_EQ(Exit(), 0);
+  EXPECT_EQ(Result()["LAST"], "MAYS");
+}
+
+TEST_F(FormTestE2E, CtrlEscRejects) {
+  ASSERT_TRUE(session->send_text("aaron"));
+  ASSERT_TRUE(session->send_bytes("\x1b[27;5;27~"));
+  EXPECT_EQ(Exit(), 1);
+  EXPECT_EQ(Result()["ENDED"], "REJECTED");
+}
+
+TEST_F(FormTestE2E, EscAtTheFirstFieldLeaves) {
+  Enter("ruth", 2);
+  ASSERT_TRUE(session->send_keys({"Escape"}));  // back into Last
+  ASSERT_TRUE(session->send_keys({"Escape"}));  // back into the opening field
+  EXPECT_EQ(Exit(), 2);
+  EXPECT_EQ(Result()["ENDED"], "ESC");
+}
+
+TEST_F(FormTestE2E, StopMessageContinuesOnEnterAndQuitsOnEsc) {
+  ASSERT_TRUE(session->send_keys({"F2"}));
+  ASSERT_TRUE(session->wait_for("FORMTEST: STOP REQUESTED")) << session->capture();
+  ASSERT_TRUE(session->send_keys({"Enter"}));
+  ASSERT_TRUE(session->wait_until_gone("STOP REQUESTED")) << session->capture();
+  Enter("ruth", 2);
+  ASSERT_TRUE(session->send_keys({"F2"}));
+  ASSERT_TRUE(session->wait_for("FORMTEST: STOP REQUESTED")) << session->capture();
+  ASSERT_TRUE(session->send_keys({"Escape"}));
+  EXPECT_EQ(Exit(), 3);
+  EXPECT_EQ(Result()["ENDED"], "QUIT");
+  EXPECT_EQ(Result()["LAST"], "RUTH");
+}
+
+}  // namespace
+}  // namespace dk

@@ -1,0 +1,85 @@
+// The help window of Screens: F1 or show_help().
+#include <algorithm>
+
+#include "runtime/screen/help_file.h"
+#include "runtime/screen/keys.h"
+#include "runtime/screen/colors.h"
+#include "runtime/screen/screens.h"
+
+namespace dk {
+namespace {
+
+constexpr int kHelpCols = 70;
+constexpr int kMaxHelpRows = 22;
+constexpr int kFooterLines = static_cast<int>(std::size(kHelpKeysFooter));
+
+}  // namespace
+
+void Screens::set_help_file(std::string name, std::string data_dir) {
+  help_name_ = std::move(name);
+  help_dir_ = std::move(data_dir);
+  help_file_.reset();
+  help_loaded_ = false;
+}
+
+void Screens::load_help() {
+  if (help_loaded_) return;
+  help_loaded_ = true;
+  if (help_name_.empty()) return;
+  std::string path = FindHelpFile(help_name_, help_dir_);
+  if (path.empty()) return;
+  if (auto file = HelpFile::Load(path)) help_file_ = std::make_unique<HelpFile>(std::move(*file));
+}
+
+void Screens::show_help(std::string_view id) {
+  load_help();
+  std::vector<std::string> body;
+  if (!help_file_) {
+    body = {help_name_.empty() ? std::string("No help file has been named.")
+                               : "The help file " + help_name_ + " was not found."};
+  } else if (const auto* lines = help_file_->section(id); lines && !lines->empty()) {
+    body = *lines;
+  } else {
+    body = {"No help is available for this screen.", "(help id " + std::string(id) + ")"};
+  }
+  // Frame, body, a divider and the footer lines.
+  int rows = std::min(static_cast<int>(body.size()) + kFooterLines + 3, kMaxHelpRows);
+  int visible = rows - kFooterLines - 3;
+  int last_top = std::max(static_cast<int>(body.size()) - visible, 0);
+
+  const BoxSpec frame[] = {{.rows = rows, .cols = kHelpCols, .style = BoxStyle::kDouble, .attr = RoleAttr(ColorRole::kHelpFrame)}};
+  const LineSpec divider[] = {{.row = rows - kFooterLines - 1,
+                               .length = kHelpCols,
+                               .style = BoxStyle::kSingle,
+                               .joins = BoxStyle::kDouble,
+                               .attr = RoleAttr(ColorRole::kHelpFrame)}};
+  const TextSpec title[] = {{.row = 1, .text = " HELP ", .attr = RoleAttr(ColorRole::kHelpFrame), .centered = true}};
+  ScreenSpec spec{.rows = rows, .cols = kHelpCols, .base = RoleAttr(ColorRole::kHelpText), .boxes = frame, .lines = divider,
+                  .texts = title};
+  open(spec);
+  hide_cursor();
+  for (int k = 0; k < kFooterLines; ++k)
+    text(rows - kFooterLines + k, 3, kHelpKeysFooter[k], RoleAttr(ColorRole::kHelpFrame));
+  int first = 0;
+  for (;;) {
+    for (int r = 0; r < visible; ++r) {
+      size_t line = static_cast<size_t>(first + r);
+      std::string shown = line < body.size() ? body[line] : "";
+      shown.resize(kHelpCols - 4, ' ');
+      text(2 + r, 3, shown, RoleAttr(ColorRole::kHelpText));
+    }
+    term_.refresh();
+    int k = term_.read_key();
+    if (k == key::kEsc || k == key::kReject) break;
+    if (k == key::kDown) first = std::min(first + 1, last_top);
+    if (k == key::kUp) first = std::max(first - 1, 0);
+    if (k == key::kPgDn) first = std::min(first + visible, last_top);
+    if (k == key::kPgUp) first = std::max(first - visible, 0);
+    if (k == key::kHome) first = 0;
+    if (k == key::kEnd) first = last_top;
+  }
+  close();
+  term_.refresh();
+}
+
+}  // namespace dk

@@ -1,0 +1,57 @@
+// Internal state of an open screen, shared by screens.cc and the field
+// editor (field_editor.cc). Not part of the screen services' interface.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/screen/screens.h"
+
+namespace dk {
+
+struct Screens::FieldState {
+  VarRef var;
+  std::string edit;      // entry fields: the text being worked
+  bool editing = false;  // `edit` (or the bar of a menu) holds what is not stored yet
+  int cursor = 0;        // entry fields: index into `edit`; memo: line * width + column
+  bool insert = false;   // typing mode
+  bool fresh = false;    // the next digit replaces the whole value (numbers, patterns)
+  int item = -1;         // menu: bar position in screen order; option: chosen item
+};
+
+struct Screens::OpenScreen {
+  const ScreenSpec* spec = nullptr;
+  int top = 1;   // terminal row of window row 1
+  int left = 1;  // terminal column of window column 1
+  std::vector<Cell> saved;  // the window's cells as they were before it opened
+  int saved_cursor_row = 1;
+  int saved_cursor_col = 1;
+  bool saved_cursor_visible = true;
+  Attr saved_color = 0x07;
+  std::vector<FieldState> fields;
+  std::vector<FieldState> displays;
+  int selected = 1;         // where the next Accept starts
+  int key = 0;              // of the last Accept
+  int field = 0;
+  bool completing = false;  // a completion pass runs
+};
+
+// Menu items in screen order (rows first, left to right): indexes into
+// spec.items.
+std::vector<int> MenuOrder(const FieldSpec& spec);
+
+// The option item that a stored text names (the item's text cut to the
+// variable's size); -1 for none.
+int OptionIndex(const FieldSpec& spec, const VarRef& var);
+
+// What choosing option item k stores: its text cut to the variable's size.
+std::string OptionValue(const FieldSpec& spec, const VarRef& var, int k);
+
+// Where option item k is drawn (window coordinates).
+struct Place {
+  int row;
+  int col;
+};
+Place OptionPlace(const FieldSpec& spec, const VarRef& var, int k);
+
+}  // namespace dk

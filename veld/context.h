@@ -1,0 +1,102 @@
+// The state of one run of the main program: its data files with their
+// record buffers, the values that its procedures share, and the screen.
+//
+// Procedures take the context and nothing else. Files are reached through
+// their prefix: ctx.PLA->LAST, ctx.CAR.get(CAR::CARD_UNIQUE).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "data/cards.h"
+#include "data/codes.h"
+#include "data/holdings.h"
+#include "data/players.h"
+#include "data/printer_files.h"
+#include "data/values.h"
+#include "runtime/record/record_file.h"
+#include "runtime/screen/screens.h"
+#include "runtime/screen/terminal.h"
+
+namespace dk::veld {
+
+// How the main program starts the other programs (see run_program.h).
+struct ProgramSettings {
+  // The folder of the running program, where the other programs lie.
+  std::string program_dir;
+  // The command interpreter: COMSPEC when set ("" otherwise).
+  std::string comspec;
+};
+
+class VeldContext {
+ public:
+  VeldContext(std::string data_dir, Terminal& terminal, ProgramSettings settings = {});
+  VeldContext(const VeldContext&) = delete;
+  VeldContext& operator=(const VeldContext&) = delete;
+
+  DataDir dir;
+
+  // ---- The data files, in the order of the start-up check ---------------------------
+  File<CardRecord> CAR{kCardDecl, dir};
+  File<StatsRecord> STA{kStatsDecl, dir};
+  File<TeamsRecord> TEA{kTeamsDecl, dir};
+  File<ConditRecord> CON{kConditDecl, dir};
+  File<AbrevRecord> ABR{kAbrevDecl, dir};
+  File<StatesRecord> ST{kStatesDecl, dir};
+  File<RookieRecord> ROO{kRookieDecl, dir};
+  File<DefectsRecord> DEF{kDefectsDecl, dir};
+  File<CompsetRecord> COM{kCompsetDecl, dir};
+  File<PositionRecord> POS{kPositionDecl, dir};
+  File<PlayerRecord> PLA{kPlayerDecl, dir};
+  File<PrguidesRecord> PRG{kPrguidesDecl, dir};
+  File<MemorbilRecord> MRB{kMemorbilDecl, dir};
+  File<StrlocRecord> STR{kStrlocDecl, dir};
+  File<StinfRecord> STI{kStinfDecl, dir};
+  File<InventrRecord> INV{kInventrDecl, dir};
+  File<SubsetRecord> SUB{kSubsetDecl, dir};
+  File<MvalueRecord> MVA{kMvalueDecl, dir};
+  File<PervalRecord> PER{kPervalDecl, dir};
+  File<AutogrpsRecord> AUT{kAutogrpsDecl, dir};
+  File<CardsoldRecord> CDS{kCardsoldDecl, dir};
+  // The reports program's printer files that have keys: declared here only
+  // so that "Rebuild Files" can rebuild them.
+  File<Vu3portRecord> POR{kVu3portDecl, dir};
+  File<Vu3pntrRecord> PRN{kVu3pntrDecl, dir};
+
+  // ---- Values shared by the procedures ----------------------------------------------
+  int action = 0;         // 0 done or picked, 1 add, 2 change, 3 delete, 4 look up
+  int choice = 0;         // item number chosen in the last menu worked; 0 none
+  String<30> message;     // the entry forms' message line
+  String<45> heading;     // the heading a lookup list shows
+  int delete_scope = 0;   // where DEL_PROC starts (see members/delete_passes.h)
+
+  Terminal& terminal;
+  Screens screens;
+  ProgramSettings settings;
+  // Runs a procedure of a library that builds on this one (the selection
+  // lists and entry forms) by name; false when it has none of that name.
+  // Set by the program; the registry asks it before its placeholders.
+  using ProcedureResolver = bool (*)(VeldContext& ctx, std::string_view name);
+  ProcedureResolver more_procedures = nullptr;
+  // Ends the program when the user quits at a stop message during work:
+  // closes the files and gives the terminal back. Tests leave it empty (the
+  // stop message then returns to its caller).
+  std::function<void()> quit;
+
+  // The collection files in the order of the start-up check.
+  std::span<RecordFile* const> files() const { return files_; }
+  // The file with that prefix ("PLA") or file name ("PLAYER.DAT"), printer
+  // files included; nullptr when the program declares none.
+  RecordFile* file(std::string_view prefix) const;
+  RecordFile* file_named(std::string_view file_name) const;
+  // Closes every file, printer files included.
+  void close_all();
+
+ private:
+  std::array<RecordFile*, 21> files_;
+  std::array<RecordFile*, 23> all_files_;
+};
+
+}  // namespace dk::veld

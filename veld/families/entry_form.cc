@@ -1,0 +1,295 @@
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "runtime/screen/field_format.h"
+#include "runtime/screen/keys.h"
+#include "runtime/screen/stop_message.h"
+#include "veld/context.h"
+#include "veld/families/form_run.h"
+#include "veld/lists_forms.h"
+
+namespace dk::veld {
+namespace {
+
+constexpr Attr kFormColor = 0x1F;
+constexpr Attr kPromptColor = 0x1E;
+constexpr Attr kFieldColor = 0x70;
+constexpr Attr kMessageColor = 0x1C;
+constexpr int kMessageWidth = 30;
+constexpr int kOpeningField = 1;
+
+std::string_view PromptOf(int action) {
+  switch (action) {
+    case 1: return kPromptAdd;
+    case 2: return kPromptChange;
+    case 3: return kPromptDelete;
+    default: return {};
+  }
+}
+
+}  // namespace
+
+std::string CentredMessage(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  text = text.substr(0, std::min<size_t>(text.size(), kMessageWidth));
+  size_t left = (kMessageWidth - text.size()) / 2;
+  std::string out(left, ' ');
+  out += text;
+  out.resize(kMessageWidth, ' ');
+  return out;
+}
+
+void RunForm(VeldContext& ctx, const FormMember& member) {
+  FormRun run(ctx, member);
+  run.run();
+}
+
+FormRun::FormRun(VeldContext& ctx, const FormMember& member)
+    : ctx_(ctx), m_(member), file_(ctx.file_named(member.file)) {}
+
+// ---- Hooks' services -----------------------------------------------------------------
+
+void FormRun::message(std::string_view text) { ctx_.message = text; }
+void FormRun::select(int n) { ctx_.screens.select(n); }
+void FormRun::select_relative(int delta) { ctx_.screens.select_relative(delta); }
+void FormRun::fail(std::string_view text, int field) {
+  message(text);
+  ctx_.screens.beep();
+  select(field);
+}
+
+// ---- Screen ----------------------------------------------------------------------------
+
+void FormRun::build_screen() {
+  texts_.clear();
+  prompt_texts_.clear();
+  fields_.clear();
+  displays_.clear();
+  choices_.clear();
+  prompt_texts_.reserve(m_.fields.size());
+  choices_.reserve(m_.fields.size());
+  for (const FormText& t : m_.texts)
+    texts_.push_back({.row = t.row, .col = t.col, .text = t.text, .attr = kFormColor});
+
+  int open_col = std::min(m_.msg_col + kMessageWidth + 1, 80);
+  fields_.push_back({.kind = FieldKind::kHidden, .row = m_.msg_row, .col = open_col});
+  for (const FormField& f : m_.fields) {
+    if (!f.prompt.empty()) {
+      prompt_texts_.push_back(std::string(f.prompt) + (f.prompt == "," ? "" : ":"));
+      const std::string& p = prompt_texts_.back();
+      int col = std::max(1, f.col - 1 - static_cast<int>(p.size()));
+      texts_.push_back({.row = f.row, .col = col, .text = p, .attr = kPromptColor});
+    }
+    choices_.emplace_back();
+    for (std::string_view item : f.items)
+      if (!item.empty()) choices_.back().push_back({.text = item});
+    fields_.push_back({.kind = f.kind,
+                       .row = f.row,
+                       .col = f.col,
+                       .width = f.width,
+                       .rows = f.memo_lines,
+                       .mask = f.mask,
+                       .flags = f.attrs,
+                       .items = choices_.back(),
+                       .attr = kFieldColor});
+  }
+  const FormField& last = m_.fields.back();
+  int behind = std::min(last.col + std::max<int>(last.width, 1), 80);
+  fields_.push_back({.kind = FieldKind::kHidden, .row = last.row, .col = behind});
+  fields_.push_back({.kind = FieldKind::kPause, .row = last.row, .col = behind});
+  displays_.push_back({.kind = FieldKind::kText,
+                       .row = m_.msg_row,
+                       .col = m_.msg_col,
+                       .width = kMessageWidth,
+                       .attr = kMessageColor});
+  spec_ = ScreenSpec{.base = kFormColor,
+                     .help_id = m_.help_id,
+                     .texts = texts_,
+                     .fields = fields_,
+                     .displays = displays_};
+}
+
+void FormRun::bind_fields() {
+  Screens& s = ctx_.screens;
+  for (size_t i = 0; i < m_.fields.size(); ++i) {
+    const FormField& f = m_.fields[i];
+    int n = static_cast<int>(i) + 2;
+    if (f.kind == FieldKind::kMemo) {
+      s.bind(n, VarRef::Of(file_->memo()));
+    } else if (f.kind != FieldKind::kHidden) {
+      if (FieldRef ref = ResolveField(ctx_, f.field)) s.bind(n, ref.var());
+    }
+  }
+  s.bind_display(1, VarRef::Of(ctx_.message));
+}
+
+// ---- Field handlers ----------------------------------------------------------------------
+
+const FormLookup* FormRun::lookup_of(std::string_view field) const {
+  for (const FormLookup& l : m_.lookups)
+    if (l.field == field) return &l;
+  return nullptr;
+}
+
+bool FormRun::lookup(const FormLookup& l, int n, bool* blank_skipped) {
+  FieldRef field = ResolveField(ctx_, l.field);
+  auto key = ResolveKey(ctx_, l.key);
+  if (!field || !key) return true;
+  *blank_skipped = false;
+  if (l.blank_allowed && field.blank()) {
+    *blank_skipped = true;
+    if (m_.hooks && m_.hooks->after_lookup) m_.hooks->after_lookup(ctx_, *this, l, false, false);
+    return true;
+  }
+  RecordFile& code_file = *ctx_.file(QualifiedName::Split(l.key).prefix);
+  if (!l.key_field.empty()) {
+    FieldRef key_field = ResolveField(ctx_, l.key_field);
+    if (key_field) (void)CopyField(key_field, field);
+  }
+  if (code_file.get(*key).ok()) {
+    if (m_.hooks && m_.hooks->after_lookup) m_.hooks->after_lookup(ctx_, *this, l, true, false);
+    return true;
+  }
+  int saved_action = ctx_.action;
+  ctx_.action = 4;
+  CallByName(ctx_, l.list);
+  bool chosen = ctx_.action == 0;
+  ctx_.action = saved_action;
+  if (!chosen) {
+    select(n);
+    return false;
+  }
+  for (const FieldCopy& c : l.copies) {
+    if (c.to.empty()) continue;
+    FieldRef to = ResolveField(ctx_, c.to);
+    FieldRef from = ResolveField(ctx_, c.from);
+    if (to && from) (void)CopyField(to, from);
+  }
+  ctx_.screens.show();
+  if (m_.hooks && m_.hooks->after_lookup) m_.hooks->after_lookup(ctx_, *this, l, false, true);
+  return true;
+}
+
+bool FormRun::is_duplicate() {
+  auto key = ResolveKey(ctx_, m_.duplicate_key);
+  if (!key) return false;
+  if (ctx_.action == 2 || ctx_.action == 3) return file_->duplicate(*key);
+  // A new record is no record of the file: any record with its key value is
+  // a duplicate, whichever record was read last. The buffer is kept.
+  std::vector<std::byte> keep(file_->record().begin(), file_->record().end());
+  std::vector<char> memo(file_->memo().begin(), file_->memo().end());
+  bool found = file_->get(*key).ok();
+  std::copy(keep.begin(), keep.end(), file_->record().begin());
+  std::copy(memo.begin(), memo.end(), file_->memo().begin());
+  return found;
+}
+
+void FormRun::data_field(int n) {
+  const FormField& f = m_.fields[static_cast<size_t>(n - 2)];
+  bool blank_skipped = false;
+  if (const FormLookup* l = lookup_of(f.field)) {
+    if (!lookup(*l, n, &blank_skipped)) return;
+  }
+  if (!m_.duplicate_key.empty() && n == m_.duplicate_after && !blank_skipped &&
+      is_duplicate()) {
+    fail(kDuplicateEntry, n);
+    return;
+  }
+  if (m_.hooks && m_.hooks->after_field) m_.hooks->after_field(ctx_, *this, n);
+}
+
+void FormRun::closing_field() {
+  if (ctx_.action < 1 || ctx_.action > 3) {
+    finished_ = true;
+    return;
+  }
+  if (m_.hooks && m_.hooks->before_write) m_.hooks->before_write(ctx_, *this);
+  Status st;
+  switch (m_.write[static_cast<size_t>(ctx_.action - 1)]) {
+    case Write::kAdd: st = file_->add(); break;
+    case Write::kPut: st = file_->put(); break;
+    case Write::kDelete: st = file_->erase(); break;
+  }
+  if (st.is(ErrorCode::kDuplicateKey)) {
+    message(st.text());
+    select(2);
+    return;
+  }
+  if (!st.ok()) {
+    std::string text = std::string(file_->decl().label) + st.text();
+    (void)StopMessage(ctx_.screens, text, ctx_.quit ? ctx_.quit : [] {});
+    finished_ = true;
+    return;
+  }
+  ctx_.action = 0;
+  if (m_.hooks && m_.hooks->after_write) m_.hooks->after_write(ctx_, *this);
+  finished_ = true;
+}
+
+void FormRun::confirmation_field(int key) {
+  if (key == key::kEnter || key == key::kAccept) {
+    if (m_.hooks && m_.hooks->confirm_delete && !m_.hooks->confirm_delete(ctx_, *this)) {
+      finished_ = true;
+      return;
+    }
+    select(m_.closing_field());
+    return;
+  }
+  ctx_.screens.beep();
+  select(m_.confirmation_field());
+}
+
+// ---- The procedure ------------------------------------------------------------------------
+
+void FormRun::run() {
+  if (file_ == nullptr || m_.fields.empty()) return;
+  Screens& s = ctx_.screens;
+  build_screen();
+  ScopedScreen screen(s, spec_);
+  s.hide_cursor();
+  if (m_.hooks && m_.hooks->on_entry) m_.hooks->on_entry(ctx_, *this);
+  if (finished_) return;
+  bind_fields();
+  message(PromptOf(ctx_.action));
+  s.show();
+
+  int last_field = 0;
+  int last_key = 0;
+  while (!finished_) {
+    ctx_.message = CentredMessage(ctx_.message.text());
+    // A completion pass moving through the fields keeps the message as it is.
+    bool passing = s.in_completion() && last_field > kOpeningField && last_key == 0;
+    if (!passing) s.show_display(1);
+    if (m_.hooks && m_.hooks->before_field) m_.hooks->before_field(ctx_, *this);
+    s.clear_alerts();
+    s.alert(key::kReject);
+    s.alert(key::kAccept);
+    s.accept();
+    int key = s.key();
+    int n = s.field();
+    last_field = n;
+    last_key = key;
+    if (key == key::kReject) return;
+    if (std::string_view prompt = PromptOf(ctx_.action); !prompt.empty()) message(prompt);
+    if (key == key::kAccept && n != m_.confirmation_field()) {
+      s.update();
+      s.select_current();
+      s.start_completion();
+      continue;
+    }
+    if (n == kOpeningField) {
+      if (key == key::kEsc || key == key::kUp || key == key::kShiftTab) return;
+      if (ctx_.action == 3) select(m_.confirmation_field());
+    } else if (n == m_.closing_field()) {
+      closing_field();
+    } else if (n == m_.confirmation_field()) {
+      confirmation_field(key);
+    } else {
+      data_field(n);
+    }
+  }
+}
+
+}  // namespace dk::veld

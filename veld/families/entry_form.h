@@ -1,0 +1,131 @@
+// The entry form family: one engine that adds, changes or deletes one record
+// of one file on its own screen, checks codes against the code tables,
+// refuses duplicate keys and writes when the user passes the last field.
+//
+// Every form of the program is a `FormMember`, declared data in the table of
+// veld/members/forms.cc; a form's own rules come in through `FormHooks`.
+// Fields and keys are named as the data files name them ("PLA:LAST").
+//
+// Screen fields are numbered from 1: field 1 is the hidden opening field,
+// the data fields follow in table order (2, 3, ...), then the hidden closing
+// field (writes the record) and the confirmation field (delete mode only).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "runtime/screen/screen_spec.h"
+
+namespace dk::veld {
+
+class VeldContext;
+class FormRun;
+
+// A data field's kind and attributes are the screen services' own
+// (dk::FieldKind: kText, kNumber, kDate, kHeight, kZip, kPhone, kOption,
+// kMemo, and kHidden for a hidden field that a hook handles). Short names of
+// the attributes, for the tables:
+//   kRequired  a text left all blank is not accepted; a completion pass stops there
+//   kUpper     typed letters become capitals, and so does the text already there
+//   kLeft      leading blanks are removed when the field is left
+//   kNumLock   the keyboard's NumLock is on while the field is edited
+//   kInsert    editing starts in insert mode (else overwrite mode)
+inline constexpr FieldFlag kRequired = FieldFlag::kRequired;
+inline constexpr FieldFlag kUpper = FieldFlag::kUpper;
+inline constexpr FieldFlag kLeft = FieldFlag::kLeftJustify;
+inline constexpr FieldFlag kNumLock = FieldFlag::kNumLock;
+inline constexpr FieldFlag kInsert = FieldFlag::kInsert;
+inline constexpr FieldFlags kNoAttr{};
+
+inline constexpr int kMaxOptionItems = 7;
+
+struct FormField {
+  uint8_t row, col;          // first character of the field
+  std::string_view prompt;   // text left of the field (shown with a colon); "" none
+  std::string_view field;    // "PLA:LAST"; "" for a hidden field
+  FieldKind kind;
+  uint8_t width = 0;         // kText, kMemo: characters per line
+  std::string_view mask = "";  // kNumber
+  FieldFlags attrs = kNoAttr;
+  std::array<std::string_view, kMaxOptionItems> items = {};  // kOption, in screen order; "" ends
+  uint8_t memo_lines = 0;    // kMemo
+};
+
+// Other texts of a form's screen.
+struct FormText {
+  uint8_t row, col;
+  std::string_view text;
+};
+
+// A value copied from the code file's record into the form's record after a
+// successful lookup.
+struct FieldCopy {
+  std::string_view to;    // "PLA:POSITION"; "" unused
+  std::string_view from;  // "POS:POSITION"
+};
+
+// A data field whose value is checked against a code file: the value goes
+// into the code file's `key_field`, the file is read by `key`; an unknown
+// value opens `list` in lookup mode, and a choice is copied back by `copies`.
+struct FormLookup {
+  std::string_view field;      // the form's field, "PLA:POSITION"
+  bool blank_allowed;          // a blank value is left as it is, unread
+  std::string_view key;        // "POS:POS_KEY"
+  std::string_view key_field;  // "POS:POSITION"; "" when the field is the key's own field
+  std::string_view list;       // "POSITION"
+  std::array<FieldCopy, 3> copies;
+};
+
+// What the closing field does per action code 1, 2, 3.
+enum class Write : uint8_t { kAdd, kPut, kDelete };
+
+// The rules of a form beyond its declared data. Every hook is optional.
+struct FormHooks {
+  // Entry steps, before the fields are shown (delete scope, owner number,
+  // records the form shows).
+  void (*on_entry)(VeldContext&, FormRun&) = nullptr;
+  // Before each field is edited, after the message line (display fields).
+  void (*before_field)(VeldContext&, FormRun&) = nullptr;
+  // After data field `number` was completed and the engine's own lookup and
+  // duplicate test passed; may put a message, select a field, skip.
+  void (*after_field)(VeldContext&, FormRun&, int number) = nullptr;
+  // A lookup finished (`chosen`: the list picked a record; `read`: the code
+  // was found by the read; both false: the value was blank and allowed).
+  void (*after_lookup)(VeldContext&, FormRun&, const FormLookup&, bool read, bool chosen) = nullptr;
+  // Delete confirmed on the confirmation field; return true to go on to the
+  // closing field, false to return with the action code unchanged.
+  bool (*confirm_delete)(VeldContext&, FormRun&) = nullptr;
+  // Just before the closing field writes (sold flags, computed values).
+  void (*before_write)(VeldContext&, FormRun&) = nullptr;
+  // After a successful write (inventory written back, totals).
+  void (*after_write)(VeldContext&, FormRun&) = nullptr;
+};
+
+struct FormMember {
+  std::string_view name;       // "ENT_NAME"
+  std::string_view called_by;  // "SEL_NAME"
+  std::string_view title;      // "PLAYER INFORMATION"
+  std::string_view help_id;    // "VELD09"
+  uint8_t msg_row, msg_col;    // the 30-character message field
+  std::string_view file;       // "PLAYER.DAT", the file written
+  std::array<Write, 3> write = {Write::kAdd, Write::kPut, Write::kDelete};
+  std::string_view duplicate_key = "";  // "PLA:PLA_NAME"; "" no test
+  uint8_t duplicate_after = 0;          // the field number after which it runs
+  std::span<const FormText> texts;      // the title with its position comes first
+  std::span<const FormField> fields;    // the data fields, numbered from 2
+  std::span<const FormLookup> lookups = {};
+  const FormHooks* hooks = nullptr;
+
+  int closing_field() const { return static_cast<int>(fields.size()) + 2; }
+  int confirmation_field() const { return static_cast<int>(fields.size()) + 3; }
+};
+
+// The message line's action prompts.
+inline constexpr std::string_view kPromptAdd = "Record will be Added";
+inline constexpr std::string_view kPromptChange = "Record will be Changed";
+inline constexpr std::string_view kPromptDelete = "Press Enter to Delete";
+inline constexpr std::string_view kDuplicateEntry = "CREATES DUPLICATE ENTRY";
+
+}  // namespace dk::veld

@@ -1,0 +1,228 @@
+#include <string>
+
+#include "veld/families/form_run.h"
+#include "veld/families/lists_forms_fixture.h"
+#include "veld/members/forms.h"
+
+namespace dk::veld {
+namespace {
+
+class EntryForm : public ListsFormsTest {
+ protected:
+  void AddTeam(std::string_view location, std::string_view nickname = "") {
+    ctx().TEA.clear(0);
+    ctx().TEA->LOCATION = location;
+    ctx().TEA->NICKNAME = nickname;
+    ASSERT_TRUE(ctx().TEA.add().ok());
+  }
+  void AddPosition(std::string_view name, std::string_view pitcher) {
+    ctx().POS.clear(0);
+    ctx().POS->POSITION = name;
+    ctx().POS->PITCHYN = pitcher;
+    ASSERT_TRUE(ctx().POS.add().ok());
+  }
+  // Runs a form directly with an action code.
+  void Form(std::string_view name, int action) {
+    ctx().action = action;
+    RunForm(ctx(), *FindForm(name));
+  }
+  // The message field of a form as the script left it.
+  std::string Message(std::string_view form) {
+    const FormMember* f = FindForm(form);
+    return term.rows[f->msg_row].substr(f->msg_col - 1, 30);
+  }
+};
+
+TEST(CentredMessage, CentresInThirtyCharacters) {
+  EXPECT_EQ(CentredMessage("Record will be Added"), "     Record will be Added     ");
+  EXPECT_EQ(CentredMessage("  Press Enter to Delete"), "    Press Enter to Delete     ");
+  EXPECT_EQ(CentredMessage(""), std::string(30, ' '));
+}
+
+TEST_F(EntryForm, EmptyCodeTableOpensTheAddFormAndTheListShowsTheNewCode) {
+  term.type(key::kEnter);  // into the list box of the empty list: the add form
+  term.type_text("yankees");
+  term.type(key::kEnter);
+  term.type_text("bombers");
+  term.type({key::kEnter, 'Y', key::kEnter});  // Big League: YES; then the closing field
+  Run("TEAMS");
+  ASSERT_EQ(ctx().TEA.records(), 1) << term.last_screen;
+  ctx().TEA.clear(0);
+  ctx().TEA->LOCATION = "YANKEES";
+  ASSERT_TRUE(ctx().TEA.get(TEA::TEAM_KEY).ok());
+  EXPECT_EQ(ctx().TEA->NICKNAME.str(), "BOMBERS");
+  EXPECT_EQ(ctx().TEA->MAJORYN.str(), "Y");
+  EXPECT_EQ(Shown("TEAMS"), (std::vector<std::string>{"YANKEES"}));
+}
+
+TEST_F(EntryForm, ACodeThatDiffersOnlyInCaseIsADuplicateEntry) {
+  AddTeam("YANKEES");
+  term.type(key::kIns);
+  term.type_text("Yankees");
+  term.type(key::kEnter);
+  Run("TEAMS");
+  EXPECT_EQ(Message("ENT_TEAM"), CentredMessage("CREATES DUPLICATE ENTRY"));
+  EXPECT_EQ(term.beeps(), 1);
+  EXPECT_EQ(ctx().TEA.records(), 1);
+}
+
+TEST_F(EntryForm, ChangingARecordWithoutItsCodeIsNoDuplicate) {
+  AddTeam("YANKEES", "OLD");
+  AddTeam("METS");
+  for (int i = 0; i < 1; ++i) term.type(key::kDown);  // METS, YANKEES: the bar on YANKEES
+  term.type(key::kEnter);    // change
+  term.type(key::kEnter);    // Team unchanged
+  term.type_text("new");
+  term.type(key::kAccept);   // the rest in one pass, then the write
+  Run("TEAMS");
+  EXPECT_EQ(term.beeps(), 0);
+  ctx().TEA.clear(0);
+  ctx().TEA->LOCATION = "YANKEES";
+  ASSERT_TRUE(ctx().TEA.get(TEA::TEAM_KEY).ok());
+  EXPECT_EQ(ctx().TEA->NICKNAME.str(), "NEW");
+  EXPECT_EQ(ctx().TEA.records(), 2);
+}
+
+TEST_F(EntryForm, DeleteModeTakesOnlyEnterOrTheAcceptKey) {
+  AddTeam("YANKEES");
+  term.type(key::kDel);
+  term.type({'x', key::kEsc, key::kUp});  // none of them confirms
+  Run("TEAMS");
+  EXPECT_EQ(term.beeps(), 3);
+  EXPECT_EQ(ctx().TEA.records(), 1);
+  EXPECT_EQ(Message("ENT_TEAM"), CentredMessage("Press Enter to Delete"));
+  for (int confirm : {key::kEnter, key::kAccept}) {
+    SCOPED_TRACE(confirm);
+    AddTeam("METS");
+    term.type({key::kDel, confirm});
+    Run("TEAMS");
+    EXPECT_EQ(ctx().TEA.records(), 1);
+  }
+}
+
+TEST_F(EntryForm, RejectKeyAndEscLeaveWithoutWriting) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+  } cases[] = {
+      {"reject in the first field", {'M', 'E', 'T', 'S', key::kReject}},
+      {"reject in a later field", {'M', 'E', 'T', 'S', key::kEnter, 'X', key::kReject}},
+      {"Esc in the first field", {key::kEsc}},
+      {"Up in the first field", {key::kUp}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ctx().TEA.clear(0);
+    for (int k : c.keys) term.type(k);
+    term.type({key::kEnter, key::kEnter, key::kEnter});  // would write if the form still ran
+    Form("ENT_TEAM", 1);
+    term.clear_keys();
+    EXPECT_EQ(ctx().action, 1);
+    EXPECT_EQ(ctx().TEA.records(), 0);
+  }
+}
+
+TEST_F(EntryForm, ErrorTextStaysUntilTheNextFieldPutsThePromptBack) {
+  AddPlayer("RUTH", "BABE");
+  auto fill = [&] {
+    ctx().PLA.clear(0);
+    ctx().PLA->LAST = "RUTH";
+    ctx().PLA->FIRST = "BABE";
+    term.last_screen.clear();
+    term.type({key::kEnter, key::kEnter, key::kEnter, key::kEnter});  // to Nick: duplicate
+  };
+  fill();
+  Form("ENT_NAME", 1);
+  EXPECT_EQ(Message("ENT_NAME"), CentredMessage("CREATES DUPLICATE ENTRY"));
+  EXPECT_EQ(term.beeps(), 1);
+  fill();
+  term.type_text("BAMBINO");  // the cursor is back on Nick
+  term.type(key::kEnter);
+  Form("ENT_NAME", 1);
+  EXPECT_EQ(Message("ENT_NAME"), CentredMessage("Record will be Added"));
+  EXPECT_EQ(term.beeps(), 2);
+}
+
+TEST_F(EntryForm, WriteRefusedForADuplicateKeyShowsTheErrorAndWritesNothing) {
+  // A blank team skips the season's duplicate test; the write catches it.
+  ctx().STA.clear(0);
+  ctx().STA->NAMENUM = 1;
+  ctx().STA->YEAR = 1990;
+  ASSERT_TRUE(ctx().STA.add().ok());
+  ctx().STA.clear(0);
+  ctx().STA->NAMENUM = 1;
+  term.type_text("1990");
+  term.type({key::kEnter, key::kAccept});
+  Form("ENT_STATPIT", 1);
+  EXPECT_EQ(Message("ENT_STATPIT"), CentredMessage("CREATES DUPLICATE KEY"));
+  EXPECT_EQ(ctx().STA.records(), 1);
+  EXPECT_EQ(ctx().action, 1);
+}
+
+TEST_F(EntryForm, LookupLeftWithoutAChoiceKeepsTheTypedValue) {
+  AddTeam("METS");
+  ctx().CAR.clear(0);
+  // Year, company, number, then a team that is not there: the team list
+  // opens; Esc there brings the form back to the team with "CUBS" in it.
+  term.type_text("1987");
+  term.type({key::kEnter, 'T', key::kEnter});
+  term.type_text("12");
+  term.type(key::kEnter);
+  term.type_text("CUBS");
+  term.type({key::kEnter, key::kEsc});
+  Form("ENT_CARDS", 1);
+  EXPECT_EQ(ctx().CAR->TEAM.str(), "CUBS");
+  EXPECT_EQ(term.rows[11].substr(33, 4), "CUBS");
+  EXPECT_EQ(ctx().CAR.records(), 0);
+}
+
+TEST_F(EntryForm, AcceptKeyRunsEveryCheckOnceAndLooksUpABlankTeam) {
+  AddTeam("METS");
+  ctx().CAR.clear(0);
+  ctx().CAR->YEAR = 1987;
+  ctx().CAR->MANUFACTURER = "T";
+  ctx().CAR->CARDNUMB = 5;
+  // The pass reaches the blank team, which is looked up: the list opens at
+  // METS and Enter picks it; the pass then goes on to the write.
+  term.type({key::kAccept, key::kEnter, key::kAccept});
+  Form("ENT_CARDS", 1);
+  EXPECT_EQ(ctx().action, 0);
+  ASSERT_EQ(ctx().CAR.records(), 1);
+  EXPECT_EQ(ctx().CAR->TEAM.str(), "METS");
+}
+
+TEST_F(EntryForm, PlayerTakesThePitcherFlagOfThePositionReadOrChosen) {
+  AddPosition("CATCHER", "N");
+  AddPosition("PITCHER", "Y");
+  struct Case {
+    const char* typed;
+    std::vector<int> in_list;  // keys for the position list, if it opens
+    const char* position;
+    const char* flag;
+  } cases[] = {
+      {"pitcher", {}, "pitcher", "Y"},       // read: the typed value stands
+      {"pit", {key::kEnter}, "PITCHER", "Y"},  // the list opens at the next code
+      {"", {}, "", "-"},                     // blank: the flag is left alone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ctx().POS.clear(0);
+    ctx().POS->PITCHYN = "N";  // whatever position was read last
+    ctx().PLA.clear(0);
+    ctx().PLA->PITCHYN = "-";
+    ctx().PLA->LAST = "RUTH";
+    ctx().PLA->FIRST = "BABE";
+    term.type({key::kEnter, key::kEnter, key::kEnter, key::kEnter});
+    term.type_text(c.typed);
+    term.type(key::kEnter);
+    for (int k : c.in_list) term.type(k);
+    term.type(key::kReject);
+    Form("ENT_NAME", 1);
+    EXPECT_EQ(ctx().PLA->POSITION.str(), c.position);
+    EXPECT_EQ(ctx().PLA->PITCHYN.str(), c.flag);
+    EXPECT_EQ(ctx().delete_scope, 1);
+  }
+}
+
+}  // namespace
+}  // namespace dk::veld

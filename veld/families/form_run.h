@@ -1,0 +1,71 @@
+// One run of an entry form: the engine behind every FormMember, and what a
+// form's hooks may do while it runs.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/record/record_file.h"
+#include "runtime/screen/screen_spec.h"
+#include "veld/families/entry_form.h"
+#include "veld/families/field_ref.h"
+
+namespace dk::veld {
+
+// Runs form `member` as a procedure (see the family's behaviour in
+// entry_form.h). On return the action code is 0 when the record was
+// written, else as it came.
+void RunForm(VeldContext& ctx, const FormMember& member);
+
+// The message line's text centred in its 30 characters.
+std::string CentredMessage(std::string_view text);
+
+class FormRun {
+ public:
+  FormRun(VeldContext& ctx, const FormMember& member);
+  FormRun(const FormRun&) = delete;
+  FormRun& operator=(const FormRun&) = delete;
+
+  void run();
+
+  VeldContext& ctx() const { return ctx_; }
+  const FormMember& member() const { return m_; }
+  RecordFile& file() const { return *file_; }
+
+  // ---- For hooks -------------------------------------------------------------------
+  // Puts `text` into the message line (shown before the next field).
+  void message(std::string_view text);
+  // The next field edited: field `n`, or the current one plus `delta`.
+  void select(int n);
+  void select_relative(int delta);
+  // A hook's check failed: message, beep, the field edited again.
+  void fail(std::string_view text, int field);
+  // Ends the form at once; the action code stays as the hook leaves it.
+  void finish() { finished_ = true; }
+
+ private:
+  void build_screen();
+  void bind_fields();
+  void data_field(int n);
+  // False when the lookup left the field to be edited again.
+  bool lookup(const FormLookup& l, int n, bool* blank_skipped);
+  bool is_duplicate();
+  void closing_field();
+  void confirmation_field(int key);
+  const FormLookup* lookup_of(std::string_view field) const;
+
+  VeldContext& ctx_;
+  const FormMember& m_;
+  RecordFile* file_ = nullptr;
+  bool finished_ = false;
+
+  std::vector<TextSpec> texts_;
+  std::vector<std::string> prompt_texts_;
+  std::vector<FieldSpec> fields_;
+  std::vector<FieldSpec> displays_;
+  std::vector<std::vector<Choice>> choices_;
+  ScreenSpec spec_;
+};
+
+}  // namespace dk::veld

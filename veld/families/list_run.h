@@ -1,0 +1,113 @@
+// One run of a selection list: the engine behind every ListMember.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/record/record_file.h"
+#include "runtime/screen/screen_spec.h"
+#include "veld/families/field_ref.h"
+#include "veld/families/selection_list.h"
+
+namespace dk::veld {
+
+// What a list run cost the record file services, for tests and benchmarks.
+struct ListCounts {
+  int64_t positionings = 0;  // set operations on the list's key
+  int64_t reads = 0;         // next, previous and get of the list's file
+  int64_t searches = 0;      // locator searches
+};
+
+// Runs list `member` as a procedure (see the family's behaviour in
+// selection_list.h). With `counts`, adds what the run cost to it.
+void RunList(VeldContext& ctx, const ListMember& member, ListCounts* counts = nullptr);
+
+class ListRun {
+ public:
+  // One row of the memory table: the record's pointer, its bytes (to
+  // position at it again by key) and its line(s) as shown.
+  struct Entry {
+    Pointer pointer = 0;
+    std::vector<std::byte> record;
+    std::array<std::string, 2> lines;
+  };
+
+  ListRun(VeldContext& ctx, const ListMember& member, ListCounts* counts);
+  ListRun(const ListRun&) = delete;
+  ListRun& operator=(const ListRun&) = delete;
+
+  void run();
+
+  const ListMember& member() const { return m_; }
+  RecordFile& file() const { return *file_; }
+  int highlight() const { return highlight_; }
+  const std::deque<Entry>& table() const { return table_; }
+  const std::string& locator() const { return locator_; }
+
+ private:
+  // ---- Screen ----------------------------------------------------------------------
+  void build_screen();
+  void draw_header();
+  void draw_entry(int row_index);  // 1-based
+  void draw_rows();
+  int screen_row(int row_index) const;  // first screen line of a list row
+
+  // ---- Main loop ---------------------------------------------------------------------
+  void open_pages();
+  bool on_list_box(int key);  // false: leave the list
+  void add_path();
+  bool locator_key(int key);  // true when the locator consumed the key
+  void locator_search();
+  void call(std::string_view procedure);
+
+  // ---- Records ------------------------------------------------------------------------
+  void set_range();
+  bool range_holds() const;
+  bool filter_holds() const;
+  Entry make_entry();
+  bool read_one_next();
+  bool read_one_previous();
+  Status position_at(const Entry& e);
+  Status position_by_buffer(std::optional<Pointer> pointer);
+  bool read_highlighted();
+
+  // ---- Pages ---------------------------------------------------------------------------
+  void first_page();
+  void last_page();
+  void next_page();
+  void previous_page();
+  void same_page();
+  void find_record();
+  void show_page();
+  void position_after_last();
+  void position_before_first();
+
+  VeldContext& ctx_;
+  const ListMember& m_;
+  ListCounts own_counts_;
+  ListCounts& counts_;
+  RecordFile* file_ = nullptr;
+  KeyRef key_{};
+  FieldRef locator_field_;
+  std::array<FieldRef, 2> range_fields_{};
+  std::array<int64_t, 2> range_values_{};
+  FieldRef filter_field_;
+
+  int saved_action_ = 0;
+  int32_t highlight_ = 1;
+  Pointer wanted_ = 0;
+  bool records_ = true;
+  std::string locator_;
+  std::deque<Entry> table_;
+
+  std::vector<TextSpec> texts_;
+  std::vector<BoxSpec> boxes_;
+  std::vector<FieldSpec> fields_;
+  ScreenSpec spec_;
+};
+
+}  // namespace dk::veld

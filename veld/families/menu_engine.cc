@@ -1,0 +1,119 @@
+#include "veld/families/menu_engine.h"
+
+#include "runtime/screen/keys.h"
+
+namespace dk::menus {
+namespace {
+
+BoxStyle StyleOf(FrameLine line) {
+  return line == FrameLine::kDouble ? BoxStyle::kDouble : BoxStyle::kSingle;
+}
+
+// The fields of the shape with leading fields, before the menu field.
+constexpr int kLeadingField = 1;
+constexpr int kPreMenuField = 2;
+
+}  // namespace
+
+MenuScreen::MenuScreen(const MenuDecl& menu) {
+  // Fills of a visible character are drawn as runs (FF, character, count)
+  // on each row; blank fills as boxes without a frame.
+  runs_.reserve(menu.fills.size());
+  for (const MenuFill& fill : menu.fills) {
+    int cols = fill.right - fill.left + 1;
+    int rows = fill.bottom - fill.top + 1;
+    if (fill.ch == ' ') {
+      boxes_.push_back({.row = fill.top, .col = fill.left, .rows = rows, .cols = cols,
+                        .style = BoxStyle::kNone, .attr = fill.colour, .fill = true});
+    } else {
+      runs_.push_back(std::string{'\xFF', fill.ch, static_cast<char>(cols)});
+      texts_.push_back({.row = fill.top, .col = fill.left, .text = runs_.back(),
+                        .attr = fill.colour, .repeat = rows});
+    }
+  }
+  for (const MenuFrame& frame : menu.frames) {
+    int cols = frame.right - frame.left + 1;
+    boxes_.push_back({.row = frame.top, .col = frame.left, .rows = frame.bottom - frame.top + 1,
+                      .cols = cols, .style = StyleOf(frame.line), .attr = frame.colour});
+    if (frame.divider_row != 0) {
+      lines_.push_back({.row = frame.divider_row, .col = frame.left, .length = cols,
+                        .style = StyleOf(frame.line), .joins = StyleOf(frame.line),
+                        .attr = frame.colour});
+    }
+  }
+  for (const MenuText& text : menu.texts)
+    texts_.push_back({.row = text.row, .col = text.col, .text = text.text, .attr = text.colour});
+  for (const MenuItem& item : menu.items)
+    choices_.push_back({.text = item.text, .row = item.row, .col = item.col, .attr = item.colour});
+
+  const MenuItem& first = menu.items.front();
+  if (menu.shape == MenuShape::kLeadingFields) {
+    fields_.push_back({.kind = FieldKind::kHidden, .row = first.row, .col = first.col});
+    fields_.push_back({.kind = FieldKind::kHidden, .row = first.row, .col = first.col});
+    menu_field_ = 3;
+  }
+  fields_.push_back({.kind = FieldKind::kMenu, .row = first.row, .col = first.col,
+                     .items = choices_});
+
+  spec_ = ScreenSpec{.base = menu.base_colour,
+                     .help_id = menu.help_id,
+                     .boxes = boxes_,
+                     .lines = lines_,
+                     .texts = texts_,
+                     .fields = fields_};
+}
+
+void RunMenu(MenuHost& host, const MenuDecl& menu) {
+  Screens& screens = host.screens();
+  MenuScreen screen(menu);
+  int choice = 0;  // the menu field's value: emptied on open
+  ScopedScreen open(screens, screen.spec());
+  screens.bind(screen.menu_field(), VarRef::Of(choice));
+  screens.hide_cursor();
+  screens.show();
+  // Set when Esc went back from the menu into the pre-menu field: the
+  // leading field that follows ends the screen.
+  bool backing_out = false;
+  for (;;) {
+    if (Has(menu.flags, MenuFlag::kPassHook)) host.pass_hook(menu);
+    screens.clear_alerts();
+    screens.alert(key::kReject);
+    screens.alert(key::kAccept);
+    screens.accept();
+    int key = screens.key();
+    if (key == key::kReject) return;
+    if (key == key::kAccept) {
+      screens.update();
+      screens.select_current();
+      screens.start_completion();
+      continue;
+    }
+    int field = screens.field();
+    if (field == screen.menu_field()) {
+      backing_out = false;
+      if (key == key::kEsc) choice = 0;
+      host.set_choice(choice);
+      if (choice < 1 || choice > static_cast<int>(menu.items.size())) continue;
+      const MenuAction& action = menu.items[choice - 1].action;
+      switch (action.kind) {
+        case ActionKind::kLeave:
+          return;
+        case ActionKind::kCall:
+          host.call(action.target);
+          break;
+        case ActionKind::kRun:
+          host.run(action.target);
+          break;
+      }
+      screens.hide_cursor();
+      screens.select(screen.menu_field());
+    } else if (field == kLeadingField) {
+      if (key == key::kEsc || backing_out) return;
+    } else if (field == kPreMenuField) {
+      backing_out = key == key::kEsc;
+      screens.select(backing_out ? kLeadingField : screen.menu_field());
+    }
+  }
+}
+
+}  // namespace dk::menus

@@ -1,0 +1,60 @@
+// The menu family's engine: works any MenuDecl on the screen services.
+//
+// RunMenu opens the menu's screen, lets the user work it and runs the
+// action of each chosen item, then shows the menu again, until the exit
+// item or the reject key (or, in the shape with leading fields, Esc back
+// through them) leaves it. The accept key takes the fields and starts the
+// completion pass. A choice value outside 1 to n does nothing.
+#pragma once
+
+#include <string_view>
+
+#include "runtime/screen/screens.h"
+#include "veld/families/menu_decl.h"
+
+namespace dk::menus {
+
+// What a menu needs of the program that runs it.
+class MenuHost {
+ public:
+  virtual ~MenuHost() = default;
+  virtual Screens& screens() = 0;
+  // Called with the item number as soon as the menu field completes (0 for
+  // Esc), before the item's action runs: the called procedure can read it.
+  virtual void set_choice(int choice) = 0;
+  // Runs a named procedure (ActionKind::kCall).
+  virtual void call(std::string_view procedure) = 0;
+  // Runs a command as another program and waits for it (ActionKind::kRun).
+  virtual void run(std::string_view command) = 0;
+  // Runs before every pass of a menu flagged MenuFlag::kPassHook.
+  virtual void pass_hook(const MenuDecl& /*menu*/) {}
+};
+
+// Works the menu until it is left. REQUIRES: the menu has at least one item.
+void RunMenu(MenuHost& host, const MenuDecl& menu);
+
+// The screen declaration of a menu: its drawing and fields (one menu field
+// for kMenuOnly; two hidden fields then the menu field for kLeadingFields).
+// The spec points into the object, which must outlive its use.
+class MenuScreen {
+ public:
+  explicit MenuScreen(const MenuDecl& menu);
+  MenuScreen(const MenuScreen&) = delete;
+  MenuScreen& operator=(const MenuScreen&) = delete;
+
+  const ScreenSpec& spec() const { return spec_; }
+  // Number of the menu field (1 or 3).
+  int menu_field() const { return menu_field_; }
+
+ private:
+  std::vector<std::string> runs_;  // FF runs of the fills, kept for the texts' views
+  std::vector<BoxSpec> boxes_;
+  std::vector<LineSpec> lines_;
+  std::vector<TextSpec> texts_;
+  std::vector<Choice> choices_;
+  std::vector<FieldSpec> fields_;
+  ScreenSpec spec_;
+  int menu_field_ = 1;
+};
+
+}  // namespace dk::menus

@@ -1,0 +1,155 @@
+#include "veld/families/menu_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/screen/colors.h"
+#include "runtime/screen/keys.h"
+#include "runtime/screen/virtual_terminal.h"
+
+namespace dk::menus {
+namespace {
+
+// Records what the engine asks of the program.
+class RecordingHost : public MenuHost {
+ public:
+  explicit RecordingHost(Terminal& term) : screens_(term) {}
+  Screens& screens() override { return screens_; }
+  void set_choice(int choice) override { choice_ = choice; }
+  void call(std::string_view procedure) override {
+    calls.push_back(std::string(procedure) + "@" + std::to_string(choice_));
+  }
+  void run(std::string_view command) override { calls.push_back("run " + std::string(command)); }
+  void pass_hook(const MenuDecl&) override { ++passes; }
+
+  std::vector<std::string> calls;
+  int passes = 0;
+
+ private:
+  Screens screens_;
+  int choice_ = -1;
+};
+
+// Two rows of two items, then the exit item: the choice values run along
+// the rows, the printed numbers down the columns.
+constexpr MenuItem kItems[] = {
+    {"1. North", 10, 10, 0x0D, Call("NORTH")}, {"3. East", 10, 40, 0, Call("EAST")},
+    {"2. South", 12, 10, 0, Call("SOUTH")},    {"4. West", 12, 40, 0, Run("WEST.BAT")},
+    {"X. Exit", 14, 25, 0x30, Leave()},
+};
+constexpr MenuFrame kFrame[] = {{.top = 1, .left = 1, .bottom = 25, .right = 80, .divider_row = 6}};
+constexpr MenuText kTexts[] = {{3, Centred("COMPASS"), "COMPASS"}};
+constexpr MenuDecl kMenuOnly{.name = "COMPASS", .help_id = "H1", .base_colour = 0x0B,
+                             .flags = MenuFlag::kPassHook, .frames = kFrame, .texts = kTexts,
+                             .items = kItems};
+constexpr MenuDecl kLeading{.name = "INFO", .help_id = "H2", .base_colour = 0x07,
+                            .shape = MenuShape::kLeadingFields, .texts = kTexts,
+                            .items = kItems};
+
+class MenuEngineTest : public ::testing::Test {
+ protected:
+  void Run(const MenuDecl& menu, std::initializer_list<int> keys) {
+    term.type(keys);
+    RunMenu(host, menu);
+  }
+  VirtualTerminal term;
+  RecordingHost host{term};
+};
+
+TEST_F(MenuEngineTest, ChoiceValuesRunAlongTheRows) {
+  struct Case {
+    std::vector<int> keys;  // from item 1, then Enter
+    std::string call;
+  };
+  const Case cases[] = {
+      {{}, "NORTH@1"},
+      {{key::kRight}, "EAST@2"},
+      {{key::kDown}, "SOUTH@3"},
+      {{key::kDown, key::kRight}, "run WEST.BAT"},
+  };
+  for (const Case& c : cases) {
+    VirtualTerminal t;
+    RecordingHost h(t);
+    for (int k : c.keys) t.type(k);
+    t.type({key::kEnter, key::kReject});
+    RunMenu(h, kMenuOnly);
+    EXPECT_EQ(h.calls, std::vector<std::string>{c.call});
+  }
+}
+
+TEST_F(MenuEngineTest, ShowsTheMenuAgainAfterAnItemAndLeavesByItsExit) {
+  // Item 2 twice (the bar stays on it), then End and Enter on the exit item.
+  Run(kMenuOnly, {key::kRight, key::kEnter, key::kEnter, key::kEnd, key::kEnter});
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"EAST@2", "EAST@2"}));
+  EXPECT_EQ(term.keys_left(), 0u);
+  EXPECT_EQ(host.passes, 3);  // one pass per showing of the menu
+  EXPECT_EQ(host.screens().depth(), 0);
+}
+
+TEST_F(MenuEngineTest, EscOnAMenuOnlyScreenChoosesNothing) {
+  Run(kMenuOnly, {key::kEsc, key::kEsc, key::kEnter, key::kReject});
+  EXPECT_EQ(host.calls, std::vector<std::string>{"NORTH@1"});
+}
+
+TEST_F(MenuEngineTest, RejectKeyLeavesAtOnce) {
+  Run(kMenuOnly, {key::kDown, key::kReject, key::kEnter});
+  EXPECT_TRUE(host.calls.empty());
+  EXPECT_EQ(term.keys_left(), 1u);  // nothing read after the reject key
+  EXPECT_EQ(host.screens().depth(), 0);
+}
+
+TEST_F(MenuEngineTest, LeadingFieldShapeRunsItemsAndLeavesOnEsc) {
+  Run(kLeading, {key::kRight, key::kEnter, key::kEsc, key::kEnter});
+  EXPECT_EQ(host.calls, std::vector<std::string>{"EAST@2"});
+  EXPECT_EQ(term.keys_left(), 1u);  // Esc left the screen; Enter was not read
+  EXPECT_EQ(host.passes, 0);
+}
+
+TEST_F(MenuEngineTest, LeadingFieldShapeLeavesByItsExitItem) {
+  Run(kLeading, {key::kEnd, key::kEnter, key::kEnter});
+  EXPECT_TRUE(host.calls.empty());
+  EXPECT_EQ(term.keys_left(), 1u);
+}
+
+TEST_F(MenuEngineTest, AcceptKeyCompletesTheMenuOnTheBarsItem) {
+  // The accept key takes the bar's item into the menu's value and the
+  // completion pass ends the menu field with it; the menu then stays.
+  Run(kMenuOnly, {key::kRight, key::kAccept, key::kReject});
+  EXPECT_EQ(host.calls, std::vector<std::string>{"EAST@2"});
+  EXPECT_EQ(term.keys_left(), 0u);
+  EXPECT_EQ(host.passes, 3);  // the first showing, after the accept key, after the item
+}
+
+TEST_F(MenuEngineTest, DrawsFrameTitleAndItemColours) {
+  // The screen as the called procedure finds it.
+  struct PeekHost : RecordingHost {
+    using RecordingHost::RecordingHost;
+    void call(std::string_view) override {
+      seen = dynamic_cast<VirtualTerminal&>(screens().terminal());
+    }
+    VirtualTerminal seen;
+  };
+  VirtualTerminal t;
+  PeekHost h(t);
+  t.type({key::kRight, key::kEnter, key::kReject});
+  RunMenu(h, kMenuOnly);
+  const VirtualTerminal& s = h.seen;
+  std::string rule;
+  for (int k = 0; k < 78; ++k) rule += "\u2500";
+  EXPECT_EQ(s.row_text(1), "\u250C" + rule + "\u2510");
+  EXPECT_EQ(s.row_text(6), "\u251C" + rule + "\u2524");  // the divider joins the frame
+  EXPECT_EQ(s.text_at(3, 37, 7), "COMPASS");
+  EXPECT_EQ(s.text_at(10, 10, 8), "1. North");
+  EXPECT_EQ(s.text_at(12, 40, 7), "4. West");
+  // The bar on the chosen item; the others in their own colours or the base.
+  EXPECT_EQ(s.attr_at(10, 40), RoleAttr(ColorRole::kHighlightBar));
+  EXPECT_EQ(s.attr_at(10, 10), 0x0D);
+  EXPECT_EQ(s.attr_at(14, 25), 0x30);
+  EXPECT_EQ(s.attr_at(12, 10), 0x0B);
+  EXPECT_EQ(s.attr_at(3, 37), 0x0B);
+}
+
+}  // namespace
+}  // namespace dk::menus

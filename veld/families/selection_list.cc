@@ -1,0 +1,582 @@
+#include <algorithm>
+#include <string>
+
+#include "data/numbering.h"
+#include "runtime/screen/field_format.h"
+#include "runtime/screen/keys.h"
+#include "veld/context.h"
+#include "veld/families/list_run.h"
+#include "veld/lists_forms.h"
+
+namespace dk::veld {
+namespace {
+
+constexpr Attr kBoxColor = 0x1D;
+constexpr Attr kTitleColor = 0x1F;
+constexpr Attr kHeadingColor = 0x1E;
+constexpr int kLocatorRow = 2, kLocatorCol = 3, kLocatorMax = 20;
+
+// The screen fields of every list.
+constexpr int kLeadingField = 1, kPreListField = 2, kListBoxField = 3;
+
+// The frame of shade blocks on rows 1 and 25 and in columns 1 and 80.
+constexpr std::string_view kShadeRow = "\xFF\xB2\x50";
+constexpr std::string_view kShade = "\xB2";
+
+std::string Pad(std::string s, size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+
+// A value shown in a column.
+std::string ColumnText(const ListColumn& c, const FieldRef& f) {
+  if (!f) return std::string(c.width, ' ');
+  FieldSpec spec;
+  switch (c.kind) {
+    case ColumnKind::kText:
+      spec.kind = FieldKind::kText;
+      spec.width = c.width;
+      break;
+    case ColumnKind::kNumber:
+      spec.kind = FieldKind::kNumber;
+      spec.mask = c.mask;
+      break;
+    case ColumnKind::kDate:
+      spec.kind = FieldKind::kDate;
+      break;
+  }
+  return Pad(FormatField(spec, f.var()), c.width) + std::string(c.suffix);
+}
+
+}  // namespace
+
+void RunList(VeldContext& ctx, const ListMember& member, ListCounts* counts) {
+  ListRun run(ctx, member, counts);
+  run.run();
+}
+
+ListRun::ListRun(VeldContext& ctx, const ListMember& member, ListCounts* counts)
+    : ctx_(ctx), m_(member), counts_(counts ? *counts : own_counts_) {
+  file_ = ctx_.file_named(m_.file);
+  if (auto k = ResolveKey(ctx_, m_.key)) key_ = *k;
+  if (file_ != nullptr && key_.file != nullptr) {
+    std::string first(m_.key.substr(0, m_.key.find(':') + 1));
+    first += key_.decl().components[0];
+    locator_field_ = ResolveField(ctx_, first);
+  }
+  for (size_t r = 0; r < m_.ranges.size(); ++r)
+    if (!m_.ranges[r].field.empty()) range_fields_[r] = ResolveField(ctx_, m_.ranges[r].field);
+  if (!m_.filter.field.empty()) filter_field_ = ResolveField(ctx_, m_.filter.field);
+}
+
+// ---- Screen --------------------------------------------------------------------------
+
+void ListRun::build_screen() {
+  boxes_ = {BoxSpec{.row = 2, .col = 2, .rows = 23, .cols = 78, .style = BoxStyle::kNone,
+                    .attr = kBoxColor, .fill = true}};
+  texts_.clear();
+  texts_.push_back({.row = 1, .col = 1, .text = kShadeRow});
+  texts_.push_back({.row = 25, .col = 1, .text = kShadeRow});
+  texts_.push_back({.row = 2, .col = 1, .text = kShade, .repeat = 23});
+  texts_.push_back({.row = 2, .col = 80, .text = kShade, .repeat = 23});
+  int title_row = m_.over_title.empty() ? 2 : 3;
+  if (!m_.over_title.empty())
+    texts_.push_back({.row = 2, .text = m_.over_title, .attr = kTitleColor, .centered = true});
+  if (m_.title_kind == ListTitle::kFixed && !m_.title.empty())
+    texts_.push_back(
+        {.row = title_row, .col = m_.title_col, .text = m_.title, .attr = kTitleColor});
+  for (const ListColumn& c : m_.columns)
+    if (!c.heading.empty())
+      texts_.push_back({.row = m_.heading_row + c.line,
+                        .col = c.col,
+                        .text = c.heading,
+                        .attr = kHeadingColor});
+  if (!m_.footer.empty())
+    texts_.push_back({.row = 24, .text = m_.footer, .attr = kTitleColor, .centered = true});
+
+  fields_ = {
+      FieldSpec{.kind = FieldKind::kHidden, .row = 2, .col = 23},
+      FieldSpec{.kind = FieldKind::kHidden, .row = 2, .col = 23},
+      FieldSpec{.kind = FieldKind::kListBox,
+                .row = m_.bar_row,
+                .col = m_.bar_col,
+                .width = m_.bar_width,
+                .rows = m_.rows,
+                .row_lines = m_.lines_per_row,
+                .attr = kBoxColor},
+  };
+  spec_ = ScreenSpec{.base = 0x07,
+                     .help_id = m_.help_id,
+                     .boxes = boxes_,
+                     .texts = texts_,
+                     .fields = fields_};
+}
+
+void ListRun::draw_header() {
+  Screens& s = ctx_.screens;
+  if (m_.title_kind == ListTitle::kListHeading)
+    s.text(2, m_.title_col, ctx_.heading.str(), kTitleColor);
+  const auto& pla = ctx_.PLA.rec();
+  switch (m_.header) {
+    case ListHeader::kNone:
+      break;
+    case ListHeader::kPlayer:
+    case ListHeader::kPlayerCard: {
+      std::string names = pla.LAST.str() + ", " + pla.FIRST.str() + ", " + pla.MIDDLE.str() +
+                          ", " + pla.NICKNAME.str();
+      s.blank(4, 3, 1, 76);
+      s.center(4, names);
+      if (m_.header == ListHeader::kPlayerCard) {
+        const auto& car = ctx_.CAR.rec();
+        std::string card = "Year " + std::to_string(car.YEAR.get()) + "  Company " +
+                           car.MANUFACTURER.str() + "  Number " +
+                           std::to_string(car.CARDNUMB.get()) + "  Team " + car.TEAM.str();
+        s.blank(5, 3, 1, 76);
+        s.center(5, card);
+      }
+      break;
+    }
+    case ListHeader::kSeasonPlayer:
+      s.text(3, 5, "Player:", kHeadingColor);
+      s.text(3, 13, Pad(pla.LAST.str(), 20), kTitleColor);
+      s.text(3, 33, ",", kTitleColor);
+      s.text(3, 35, Pad(pla.FIRST.str(), 20), kTitleColor);
+      s.text(3, 55, ",", kTitleColor);
+      s.text(3, 57, Pad(pla.MIDDLE.str(), 15), kTitleColor);
+      break;
+  }
+}
+
+int ListRun::screen_row(int row_index) const {
+  return m_.bar_row + (row_index - 1) * m_.lines_per_row;
+}
+
+void ListRun::draw_entry(int row_index) {
+  Screens& s = ctx_.screens;
+  int row = screen_row(row_index);
+  s.set_color(kBoxColor);
+  s.blank(row, m_.bar_col, m_.lines_per_row, m_.bar_width);
+  s.reset_colors();
+  if (row_index > static_cast<int>(table_.size())) return;
+  const Entry& e = table_[row_index - 1];
+  for (int line = 0; line < m_.lines_per_row && line < 2; ++line)
+    s.text(row + line, m_.bar_col, e.lines[line], kBoxColor);
+}
+
+void ListRun::draw_rows() {
+  for (int r = 1; r <= m_.rows; ++r) draw_entry(r);
+  ctx_.screens.show(kListBoxField);
+  if (m_.hooks && m_.hooks->after_page) m_.hooks->after_page(ctx_, *this);
+}
+
+// ---- Records --------------------------------------------------------------------------
+
+void ListRun::set_range() {
+  for (size_t r = 0; r < range_fields_.size(); ++r)
+    if (range_fields_[r]) (void)range_fields_[r].set_scaled(range_values_[r], 0);
+}
+
+bool ListRun::range_holds() const {
+  for (size_t r = 0; r < range_fields_.size(); ++r)
+    if (range_fields_[r] && range_fields_[r].scaled() != range_values_[r]) return false;
+  return true;
+}
+
+bool ListRun::filter_holds() const {
+  return !filter_field_ || FieldHolds(filter_field_, m_.filter.value);
+}
+
+ListRun::Entry ListRun::make_entry() {
+  Entry e;
+  e.pointer = file_->pointer();
+  auto rec = file_->record();
+  e.record.assign(rec.begin(), rec.end());
+  // Related records are read per row, while the page is built.
+  for (const RelatedRead& rel : m_.related) {
+    if (rel.key.empty()) continue;
+    FieldRef to = ResolveField(ctx_, rel.key_field);
+    FieldRef from = ResolveField(ctx_, rel.from);
+    auto key = ResolveKey(ctx_, rel.key);
+    if (!to || !from || !key) continue;
+    to.file->clear(0);
+    if (!CopyField(to, from) || !to.file->get(*key).ok()) to.file->clear(0);
+  }
+  for (const ListColumn& c : m_.columns) {
+    std::string& line = e.lines[c.line < 2 ? c.line : 0];
+    size_t at = static_cast<size_t>(c.col - m_.bar_col);
+    std::string text = ColumnText(c, ResolveField(ctx_, c.field));
+    if (line.size() < at) line.resize(at, ' ');
+    line.replace(at, std::min(text.size(), line.size() - at), text);
+  }
+  for (auto& line : e.lines) line = Pad(line.substr(0, m_.bar_width), m_.bar_width);
+  return e;
+}
+
+bool ListRun::read_one_next() {
+  for (;;) {
+    ++counts_.reads;
+    if (!file_->next().ok()) return false;
+    if (!filter_holds()) continue;
+    if (!range_holds()) {
+      set_range();
+      return false;
+    }
+    table_.push_back(make_entry());
+    if (static_cast<int>(table_.size()) > m_.rows) table_.pop_front();
+    return true;
+  }
+}
+
+bool ListRun::read_one_previous() {
+  for (;;) {
+    ++counts_.reads;
+    if (!file_->previous().ok()) return false;
+    if (!filter_holds()) continue;
+    if (!range_holds()) {
+      set_range();
+      return false;
+    }
+    table_.push_front(make_entry());
+    if (static_cast<int>(table_.size()) > m_.rows) table_.pop_back();
+    return true;
+  }
+}
+
+Status ListRun::position_by_buffer(std::optional<Pointer> pointer) {
+  ++counts_.positionings;
+  return pointer ? file_->set_from_buffer(key_, *pointer) : file_->set_from_buffer(key_);
+}
+
+Status ListRun::position_at(const Entry& e) {
+  std::copy(e.record.begin(), e.record.end(), file_->record().begin());
+  return position_by_buffer(e.pointer);
+}
+
+bool ListRun::read_highlighted() {
+  if (highlight_ < 1 || highlight_ > static_cast<int>(table_.size())) return false;
+  ++counts_.reads;
+  return file_->get(table_[highlight_ - 1].pointer).ok();
+}
+
+// ---- Pages ----------------------------------------------------------------------------
+
+void ListRun::show_page() {
+  for (size_t i = 0; i < table_.size(); ++i)
+    if (wanted_ != 0 && table_[i].pointer == wanted_) highlight_ = static_cast<int32_t>(i + 1);
+  draw_rows();
+  wanted_ = 0;
+  file_->clear(0);
+  set_range();
+}
+
+void ListRun::first_page() {
+  table_.clear();
+  file_->clear(-1);
+  set_range();
+  (void)position_by_buffer(std::nullopt);
+  for (int i = 0; i < m_.rows; ++i)
+    if (!read_one_next()) break;
+  highlight_ = 1;
+  show_page();
+}
+
+void ListRun::last_page() {
+  table_.clear();
+  file_->clear(1);
+  set_range();
+  (void)position_by_buffer(std::nullopt);
+  for (int i = 0; i < m_.rows; ++i)
+    if (!read_one_previous()) break;
+  show_page();
+}
+
+void ListRun::next_page() {
+  bool was_empty = table_.empty();
+  for (int i = 0; i < m_.rows; ++i) {
+    if (!read_one_next()) {
+      if (was_empty) return last_page();
+      break;
+    }
+  }
+  show_page();
+}
+
+void ListRun::previous_page() {
+  for (int i = 0; i < m_.rows; ++i)
+    if (!read_one_previous()) break;
+  show_page();
+}
+
+void ListRun::same_page() {
+  if (table_.empty()) return first_page();
+  Entry first = table_.front();
+  (void)position_at(first);
+  table_.clear();
+  next_page();
+}
+
+void ListRun::find_record() {
+  if (wanted_ != 0) {
+    (void)position_by_buffer(wanted_);
+  } else {
+    (void)position_by_buffer(std::nullopt);
+    ++counts_.reads;
+    if (file_->next().ok()) {
+      wanted_ = file_->pointer();
+      (void)position_by_buffer(wanted_);
+    }
+  }
+  table_.clear();
+  next_page();
+}
+
+void ListRun::position_after_last() {
+  (void)position_at(table_.back());
+  ++counts_.reads;
+  (void)file_->next();
+}
+
+// Positioning at a record leaves the sequence in front of it: a previous
+// read already gives the record before it.
+void ListRun::position_before_first() { (void)position_at(table_.front()); }
+
+// ---- The procedure --------------------------------------------------------------------
+
+void ListRun::call(std::string_view procedure) { CallByName(ctx_, procedure); }
+
+void ListRun::open_pages() {
+  for (size_t r = 0; r < m_.ranges.size(); ++r) {
+    if (!range_fields_[r]) continue;
+    FieldRef owner = ResolveField(ctx_, m_.ranges[r].owner);
+    range_values_[r] = owner ? owner.scaled() : 0;
+  }
+  set_range();
+  if (saved_action_ == 4) {
+    // Open at the record in the buffer, or the next one in key order.
+    wanted_ = 0;
+    find_record();
+  } else {
+    highlight_ = 1;
+    first_page();
+  }
+}
+
+void ListRun::add_path() {
+  if (m_.target == ListTarget::kNone) return;
+  file_->clear(0);
+  if (!m_.numbering.field.empty()) {
+    if (auto key = ResolveKey(ctx_, m_.numbering.key)) {
+      int32_t number = 0;
+      Status st = NextNumber(*file_, *key, &number);
+      if (!st.ok()) {
+        file_->clear(0);
+      }
+    }
+  }
+  set_range();
+  ctx_.action = 1;
+  call(m_.next);
+  if (ctx_.action == 0) {
+    wanted_ = file_->pointer();
+    find_record();
+  }
+}
+
+bool ListRun::locator_key(int key) {
+  if (!m_.locator || !locator_field_) return false;
+  Screens& s = ctx_.screens;
+  if (key::IsPrintable(key) && key < 255) {
+    if (static_cast<int>(locator_.size()) < kLocatorMax) locator_ += static_cast<char>(key);
+  } else if (key == key::kBackspace) {
+    if (!locator_.empty()) locator_.pop_back();
+  } else {
+    locator_.clear();
+    s.text(kLocatorRow, kLocatorCol, std::string(kLocatorMax, ' '), kTitleColor);
+    return false;
+  }
+  s.text(kLocatorRow, kLocatorCol, Pad(locator_, kLocatorMax), kTitleColor);
+  s.set_cursor(kLocatorRow, kLocatorCol + static_cast<int>(locator_.size()));
+  // The search waits while more typing is already in the keyboard buffer.
+  int waiting = s.key_waiting();
+  if ((key::IsPrintable(waiting) && waiting < 255) || waiting == key::kBackspace) return true;
+  if (!locator_.empty()) locator_search();
+  return true;
+}
+
+void ListRun::locator_search() {
+  ++counts_.searches;
+  std::string text = locator_;
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  file_->clear(0);
+  (void)locator_field_.set_text(text);
+  (void)position_by_buffer(std::nullopt);
+  ++counts_.reads;
+  if (!file_->next().ok()) {
+    // Past the end: the last record.
+    file_->clear(1);
+    (void)position_by_buffer(std::nullopt);
+    ++counts_.reads;
+    if (!file_->previous().ok()) return first_page();
+  }
+  wanted_ = file_->pointer();
+  (void)position_by_buffer(wanted_);
+  table_.clear();
+  next_page();
+}
+
+bool ListRun::on_list_box(int key) {
+  if (table_.empty()) {
+    add_path();
+    first_page();
+    if (table_.empty()) {
+      records_ = false;
+      ctx_.screens.select(kLeadingField);
+    }
+    return true;
+  }
+  if (locator_key(key)) return true;
+  bool has_form = m_.target == ListTarget::kForm;
+  switch (key) {
+    case key::kIns:
+      if (has_form) add_path();
+      return true;
+    case key::kEnter:
+    case key::kAccept: {
+      bool read = read_highlighted();
+      if (read && saved_action_ == 4 && key == key::kEnter) {
+        ctx_.action = 0;
+        return false;
+      }
+      if (m_.target == ListTarget::kNone || (m_.target == ListTarget::kNextList && key != key::kEnter))
+        return true;
+      if (!read) {
+        same_page();
+        return true;
+      }
+      ctx_.action = 2;
+      call(m_.next);
+      if (ctx_.action != 0) return true;
+      wanted_ = file_->pointer();
+      find_record();
+      return true;
+    }
+    case key::kDel:
+      if (!has_form || !read_highlighted()) return true;
+      ctx_.action = 3;
+      call(m_.next);
+      if (ctx_.action == 0) same_page();
+      return true;
+    case key::kDown:
+      position_after_last();
+      if (read_one_next()) {
+        if (static_cast<int>(table_.size()) == m_.rows) {
+          ctx_.screens.set_color(kBoxColor);
+          ctx_.screens.scroll(m_.bar_row, m_.bar_col, m_.rows * m_.lines_per_row, m_.bar_width,
+                              m_.lines_per_row);
+          ctx_.screens.reset_colors();
+          draw_entry(m_.rows);
+        } else {
+          draw_rows();
+        }
+      }
+      file_->clear(0);
+      set_range();
+      return true;
+    case key::kUp:
+      position_before_first();
+      if (read_one_previous()) {
+        ctx_.screens.set_color(kBoxColor);
+        ctx_.screens.scroll(m_.bar_row, m_.bar_col, m_.rows * m_.lines_per_row, m_.bar_width,
+                            -m_.lines_per_row);
+        ctx_.screens.reset_colors();
+        draw_entry(1);
+      }
+      file_->clear(0);
+      set_range();
+      return true;
+    case key::kPgDn:
+      position_after_last();
+      next_page();
+      return true;
+    case key::kPgUp:
+      position_before_first();
+      previous_page();
+      return true;
+    case key::kCtrlPgDn:
+      last_page();
+      highlight_ = static_cast<int32_t>(std::max<size_t>(table_.size(), 1));
+      ctx_.screens.show(kListBoxField);
+      return true;
+    case key::kCtrlPgUp:
+      first_page();
+      return true;
+    default:
+      for (const ListKeyCall& kc : m_.key_calls) {
+        if (kc.key != 0 && kc.key == key && read_highlighted()) {
+          call(kc.procedure);
+          same_page();
+        }
+      }
+      return true;
+  }
+}
+
+void ListRun::run() {
+  if (file_ == nullptr || key_.file == nullptr) return;
+  Screens& s = ctx_.screens;
+  saved_action_ = ctx_.action;
+  build_screen();
+  ScopedScreen screen(s, spec_);
+  s.hide_cursor();
+  s.bind(kListBoxField, VarRef::Of(highlight_));
+  s.show();
+  highlight_ = 1;
+  records_ = true;
+  file_->cache(25);
+  if (m_.hooks && m_.hooks->on_open) m_.hooks->on_open(ctx_, *this);
+  draw_header();
+  open_pages();
+
+  for (;;) {
+    ctx_.action = saved_action_;
+    set_range();
+    draw_header();
+    s.clear_alerts();
+    s.alert(key::kReject);
+    s.alert(key::kAccept);
+    for (const ListKeyCall& kc : m_.key_calls)
+      if (kc.key != 0) s.alert(kc.key);
+    s.accept();
+    int key = s.key();
+    int field = s.field();
+    if (key == key::kReject) break;
+    if (key == key::kAccept && field != kListBoxField) {
+      s.update();
+      s.select_current();
+      s.start_completion();
+      continue;
+    }
+    if (field == kLeadingField) {
+      if (key == key::kEsc || !records_) break;
+      continue;
+    }
+    if (field == kPreListField) {
+      if (key == key::kEsc) {
+        // Back from the list box: the leading field leaves the list.
+        locator_.clear();
+        s.hide_cursor();
+        break;
+      }
+      if (m_.locator) {
+        locator_.clear();
+        s.set_cursor(kLocatorRow, kLocatorCol);
+      }
+      s.select(kListBoxField);
+      continue;
+    }
+    if (field == kListBoxField && !on_list_box(key)) break;
+  }
+  table_.clear();
+}
+
+}  // namespace dk::veld

@@ -1,0 +1,143 @@
+// The selection list family: one engine that shows the records of one file
+// in the order of one key, one record per row of a scrolling list box, and
+// lets the user page, locate, add, change, delete or pick a record.
+//
+// Every list of the program is a `ListMember`, a row of declared data in the
+// table of veld/members/lists.cc; the few lists with rules of their own add
+// them through `ListHooks`. Fields and keys are named as the data files name
+// them ("PLA:LAST", "PLA:PLA_NAME") and resolved against the file
+// declarations when the list runs (and, for every member, by a test).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace dk::veld {
+
+class VeldContext;
+class ListRun;
+
+// How a row value is shown.
+enum class ColumnKind : uint8_t {
+  kText,    // a STRING field, cut to the column width
+  kNumber,  // a number field shown through `mask` (9 digit, z digit or blank, . , -)
+  kDate,    // a LONG day number shown as MM/DD/YYYY
+};
+
+// One value shown on every row, with its heading above the list box.
+struct ListColumn {
+  std::string_view heading;  // text on the heading row at `col`; "" none
+  std::string_view field;    // "PLA:LAST"; a field of the list's file or of a related file
+  uint8_t col;               // screen column of the value (and of its heading)
+  uint8_t width;             // characters shown
+  ColumnKind kind = ColumnKind::kText;
+  std::string_view mask = "";    // kNumber: the picture
+  std::string_view suffix = "";  // shown right after the value ("%")
+  uint8_t line = 0;              // two-line rows: 0 first line, 1 second
+};
+
+// A field of the list's file held to the value of an owner's field: the
+// list shows only records whose `field` equals `owner` ("CAR:NAMENUM" held
+// to "PLA:NAMENUM"). Ranges lead the list's key, so the records of one owner
+// lie together and reading stops at the first record of another owner.
+struct ListRange {
+  std::string_view field;  // "" when unused
+  std::string_view owner;
+};
+
+// Records kept: only those whose `field` holds `value` ("" keeps blank ones).
+struct ListFilter {
+  std::string_view field;  // "" no filter
+  std::string_view value;
+};
+
+// A record of another file read for each row: the related file's `key_field`
+// gets the value of the list record's `from`, then the related file is read
+// by `key`. A missing related record shows as blank fields.
+struct RelatedRead {
+  std::string_view key;        // "CAR:CARD_UNIQUE"; "" when unused
+  std::string_view key_field;  // "CAR:UNIQUENUM"
+  std::string_view from;       // "AUT:CARDNUM"
+};
+
+// What Ins, Enter and Del call.
+enum class ListTarget : uint8_t {
+  kNone,      // a pure lookup list: Ins and Del do nothing, Enter picks
+  kForm,      // `next` is the entry form for add (1), change (2) and delete (3)
+  kNextList,  // Enter calls the list `next` (also for an add on an empty list)
+};
+
+// A running number that an add gives the new record: the highest `field` in
+// `key` order plus 1, or 1 in an empty file.
+struct Numbering {
+  std::string_view field;  // "PLA:NAMENUM"; "" none
+  std::string_view key;    // "PLA:PLA_KEY"
+};
+
+// A key that calls a procedure on the highlighted record, then shows the
+// same page again (F4 and F5 of the inventory list).
+struct ListKeyCall {
+  int key = 0;                 // 0 unused
+  std::string_view procedure;  // "UP_ONE"
+};
+
+// What the list shows above its headings besides the title.
+enum class ListHeader : uint8_t {
+  kNone,
+  kPlayer,      // row 4: the player's last, first, middle and nickname with commas
+  kPlayerCard,  // the player on row 4, and on row 5 the card's year, company, number, team
+  kSeasonPlayer,  // row 3: "Player:" and the player's last, first and middle name
+};
+
+// Where the list's title comes from.
+enum class ListTitle : uint8_t {
+  kFixed,        // `title` (with `over_title` above it)
+  kListHeading,  // the list heading of the calling form, shown at row 2, `title_col`
+};
+
+// The rules of a list beyond its declared data. Every hook is optional.
+struct ListHooks {
+  // Called when the list opens, before its first page.
+  void (*on_open)(VeldContext&, ListRun&) = nullptr;
+  // Called after every page is shown (a totals line below the rows).
+  void (*after_page)(VeldContext&, ListRun&) = nullptr;
+};
+
+// The declared data of one list.
+struct ListMember {
+  std::string_view name;     // "SEL_NAME"
+  std::string_view help_id;  // "VELD22"
+  std::string_view title;    // "PLAYER INFORMATION DISPLAY"
+  uint8_t title_col;         // column of the title on row 2 (or of the list heading)
+  std::string_view over_title = "";  // "ITEMS SOLD", shown on row 1 above the title
+  ListTitle title_kind = ListTitle::kFixed;
+
+  std::string_view file;  // "PLAYER.DAT"
+  std::string_view key;   // "PLA:PLA_NAME"
+
+  uint8_t rows;              // visible records
+  uint8_t lines_per_row = 1;  // screen lines per record
+  uint8_t bar_row;           // screen row of the first list row
+  uint8_t bar_col;           // first column of the highlight bar
+  uint8_t bar_width;         // width of the highlight bar
+  uint8_t heading_row;       // row of the column headings
+
+  std::span<const ListColumn> columns;
+  bool locator = false;  // typing fills the key's first component (20 characters at 2, 3)
+  ListHeader header = ListHeader::kNone;
+  std::array<ListRange, 2> ranges = {};
+  ListFilter filter = {};
+  std::array<RelatedRead, 2> related = {};
+
+  ListTarget target = ListTarget::kNone;
+  std::string_view next = "";  // the form or list that `target` calls
+  Numbering numbering = {};
+  std::array<ListKeyCall, 2> key_calls = {};
+  std::string_view footer = "";  // text on row 24, centred
+
+  const ListHooks* hooks = nullptr;
+};
+
+}  // namespace dk::veld

@@ -1,0 +1,199 @@
+#include <string>
+#include <vector>
+
+#include "veld/families/lists_forms_fixture.h"
+
+namespace dk::veld {
+namespace {
+
+using V = std::vector<std::string>;
+
+std::string Name(int i) {
+  std::string s = "P";
+  s += static_cast<char>('A' + i / 26);
+  s += static_cast<char>('A' + i % 26);
+  return s;
+}
+
+class SelectionList : public ListsFormsTest {
+ protected:
+  // Players PAA, PAB, ... in name order.
+  void AddPlayers(int n) {
+    for (int i = 0; i < n; ++i) AddPlayer(Name(i));
+  }
+  V Names(int from, int to) {
+    V v;
+    for (int i = from; i <= to; ++i) v.push_back(Name(i));
+    return v;
+  }
+};
+
+TEST_F(SelectionList, ShortFileShowsTheSameRowsOnEveryPage) {
+  AddPlayer("RUTH");
+  AddPlayer("AARON");
+  AddPlayer("MAYS");
+  for (int k : {key::kPgDn, key::kPgUp, key::kCtrlPgDn, key::kCtrlPgUp, key::kDown, key::kUp}) {
+    SCOPED_TRACE(k);
+    term.last_screen.clear();
+    term.type(k);
+    Run("SEL_NAME");
+    EXPECT_EQ(Shown("SEL_NAME"), (V{"AARON", "MAYS", "RUTH"}));
+  }
+  EXPECT_EQ(term.rows[2].substr(27, 26), "PLAYER INFORMATION DISPLAY");
+  EXPECT_EQ(term.rows[3].substr(2, 4), "Last");
+}
+
+TEST_F(SelectionList, PagingNearTheEndsMovesOnlyAsFarAsRecordsGo) {
+  AddPlayers(47);  // two full pages and 5
+  term.type({key::kPgDn});
+  Run("SEL_NAME");
+  EXPECT_EQ(Shown("SEL_NAME"), Names(21, 41));
+  term.last_screen.clear();
+  term.type({key::kPgDn, key::kPgDn});
+  Run("SEL_NAME");
+  EXPECT_EQ(Shown("SEL_NAME"), Names(26, 46)) << "the last PgDn moves up by 5 rows";
+  term.last_screen.clear();
+  term.type({key::kCtrlPgDn, key::kPgUp, key::kPgUp});
+  Run("SEL_NAME");
+  EXPECT_EQ(Shown("SEL_NAME"), Names(0, 20));
+}
+
+TEST_F(SelectionList, CtrlPgDnShowsTheLastPageWithItsLastRowHighlighted) {
+  AddPlayers(30);
+  term.type({key::kCtrlPgDn});
+  Run("SEL_NAME");
+  EXPECT_EQ(Shown("SEL_NAME"), Names(9, 29));
+  EXPECT_EQ(HighlightRow("SEL_NAME"), 21);
+}
+
+TEST_F(SelectionList, DownOnTheLastRowScrollsByOne) {
+  AddPlayers(23);
+  for (int i = 0; i < 20; ++i) term.type(key::kDown);  // the bar to row 21
+  term.type({key::kDown, key::kDown});
+  Run("SEL_NAME");
+  EXPECT_EQ(Shown("SEL_NAME"), Names(2, 22));
+  EXPECT_EQ(HighlightRow("SEL_NAME"), 21);
+}
+
+TEST_F(SelectionList, TypedBurstSearchesOnceForTheWholePrefix) {
+  AddPlayers(40);
+  AddPlayer("RUTH");
+  AddPlayer("RYAN");
+  AddPlayer("ROSE");
+  term.type_text("RU");  // both keys wait in the buffer: one search
+  ListCounts c = Run("SEL_NAME");
+  EXPECT_EQ(c.searches, 1);
+  EXPECT_EQ(term.rows[2].substr(2, 2), "RU");
+  // A search near the end shows the last full page, the record highlighted.
+  EXPECT_EQ(Shown("SEL_NAME").back(), "RYAN");
+  EXPECT_EQ(Shown("SEL_NAME")[HighlightRow("SEL_NAME") - 1], "RUTH");
+}
+
+TEST_F(SelectionList, LocatorKeepsTwentyCharactersAndNavigationEmptiesIt) {
+  AddPlayers(3);
+  term.type_text("ABCDEFGHIJKLMNOPQRSTU");  // 21 characters
+  Run("SEL_NAME");
+  EXPECT_EQ(term.rows[2].substr(2, 21), "ABCDEFGHIJKLMNOPQRST ");
+  term.last_screen.clear();
+  term.type_text("AB");
+  term.type({key::kBackspace, key::kBackspace, key::kBackspace});
+  Run("SEL_NAME");
+  EXPECT_EQ(term.rows[2].substr(2, 3), "   ");
+  term.last_screen.clear();
+  term.type_text("PA");
+  term.type(key::kPgDn);
+  Run("SEL_NAME");
+  EXPECT_EQ(term.rows[2].substr(2, 2), "  ");
+}
+
+TEST_F(SelectionList, PagesReadOnlyWhatTheyShow) {
+  AddPlayers(100);
+  ListCounts open = Run("SEL_NAME");
+  EXPECT_LE(open.positionings, 1);
+  EXPECT_LE(open.reads, 22);
+  term.type(key::kPgDn);
+  ListCounts pgdn = Run("SEL_NAME");
+  EXPECT_LE(pgdn.positionings - open.positionings, 1);
+  EXPECT_LE(pgdn.reads - open.reads, 22) << "one read to position, 21 for the page";
+  term.type({key::kCtrlPgDn});
+  ListCounts last = Run("SEL_NAME");
+  EXPECT_LE(last.reads - open.reads, 22);
+}
+
+TEST_F(SelectionList, FilterAndRangeKeepOnlyTheirRecords) {
+  AddPlayer("ADAMS", "A", 0, "Y");
+  AddPlayer("BAKER", "B", 0, "N");
+  AddPlayer("CLARK", "C", 0, "Y");
+  Run("PITCH_STAT");
+  EXPECT_EQ(Shown("PITCH_STAT"), (V{"ADAMS", "CLARK"}));
+  term.last_screen.clear();
+  Run("OTH_STAT");
+  EXPECT_EQ(Shown("OTH_STAT"), (V{"BAKER"}));
+
+  for (int owner : {1, 2, 1, 3}) {
+    static int number = 1;
+    auto& car = ctx().CAR;
+    car.clear(0);
+    car->UNIQUENUM = number++;
+    car->NAMENUM = owner;
+    car->YEAR = static_cast<int16_t>(1950 + number);
+    ASSERT_TRUE(car.add().ok());
+  }
+  ctx().PLA.clear(0);
+  ctx().PLA->NAMENUM = 1;
+  term.last_screen.clear();
+  Run("SEL_CARDINFO");
+  EXPECT_EQ(Shown("SEL_CARDINFO"), (V{"1952", "1954"}));
+}
+
+TEST_F(SelectionList, LookupOpensAtTheCodeOrTheNextOneAndEnterPicks) {
+  for (const char* s : {"AL", "CA", "NY", "TX"}) {
+    ctx().ST.clear(0);
+    ctx().ST->ST = s;
+    ASSERT_TRUE(ctx().ST.add().ok());
+  }
+  struct Case {
+    const char* preset;
+    const char* highlighted;
+  } cases[] = {{"NY", "NY"}, {"MA", "NY"}, {"", "AL"},
+               // Past the last code: the last page, the bar where it was.
+               {"ZZ", "AL"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.preset);
+    term.last_screen.clear();
+    ctx().ST.clear(0);
+    ctx().ST->ST = c.preset;
+    ctx().action = 4;
+    term.type(key::kEnter);
+    Run("STATES");
+    EXPECT_EQ(ctx().action, 0) << "Enter picks";
+    EXPECT_EQ(ctx().ST->ST.str(), c.highlighted);
+  }
+  ctx().action = 4;
+  term.type(key::kEsc);
+  Run("STATES");
+  EXPECT_EQ(ctx().action, 4) << "Esc picks nothing";
+}
+
+TEST_F(SelectionList, InsNumbersANewPlayerAfterTheHighest) {
+  auto add_smith = [&](std::string_view first) {
+    term.type(key::kIns);
+    term.type_text("smith");
+    term.type(key::kEnter);
+    term.type_text(first);
+    term.type(key::kAccept);  // the completion pass writes the record
+    Run("SEL_NAME");
+    ctx().PLA.clear(0);
+    ctx().PLA->LAST = "SMITH";
+    ctx().PLA->FIRST = first;
+    EXPECT_TRUE(ctx().PLA.get(PLA::PLA_NAME).ok()) << first << " was not added";
+    return ctx().PLA->NAMENUM.get();
+  };
+  EXPECT_EQ(add_smith("ANN"), 1) << "the first player of an empty file";
+  AddPlayer("GAP", "A", 57);
+  AddPlayer("LOW", "B", 3);
+  EXPECT_EQ(add_smith("BOB"), 58) << "after the highest number, whatever gaps lie below";
+}
+
+}  // namespace
+}  // namespace dk::veld

@@ -1,0 +1,95 @@
+#include "veld/housekeeping.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "veld/context.h"
+#include "veld/members/delete_passes.h"
+#include "veld/members/file_lists.h"
+
+namespace dk::veld {
+namespace {
+
+// Deletes every record of `file` whose `field` holds `value`, reading by
+// `key` from the first such record. One transaction for the whole pass.
+void DeletePassRecords(RecordFile& file, KeyRef key, const FieldDecl& field,
+                       std::span<const std::byte> value) {
+  auto field_bytes = [&] { return file.record().subspan(field.offset, field.size); };
+  std::ranges::copy(value, field_bytes().begin());
+  if (!file.set_from_buffer(key).ok()) return;
+  if (!file.begin_batch().ok()) return;
+  while (file.next().ok() && std::ranges::equal(field_bytes(), value)) {
+    if (!file.erase().ok()) break;
+  }
+  (void)file.end_batch();
+}
+
+// The rebuild window: 14 rows by 43 columns, double frame, the count in
+// its number field.
+constexpr BoxSpec kRebuildFrame[] = {
+    {.row = 1, .col = 1, .rows = 14, .cols = 43, .style = BoxStyle::kDouble}};
+constexpr TextSpec kRebuildTexts[] = {
+    {.row = 4, .col = 10, .text = "THIS PROCESS WILL TAKE A"},
+    {.row = 6, .col = 10, .text = "FEW MINUTES.  BE PATIENT."},
+    {.row = 8, .col = 6, .text = "CURRENTLY REBUILDING FILE"},
+    {.row = 8, .col = 35, .text = "OF 23"},
+};
+constexpr FieldSpec kRebuildCount[] = {{.kind = FieldKind::kNumber, .row = 8, .col = 32, .mask = "z9"}};
+constexpr ScreenSpec kRebuildWindow{.rows = 14, .cols = 43, .base = 0x07, .help_id = "VELD02",
+                                    .boxes = kRebuildFrame, .texts = kRebuildTexts,
+                                    .displays = kRebuildCount};
+
+}  // namespace
+
+void DelProc(VeldContext& ctx) {
+  for (const DeletePass& pass : DeletePasses()) {
+    if (pass.scope != ctx.delete_scope) continue;
+    RecordFile* from = ctx.file(pass.from_file);
+    RecordFile* to = ctx.file(pass.file);
+    // The table is checked against the declarations by a test; a name that
+    // is missing here would be a declaration out of step with it.
+    if (from == nullptr || to == nullptr) continue;
+    const FieldDecl* source = from->decl().field(pass.from_field);
+    const FieldDecl* target = to->decl().field(pass.field);
+    int key = to->decl().key_index(pass.key);
+    if (source == nullptr || target == nullptr || key < 0 || source->size != target->size) continue;
+    // The value is copied first: the pass reads into the target's buffer.
+    auto start = from->record().subspan(source->offset, source->size);
+    std::vector<std::byte> value(start.begin(), start.end());
+    DeletePassRecords(*to, KeyRef{&to->decl(), static_cast<uint8_t>(key)}, *target, value);
+    to->close();
+  }
+}
+
+void RebuildFiles(VeldContext& ctx, const std::function<void(int count)>& on_count) {
+  int count = 0;
+  for (std::string_view name : kRebuildOrder) {
+    on_count(++count);
+    RecordFile* file = ctx.file_named(name);
+    if (file == nullptr) continue;
+    // Opened here rather than on first use, so that a missing file (the
+    // printer files before the reports program ever ran) is passed over
+    // instead of stopping the program.
+    if (!file->is_open()) {
+      Status opened = file->open();
+      if (!opened.ok() && !opened.is(ErrorCode::kRebuildKeys)) continue;
+    }
+    (void)file->build();
+    file->close();
+  }
+}
+
+void Frebuild(VeldContext& ctx) {
+  Screens& screens = ctx.screens;
+  int count = 0;
+  ScopedScreen window(screens, kRebuildWindow);
+  screens.hide_cursor();
+  screens.bind_display(1, VarRef::Of(count));
+  RebuildFiles(ctx, [&](int n) {
+    count = n;
+    screens.show_display(1);
+    screens.refresh();
+  });
+}
+
+}  // namespace dk::veld

@@ -1,0 +1,235 @@
+#include "veld/housekeeping.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "veld/members/delete_passes.h"
+#include "veld/testing/shell_fixture.h"
+
+namespace dk::veld {
+namespace {
+
+using testing::CountWhere;
+
+// Two players, 7 and 8. Player 7 has cards 1 and 2, items 1 and 2 of card 1
+// and item 3 of card 2, four seasons, an autograph, a market and a personal
+// value on item 1 and one more of each on item 3, and a sale of item 1.
+// Player 8 has card 3 with item 4 and one record in every other file.
+class CascadeTest : public testing::ShellTest {
+ protected:
+  void SetUp() override {
+    CreateAllFiles();
+    AddCard(1, 7);
+    AddCard(2, 7);
+    AddCard(3, 8);
+    AddItem(1, 1, 7);
+    AddItem(2, 1, 7);
+    AddItem(3, 2, 7);
+    AddItem(4, 3, 8);
+    for (int year : {1990, 1991, 1992, 1993}) AddSeason(7, year);
+    AddSeason(8, 1992);
+    for (auto [item, card, player] : {std::array{1, 1, 7}, {3, 2, 7}, {4, 3, 8}}) {
+      AddAutograph(item, card, player);
+      AddMarketValue(item, card, player);
+      AddPersonalValue(item, card, player);
+    }
+    AddSale(1, 1, 7);
+    AddSale(4, 3, 8);
+    ctx.close_all();
+  }
+
+  void AddCard(int card, int player) {
+    ctx.CAR.clear();
+    ctx.CAR->UNIQUENUM = card;
+    ctx.CAR->NAMENUM = player;
+    ASSERT_TRUE(ctx.CAR.add().ok());
+  }
+  void AddItem(int item, int card, int player) {
+    ctx.INV.clear();
+    ctx.INV->INVUNIQUE = item;
+    ctx.INV->UNIQUENUM = card;
+    ctx.INV->NAMENUM = player;
+    ctx.INV->QUANTITY = 1;
+    ASSERT_TRUE(ctx.INV.add().ok());
+  }
+  void AddSeason(int player, int year) {
+    ctx.STA.clear();
+    ctx.STA->NAMENUM = player;
+    ctx.STA->YEAR = year;
+    ASSERT_TRUE(ctx.STA.add().ok());
+  }
+  void AddAutograph(int item, int card, int player) {
+    ctx.AUT.clear();
+    ctx.AUT->INVUNIQUENUM = item;
+    ctx.AUT->CARDNUM = card;
+    ctx.AUT->NAMENUM = player;
+    ASSERT_TRUE(ctx.AUT.add().ok());
+  }
+  void AddMarketValue(int item, int card, int player) {
+    ctx.MVA.clear();
+    ctx.MVA->INVUNIQUE = item;
+    ctx.MVA->UNIQUENUM = card;
+    ctx.MVA->NAMENUM = player;
+    ASSERT_TRUE(ctx.MVA.add().ok());
+  }
+  void AddPersonalValue(int item, int card, int player) {
+    ctx.PER.clear();
+    ctx.PER->INVUNIQUE = item;
+    ctx.PER->UNIQUENUM = card;
+    ctx.PER->NAMENUM = player;
+    ASSERT_TRUE(ctx.PER.add().ok());
+  }
+  void AddSale(int item, int card, int player) {
+    ctx.CDS.clear();
+    ctx.CDS->INVUNIQUE = item;
+    ctx.CDS->UNIQUENUM = card;
+    ctx.CDS->NAMENUM = player;
+    ASSERT_TRUE(ctx.CDS.add().ok());
+  }
+
+  // Records per file that carry the value in the field.
+  struct Expect {
+    RecordFile* file;
+    std::string_view field;
+    int32_t value;
+    int count;
+  };
+  void ExpectCounts(const std::vector<Expect>& expected) {
+    for (const Expect& e : expected)
+      EXPECT_EQ(CountWhere(*e.file, e.field, e.value), e.count)
+          << e.file->decl().file_name << " " << e.field << "=" << e.value;
+  }
+};
+
+TEST_F(CascadeTest, PlayerTakesEverythingButHisSales) {
+  ctx.PLA->NAMENUM = 7;
+  ctx.delete_scope = kScopePlayer;
+  DelProc(ctx);
+  for (RecordFile* file : std::initializer_list<RecordFile*>{&ctx.CAR, &ctx.INV, &ctx.AUT, &ctx.MVA,
+                                                             &ctx.PER, &ctx.STA})
+    EXPECT_FALSE(file->is_open()) << file->decl().file_name;
+  ExpectCounts({{&ctx.CAR, "NAMENUM", 7, 0},   {&ctx.INV, "NAMENUM", 7, 0},
+                {&ctx.AUT, "NAMENUM", 7, 0},   {&ctx.MVA, "NAMENUM", 7, 0},
+                {&ctx.PER, "NAMENUM", 7, 0},   {&ctx.STA, "NAMENUM", 7, 0},
+                {&ctx.CDS, "NAMENUM", 7, 1},
+                // The other player keeps all he has.
+                {&ctx.CAR, "NAMENUM", 8, 1},   {&ctx.INV, "NAMENUM", 8, 1},
+                {&ctx.AUT, "NAMENUM", 8, 1},   {&ctx.MVA, "NAMENUM", 8, 1},
+                {&ctx.PER, "NAMENUM", 8, 1},   {&ctx.STA, "NAMENUM", 8, 1},
+                {&ctx.CDS, "NAMENUM", 8, 1}});
+}
+
+TEST_F(CascadeTest, PlayerWithNothingRemovesNothing) {
+  ctx.PLA->NAMENUM = 9;
+  ctx.delete_scope = kScopePlayer;
+  DelProc(ctx);
+  EXPECT_EQ(ctx.CAR.records(), 3);
+  EXPECT_EQ(ctx.INV.records(), 4);
+  EXPECT_EQ(ctx.STA.records(), 5);
+  EXPECT_EQ(ctx.AUT.records(), 3);
+  EXPECT_EQ(ctx.MVA.records(), 3);
+  EXPECT_EQ(ctx.PER.records(), 3);
+}
+
+TEST_F(CascadeTest, CardTakesItsItemsAndValuesOnly) {
+  ctx.CAR->UNIQUENUM = 1;
+  ctx.delete_scope = kScopeCard;
+  DelProc(ctx);
+  ExpectCounts({{&ctx.INV, "UNIQUENUM", 1, 0}, {&ctx.AUT, "CARDNUM", 1, 0},
+                {&ctx.MVA, "UNIQUENUM", 1, 0}, {&ctx.PER, "UNIQUENUM", 1, 0},
+                // The player's other card and everything of it stay, and so
+                // do the cards themselves (the form deletes the card).
+                {&ctx.INV, "UNIQUENUM", 2, 1}, {&ctx.AUT, "CARDNUM", 2, 1},
+                {&ctx.MVA, "UNIQUENUM", 2, 1}, {&ctx.PER, "UNIQUENUM", 2, 1},
+                {&ctx.CAR, "NAMENUM", 7, 2},   {&ctx.STA, "NAMENUM", 7, 4},
+                {&ctx.CDS, "UNIQUENUM", 1, 1}});
+}
+
+TEST_F(CascadeTest, SoldOutItemGoesWithWhatHangsOnIt) {
+  ctx.CDS->INVUNIQUE = 1;
+  ctx.delete_scope = kScopeSoldItem;
+  DelProc(ctx);
+  ExpectCounts({{&ctx.INV, "INVUNIQUE", 1, 0}, {&ctx.AUT, "INVUNIQUENUM", 1, 0},
+                {&ctx.MVA, "INVUNIQUE", 1, 0}, {&ctx.PER, "INVUNIQUE", 1, 0},
+                {&ctx.INV, "INVUNIQUE", 2, 1}, {&ctx.INV, "INVUNIQUE", 3, 1},
+                {&ctx.AUT, "INVUNIQUENUM", 3, 1}, {&ctx.CDS, "INVUNIQUE", 1, 1}});
+}
+
+TEST_F(CascadeTest, DeletedItemLeavesTheItemToItsForm) {
+  ctx.INV->INVUNIQUE = 3;
+  ctx.delete_scope = kScopeItem;
+  DelProc(ctx);
+  ExpectCounts({{&ctx.AUT, "INVUNIQUENUM", 3, 0}, {&ctx.MVA, "INVUNIQUE", 3, 0},
+                {&ctx.PER, "INVUNIQUE", 3, 0},    {&ctx.INV, "INVUNIQUE", 3, 1},
+                {&ctx.AUT, "INVUNIQUENUM", 1, 1}, {&ctx.MVA, "INVUNIQUE", 1, 1}});
+}
+
+TEST_F(CascadeTest, UnknownScopeDoesNothing) {
+  for (int scope : {0, 5, -1}) {
+    ctx.PLA->NAMENUM = 7;
+    ctx.CAR->UNIQUENUM = 1;
+    ctx.INV->INVUNIQUE = 1;
+    ctx.CDS->INVUNIQUE = 1;
+    ctx.delete_scope = scope;
+    DelProc(ctx);
+    EXPECT_EQ(ctx.CAR.records(), 3);
+    EXPECT_EQ(ctx.INV.records(), 4);
+    EXPECT_EQ(ctx.AUT.records(), 3);
+  }
+}
+
+TEST_F(CascadeTest, PlayerPassesReachRecordsBehindTheFirstOnes) {
+  // Many cards in key order with another player's cards on both sides: the
+  // pass must go on past every deleted record and stop at the next player.
+  ctx.close_all();
+  for (int card = 10; card < 60; ++card) AddCard(card, card % 2 == 0 ? 7 : 6);
+  ctx.PLA->NAMENUM = 7;
+  ctx.delete_scope = kScopePlayer;
+  DelProc(ctx);
+  EXPECT_EQ(CountWhere(ctx.CAR, "NAMENUM", 7), 0);
+  EXPECT_EQ(CountWhere(ctx.CAR, "NAMENUM", 6), 25);
+  EXPECT_EQ(CountWhere(ctx.CAR, "NAMENUM", 8), 1);
+}
+
+// ---- Rebuild ---------------------------------------------------------------------------
+
+TEST_F(CascadeTest, RebuildCountsToTwentyThreeAndMakesNoPrinterFile) {
+  std::vector<int> counts;
+  RebuildFiles(ctx, [&](int n) { counts.push_back(n); });
+  std::vector<int> expected;
+  for (int n = 1; n <= 23; ++n) expected.push_back(n);
+  EXPECT_EQ(counts, expected);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("VU3PORT.DAT")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("VU3PNTR.DAT")));
+  for (RecordFile* file : ctx.files()) EXPECT_FALSE(file->is_open()) << file->decl().file_name;
+}
+
+TEST_F(CascadeTest, RebuildRepairsStaleKeys) {
+  // Appended records leave the keys stale until a build.
+  ctx.INV.clear();
+  ctx.INV->INVUNIQUE = 40;
+  ctx.INV->NAMENUM = 9;
+  ASSERT_TRUE(ctx.INV.append().ok());
+  ctx.INV.close();
+  ASSERT_TRUE(ctx.INV.open().is(ErrorCode::kRebuildKeys));
+  ctx.INV.close();
+
+  RebuildFiles(ctx, [](int) {});
+  ASSERT_TRUE(ctx.INV.open().ok());
+  ctx.INV.clear();
+  ctx.INV->INVUNIQUE = 40;
+  ASSERT_TRUE(ctx.INV.get(INV::INV_KEY2).ok());
+  EXPECT_EQ(ctx.INV->NAMENUM.get(), 9);
+}
+
+TEST_F(CascadeTest, RebuildWindowShowsTheCountAndCloses) {
+  term.put(12, 40, U'M', 0x07);
+  Frebuild(ctx);
+  EXPECT_EQ(ctx.screens.depth(), 0);
+  EXPECT_EQ(term.text_at(12, 40, 1), "M");  // what lay under the window is back
+}
+
+}  // namespace
+}  // namespace dk::veld

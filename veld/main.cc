@@ -1,0 +1,33 @@
+// veld: the main program of Dugout Keeper, on the data files of the current
+// folder.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "runtime/screen/curses_terminal.h"
+#include "runtime/screen/help_file.h"
+#include "veld/context.h"
+#include "veld/lists_forms.h"
+#include "veld/startup.h"
+
+int main() {
+  std::string error;
+  std::unique_ptr<dk::Terminal> terminal = dk::OpenCursesTerminal({}, &error);
+  if (terminal == nullptr) {
+    std::fprintf(stderr, "veld: %s\n", error.c_str());
+    return 1;
+  }
+  const char* comspec = std::getenv("COMSPEC");
+  dk::veld::ProgramSettings settings{.program_dir = dk::ProgramDir(),
+                                     .comspec = comspec != nullptr ? comspec : ""};
+  dk::veld::VeldContext ctx(".", *terminal, std::move(settings));
+  ctx.more_procedures = &dk::veld::RunListOrForm;
+  ctx.quit = [&] {
+    ctx.close_all();
+    terminal.reset();  // gives the terminal back as it was
+    std::exit(1);
+  };
+  dk::veld::Veld(ctx);
+  return 0;
+}

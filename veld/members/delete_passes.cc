@@ -1,0 +1,53 @@
+#include "veld/members/delete_passes.h"
+
+#include <array>
+
+namespace dk::veld {
+namespace {
+
+constexpr std::array kPasses = {
+    // A player: everything that carries the player's number.
+    DeletePass{.scope = kScopePlayer, .file = "CAR", .key = "NAME_KEY", .field = "NAMENUM",
+               .from_file = "PLA", .from_field = "NAMENUM"},
+    DeletePass{.scope = kScopePlayer, .file = "INV", .key = "INV_KEY3", .field = "NAMENUM",
+               .from_file = "PLA", .from_field = "NAMENUM"},
+    DeletePass{.scope = kScopePlayer, .file = "AUT", .key = "AUTO_KEY3", .field = "NAMENUM",
+               .from_file = "PLA", .from_field = "NAMENUM"},
+    DeletePass{.scope = kScopePlayer, .file = "MVA", .key = "MVAL_KEY3", .field = "NAMENUM",
+               .from_file = "PLA", .from_field = "NAMENUM"},
+    DeletePass{.scope = kScopePlayer, .file = "PER", .key = "PER_KEY3", .field = "NAMENUM",
+               .from_file = "PLA", .from_field = "NAMENUM"},
+    DeletePass{.scope = kScopePlayer, .file = "STA", .key = "NAME_KEY", .field = "NAMENUM",
+               .from_file = "PLA", .from_field = "NAMENUM"},
+    // A card: its copies and what hangs on them.
+    DeletePass{.scope = kScopeCard, .file = "INV", .key = "INV_KEY4", .field = "UNIQUENUM",
+               .from_file = "CAR", .from_field = "UNIQUENUM"},
+    DeletePass{.scope = kScopeCard, .file = "AUT", .key = "AUTO_KEY4", .field = "CARDNUM",
+               .from_file = "CAR", .from_field = "UNIQUENUM"},
+    DeletePass{.scope = kScopeCard, .file = "MVA", .key = "MVAL_KEY4", .field = "UNIQUENUM",
+               .from_file = "CAR", .from_field = "UNIQUENUM"},
+    DeletePass{.scope = kScopeCard, .file = "PER", .key = "PER_KEY4", .field = "UNIQUENUM",
+               .from_file = "CAR", .from_field = "UNIQUENUM"},
+    // An inventory item whose every copy was sold: the item itself goes too.
+    DeletePass{.scope = kScopeSoldItem, .file = "INV", .key = "INV_KEY2", .field = "INVUNIQUE",
+               .from_file = "CDS", .from_field = "INVUNIQUE"},
+    DeletePass{.scope = kScopeSoldItem, .file = "AUT", .key = "AUTO_KEY5",
+               .field = "INVUNIQUENUM", .from_file = "CDS", .from_field = "INVUNIQUE"},
+    DeletePass{.scope = kScopeSoldItem, .file = "MVA", .key = "INV_KEY", .field = "INVUNIQUE",
+               .from_file = "CDS", .from_field = "INVUNIQUE"},
+    DeletePass{.scope = kScopeSoldItem, .file = "PER", .key = "PER_KEY5", .field = "INVUNIQUE",
+               .from_file = "CDS", .from_field = "INVUNIQUE"},
+    // An inventory item deleted by its form.
+    DeletePass{.scope = kScopeItem, .file = "AUT", .key = "AUTO_KEY5", .field = "INVUNIQUENUM",
+               .from_file = "INV", .from_field = "INVUNIQUE"},
+    DeletePass{.scope = kScopeItem, .file = "MVA", .key = "INV_KEY", .field = "INVUNIQUE",
+               .from_file = "INV", .from_field = "INVUNIQUE"},
+    DeletePass{.scope = kScopeItem, .file = "PER", .key = "PER_KEY5", .field = "INVUNIQUE",
+               .from_file = "INV", .from_field = "INVUNIQUE"},
+};
+
+}  // namespace
+
+std::span<const DeletePass> DeletePasses() { return kPasses; }
+
+}  // namespace dk::veld

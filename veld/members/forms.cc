@@ -1,0 +1,693 @@
+// The entry forms of the program: every form's screen, file, writes,
+// duplicate test, fields and lookups. The engine is veld/families/entry_form.cc;
+// the rules a form adds are its hooks (veld/members/*_rules.cc).
+#include "veld/members/forms.h"
+
+#include "veld/members/player_rules.h"
+
+namespace dk::veld {
+namespace {
+
+// ENT_NAME
+constexpr FormText kNameTexts[] = {
+    {4, 32, "PLAYER INFORMATION"},
+    {7, 22, "Name"},
+    {17, 22, "Born"},
+    {20, 22, "Home"},
+};
+constexpr FormField kNameFields[] = {
+    {.row = 8, .col = 34, .prompt = "Last", .field = "PLA:LAST", .kind = FieldKind::kText, .width = 20, .attrs = kRequired | kUpper | kLeft},
+    {.row = 9, .col = 34, .prompt = "First", .field = "PLA:FIRST", .kind = FieldKind::kText, .width = 20, .attrs = kRequired | kUpper | kLeft},
+    {.row = 10, .col = 34, .prompt = "Middle", .field = "PLA:MIDDLE", .kind = FieldKind::kText, .width = 15, .attrs = kUpper | kLeft},
+    {.row = 11, .col = 34, .prompt = "Nick", .field = "PLA:NICKNAME", .kind = FieldKind::kText, .width = 15, .attrs = kUpper | kLeft},
+    {.row = 12, .col = 34, .prompt = "Position", .field = "PLA:POSITION", .kind = FieldKind::kText, .width = 15, .attrs = kLeft},
+    {.row = 13, .col = 34, .prompt = "Height", .field = "PLA:HEIGHT", .kind = FieldKind::kHeight, .attrs = kNumLock | kInsert},
+    {.row = 14, .col = 34, .prompt = "Weight", .field = "PLA:WEIGHT", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 15, .col = 34, .prompt = "Bats", .field = "PLA:BATS", .kind = FieldKind::kOption, .width = 1, .attrs = kNoAttr, .items = {"RIGHT", "LEFT", "BOTH"}},
+    {.row = 16, .col = 34, .prompt = "Throws", .field = "PLA:THROWS", .kind = FieldKind::kOption, .width = 1, .attrs = kNoAttr, .items = {"RIGHT", "LEFT"}},
+    {.row = 18, .col = 34, .prompt = "Date", .field = "PLA:BORNDATE", .kind = FieldKind::kDate, .attrs = kNumLock | kInsert},
+    {.row = 19, .col = 34, .prompt = "City,ST", .field = "PLA:BORNCITY", .kind = FieldKind::kText, .width = 15, .attrs = kLeft},
+    {.row = 19, .col = 51, .prompt = ",", .field = "PLA:BORNST", .kind = FieldKind::kText, .width = 2, .attrs = kUpper | kLeft},
+    {.row = 21, .col = 34, .prompt = "City,ST", .field = "PLA:HOMECITY", .kind = FieldKind::kText, .width = 15, .attrs = kLeft},
+    {.row = 21, .col = 51, .prompt = ",", .field = "PLA:HOMEST", .kind = FieldKind::kText, .width = 2, .attrs = kUpper | kLeft},
+    {.row = 22, .col = 34, .prompt = "Country", .field = "PLA:HOMECNTRY", .kind = FieldKind::kText, .width = 5, .attrs = kLeft},
+};
+
+// ENT_TEAM
+constexpr FormText kTeamTexts[] = {
+    {11, 36, "TEAM ENTRY"},
+};
+constexpr FormField kTeamFields[] = {
+    {.row = 14, .col = 35, .prompt = "Team", .field = "TEA:LOCATION", .kind = FieldKind::kText, .width = 15, .attrs = kRequired | kUpper | kLeft},
+    {.row = 15, .col = 35, .prompt = "Nickname", .field = "TEA:NICKNAME", .kind = FieldKind::kText, .width = 25, .attrs = kUpper | kLeft},
+    {.row = 16, .col = 35, .prompt = "Big League", .field = "TEA:MAJORYN", .kind = FieldKind::kOption, .width = 1, .attrs = kNoAttr, .items = {"YES", "NO"}},
+};
+
+// ENT_POS
+constexpr FormText kPosTexts[] = {
+    {11, 34, "POSITION ENTRY"},
+};
+constexpr FormField kPosFields[] = {
+    {.row = 14, .col = 39, .prompt = "Position", .field = "POS:POSITION", .kind = FieldKind::kText, .width = 15, .attrs = kLeft},
+    {.row = 15, .col = 39, .prompt = "Pitcher", .field = "POS:PITCHYN", .kind = FieldKind::kOption, .width = 1, .attrs = kRequired, .items = {"NO", "YES"}},
+};
+
+// ENT_COND
+constexpr FormText kCondTexts[] = {
+    {10, 33, "CARD CONDITION ENTRY"},
+};
+constexpr FormField kCondFields[] = {
+    {.row = 13, .col = 40, .prompt = "Code", .field = "CON:CODE", .kind = FieldKind::kText, .width = 4, .attrs = kRequired | kLeft},
+    {.row = 14, .col = 40, .prompt = "Description", .field = "CON:DESCRIP", .kind = FieldKind::kText, .width = 20, .attrs = kLeft},
+    {.row = 15, .col = 40, .prompt = "Percent", .field = "CON:PERCENT", .kind = FieldKind::kNumber, .mask = "zz9.99", .attrs = kNumLock | kInsert},
+};
+
+// ENT_STOLOC
+constexpr FormText kStolocTexts[] = {
+    {10, 34, "STORED LOCATION ENTRY"},
+};
+constexpr FormField kStolocFields[] = {
+    {.row = 13, .col = 37, .prompt = "Code", .field = "STR:CODE", .kind = FieldKind::kText, .width = 10, .attrs = kRequired | kLeft},
+    {.row = 14, .col = 37, .prompt = "Description", .field = "STR:DESC", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
+};
+
+// ENT_DEF
+constexpr FormText kDefTexts[] = {
+    {11, 38, "DEFECT ENTRY"},
+};
+constexpr FormField kDefFields[] = {
+    {.row = 14, .col = 38, .prompt = "Code", .field = "DEF:CODE", .kind = FieldKind::kText, .width = 6, .attrs = kRequired | kLeft},
+    {.row = 15, .col = 38, .prompt = "Description", .field = "DEF:DESC", .kind = FieldKind::kText, .width = 25, .attrs = kLeft},
+};
+
+// ENT_CSET
+constexpr FormText kCsetTexts[] = {
+    {11, 30, "COMPLETE SET CODE ENTRY"},
+};
+constexpr FormField kCsetFields[] = {
+    {.row = 14, .col = 37, .prompt = "Name", .field = "COM:CODE", .kind = FieldKind::kText, .width = 6, .attrs = kRequired | kLeft},
+    {.row = 15, .col = 37, .prompt = "Description", .field = "COM:DESC", .kind = FieldKind::kText, .width = 25, .attrs = kLeft},
+};
+
+// ENT_ABR
+constexpr FormText kAbrTexts[] = {
+    {11, 31, "ABBREVIATIONS ENTRY"},
+};
+constexpr FormField kAbrFields[] = {
+    {.row = 14, .col = 38, .prompt = "Code", .field = "ABR:CODE", .kind = FieldKind::kText, .width = 6, .attrs = kRequired | kLeft},
+    {.row = 15, .col = 38, .prompt = "Description", .field = "ABR:DESCRIP", .kind = FieldKind::kText, .width = 20, .attrs = kLeft},
+};
+
+// ENT_STA
+constexpr FormText kStaTexts[] = {
+    {11, 39, "STATE ENTRY"},
+};
+constexpr FormField kStaFields[] = {
+    {.row = 14, .col = 39, .prompt = "Abbreviation", .field = "ST:ST", .kind = FieldKind::kText, .width = 2, .attrs = kRequired | kUpper | kLeft},
+    {.row = 15, .col = 39, .prompt = "State", .field = "ST:FULLNAME", .kind = FieldKind::kText, .width = 25, .attrs = kLeft},
+};
+
+// ENT_SSUB
+constexpr FormText kSsubTexts[] = {
+    {11, 37, "SUB-SET ENTRY"},
+};
+constexpr FormField kSsubFields[] = {
+    {.row = 14, .col = 40, .prompt = "Code", .field = "SUB:CODE", .kind = FieldKind::kText, .width = 6, .attrs = kRequired | kLeft},
+    {.row = 15, .col = 40, .prompt = "Description", .field = "SUB:DESC", .kind = FieldKind::kText, .width = 25, .attrs = kLeft},
+};
+
+// ENT_ROK
+constexpr FormText kRokTexts[] = {
+    {11, 37, "ROOKIE ENTRY"},
+};
+constexpr FormField kRokFields[] = {
+    {.row = 14, .col = 37, .prompt = "Code", .field = "ROO:CODE", .kind = FieldKind::kText, .width = 4, .attrs = kRequired | kLeft},
+    {.row = 15, .col = 37, .prompt = "Description", .field = "ROO:DESC", .kind = FieldKind::kText, .width = 25, .attrs = kLeft},
+};
+
+// ENT_CARDS
+constexpr FormText kCardsTexts[] = {
+    {4, 32, "CARD DETAIL ENTRY"},
+    {7, 17, "Player"},
+};
+constexpr FormField kCardsFields[] = {
+    {.row = 8, .col = 34, .prompt = "Year", .field = "CAR:YEAR", .kind = FieldKind::kNumber, .mask = "zzz9", .attrs = kRequired | kNumLock | kInsert},
+    {.row = 9, .col = 34, .prompt = "Company", .field = "CAR:MANUFACTURER", .kind = FieldKind::kOption, .width = 1, .attrs = kRequired, .items = {"B", "D", "F", "S", "T", "U", "O"}},
+    {.row = 10, .col = 34, .prompt = "Number", .field = "CAR:CARDNUMB", .kind = FieldKind::kNumber, .mask = "zzz9", .attrs = kRequired | kNumLock | kInsert},
+    {.row = 11, .col = 34, .prompt = "Team", .field = "CAR:TEAM", .kind = FieldKind::kText, .width = 15, .attrs = kLeft},
+    {.row = 12, .col = 34, .prompt = "Abbreviation", .field = "CAR:ABR", .kind = FieldKind::kText, .width = 6, .attrs = kLeft},
+    {.row = 13, .col = 34, .prompt = "Rookie", .field = "CAR:ROOKIE", .kind = FieldKind::kText, .width = 4, .attrs = kLeft},
+    {.row = 14, .col = 34, .prompt = "Set", .field = "CAR:SET", .kind = FieldKind::kText, .width = 6, .attrs = kLeft},
+    {.row = 15, .col = 34, .prompt = "Sub-Set", .field = "CAR:SUBSET", .kind = FieldKind::kText, .width = 6, .attrs = kLeft},
+    {.row = 16, .col = 34, .prompt = "Acquired", .field = "CAR:ACQUIRED", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
+    {.row = 17, .col = 34, .prompt = "Drafted", .field = "CAR:DRAFTYN", .kind = FieldKind::kOption, .width = 1, .attrs = kNoAttr, .items = {"YES", "NO"}},
+    {.row = 18, .col = 34, .prompt = "Date", .field = "CAR:DRAFTDATE", .kind = FieldKind::kDate, .attrs = kNumLock | kInsert},
+    {.row = 19, .col = 34, .prompt = "By", .field = "CAR:DRAFTBY", .kind = FieldKind::kText, .width = 15, .attrs = kLeft},
+    {.row = 20, .col = 34, .prompt = "Round", .field = "CAR:DRAFTROUND", .kind = FieldKind::kText, .width = 10, .attrs = kLeft},
+    {.row = 21, .col = 34, .prompt = "Jersey #", .field = "CAR:JERSEY", .kind = FieldKind::kNumber, .mask = "z9", .attrs = kNumLock | kInsert},
+    {.row = 22, .col = 34, .prompt = "Highlights", .field = "CAR:HIGHLTS", .kind = FieldKind::kMemo, .width = 30, .attrs = kLeft, .memo_lines = 2},
+};
+
+// ENT_QUANT
+constexpr FormText kQuantTexts[] = {
+    {9, 31, "CARD INVENTORY ENTRY"},
+};
+constexpr FormField kQuantFields[] = {
+    {.row = 12, .col = 42, .prompt = "Label", .field = "INV:LABEL", .kind = FieldKind::kText, .width = 5, .attrs = kLeft},
+    {.row = 13, .col = 42, .prompt = "Condition", .field = "INV:COND", .kind = FieldKind::kText, .width = 4, .attrs = kLeft},
+    {.row = 14, .col = 42, .prompt = "Defects", .field = "INV:DEFECTS", .kind = FieldKind::kText, .width = 6, .attrs = kLeft},
+    {.row = 15, .col = 42, .prompt = "Stored", .field = "INV:STORED", .kind = FieldKind::kText, .width = 10, .attrs = kLeft},
+    {.row = 16, .col = 42, .prompt = "Quantity", .field = "INV:QUANTITY", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+};
+
+// ENT_AUTOCARD
+constexpr FormText kAutocardTexts[] = {
+    {2, 31, "AUTOGRAPH CARD ENTRY"},
+    {5, 21, "Company:"},
+    {5, 33, "Team:"},
+    {5, 56, "Number:"},
+    {6, 22, "Cond:"},
+    {6, 33, "Defect:"},
+    {6, 47, "Stored:"},
+    {6, 65, "Qty:"},
+};
+constexpr FormField kAutocardFields[] = {
+    {.row = 4, .col = 18, .prompt = "Player", .field = "AUT:LASTNAME", .kind = FieldKind::kText, .width = 20, .attrs = kUpper | kLeft},
+    {.row = 5, .col = 15, .prompt = "Year", .field = "AUT:CARDYR", .kind = FieldKind::kNumber, .mask = "zzz9", .attrs = kNumLock | kInsert},
+    {.row = 6, .col = 16, .prompt = "Label", .field = "AUT:INVLABEL", .kind = FieldKind::kText, .width = 5, .attrs = kLeft},
+    {.row = 8, .col = 28, .prompt = "Date", .field = "AUT:DATE", .kind = FieldKind::kDate, .attrs = kNumLock | kInsert},
+    {.row = 9, .col = 28, .prompt = "Place", .field = "AUT:LOCATION", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
+    {.row = 10, .col = 28, .prompt = "I Was With", .field = "AUT:WHO", .kind = FieldKind::kText, .width = 40, .attrs = kLeft},
+    {.row = 11, .col = 28, .prompt = "Purchased", .field = "AUT:PURYN", .kind = FieldKind::kOption, .width = 1, .attrs = kNoAttr, .items = {"YES", "NO"}},
+    {.row = 11, .col = 61, .prompt = "Price", .field = "AUT:PURAMT", .kind = FieldKind::kNumber, .mask = "zzz9.99", .attrs = kNumLock | kInsert},
+    {.row = 12, .col = 28, .prompt = "Date", .field = "AUT:PURDATE", .kind = FieldKind::kDate, .attrs = kNumLock | kInsert},
+    {.row = 12, .col = 61, .prompt = "Value", .field = "AUT:CURVAL", .kind = FieldKind::kNumber, .mask = "zzz9.99", .attrs = kNumLock | kInsert},
+    {.row = 13, .col = 28, .prompt = "From", .field = "AUT:PURFROM", .kind = FieldKind::kText, .width = 20, .attrs = kLeft},
+    {.row = 14, .col = 28, .prompt = "Name", .field = "AUT:PURNAME", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
+    {.row = 15, .col = 28, .prompt = "Address", .field = "AUT:PURADDRESS", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
+    {.row = 16, .col = 28, .prompt = "City, ST", .field = "AUT:PURCITY", .kind = FieldKind::kText, .width = 15, .attrs = kLeft},
+    {.row = 16, .col = 46, .prompt = ",", .field = "AUT:PURSTATE", .kind = FieldKind::kText, .width = 2, .attrs = kLeft},
+    {.row = 17, .col = 28, .prompt = "Zip", .field = "AUT:PURZIP", .kind = FieldKind::kZip, .attrs = kNumLock},
+    {.row = 18, .col = 35, .prompt = "Authenticity Guaranteed", .field = "AUT:GUARENT", .kind = FieldKind::kOption, .width = 1, .attrs = kNoAttr, .items = {"YES", "NO"}},
+    {.row = 19, .col = 28, .prompt = "By Whom", .field = "AUT:GAURBY", .kind = FieldKind::kText, .width = 40, .attrs = kLeft},
+    {.row = 20, .col = 28, .prompt = "Certificate Date", .field = "AUT:GAURDATE", .kind = FieldKind::kDate, .attrs = kNumLock | kInsert},
+    {.row = 21, .col = 28, .prompt = "Cert. Stored", .field = "AUT:GAURSTORED", .kind = FieldKind::kText, .width = 10, .attrs = kLeft},
+    {.row = 22, .col = 28, .prompt = "My Story", .field = "AUT:STORY", .kind = FieldKind::kMemo, .width = 40, .attrs = kLeft, .memo_lines = 2},
+};
+
+// ENT_MEMBIL
+constexpr FormText kMembilTexts[] = {
+    {2, 33, "MEMORABILIA ENTRY"},
+};
+constexpr FormField kMembilFields[] = {
+    {.row = 4, .col = 29, .prompt = "Object", .field = "MRB:OBJECT", .kind = FieldKind::kText, .width = 10, .attrs = kRequired | kLeft},
+    {.row = 5, .col = 29, .prompt = "Date", .field = "MRB:DATE", .kind = FieldKind::kDate, .attrs = kRequired | kNumLock | kInsert},
+    {.row = 6, .col = 29, .prompt = "Where Rec'd", .field = "MRB:LOCATION", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
+    {.row = 7, .col = 29, .prompt = "I Was With", .field = "MRB:WHO", .kind = FieldKind::kText, .width = 40, .attrs = kLeft},
+    {.row = 8, .col = 29, .prompt = "Stored", .field = "MRB:STORED", .kind = FieldKind::kText, .width = 10, .attrs = kLeft},
+    {.row = 9, .col = 29, .prompt = "Purchased", .field = "MRB:PURYN", .kind = FieldKind::kOption, .width = 1, .attrs = kNoAttr, .items = {"YES", "NO"}},
+    {.row = 10, .col = 29, .prompt = "Date", .field = "MRB:PURDATE", .kind = FieldKind::kDate, .attrs = kNumLock | kInsert},
+    {.row = 11, .col = 29, .prompt = "Price", .field = "MRB:PURAMT", .kind = FieldKind::kNumber, .mask = "zzz,zz9.99", .attrs = kNumLock | kInsert},
+    {.row = 12, .col = 29, .prompt = "Value", .field = "MRB:PURVALUE", .kind = FieldKind::kNumber, .mask = "zzz,zz9.99", .attrs = kNumLock | kInsert},
+    {.row = 13, .col = 29, .prompt = "Location", .field = "MRB:PURFROM", .kind = FieldKind::kText, .width = 20, .attrs = kLeft},
+    {.row = 14, .col = 29, .prompt = "Seller", .field = "MRB:PURNAME", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
+    {.row = 15, .col = 29, .prompt = "Address", .field = "MRB:PURADDRESS", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
+    {.row = 16, .col = 29, .prompt = "City, ST", .field = "MRB:PURCITY", .kind = FieldKind::kText, .width = 15, .attrs = kLeft},
+    {.row = 16, .col = 47, .prompt = ",", .field = "MRB:PURSTATE", .kind = FieldKind::kText, .width = 2, .attrs = kUpper | kLeft},
+    {.row = 17, .col = 29, .prompt = "Zip", .field = "MRB:PURZIP", .kind = FieldKind::kZip, .attrs = kNumLock},
+    {.row = 18, .col = 29, .prompt = "Autographed", .field = "MRB:AUTOYN", .kind = FieldKind::kOption, .width = 1, .attrs = kNoAttr, .items = {"YES", "NO"}},
+    {.row = 18, .col = 61, .prompt = "Purchased", .field = "MRB:AUTOPUR", .kind = FieldKind::kOption, .width = 1, .attrs = kNoAttr, .items = {"YES", "NO"}},
+    {.row = 19, .col = 29, .prompt = "Guarantee", .field = "MRB:GUARENT", .kind = FieldKind::kOption, .width = 1, .attrs = kNoAttr, .items = {"YES", "NO"}},
+    {.row = 19, .col = 61, .prompt = "Price", .field = "MRB:AUTOAMT", .kind = FieldKind::kNumber, .mask = "zzz,zz9.99", .attrs = kNumLock | kInsert},
+    {.row = 20, .col = 29, .prompt = "Date", .field = "MRB:AUTODATE", .kind = FieldKind::kDate, .attrs = kNumLock | kInsert},
+    {.row = 20, .col = 61, .prompt = "Value", .field = "MRB:AUTOVAL", .kind = FieldKind::kNumber, .mask = "zzz,zz9.99", .attrs = kNumLock | kInsert},
+    {.row = 21, .col = 29, .prompt = "Place", .field = "MRB:PLACE", .kind = FieldKind::kText, .width = 20, .attrs = kLeft},
+    {.row = 22, .col = 29, .prompt = "My Story", .field = "MRB:STORY", .kind = FieldKind::kMemo, .width = 40, .attrs = kLeft, .memo_lines = 2},
+};
+
+// ENT_PRG
+constexpr FormText kPrgTexts[] = {
+    {2, 38, "PRICE GUIDE ENTRY"},
+    {10, 24, "Received -"},
+};
+constexpr FormField kPrgFields[] = {
+    {.row = 5, .col = 39, .prompt = "Company", .field = "PRG:CONAME", .kind = FieldKind::kText, .width = 15, .attrs = kRequired | kLeft},
+    {.row = 6, .col = 39, .prompt = "Issue", .field = "PRG:ISSUE", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kRequired | kNumLock | kInsert},
+    {.row = 7, .col = 39, .prompt = "Date", .field = "PRG:DATE", .kind = FieldKind::kDate, .attrs = kRequired | kNumLock | kInsert},
+    {.row = 8, .col = 39, .prompt = "Paid", .field = "PRG:PAID", .kind = FieldKind::kNumber, .mask = "zzz9.99", .attrs = kNumLock | kInsert},
+    {.row = 9, .col = 39, .prompt = "Value", .field = "PRG:VALUE", .kind = FieldKind::kNumber, .mask = "zzz9.99", .attrs = kNumLock | kInsert},
+    {.row = 11, .col = 39, .prompt = "From", .field = "PRG:RECEIVED", .kind = FieldKind::kText, .width = 20, .attrs = kLeft},
+    {.row = 12, .col = 39, .prompt = "Date", .field = "PRG:RECDATE", .kind = FieldKind::kDate, .attrs = kNumLock | kInsert},
+    {.row = 13, .col = 39, .prompt = "Name", .field = "PRG:NAME", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
+    {.row = 14, .col = 39, .prompt = "Address", .field = "PRG:ADD1", .kind = FieldKind::kText, .width = 20, .attrs = kLeft},
+    {.row = 15, .col = 39, .prompt = "City, ST", .field = "PRG:CITY", .kind = FieldKind::kText, .width = 15, .attrs = kLeft},
+    {.row = 15, .col = 57, .prompt = ",", .field = "PRG:STATE", .kind = FieldKind::kText, .width = 2, .attrs = kUpper | kLeft},
+    {.row = 16, .col = 39, .prompt = "Zip", .field = "PRG:ZIP", .kind = FieldKind::kZip, .attrs = kNumLock},
+    {.row = 17, .col = 39, .prompt = "Phone", .field = "PRG:PHONE", .kind = FieldKind::kPhone, .attrs = kNumLock | kInsert},
+    {.row = 18, .col = 39, .prompt = "Stored", .field = "PRG:STORED", .kind = FieldKind::kText, .width = 10, .attrs = kLeft},
+    {.row = 19, .col = 39, .prompt = "Condition", .field = "PRG:CONDIT", .kind = FieldKind::kText, .width = 4, .attrs = kLeft},
+    {.row = 20, .col = 39, .prompt = "Comments", .field = "PRG:COMMENTS", .kind = FieldKind::kMemo, .width = 30, .attrs = kLeft, .memo_lines = 3},
+};
+
+// ENT_COMPSET
+constexpr FormText kCompsetTexts[] = {
+    {6, 33, "COMPLETE SET ENTRY"},
+};
+constexpr FormField kCompsetFields[] = {
+    {.row = 9, .col = 33, .prompt = "Set Name", .field = "STI:CODE", .kind = FieldKind::kText, .width = 6, .attrs = kLeft},
+    {.row = 10, .col = 33, .prompt = "Start #", .field = "STI:STNUM", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 11, .col = 33, .prompt = "Ending #", .field = "STI:ENDNUM", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 12, .col = 33, .prompt = "Value", .field = "STI:VALUE", .kind = FieldKind::kNumber, .mask = "zzz,zz9.99", .attrs = kNumLock | kInsert},
+    {.row = 13, .col = 33, .prompt = "Complete", .field = "STI:COMPSET", .kind = FieldKind::kOption, .width = 1, .attrs = kNoAttr, .items = {"YES", "NO"}},
+    {.row = 14, .col = 33, .prompt = "Stored", .field = "STI:STORED", .kind = FieldKind::kText, .width = 10, .attrs = kLeft},
+    {.row = 15, .col = 33, .prompt = "Purchased", .field = "STI:PURCHASED", .kind = FieldKind::kOption, .width = 1, .attrs = kNoAttr, .items = {"YES", "NO"}},
+    {.row = 16, .col = 33, .prompt = "Date", .field = "STI:PURDATE", .kind = FieldKind::kDate, .attrs = kNumLock | kInsert},
+    {.row = 17, .col = 33, .prompt = "From", .field = "STI:PURFROM", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
+    {.row = 18, .col = 33, .prompt = "Cost", .field = "STI:PURCOST", .kind = FieldKind::kNumber, .mask = "zzz,zz9.99", .attrs = kNumLock | kInsert},
+    {.row = 19, .col = 33, .prompt = "Condition", .field = "STI:CONDITION", .kind = FieldKind::kText, .width = 4, .attrs = kLeft},
+};
+
+// ENT_PERVAL
+constexpr FormText kPervalTexts[] = {
+    {5, 31, "PERSONAL VALUE ENTRY"},
+    {8, 34, ","},
+    {8, 56, ","},
+    {9, 20, "Company:"},
+    {9, 32, "Team:"},
+    {9, 56, "Card Number:"},
+    {10, 21, "Cond:"},
+    {10, 32, "Defect:"},
+    {10, 47, "Stored:"},
+    {10, 66, "Qty:"},
+};
+constexpr FormField kPervalFields[] = {
+    {.row = 8, .col = 14, .prompt = "Name", .field = "PER:LASTNAME", .kind = FieldKind::kText, .width = 20, .attrs = kUpper | kLeft},
+    {.row = 9, .col = 14, .prompt = "Year", .field = "PER:CARDYR", .kind = FieldKind::kNumber, .mask = "zzz9", .attrs = kNumLock | kInsert},
+    {.row = 10, .col = 15, .prompt = "Label", .field = "PER:INVLABEL", .kind = FieldKind::kText, .width = 5, .attrs = kLeft},
+    {.row = 13, .col = 31, .prompt = "Where Rec'd", .field = "PER:WHERE", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
+    {.row = 14, .col = 31, .prompt = "How Rec'd", .field = "PER:HOW", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
+    {.row = 16, .col = 31, .prompt = "Sentimental Value", .field = "PER:VALUE", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
+    {.row = 17, .col = 31, .prompt = "Why It Means So Much", .field = "PER:WORTHTOME", .kind = FieldKind::kMemo, .width = 30, .attrs = kLeft, .memo_lines = 3},
+};
+
+// ENT_CARDSOLD
+constexpr FormText kCardsoldTexts[] = {
+    {6, 34, "CARD SOLD ENTRY"},
+    {9, 14, "Player"},
+    {9, 36, ","},
+    {9, 52, ","},
+    {10, 14, "Year"},
+    {10, 25, "Company"},
+    {10, 36, "Number"},
+    {11, 14, "Label"},
+    {11, 27, "Cond"},
+    {11, 38, "Defect"},
+    {11, 53, "Quantity"},
+};
+constexpr FormField kCardsoldFields[] = {
+    {.row = 13, .col = 35, .prompt = "Date", .field = "CDS:SOLD_DATE", .kind = FieldKind::kDate, .attrs = kNumLock | kInsert},
+    {.row = 14, .col = 35, .prompt = "Quantity Sold", .field = "CDS:CURQTY", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 15, .col = 35, .prompt = "Price Per Card", .field = "CDS:SALEPRICE", .kind = FieldKind::kNumber, .mask = "zzzz,zz9.99", .attrs = kNumLock | kInsert},
+    {.row = 16, .col = 35, .prompt = "To Whom", .field = "CDS:SOLDTO", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
+    {.row = 17, .col = 35, .prompt = "Address", .field = "CDS:SOLDTOADD", .kind = FieldKind::kText, .width = 25, .attrs = kLeft},
+    {.row = 18, .col = 35, .prompt = "City,St", .field = "CDS:SOLDTOCITY", .kind = FieldKind::kText, .width = 15, .attrs = kLeft},
+    {.row = 18, .col = 53, .prompt = ",", .field = "CDS:SOLDTOST", .kind = FieldKind::kText, .width = 2, .attrs = kLeft},
+    {.row = 19, .col = 35, .prompt = "Zip", .field = "CDS:SOLDTOZIP", .kind = FieldKind::kZip, .attrs = kNumLock | kInsert},
+    {.row = 20, .col = 35, .prompt = "Phone", .field = "CDS:SOLDTOPHONE", .kind = FieldKind::kPhone, .attrs = kNumLock | kInsert},
+    // Field 11: hidden, in front of the closing field; the sale's own rules handle it.
+    {.row = 20, .col = 50, .prompt = "", .field = "", .kind = FieldKind::kHidden},
+};
+
+// ENT_PRSOLD
+constexpr FormText kPrsoldTexts[] = {
+    {8, 35, "PRICE GUIDES SOLD"},
+};
+constexpr FormField kPrsoldFields[] = {
+    {.row = 11, .col = 35, .prompt = "Company", .field = "PRG:CONAME", .kind = FieldKind::kText, .width = 15, .attrs = kLeft},
+    {.row = 12, .col = 35, .prompt = "Date Sold", .field = "PRG:SOLDDATE", .kind = FieldKind::kDate, .attrs = kNumLock | kInsert},
+    {.row = 13, .col = 35, .prompt = "Amount", .field = "PRG:SOLDAMT", .kind = FieldKind::kNumber, .mask = "zzz,zz9.99", .attrs = kNumLock | kInsert},
+    {.row = 14, .col = 35, .prompt = "To Whom", .field = "PRG:SOLDTO", .kind = FieldKind::kText, .width = 30, .attrs = kUpper | kLeft},
+    {.row = 15, .col = 35, .prompt = "Address", .field = "PRG:SOLDADD", .kind = FieldKind::kText, .width = 30, .attrs = kUpper | kLeft},
+    {.row = 16, .col = 35, .prompt = "City, ST", .field = "PRG:SOLDCITY", .kind = FieldKind::kText, .width = 15, .attrs = kLeft},
+    {.row = 16, .col = 53, .prompt = ",", .field = "PRG:SOLDST", .kind = FieldKind::kText, .width = 2, .attrs = kUpper | kLeft},
+    {.row = 17, .col = 35, .prompt = "Zip", .field = "PRG:SOLDZIP", .kind = FieldKind::kZip, .attrs = kNumLock},
+    {.row = 18, .col = 35, .prompt = "Phone", .field = "PRG:SOLDPHONE", .kind = FieldKind::kPhone, .attrs = kNumLock | kInsert},
+};
+
+// ENT_CSSOLD
+constexpr FormText kCssoldTexts[] = {
+    {8, 35, "COMPLETE SETS SOLD"},
+};
+constexpr FormField kCssoldFields[] = {
+    {.row = 11, .col = 35, .prompt = "Code", .field = "STI:CODE", .kind = FieldKind::kText, .width = 6, .attrs = kLeft},
+    {.row = 12, .col = 35, .prompt = "Date", .field = "STI:SALEDATE", .kind = FieldKind::kDate, .attrs = kNumLock | kInsert},
+    {.row = 13, .col = 35, .prompt = "Amount", .field = "STI:SALEAMT", .kind = FieldKind::kNumber, .mask = "zzz,zz9.99", .attrs = kNumLock | kInsert},
+    {.row = 14, .col = 35, .prompt = "To Whom", .field = "STI:SALETO", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
+    {.row = 15, .col = 35, .prompt = "Address", .field = "STI:SALEADD", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
+    {.row = 16, .col = 35, .prompt = "City, ST", .field = "STI:SALECITY", .kind = FieldKind::kText, .width = 15, .attrs = kLeft},
+    {.row = 16, .col = 52, .prompt = "", .field = "STI:SALEST", .kind = FieldKind::kText, .width = 2, .attrs = kUpper | kLeft},
+    {.row = 17, .col = 35, .prompt = "Zip", .field = "STI:SALEZIP", .kind = FieldKind::kZip, .attrs = kNumLock},
+    {.row = 18, .col = 35, .prompt = "Phone", .field = "STI:SALEPHONE", .kind = FieldKind::kPhone, .attrs = kNumLock | kInsert},
+};
+
+// ENT_MEMSOLD
+constexpr FormText kMemsoldTexts[] = {
+    {6, 32, "MEMORABILIA ITEMS SOLD"},
+};
+constexpr FormField kMemsoldFields[] = {
+    {.row = 9, .col = 33, .prompt = "Object", .field = "MRB:OBJECT", .kind = FieldKind::kText, .width = 10, .attrs = kLeft},
+    {.row = 10, .col = 33, .prompt = "Date", .field = "MRB:SOLDDATE", .kind = FieldKind::kDate, .attrs = kNumLock | kInsert},
+    {.row = 11, .col = 33, .prompt = "Amount", .field = "MRB:SOLDAMT", .kind = FieldKind::kNumber, .mask = "zzzz,zz9.99", .attrs = kNumLock | kInsert},
+    {.row = 12, .col = 33, .prompt = "To Whom", .field = "MRB:SOLDTO", .kind = FieldKind::kText, .width = 30, .attrs = kUpper | kLeft},
+    {.row = 13, .col = 33, .prompt = "Address", .field = "MRB:SOLDADD", .kind = FieldKind::kText, .width = 30, .attrs = kUpper | kLeft},
+    {.row = 14, .col = 33, .prompt = "City,ST", .field = "MRB:SOLDCITY", .kind = FieldKind::kText, .width = 15, .attrs = kUpper | kLeft},
+    {.row = 14, .col = 51, .prompt = ",", .field = "MRB:SOLDST", .kind = FieldKind::kText, .width = 2, .attrs = kUpper | kLeft},
+    {.row = 15, .col = 33, .prompt = "Zip", .field = "MRB:SOLDZIP", .kind = FieldKind::kZip, .attrs = kNumLock},
+    {.row = 16, .col = 33, .prompt = "Phone", .field = "MRB:SOLDPHONE", .kind = FieldKind::kPhone, .attrs = kNumLock | kInsert},
+};
+
+// ENT_STATPIT
+constexpr FormText kStatpitTexts[] = {
+    {4, 29, "PITCHERS STATISTICS ENTRY"},
+};
+constexpr FormField kStatpitFields[] = {
+    {.row = 7, .col = 44, .prompt = "Year", .field = "STA:YEAR", .kind = FieldKind::kNumber, .mask = "zzz9", .attrs = kNumLock | kInsert},
+    {.row = 8, .col = 44, .prompt = "Team", .field = "STA:TEAM", .kind = FieldKind::kText, .width = 15, .attrs = kLeft},
+    {.row = 9, .col = 44, .prompt = "ERA", .field = "STA:SP1", .kind = FieldKind::kNumber, .mask = "z9.99", .attrs = kNumLock | kInsert},
+    {.row = 10, .col = 44, .prompt = "Wins", .field = "STA:SB1", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 11, .col = 44, .prompt = "Losses", .field = "STA:SB2", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 12, .col = 44, .prompt = "Innings Pitched", .field = "STA:SP2", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 12, .col = 48, .prompt = "", .field = "STA:SP4", .kind = FieldKind::kNumber, .mask = "9", .attrs = kNumLock | kInsert},
+    {.row = 13, .col = 44, .prompt = "Games", .field = "STA:SB3", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 14, .col = 44, .prompt = "Complete", .field = "STA:SB4", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 15, .col = 44, .prompt = "Saves", .field = "STA:SB5", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 16, .col = 44, .prompt = "Hits", .field = "STA:SB6", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 17, .col = 44, .prompt = "Runs", .field = "STA:SB7", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 18, .col = 44, .prompt = "Earned Runs", .field = "STA:SB8", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 19, .col = 44, .prompt = "Base on Balls", .field = "STA:SB9", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 20, .col = 44, .prompt = "Strike Outs", .field = "STA:SB10", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 21, .col = 44, .prompt = "Shut Outs", .field = "STA:SB11", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 22, .col = 44, .prompt = "Games Started", .field = "STA:SP3", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+};
+
+// ENT_STATOTH
+constexpr FormText kStatothTexts[] = {
+    {4, 27, "OTHER PLAYERS STATISTICS ENTRY"},
+};
+constexpr FormField kStatothFields[] = {
+    {.row = 7, .col = 44, .prompt = "Year", .field = "STA:YEAR", .kind = FieldKind::kNumber, .mask = "zzz9", .attrs = kNumLock | kInsert},
+    {.row = 8, .col = 44, .prompt = "Team", .field = "STA:TEAM", .kind = FieldKind::kText, .width = 15, .attrs = kLeft},
+    {.row = 9, .col = 44, .prompt = "Batting Average", .field = "STA:SN1", .kind = FieldKind::kNumber, .mask = ".999", .attrs = kNumLock | kInsert},
+    {.row = 10, .col = 44, .prompt = "Games", .field = "STA:SB1", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 11, .col = 44, .prompt = "At Bats", .field = "STA:SB2", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 12, .col = 44, .prompt = "Runs", .field = "STA:SB3", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 13, .col = 44, .prompt = "Hits", .field = "STA:SB4", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 14, .col = 44, .prompt = "Doubles", .field = "STA:SB5", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 15, .col = 44, .prompt = "Triples", .field = "STA:SB6", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 16, .col = 44, .prompt = "Home Runs", .field = "STA:SB7", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 17, .col = 44, .prompt = "Runs Batted In", .field = "STA:SB8", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 18, .col = 44, .prompt = "Stolen Bases", .field = "STA:SB9", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 19, .col = 44, .prompt = "Base on Balls", .field = "STA:SB10", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 20, .col = 44, .prompt = "Strike Outs", .field = "STA:SB11", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 21, .col = 44, .prompt = "Slugging Avg.", .field = "STA:SN2", .kind = FieldKind::kNumber, .mask = ".999", .attrs = kNumLock | kInsert},
+};
+
+// ENT_MARVAL
+constexpr FormText kMarvalTexts[] = {
+    {4, 32, "MARKET VALUE ENTRY"},
+    {7, 34, ","},
+    {7, 56, ","},
+    {8, 20, "Company"},
+    {8, 33, "Team"},
+    {8, 57, "Card Number"},
+    {9, 22, "Cond"},
+    {9, 33, "Defect"},
+    {9, 48, "Stored"},
+    {9, 67, "Qty"},
+    {11, 9, "Purchase"},
+    {17, 9, "Current"},
+    {17, 17, "MINT"},
+};
+constexpr FormField kMarvalFields[] = {
+    {.row = 7, .col = 14, .prompt = "Name", .field = "MVA:LASTNAME", .kind = FieldKind::kText, .width = 20, .attrs = kUpper | kLeft},
+    {.row = 8, .col = 13, .prompt = "Year", .field = "MVA:CARDYR", .kind = FieldKind::kNumber, .mask = "zzz9", .attrs = kNumLock | kInsert},
+    {.row = 9, .col = 14, .prompt = "Label", .field = "MVA:INVLABEL", .kind = FieldKind::kText, .width = 5, .attrs = kLeft},
+    {.row = 11, .col = 39, .prompt = "Date", .field = "MVA:PURDATE", .kind = FieldKind::kDate, .attrs = kNumLock | kInsert},
+    {.row = 12, .col = 39, .prompt = "Price Per Card", .field = "MVA:PURPRICE", .kind = FieldKind::kNumber, .mask = "zzzz,zz9.99", .attrs = kNumLock | kInsert},
+    {.row = 13, .col = 39, .prompt = "Place", .field = "MVA:PLACE", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
+    {.row = 14, .col = 39, .prompt = "How", .field = "MVA:HOW", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
+    {.row = 15, .col = 39, .prompt = "Value", .field = "MVA:ORGVAL", .kind = FieldKind::kNumber, .mask = "zzzz,zz9.99", .attrs = kNumLock | kInsert},
+    {.row = 17, .col = 39, .prompt = "Value", .field = "MVA:CURVAL", .kind = FieldKind::kNumber, .mask = "zzzz,zz9.99", .attrs = kNumLock | kInsert},
+    {.row = 18, .col = 39, .prompt = "Source", .field = "MVA:ACCORDINGTO", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
+    {.row = 19, .col = 39, .prompt = "Date", .field = "MVA:ASOF", .kind = FieldKind::kDate, .attrs = kNumLock | kInsert},
+};
+// ---- Lookups -------------------------------------------------------------------
+
+constexpr FormLookup kNameLookups[] = {
+    {.field = "PLA:POSITION", .blank_allowed = true, .key = "POS:POS_KEY",
+     .key_field = "POS:POSITION", .list = "POSITION",
+     .copies = {{{"PLA:POSITION", "POS:POSITION"}, {"PLA:PITCHYN", "POS:PITCHYN"}}}},
+    {.field = "PLA:BORNST", .blank_allowed = true, .key = "ST:ST_KEY", .key_field = "ST:ST",
+     .list = "STATES", .copies = {{{"PLA:BORNST", "ST:ST"}}}},
+    {.field = "PLA:HOMEST", .blank_allowed = true, .key = "ST:ST_KEY", .key_field = "ST:ST",
+     .list = "STATES", .copies = {{{"PLA:HOMEST", "ST:ST"}}}},
+};
+
+constexpr FormLookup kCardsLookups[] = {
+    {.field = "CAR:TEAM", .blank_allowed = false, .key = "TEA:TEAM_KEY",
+     .key_field = "TEA:LOCATION", .list = "TEAMS", .copies = {{{"CAR:TEAM", "TEA:LOCATION"}}}},
+    {.field = "CAR:ABR", .blank_allowed = true, .key = "ABR:ABR_KEY", .key_field = "ABR:CODE",
+     .list = "SET_ABR", .copies = {{{"CAR:ABR", "ABR:CODE"}}}},
+    {.field = "CAR:ROOKIE", .blank_allowed = true, .key = "ROO:RO_KEY", .key_field = "ROO:CODE",
+     .list = "ROOKIES", .copies = {{{"CAR:ROOKIE", "ROO:CODE"}}}},
+    {.field = "CAR:SET", .blank_allowed = true, .key = "COM:COM_KEY", .key_field = "COM:CODE",
+     .list = "COM_SET", .copies = {{{"CAR:SET", "COM:CODE"}}}},
+    {.field = "CAR:SUBSET", .blank_allowed = true, .key = "SUB:SUB_KEY", .key_field = "SUB:CODE",
+     .list = "SUB_SET", .copies = {{{"CAR:SUBSET", "SUB:CODE"}}}},
+    {.field = "CAR:DRAFTBY", .blank_allowed = true, .key = "TEA:TEAM_KEY",
+     .key_field = "TEA:LOCATION", .list = "TEAMS", .copies = {{{"CAR:DRAFTBY", "TEA:LOCATION"}}}},
+};
+
+// A blank team is allowed on a season; the duplicate test is then left to the write.
+constexpr FormLookup kStatsLookups[] = {
+    {.field = "STA:TEAM", .blank_allowed = true, .key = "TEA:TEAM_KEY",
+     .key_field = "TEA:LOCATION", .list = "TEAMS", .copies = {{{"STA:TEAM", "TEA:LOCATION"}}}},
+};
+
+constexpr FormLookup kQuantLookups[] = {
+    {.field = "INV:COND", .blank_allowed = false, .key = "CON:CON_KEY", .key_field = "CON:CODE",
+     .list = "SET_CARD", .copies = {{{"INV:COND", "CON:CODE"}}}},
+    {.field = "INV:DEFECTS", .blank_allowed = true, .key = "DEF:DEF_KEY", .key_field = "DEF:CODE",
+     .list = "DEFECTS", .copies = {{{"INV:DEFECTS", "DEF:CODE"}}}},
+    {.field = "INV:STORED", .blank_allowed = true, .key = "STR:STR_KEY", .key_field = "STR:CODE",
+     .list = "SET_STOLOC", .copies = {{{"INV:STORED", "STR:CODE"}}}},
+};
+
+constexpr FormLookup kMarvalLookups[] = {
+    {.field = "MVA:LASTNAME", .blank_allowed = false, .key = "PLA:PLA_NAME",
+     .key_field = "PLA:LAST", .list = "SEL_PERVAL",
+     .copies = {{{"MVA:LASTNAME", "PLA:LAST"}, {"CAR:NAMENUM", "PLA:NAMENUM"}}}},
+    {.field = "MVA:CARDYR", .blank_allowed = false, .key = "CAR:PRTIND", .key_field = "CAR:YEAR",
+     .list = "SEL_PERCARD", .copies = {{{"MVA:CARDYR", "CAR:YEAR"}}}},
+    {.field = "MVA:INVLABEL", .blank_allowed = false, .key = "INV:INV_KEY",
+     .key_field = "INV:LABEL", .list = "SEL_INDP", .copies = {{{"MVA:INVLABEL", "INV:LABEL"}}}},
+};
+
+constexpr FormLookup kPervalLookups[] = {
+    {.field = "PER:LASTNAME", .blank_allowed = false, .key = "PLA:PLA_NAME",
+     .key_field = "PLA:LAST", .list = "SEL_PERVAL",
+     .copies = {{{"PER:LASTNAME", "PLA:LAST"}, {"CAR:NAMENUM", "PLA:NAMENUM"}}}},
+    {.field = "PER:CARDYR", .blank_allowed = false, .key = "CAR:YEAR_KEY",
+     .key_field = "CAR:YEAR", .list = "SEL_PERCARD", .copies = {{{"PER:CARDYR", "CAR:YEAR"}}}},
+    {.field = "PER:INVLABEL", .blank_allowed = false, .key = "INV:INV_KEY",
+     .key_field = "INV:LABEL", .list = "SEL_INDP", .copies = {{{"PER:INVLABEL", "INV:LABEL"}}}},
+};
+
+constexpr FormLookup kAutocardLookups[] = {
+    {.field = "AUT:LASTNAME", .blank_allowed = false, .key = "PLA:PLA_NAME",
+     .key_field = "PLA:LAST", .list = "SEL_AUTO",
+     .copies = {{{"AUT:LASTNAME", "PLA:LAST"},
+                 {"AUT:NAMENUM", "PLA:NAMENUM"},
+                 {"CAR:NAMENUM", "PLA:NAMENUM"}}}},
+    {.field = "AUT:CARDYR", .blank_allowed = false, .key = "CAR:YEAR_KEY",
+     .key_field = "CAR:YEAR", .list = "SEL_AUTCARD", .copies = {{{"AUT:CARDYR", "CAR:YEAR"}}}},
+    {.field = "AUT:INVLABEL", .blank_allowed = false, .key = "INV:INV_KEY",
+     .key_field = "INV:LABEL", .list = "SEL_INDA", .copies = {{{"AUT:INVLABEL", "INV:LABEL"}}}},
+    {.field = "AUT:PURSTATE", .blank_allowed = true, .key = "ST:ST_KEY", .key_field = "ST:ST",
+     .list = "STATES", .copies = {{{"AUT:PURSTATE", "ST:ST"}}}},
+    {.field = "AUT:GAURSTORED", .blank_allowed = true, .key = "STR:STR_KEY",
+     .key_field = "STR:CODE", .list = "SET_STOLOC", .copies = {{{"AUT:GAURSTORED", "STR:CODE"}}}},
+};
+
+constexpr FormLookup kMembilLookups[] = {
+    {.field = "MRB:STORED", .blank_allowed = true, .key = "STR:STR_KEY", .key_field = "STR:CODE",
+     .list = "SET_STOLOC", .copies = {{{"MRB:STORED", "STR:CODE"}}}},
+    {.field = "MRB:PURSTATE", .blank_allowed = true, .key = "ST:ST_KEY", .key_field = "ST:ST",
+     .list = "STATES", .copies = {{{"MRB:PURSTATE", "ST:ST"}}}},
+};
+
+constexpr FormLookup kPrgLookups[] = {
+    {.field = "PRG:STATE", .blank_allowed = true, .key = "ST:ST_KEY", .key_field = "ST:ST",
+     .list = "STATES", .copies = {{{"PRG:STATE", "ST:ST"}}}},
+    {.field = "PRG:STORED", .blank_allowed = true, .key = "STR:STR_KEY", .key_field = "STR:CODE",
+     .list = "SET_STOLOC", .copies = {{{"PRG:STORED", "STR:CODE"}}}},
+    {.field = "PRG:CONDIT", .blank_allowed = true, .key = "CON:CON_KEY", .key_field = "CON:CODE",
+     .list = "SET_CARD", .copies = {{{"PRG:CONDIT", "CON:CODE"}}}},
+};
+
+constexpr FormLookup kCompsetLookups[] = {
+    {.field = "STI:CODE", .blank_allowed = false, .key = "COM:COM_KEY", .key_field = "COM:CODE",
+     .list = "COM_SET", .copies = {{{"STI:CODE", "COM:CODE"}}}},
+    {.field = "STI:STORED", .blank_allowed = true, .key = "STR:STR_KEY", .key_field = "STR:CODE",
+     .list = "SET_STOLOC", .copies = {{{"STI:STORED", "STR:CODE"}}}},
+    {.field = "STI:CONDITION", .blank_allowed = true, .key = "CON:CON_KEY",
+     .key_field = "CON:CODE", .list = "SET_CARD", .copies = {{{"STI:CONDITION", "CON:CODE"}}}},
+};
+
+// The three sold forms look the item up in its own file: the chosen record
+// stays in the buffer.
+constexpr FormLookup kCssoldLookups[] = {
+    {.field = "STI:CODE", .blank_allowed = false, .key = "STI:SET_KEY", .key_field = "",
+     .list = "SEL_CSNSLD", .copies = {}},
+    {.field = "STI:SALEST", .blank_allowed = true, .key = "ST:ST_KEY", .key_field = "ST:ST",
+     .list = "STATES", .copies = {{{"STI:SALEST", "ST:ST"}}}},
+};
+
+constexpr FormLookup kPrsoldLookups[] = {
+    {.field = "PRG:CONAME", .blank_allowed = false, .key = "PRG:PRG_KEY", .key_field = "",
+     .list = "SEL_PRGNSLD", .copies = {}},
+    {.field = "PRG:SOLDST", .blank_allowed = true, .key = "ST:ST_KEY", .key_field = "ST:ST",
+     .list = "STATES", .copies = {{{"PRG:SOLDST", "ST:ST"}}}},
+};
+
+constexpr FormLookup kMemsoldLookups[] = {
+    {.field = "MRB:OBJECT", .blank_allowed = false, .key = "MRB:MRB_KEY", .key_field = "",
+     .list = "SEL_MEMNSLD", .copies = {}},
+    {.field = "MRB:SOLDST", .blank_allowed = true, .key = "ST:ST_KEY", .key_field = "ST:ST",
+     .list = "STATES", .copies = {{{"MRB:SOLDST", "ST:ST"}}}},
+};
+
+constexpr FormLookup kCardsoldLookups[] = {
+    {.field = "CDS:SOLDTOST", .blank_allowed = true, .key = "ST:ST_KEY", .key_field = "ST:ST",
+     .list = "STATES", .copies = {{{"CDS:SOLDTOST", "ST:ST"}}}},
+};
+
+// Placeholders: the rules of these forms (year checks, computed values,
+// inventory moves, sold flags) are built with the card, inventory, value and
+// sale entry rules; until then the forms run on the shared behaviour alone.
+constexpr FormHooks kCardRulesPlaceholder{};
+constexpr FormHooks kStatsRulesPlaceholder{};
+constexpr FormHooks kQuantityRulesPlaceholder{};
+constexpr FormHooks kValueRulesPlaceholder{};
+constexpr FormHooks kSaleRulesPlaceholder{};
+constexpr FormHooks kCollectibleRulesPlaceholder{};
+
+constexpr FormMember kForms[] = {
+    {.name = "ENT_NAME", .called_by = "SEL_NAME", .title = "PLAYER INFORMATION",
+     .help_id = "VELD09", .msg_row = 5, .msg_col = 26, .file = "PLAYER.DAT",
+     .duplicate_key = "PLA:PLA_NAME", .duplicate_after = 5, .texts = kNameTexts,
+     .fields = kNameFields, .lookups = kNameLookups, .hooks = &kPlayerRules},
+    {.name = "ENT_CARDS", .called_by = "SEL_CARDINFO", .title = "CARD DETAIL ENTRY",
+     .help_id = "VELD27", .msg_row = 5, .msg_col = 26, .file = "CARD.DAT", .texts = kCardsTexts,
+     .fields = kCardsFields, .lookups = kCardsLookups, .hooks = &kCardRulesPlaceholder},
+    {.name = "ENT_STATPIT", .called_by = "ENT_PITSTAT", .title = "PITCHERS STATISTICS ENTRY",
+     .help_id = "VELD46", .msg_row = 5, .msg_col = 27, .file = "STATS.DAT",
+     .duplicate_key = "STA:STA_UNIQUE", .duplicate_after = 3, .texts = kStatpitTexts,
+     .fields = kStatpitFields, .lookups = kStatsLookups, .hooks = &kStatsRulesPlaceholder},
+    {.name = "ENT_STATOTH", .called_by = "ENT_OTHNON", .title = "OTHER PLAYERS STATISTICS ENTRY",
+     .help_id = "VELD48", .msg_row = 5, .msg_col = 27, .file = "STATS.DAT",
+     .duplicate_key = "STA:STA_UNIQUE", .duplicate_after = 3, .texts = kStatothTexts,
+     .fields = kStatothFields, .lookups = kStatsLookups, .hooks = &kStatsRulesPlaceholder},
+    {.name = "ENT_QUANT", .called_by = "DIS_QUANT", .title = "CARD INVENTORY ENTRY",
+     .help_id = "VELD41", .msg_row = 10, .msg_col = 26, .file = "INVENTR.DAT",
+     .duplicate_key = "INV:INV_KEY", .duplicate_after = 2, .texts = kQuantTexts,
+     .fields = kQuantFields, .lookups = kQuantLookups, .hooks = &kQuantityRulesPlaceholder},
+    {.name = "ENT_MARVAL", .called_by = "VAL_MAR", .title = "MARKET VALUE ENTRY",
+     .help_id = "VELD52", .msg_row = 5, .msg_col = 26, .file = "MVALUE.DAT",
+     .texts = kMarvalTexts, .fields = kMarvalFields, .lookups = kMarvalLookups,
+     .hooks = &kValueRulesPlaceholder},
+    {.name = "ENT_PERVAL", .called_by = "VAL_PER", .title = "PERSONAL VALUE ENTRY",
+     .help_id = "VELD51", .msg_row = 6, .msg_col = 26, .file = "PERVAL.DAT",
+     .texts = kPervalTexts, .fields = kPervalFields, .lookups = kPervalLookups,
+     .hooks = &kValueRulesPlaceholder},
+    {.name = "ENT_CARDSOLD", .called_by = "SEL_CARDSOLD", .title = "CARD SOLD ENTRY",
+     .help_id = "VELD66", .msg_row = 7, .msg_col = 26, .file = "CARDSOLD.DAT",
+     .texts = kCardsoldTexts, .fields = kCardsoldFields, .lookups = kCardsoldLookups,
+     .hooks = &kSaleRulesPlaceholder},
+    {.name = "ENT_AUTOCARD", .called_by = "AUTOGR", .title = "AUTOGRAPH CARD ENTRY",
+     .help_id = "VELD34", .msg_row = 3, .msg_col = 26, .file = "AUTOGRPS.DAT",
+     .texts = kAutocardTexts, .fields = kAutocardFields, .lookups = kAutocardLookups,
+     .hooks = &kCollectibleRulesPlaceholder},
+    {.name = "ENT_MEMBIL", .called_by = "MEMBIL", .title = "MEMORABILIA ENTRY",
+     .help_id = "VELD33", .msg_row = 3, .msg_col = 26, .file = "MEMORBIL.DAT",
+     .texts = kMembilTexts, .fields = kMembilFields, .lookups = kMembilLookups,
+     .hooks = &kCollectibleRulesPlaceholder},
+    {.name = "ENT_PRG", .called_by = "PR_GUIDE", .title = "PRICE GUIDE ENTRY",
+     .help_id = "VELD30", .msg_row = 3, .msg_col = 32, .file = "PRGUIDES.DAT",
+     .texts = kPrgTexts, .fields = kPrgFields, .lookups = kPrgLookups},
+    {.name = "ENT_COMPSET", .called_by = "COMP_SET", .title = "COMPLETE SET ENTRY",
+     .help_id = "VELD38", .msg_row = 7, .msg_col = 27, .file = "STINF.DAT",
+     .duplicate_key = "STI:SET_KEY", .duplicate_after = 2, .texts = kCompsetTexts,
+     .fields = kCompsetFields, .lookups = kCompsetLookups,
+     .hooks = &kCollectibleRulesPlaceholder},
+    {.name = "ENT_CSSOLD", .called_by = "SEL_CSSOLD", .title = "COMPLETE SETS SOLD",
+     .help_id = "VELD68", .msg_row = 9, .msg_col = 29, .file = "STINF.DAT",
+     .write = {Write::kPut, Write::kPut, Write::kDelete}, .duplicate_key = "STI:SET_KEY",
+     .duplicate_after = 2, .texts = kCssoldTexts, .fields = kCssoldFields,
+     .lookups = kCssoldLookups, .hooks = &kSaleRulesPlaceholder},
+    {.name = "ENT_PRSOLD", .called_by = "SEL_PGSOLD", .title = "PRICE GUIDES SOLD",
+     .help_id = "VELD74", .msg_row = 9, .msg_col = 28, .file = "PRGUIDES.DAT",
+     .write = {Write::kPut, Write::kPut, Write::kDelete}, .texts = kPrsoldTexts,
+     .fields = kPrsoldFields, .lookups = kPrsoldLookups, .hooks = &kSaleRulesPlaceholder},
+    {.name = "ENT_MEMSOLD", .called_by = "SEL_MEMSOLD", .title = "MEMORABILIA ITEMS SOLD",
+     .help_id = "VELD71", .msg_row = 7, .msg_col = 28, .file = "MEMORBIL.DAT",
+     .write = {Write::kPut, Write::kPut, Write::kDelete}, .texts = kMemsoldTexts,
+     .fields = kMemsoldFields, .lookups = kMemsoldLookups, .hooks = &kSaleRulesPlaceholder},
+    // The ten code tables: shared behaviour only.
+    {.name = "ENT_POS", .called_by = "POSITION", .title = "POSITION ENTRY", .help_id = "VELD16",
+     .msg_row = 12, .msg_col = 26, .file = "POSITION.DAT", .duplicate_key = "POS:POS_KEY",
+     .duplicate_after = 2, .texts = kPosTexts, .fields = kPosFields},
+    {.name = "ENT_COND", .called_by = "SET_CARD", .title = "CARD CONDITION ENTRY",
+     .help_id = "VELD06", .msg_row = 11, .msg_col = 28, .file = "CONDIT.DAT",
+     .duplicate_key = "CON:CON_KEY", .duplicate_after = 2, .texts = kCondTexts,
+     .fields = kCondFields},
+    {.name = "ENT_TEAM", .called_by = "TEAMS", .title = "TEAM ENTRY", .help_id = "VELD04",
+     .msg_row = 12, .msg_col = 27, .file = "TEAMS.DAT", .duplicate_key = "TEA:TEAM_KEY",
+     .duplicate_after = 2, .texts = kTeamTexts, .fields = kTeamFields},
+    {.name = "ENT_STOLOC", .called_by = "SET_STOLOC", .title = "STORED LOCATION ENTRY",
+     .help_id = "VELD36", .msg_row = 11, .msg_col = 30, .file = "STRLOC.DAT",
+     .duplicate_key = "STR:STR_KEY", .duplicate_after = 2, .texts = kStolocTexts,
+     .fields = kStolocFields},
+    {.name = "ENT_DEF", .called_by = "DEFECTS", .title = "DEFECT ENTRY", .help_id = "VELD11",
+     .msg_row = 12, .msg_col = 30, .file = "DEFECTS.DAT", .duplicate_key = "DEF:DEF_KEY",
+     .duplicate_after = 2, .texts = kDefTexts, .fields = kDefFields},
+    {.name = "ENT_CSET", .called_by = "COM_SET", .title = "COMPLETE SET CODE ENTRY",
+     .help_id = "VELD20", .msg_row = 12, .msg_col = 27, .file = "COMPSET.DAT",
+     .duplicate_key = "COM:COM_KEY", .duplicate_after = 2, .texts = kCsetTexts,
+     .fields = kCsetFields},
+    {.name = "ENT_ABR", .called_by = "SET_ABR", .title = "ABBREVIATIONS ENTRY",
+     .help_id = "VELD08", .msg_row = 12, .msg_col = 26, .file = "ABREV.DAT",
+     .duplicate_key = "ABR:ABR_KEY", .duplicate_after = 2, .texts = kAbrTexts,
+     .fields = kAbrFields},
+    {.name = "ENT_STA", .called_by = "STATES", .title = "STATE ENTRY", .help_id = "VELD18",
+     .msg_row = 12, .msg_col = 30, .file = "STATES.DAT", .duplicate_key = "ST:ST_KEY",
+     .duplicate_after = 2, .texts = kStaTexts, .fields = kStaFields},
+    {.name = "ENT_SSUB", .called_by = "SUB_SET", .title = "SUB-SET ENTRY", .help_id = "VELD14",
+     .msg_row = 12, .msg_col = 30, .file = "SUBSET.DAT", .duplicate_key = "SUB:SUB_KEY",
+     .duplicate_after = 2, .texts = kSsubTexts, .fields = kSsubFields},
+    {.name = "ENT_ROK", .called_by = "ROOKIES", .title = "ROOKIE ENTRY", .help_id = "VELD21",
+     .msg_row = 12, .msg_col = 28, .file = "ROOKIE.DAT", .duplicate_key = "ROO:RO_KEY",
+     .duplicate_after = 2, .texts = kRokTexts, .fields = kRokFields},
+};
+
+}  // namespace
+
+std::span<const FormMember> Forms() { return kForms; }
+
+const FormMember* FindForm(std::string_view name) {
+  for (const auto& f : kForms)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+}  // namespace dk::veld

@@ -1,0 +1,492 @@
+// The selection lists of the program: file, key, list box, row fields,
+// locator, range or filter, and what Ins, Enter and Del call. The engine is
+// veld/families/selection_list.cc.
+#include "veld/members/lists.h"
+
+#include "runtime/screen/keys.h"
+
+namespace dk::veld {
+namespace {
+
+using enum ColumnKind;
+
+// ---- Row fields --------------------------------------------------------------------
+
+constexpr ListColumn kPlayerColumns[] = {
+    {.heading = "Last", .field = "PLA:LAST", .col = 3, .width = 20},
+    {.heading = "First", .field = "PLA:FIRST", .col = 25, .width = 20},
+    {.heading = "Middle", .field = "PLA:MIDDLE", .col = 47, .width = 15},
+    {.heading = "Nickname", .field = "PLA:NICKNAME", .col = 64, .width = 15},
+};
+
+constexpr ListColumn kCardInfoColumns[] = {
+    {.heading = "Year", .field = "CAR:YEAR", .col = 3, .width = 4, .kind = kNumber, .mask = "zzz9"},
+    {.heading = "Company", .field = "CAR:MANUFACTURER", .col = 9, .width = 1},
+    {.heading = "Number", .field = "CAR:CARDNUMB", .col = 18, .width = 4, .kind = kNumber,
+     .mask = "zzz9"},
+    {.heading = "Team", .field = "CAR:TEAM", .col = 26, .width = 15},
+    {.heading = "Abbrev.", .field = "CAR:ABR", .col = 43, .width = 6},
+    {.heading = "Rookie", .field = "CAR:ROOKIE", .col = 52, .width = 4},
+    {.heading = "Set", .field = "CAR:SET", .col = 60, .width = 6},
+    {.heading = "Sub Set", .field = "CAR:SUBSET", .col = 68, .width = 6},
+};
+
+// The short card list of the inventory, autograph and value lookups.
+constexpr ListColumn kCardColumns[] = {
+    {.heading = "Year", .field = "CAR:YEAR", .col = 26, .width = 4, .kind = kNumber,
+     .mask = "zzz9"},
+    {.heading = "Company", .field = "CAR:MANUFACTURER", .col = 32, .width = 1},
+    {.heading = "Number", .field = "CAR:CARDNUMB", .col = 41, .width = 4, .kind = kNumber,
+     .mask = "zzz9"},
+    {.heading = "Team", .field = "CAR:TEAM", .col = 49, .width = 15},
+};
+
+constexpr ListColumn kInventoryColumns[] = {
+    {.heading = "Label", .field = "INV:LABEL", .col = 17, .width = 5},
+    {.heading = "Condition", .field = "INV:COND", .col = 24, .width = 4},
+    {.heading = "Defect", .field = "INV:DEFECTS", .col = 34, .width = 6},
+    {.heading = "Stored", .field = "INV:STORED", .col = 41, .width = 10},
+    {.heading = "Quantity", .field = "INV:QUANTITY", .col = 53, .width = 8, .kind = kNumber,
+     .mask = "zzzzzzz9"},
+};
+
+constexpr ListColumn kPitchingColumns[] = {
+    {.heading = "Year", .field = "STA:YEAR", .col = 2, .width = 4, .kind = kNumber, .mask = "zzz9"},
+    {.heading = "Team", .field = "STA:TEAM", .col = 7, .width = 5},
+    {.heading = "ERA", .field = "STA:SP1", .col = 12, .width = 5, .kind = kNumber, .mask = "z9.99"},
+    {.heading = "W", .field = "STA:SB1", .col = 18, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "L", .field = "STA:SB2", .col = 22, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "IP", .field = "STA:SP2", .col = 27, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "", .field = "STA:SP4", .col = 31, .width = 1, .kind = kNumber, .mask = "9"},
+    {.heading = "G", .field = "STA:SB3", .col = 34, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "CG", .field = "STA:SB4", .col = 38, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "SV", .field = "STA:SB5", .col = 42, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "H", .field = "STA:SB6", .col = 47, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "R", .field = "STA:SB7", .col = 52, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "ER", .field = "STA:SB8", .col = 57, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "BB", .field = "STA:SB9", .col = 62, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "SO", .field = "STA:SB10", .col = 67, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "SHO", .field = "STA:SB11", .col = 72, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "GS", .field = "STA:SP3", .col = 77, .width = 3, .kind = kNumber, .mask = "zz9"},
+};
+
+constexpr ListColumn kBattingColumns[] = {
+    {.heading = "Year", .field = "STA:YEAR", .col = 2, .width = 4, .kind = kNumber, .mask = "zzz9"},
+    {.heading = "Team", .field = "STA:TEAM", .col = 8, .width = 5},
+    {.heading = "PCT", .field = "STA:SN1", .col = 14, .width = 4, .kind = kNumber, .mask = ".999"},
+    {.heading = "G", .field = "STA:SB1", .col = 20, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "AB", .field = "STA:SB2", .col = 25, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "R", .field = "STA:SB3", .col = 30, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "H", .field = "STA:SB4", .col = 35, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "2B", .field = "STA:SB5", .col = 40, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "3B", .field = "STA:SB6", .col = 45, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "HR", .field = "STA:SB7", .col = 50, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "RBI", .field = "STA:SB8", .col = 55, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "SB", .field = "STA:SB9", .col = 60, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "BB", .field = "STA:SB10", .col = 65, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "SO", .field = "STA:SB11", .col = 70, .width = 3, .kind = kNumber, .mask = "zz9"},
+    {.heading = "SLG%", .field = "STA:SN2", .col = 75, .width = 4, .kind = kNumber,
+     .mask = ".999"},
+};
+
+constexpr ListColumn kAutographColumns[] = {
+    {.heading = "Date", .field = "AUT:DATE", .col = 9, .width = 10, .kind = kDate},
+    {.heading = "Stored", .field = "AUT:STORED", .col = 20, .width = 10},
+    {.heading = "Player", .field = "AUT:LASTNAME", .col = 31, .width = 20},
+    {.heading = "Card", .field = "CAR:CARDNUMB", .col = 52, .width = 4, .kind = kNumber,
+     .mask = "zzz9"},
+    {.heading = "Year", .field = "CAR:YEAR", .col = 57, .width = 4, .kind = kNumber,
+     .mask = "zzz9"},
+    {.heading = "Label", .field = "AUT:INVLABEL", .col = 63, .width = 5},
+};
+
+constexpr ListColumn kMemorabiliaColumns[] = {
+    {.heading = "Object", .field = "MRB:OBJECT", .col = 14, .width = 10},
+    {.heading = "Date", .field = "MRB:DATE", .col = 26, .width = 10, .kind = kDate},
+    {.heading = "Where I Received It", .field = "MRB:LOCATION", .col = 38, .width = 30},
+};
+
+constexpr ListColumn kGuideColumns[] = {
+    {.heading = "Company", .field = "PRG:CONAME", .col = 22, .width = 15},
+    {.heading = "Issue", .field = "PRG:ISSUE", .col = 39, .width = 3, .kind = kNumber,
+     .mask = "zz9"},
+    {.heading = "Date", .field = "PRG:DATE", .col = 47, .width = 10, .kind = kDate},
+};
+
+constexpr ListColumn kGuideUnsoldColumns[] = {
+    {.heading = "Company", .field = "PRG:CONAME", .col = 27, .width = 15},
+    {.heading = "Issue", .field = "PRG:ISSUE", .col = 44, .width = 3, .kind = kNumber,
+     .mask = "zz9"},
+    {.heading = "Date", .field = "PRG:DATE", .col = 50, .width = 10, .kind = kDate},
+};
+
+constexpr ListColumn kSetColumns[] = {
+    {.heading = "Set Name", .field = "STI:CODE", .col = 30, .width = 6},
+    {.heading = "Start", .field = "STI:STNUM", .col = 39, .width = 3, .kind = kNumber,
+     .mask = "zz9"},
+    {.heading = "End", .field = "STI:ENDNUM", .col = 46, .width = 3, .kind = kNumber,
+     .mask = "zz9"},
+};
+
+constexpr ListColumn kPersonalValueColumns[] = {
+    {.heading = "Value", .field = "PER:VALUE", .col = 4, .width = 30},
+    {.heading = "Player", .field = "PER:LASTNAME", .col = 35, .width = 20},
+    {.heading = "Card Year", .field = "CAR:YEAR", .col = 56, .width = 4, .kind = kNumber,
+     .mask = "zzz9"},
+    {.heading = "Label", .field = "INV:LABEL", .col = 66, .width = 5},
+    {.heading = "Cond", .field = "INV:COND", .col = 72, .width = 4},
+};
+
+constexpr ListColumn kMarketValueColumns[] = {
+    {.heading = "Purchased", .field = "MVA:PURDATE", .col = 3, .width = 10, .kind = kDate},
+    {.heading = "Price", .field = "MVA:PURPRICE", .col = 14, .width = 8, .kind = kNumber,
+     .mask = "zzzz9.99"},
+    {.heading = "Current", .field = "MVA:CURVAL", .col = 23, .width = 8, .kind = kNumber,
+     .mask = "zzzz9.99"},
+    {.heading = "Player", .field = "MVA:LASTNAME", .col = 32, .width = 20},
+    {.heading = "Card Year", .field = "CAR:YEAR", .col = 53, .width = 4, .kind = kNumber,
+     .mask = "zzz9"},
+    {.heading = "Label", .field = "INV:LABEL", .col = 63, .width = 5},
+    {.heading = "Cond", .field = "INV:COND", .col = 69, .width = 4},
+};
+
+constexpr ListColumn kCardSoldColumns[] = {
+    {.heading = "Date", .field = "CDS:SOLD_DATE", .col = 4, .width = 10, .kind = kDate},
+    {.heading = "Player", .field = "CDS:LASTNAME", .col = 15, .width = 12},
+    {.heading = "", .field = "CDS:FIRSTNAME", .col = 28, .width = 8},
+    {.heading = "", .field = "CDS:MIDDLE", .col = 37, .width = 1},
+    {.heading = "Company", .field = "CDS:CARDCOMP", .col = 39, .width = 1},
+    {.heading = "Number", .field = "CDS:CARDNUM", .col = 47, .width = 4, .kind = kNumber,
+     .mask = "zzz9"},
+    {.heading = "Label", .field = "CDS:INVLABEL", .col = 54, .width = 5},
+    {.heading = "Cond", .field = "CDS:COND", .col = 60, .width = 4},
+    {.heading = "Defect", .field = "CDS:DEFECT", .col = 66, .width = 6},
+};
+
+constexpr ListColumn kMemorabiliaSoldColumns[] = {
+    {.heading = "Object", .field = "MRB:OBJECT", .col = 23, .width = 10},
+    {.heading = "Date", .field = "MRB:SOLDDATE", .col = 35, .width = 10, .kind = kDate},
+    {.heading = "Amount", .field = "MRB:SOLDAMT", .col = 47, .width = 9, .kind = kNumber,
+     .mask = "zzzzz9.99"},
+};
+
+constexpr ListColumn kGuideSoldColumns[] = {
+    {.heading = "Company", .field = "PRG:CONAME", .col = 22, .width = 15},
+    {.heading = "Issue", .field = "PRG:ISSUE", .col = 39, .width = 3, .kind = kNumber,
+     .mask = "zz9"},
+    {.heading = "Date", .field = "PRG:SOLDDATE", .col = 45, .width = 10, .kind = kDate},
+    {.heading = "Amount", .field = "PRG:SOLDAMT", .col = 56, .width = 9, .kind = kNumber,
+     .mask = "zzzzz9.99"},
+};
+
+constexpr ListColumn kSetSoldColumns[] = {
+    {.heading = "Set Name", .field = "STI:CODE", .col = 26, .width = 6},
+    {.heading = "Date", .field = "STI:SALEDATE", .col = 35, .width = 10, .kind = kDate},
+    {.heading = "Amount", .field = "STI:SALEAMT", .col = 47, .width = 9, .kind = kNumber,
+     .mask = "zzzzz9.99"},
+};
+
+// ---- Code tables ---------------------------------------------------------------------
+
+constexpr ListColumn kTeamColumns[] = {
+    {.heading = "Team", .field = "TEA:LOCATION", .col = 19, .width = 15},
+    {.heading = "Nickname", .field = "TEA:NICKNAME", .col = 37, .width = 25},
+};
+constexpr ListColumn kConditionColumns[] = {
+    {.heading = "Code", .field = "CON:CODE", .col = 25, .width = 4},
+    {.heading = "Description", .field = "CON:DESCRIP", .col = 31, .width = 20},
+    {.heading = "Percent", .field = "CON:PERCENT", .col = 53, .width = 6, .kind = kNumber,
+     .mask = "zz9.99", .suffix = "%"},
+};
+constexpr ListColumn kAbbreviationColumns[] = {
+    {.heading = "Code", .field = "ABR:CODE", .col = 29, .width = 6},
+    {.heading = "Description", .field = "ABR:DESCRIP", .col = 37, .width = 20},
+};
+constexpr ListColumn kStateColumns[] = {
+    {.heading = "Ab.", .field = "ST:ST", .col = 27, .width = 2},
+    {.heading = "State", .field = "ST:FULLNAME", .col = 31, .width = 25},
+};
+constexpr ListColumn kRookieColumns[] = {
+    {.heading = "Code", .field = "ROO:CODE", .col = 27, .width = 4},
+    {.heading = "Description", .field = "ROO:DESC", .col = 33, .width = 25},
+};
+constexpr ListColumn kDefectColumns[] = {
+    {.heading = "Defect", .field = "DEF:CODE", .col = 27, .width = 6},
+    {.heading = "Description", .field = "DEF:DESC", .col = 35, .width = 25},
+};
+constexpr ListColumn kSetNameColumns[] = {
+    {.heading = "Set Name", .field = "COM:CODE", .col = 24, .width = 6},
+    {.heading = "Description", .field = "COM:DESC", .col = 33, .width = 25},
+};
+constexpr ListColumn kSubsetColumns[] = {
+    {.heading = "Code", .field = "SUB:CODE", .col = 22, .width = 6},
+    {.heading = "Description", .field = "SUB:DESC", .col = 30, .width = 25},
+};
+constexpr ListColumn kPositionColumns[] = {
+    {.heading = "", .field = "POS:POSITION", .col = 32, .width = 15},
+};
+constexpr ListColumn kStoredColumns[] = {
+    {.heading = "Code", .field = "STR:CODE", .col = 21, .width = 10},
+    {.heading = "Description", .field = "STR:DESC", .col = 32, .width = 30},
+};
+
+// ---- Shared pieces ---------------------------------------------------------------------
+
+constexpr std::array<ListRange, 2> kCardsOfPlayer = {{{"CAR:NAMENUM", "PLA:NAMENUM"}}};
+constexpr std::array<ListRange, 2> kSeasonsOfPlayer = {{{"STA:NAMENUM", "PLA:NAMENUM"}}};
+constexpr std::array<ListRange, 2> kItemsOfCard = {
+    {{"INV:NAMENUM", "PLA:NAMENUM"}, {"INV:UNIQUENUM", "CAR:UNIQUENUM"}}};
+
+constexpr Numbering kNewPlayer = {"PLA:NAMENUM", "PLA:PLA_KEY"};
+constexpr Numbering kNewCard = {"CAR:UNIQUENUM", "CAR:CARD_UNIQUE"};
+constexpr Numbering kNewItem = {"INV:INVUNIQUE", "INV:INV_KEY2"};
+
+constexpr std::array<RelatedRead, 2> kCardOfAutograph = {
+    {{"CAR:CARD_UNIQUE", "CAR:UNIQUENUM", "AUT:CARDNUM"}}};
+constexpr std::array<RelatedRead, 2> kCardAndItemOfPersonalValue = {
+    {{"CAR:CARD_UNIQUE", "CAR:UNIQUENUM", "PER:UNIQUENUM"},
+     {"INV:INV_KEY2", "INV:INVUNIQUE", "PER:INVUNIQUE"}}};
+constexpr std::array<RelatedRead, 2> kCardAndItemOfMarketValue = {
+    {{"CAR:CARD_UNIQUE", "CAR:UNIQUENUM", "MVA:UNIQUENUM"},
+     {"INV:INV_KEY2", "INV:INVUNIQUE", "MVA:INVUNIQUE"}}};
+
+constexpr ListFilter kUnsoldMemorabilia = {"MRB:SOLDYN", ""};
+constexpr ListFilter kSoldMemorabilia = {"MRB:SOLDYN", "Y"};
+constexpr ListFilter kUnsoldGuides = {"PRG:SOLDYN", ""};
+constexpr ListFilter kSoldGuides = {"PRG:SOLDYN", "Y"};
+constexpr ListFilter kUnsoldSets = {"STI:SOLDYN", ""};
+constexpr ListFilter kSoldSets = {"STI:SOLDYN", "Y"};
+
+// The inventory list's F4 and F5 move a copy between two items.
+constexpr std::array<ListKeyCall, 2> kInventoryKeys = {
+    {{key::F(4), "UP_ONE"}, {key::F(5), "DOWN_ONE"}}};
+
+// The player list pattern: PLAYER.DAT by name, 21 rows, with the locator.
+constexpr ListMember PlayerList(std::string_view name, std::string_view help_id,
+                                std::string_view title) {
+  return ListMember{.name = name,
+                    .help_id = help_id,
+                    .title = title,
+                    .title_col = static_cast<uint8_t>((80 - title.size()) / 2 + 1),
+                    .file = "PLAYER.DAT",
+                    .key = "PLA:PLA_NAME",
+                    .rows = 21,
+                    .bar_row = 4,
+                    .bar_col = 2,
+                    .bar_width = 78,
+                    .heading_row = 3,
+                    .columns = kPlayerColumns,
+                    .locator = true};
+}
+
+constexpr ListMember With(ListMember m, ListTarget target, std::string_view next,
+                          Numbering numbering = {}) {
+  m.target = target;
+  m.next = next;
+  m.numbering = numbering;
+  return m;
+}
+
+constexpr ListMember Filtered(ListMember m, ListFilter filter) {
+  m.filter = filter;
+  return m;
+}
+
+constexpr ListMember HeadingTitled(ListMember m, uint8_t col) {
+  m.title_kind = ListTitle::kListHeading;
+  m.title = "";
+  m.title_col = col;
+  return m;
+}
+
+constexpr uint8_t Centred(std::string_view title) {
+  return static_cast<uint8_t>((80 - title.size()) / 2 + 1);
+}
+
+// ---- The lists -----------------------------------------------------------------------
+
+constexpr ListMember kLists[] = {
+    // SEL_NAME: the player list that every player list follows.
+    {.name = "SEL_NAME", .help_id = "VELD22", .title = "PLAYER INFORMATION DISPLAY",
+     .title_col = 28, .file = "PLAYER.DAT", .key = "PLA:PLA_NAME", .rows = 21, .bar_row = 4,
+     .bar_col = 2, .bar_width = 78, .heading_row = 3, .columns = kPlayerColumns, .locator = true,
+     .target = ListTarget::kForm, .next = "ENT_NAME", .numbering = kNewPlayer},
+    With(PlayerList("SEL_CARD", "VELD24", "PLAYER CARD DETAIL DISPLAY"), ListTarget::kNextList,
+         "SEL_CARDINFO", kNewPlayer),
+    {.name = "SEL_CARDINFO", .help_id = "VELD25", .title = "CARD DETAIL DISPLAY",
+     .title_col = Centred("CARD DETAIL DISPLAY"), .file = "CARD.DAT", .key = "CAR:PRTIND",
+     .rows = 18, .bar_row = 7, .bar_col = 2, .bar_width = 77, .heading_row = 6,
+     .columns = kCardInfoColumns, .header = ListHeader::kPlayer, .ranges = kCardsOfPlayer,
+     .target = ListTarget::kForm, .next = "ENT_CARDS", .numbering = kNewCard},
+    With(PlayerList("QUANTUPD", "VELD39", "CARD INVENTORY PLAYER SELECTION"),
+         ListTarget::kNextList, "QUANTCARD", kNewPlayer),
+    {.name = "QUANTCARD", .help_id = "VELD40", .title = "CARD INVENTORY DISPLAY",
+     .title_col = Centred("CARD INVENTORY DISPLAY"), .file = "CARD.DAT", .key = "CAR:PRTIND",
+     .rows = 18, .bar_row = 7, .bar_col = 24, .bar_width = 43, .heading_row = 6,
+     .columns = kCardColumns, .header = ListHeader::kPlayer, .ranges = kCardsOfPlayer,
+     .target = ListTarget::kNextList, .next = "DIS_QUANT", .numbering = kNewCard},
+    {.name = "DIS_QUANT", .help_id = "VELD53", .title = "INVENTORY DISPLAY OF INDIVIDUAL CARDS",
+     .title_col = Centred("INVENTORY DISPLAY OF INDIVIDUAL CARDS"), .file = "INVENTR.DAT",
+     .key = "INV:INV_KEY", .rows = 15, .bar_row = 8, .bar_col = 16, .bar_width = 46,
+     .heading_row = 7, .columns = kInventoryColumns, .header = ListHeader::kPlayerCard,
+     .ranges = kItemsOfCard, .target = ListTarget::kForm, .next = "ENT_QUANT",
+     .numbering = kNewItem, .key_calls = kInventoryKeys},
+    With(Filtered(PlayerList("PITCH_STAT", "VELD44", "PITCHER STATISTICS SELECTION"),
+                  {"PLA:PITCHYN", "Y"}),
+         ListTarget::kNextList, "ENT_PITSTAT"),
+    With(Filtered(PlayerList("OTH_STAT", "VELD43", "ALL OTHER PLAYERS STATISTICS SELECTION"),
+                  {"PLA:PITCHYN", "N"}),
+         ListTarget::kNextList, "ENT_OTHNON"),
+    // The season lists: the totals line below the seasons is a placeholder
+    // until the statistics rules are built.
+    {.name = "ENT_PITSTAT", .help_id = "VELD45", .title = "PITCHERS STATISTICS DISPLAY",
+     .title_col = 28, .file = "STATS.DAT", .key = "STA:STA_UNIQUE", .rows = 9,
+     .lines_per_row = 2, .bar_row = 6, .bar_col = 2, .bar_width = 78, .heading_row = 5,
+     .columns = kPitchingColumns, .header = ListHeader::kSeasonPlayer,
+     .ranges = kSeasonsOfPlayer, .target = ListTarget::kForm, .next = "ENT_STATPIT"},
+    {.name = "ENT_OTHNON", .help_id = "VELD47", .title = "OTHER PLAYER STATISTICS DISPLAY",
+     .title_col = 26, .file = "STATS.DAT", .key = "STA:STA_UNIQUE", .rows = 9,
+     .lines_per_row = 2, .bar_row = 6, .bar_col = 2, .bar_width = 77, .heading_row = 5,
+     .columns = kBattingColumns, .header = ListHeader::kSeasonPlayer,
+     .ranges = kSeasonsOfPlayer, .target = ListTarget::kForm, .next = "ENT_STATOTH"},
+    {.name = "AUTOGR", .help_id = "VELD57", .title = "AUTOGRAPH CARD DISPLAY",
+     .title_col = Centred("AUTOGRAPH CARD DISPLAY"), .file = "AUTOGRPS.DAT",
+     .key = "AUT:AUTO_KEY2", .rows = 20, .bar_row = 5, .bar_col = 8, .bar_width = 65,
+     .heading_row = 4, .columns = kAutographColumns, .related = kCardOfAutograph,
+     .target = ListTarget::kForm, .next = "ENT_AUTOCARD"},
+    {.name = "MEMBIL", .help_id = "VELD32", .title = "MEMORABILIA  SELECTION",
+     .title_col = Centred("MEMORABILIA  SELECTION"), .file = "MEMORBIL.DAT",
+     .key = "MRB:MRB_KEY", .rows = 19, .bar_row = 6, .bar_col = 12, .bar_width = 58,
+     .heading_row = 5, .columns = kMemorabiliaColumns, .filter = kUnsoldMemorabilia,
+     .target = ListTarget::kForm, .next = "ENT_MEMBIL"},
+    {.name = "PR_GUIDE", .help_id = "VELD29", .title = "PRICE GUIDE SELECTION",
+     .title_col = Centred("PRICE GUIDE SELECTION"), .file = "PRGUIDES.DAT",
+     .key = "PRG:PRG_KEY", .rows = 20, .bar_row = 5, .bar_col = 21, .bar_width = 40,
+     .heading_row = 4, .columns = kGuideColumns, .filter = kUnsoldGuides,
+     .target = ListTarget::kForm, .next = "ENT_PRG"},
+    {.name = "COMP_SET", .help_id = "VELD37", .title = "COMPLETE SET SELECTION",
+     .title_col = Centred("COMPLETE SET SELECTION"), .file = "STINF.DAT", .key = "STI:SET_KEY",
+     .rows = 19, .bar_row = 5, .bar_col = 29, .bar_width = 22, .heading_row = 4,
+     .columns = kSetColumns, .filter = kUnsoldSets, .target = ListTarget::kForm,
+     .next = "ENT_COMPSET"},
+    {.name = "VAL_PER", .help_id = "VELD55", .title = "PERSONAL VALUE SELECTION",
+     .title_col = Centred("PERSONAL VALUE SELECTION"), .file = "PERVAL.DAT",
+     .key = "PER:PER_KEY2", .rows = 20, .bar_row = 5, .bar_col = 3, .bar_width = 76,
+     .heading_row = 4, .columns = kPersonalValueColumns, .related = kCardAndItemOfPersonalValue,
+     .target = ListTarget::kForm, .next = "ENT_PERVAL"},
+    {.name = "VAL_MAR", .help_id = "VELD56", .title = "MARKET VALUE SELECTION",
+     .title_col = Centred("MARKET VALUE SELECTION"), .file = "MVALUE.DAT",
+     .key = "MVA:MVAL_KEY2", .rows = 19, .bar_row = 6, .bar_col = 2, .bar_width = 78,
+     .heading_row = 5, .columns = kMarketValueColumns, .related = kCardAndItemOfMarketValue,
+     .target = ListTarget::kForm, .next = "ENT_MARVAL"},
+    {.name = "SEL_CARDSOLD", .help_id = "VELD65", .title = "CARDS SOLD SELECTION",
+     .title_col = Centred("CARDS SOLD SELECTION"), .over_title = "ITEMS SOLD",
+     .file = "CARDSOLD.DAT", .key = "CDS:CDS_KEY", .rows = 20, .bar_row = 5, .bar_col = 3,
+     .bar_width = 76, .heading_row = 4, .columns = kCardSoldColumns,
+     .target = ListTarget::kForm, .next = "ENT_CARDSOLD"},
+    {.name = "SEL_MEMSOLD", .help_id = "VELD70", .title = "MEMORABILIA  SELECTION",
+     .title_col = Centred("MEMORABILIA  SELECTION"), .over_title = "ITEMS SOLD",
+     .file = "MEMORBIL.DAT", .key = "MRB:MRB_KEY", .rows = 20, .bar_row = 5, .bar_col = 22,
+     .bar_width = 39, .heading_row = 4, .columns = kMemorabiliaSoldColumns,
+     .filter = kSoldMemorabilia, .target = ListTarget::kForm, .next = "ENT_MEMSOLD"},
+    {.name = "SEL_PGSOLD", .help_id = "VELD73", .title = "PRICE GUIDE SELECTION",
+     .title_col = Centred("PRICE GUIDE SELECTION"), .over_title = "ITEMS SOLD",
+     .file = "PRGUIDES.DAT", .key = "PRG:PRG_KEY", .rows = 20, .bar_row = 5, .bar_col = 21,
+     .bar_width = 44, .heading_row = 4, .columns = kGuideSoldColumns, .filter = kSoldGuides,
+     .target = ListTarget::kForm, .next = "ENT_PRSOLD"},
+    {.name = "SEL_CSSOLD", .help_id = "VELD67", .title = "COMPLETE SET SELECTION",
+     .title_col = Centred("COMPLETE SET SELECTION"), .over_title = "ITEMS SOLD",
+     .file = "STINF.DAT", .key = "STI:SET_KEY", .rows = 19, .bar_row = 5, .bar_col = 25,
+     .bar_width = 35, .heading_row = 4, .columns = kSetSoldColumns, .filter = kSoldSets,
+     .target = ListTarget::kForm, .next = "ENT_CSSOLD"},
+    {.name = "SEL_MEMNSLD", .help_id = "VELD72", .title = "MEMORABILIA  SELECTION",
+     .title_col = Centred("MEMORABILIA  SELECTION"), .file = "MEMORBIL.DAT",
+     .key = "MRB:MRB_KEY", .rows = 19, .bar_row = 6, .bar_col = 12, .bar_width = 58,
+     .heading_row = 5, .columns = kMemorabiliaColumns, .filter = kUnsoldMemorabilia},
+    {.name = "SEL_PRGNSLD", .help_id = "VELD75", .title = "PRICE GUIDE SELECTION",
+     .title_col = Centred("PRICE GUIDE SELECTION"), .file = "PRGUIDES.DAT",
+     .key = "PRG:PRG_KEY", .rows = 20, .bar_row = 5, .bar_col = 26, .bar_width = 35,
+     .heading_row = 4, .columns = kGuideUnsoldColumns, .filter = kUnsoldGuides},
+    {.name = "SEL_CSNSLD", .help_id = "VELD69", .title = "COMPLETE SET SELECTION",
+     .title_col = Centred("COMPLETE SET SELECTION"), .file = "STINF.DAT", .key = "STI:SET_KEY",
+     .rows = 19, .bar_row = 5, .bar_col = 29, .bar_width = 22, .heading_row = 4,
+     .columns = kSetColumns, .filter = kUnsoldSets},
+    PlayerList("SEL_AUTO", "VELD61", "AUTOGRAPH PLAYER SELECTION"),
+    {.name = "SEL_AUTCARD", .help_id = "VELD62", .title = "AUTOGRAPH CARD DETAIL DISPLAY",
+     .title_col = Centred("AUTOGRAPH CARD DETAIL DISPLAY"), .file = "CARD.DAT",
+     .key = "CAR:PRTIND", .rows = 18, .bar_row = 7, .bar_col = 24, .bar_width = 43,
+     .heading_row = 6, .columns = kCardColumns, .header = ListHeader::kPlayer,
+     .ranges = kCardsOfPlayer},
+    {.name = "SEL_INDA", .help_id = "VELD63", .title = "AUTOGRAPH SELECTION OF INDIVIDUAL CARDS",
+     .title_col = Centred("AUTOGRAPH SELECTION OF INDIVIDUAL CARDS"), .file = "INVENTR.DAT",
+     .key = "INV:INV_KEY", .rows = 17, .bar_row = 8, .bar_col = 16, .bar_width = 47,
+     .heading_row = 7, .columns = kInventoryColumns, .header = ListHeader::kPlayerCard,
+     .ranges = kItemsOfCard},
+    HeadingTitled(PlayerList("SEL_PERVAL", "VELD49", ""), 23),
+    HeadingTitled({.name = "SEL_PERCARD", .help_id = "VELD50", .file = "CARD.DAT",
+                   .key = "CAR:PRTIND", .rows = 18, .bar_row = 7, .bar_col = 24,
+                   .bar_width = 43, .heading_row = 6, .columns = kCardColumns,
+                   .header = ListHeader::kPlayer, .ranges = kCardsOfPlayer},
+                  19),
+    HeadingTitled({.name = "SEL_INDP", .help_id = "VELD54", .file = "INVENTR.DAT",
+                   .key = "INV:INV_KEY", .rows = 17, .bar_row = 8, .bar_col = 16,
+                   .bar_width = 47, .heading_row = 7, .columns = kInventoryColumns,
+                   .header = ListHeader::kPlayerCard, .ranges = kItemsOfCard},
+                  19),
+    // The code tables of the set-up menu.
+    {.name = "TEAMS", .help_id = "VELD03", .title = "TEAM SELECTION",
+     .title_col = Centred("TEAM SELECTION"), .file = "TEAMS.DAT", .key = "TEA:TEAM_KEY",
+     .rows = 19, .bar_row = 6, .bar_col = 17, .bar_width = 50, .heading_row = 5,
+     .columns = kTeamColumns, .target = ListTarget::kForm, .next = "ENT_TEAM"},
+    {.name = "SET_CARD", .help_id = "VELD05", .title = "CONDITION SELECTION",
+     .title_col = Centred("CONDITION SELECTION"), .file = "CONDIT.DAT", .key = "CON:CON_KEY",
+     .rows = 15, .bar_row = 6, .bar_col = 23, .bar_width = 39, .heading_row = 5,
+     .columns = kConditionColumns, .target = ListTarget::kForm, .next = "ENT_COND"},
+    {.name = "SET_ABR", .help_id = "VELD07", .title = "ABBREVIATION SELECTION",
+     .title_col = Centred("ABBREVIATION SELECTION"), .file = "ABREV.DAT", .key = "ABR:ABR_KEY",
+     .rows = 19, .bar_row = 5, .bar_col = 27, .bar_width = 32, .heading_row = 4,
+     .columns = kAbbreviationColumns, .target = ListTarget::kForm, .next = "ENT_ABR"},
+    {.name = "STATES", .help_id = "VELD17", .title = "STATE SELECTION",
+     .title_col = Centred("STATE SELECTION"), .file = "STATES.DAT", .key = "ST:ST_KEY",
+     .rows = 19, .bar_row = 5, .bar_col = 25, .bar_width = 32, .heading_row = 4,
+     .columns = kStateColumns, .target = ListTarget::kForm, .next = "ENT_STA",
+     .footer = "If State Not Listed Press INS"},
+    {.name = "ROOKIES", .help_id = "VELD19", .title = "ROOKIE SELECTION",
+     .title_col = Centred("ROOKIE SELECTION"), .file = "ROOKIE.DAT", .key = "ROO:RO_KEY",
+     .rows = 18, .bar_row = 6, .bar_col = 25, .bar_width = 36, .heading_row = 5,
+     .columns = kRookieColumns, .target = ListTarget::kForm, .next = "ENT_ROK"},
+    {.name = "DEFECTS", .help_id = "VELD10", .title = "DEFECT SELECTION",
+     .title_col = Centred("DEFECT SELECTION"), .file = "DEFECTS.DAT", .key = "DEF:DEF_KEY",
+     .rows = 18, .bar_row = 6, .bar_col = 25, .bar_width = 38, .heading_row = 5,
+     .columns = kDefectColumns, .target = ListTarget::kForm, .next = "ENT_DEF"},
+    {.name = "COM_SET", .help_id = "VELD12", .title = "COMPLETE SET SELECTION",
+     .title_col = Centred("COMPLETE SET SELECTION"), .file = "COMPSET.DAT",
+     .key = "COM:COM_KEY", .rows = 19, .bar_row = 5, .bar_col = 22, .bar_width = 37,
+     .heading_row = 4, .columns = kSetNameColumns, .target = ListTarget::kForm,
+     .next = "ENT_CSET"},
+    {.name = "SUB_SET", .help_id = "VELD13", .title = "SUB-SET SELECTION",
+     .title_col = Centred("SUB-SET SELECTION"), .file = "SUBSET.DAT", .key = "SUB:SUB_KEY",
+     .rows = 19, .bar_row = 5, .bar_col = 20, .bar_width = 38, .heading_row = 4,
+     .columns = kSubsetColumns, .target = ListTarget::kForm, .next = "ENT_SSUB"},
+    {.name = "POSITION", .help_id = "VELD15", .title = "POSITION SELECTION",
+     .title_col = Centred("POSITION SELECTION"), .file = "POSITION.DAT", .key = "POS:POS_KEY",
+     .rows = 21, .bar_row = 4, .bar_col = 31, .bar_width = 17, .heading_row = 3,
+     .columns = kPositionColumns, .target = ListTarget::kForm, .next = "ENT_POS"},
+    {.name = "SET_STOLOC", .help_id = "VELD35", .title = "STORED LOCATION SELECTION",
+     .title_col = Centred("STORED LOCATION SELECTION"), .file = "STRLOC.DAT",
+     .key = "STR:STR_KEY", .rows = 20, .bar_row = 4, .bar_col = 19, .bar_width = 44,
+     .heading_row = 3, .columns = kStoredColumns, .target = ListTarget::kForm,
+     .next = "ENT_STOLOC"},
+};
+
+}  // namespace
+
+std::span<const ListMember> Lists() { return kLists; }
+
+const ListMember* FindList(std::string_view name) {
+  for (const auto& l : kLists)
+    if (l.name == name) return &l;
+  return nullptr;
+}
+
+}  // namespace dk::veld

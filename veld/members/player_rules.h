@@ -1,0 +1,17 @@
+// The rules that the player form ENT_NAME adds to the entry form family.
+#pragma once
+
+#include "veld/families/entry_form.h"
+
+namespace dk::veld {
+
+// ENT_NAME: the delete scope 1 on entry; the pitcher flag taken from the
+// position record; a delete confirmed on the warning screen, which first
+// removes everything that belongs to the player (DEL_PROC).
+extern const FormHooks kPlayerRules;
+
+// Shows the delete warning screen of players and cards and waits for Enter
+// (true) or Esc or the reject key (false); other keys beep.
+bool ConfirmOnWarningScreen(VeldContext& ctx);
+
+}  // namespace dk::veld

@@ -1,0 +1,202 @@
+// Every list and form of the tables checked against the file declarations
+// and the screen.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "runtime/screen/virtual_terminal.h"
+#include "veld/context.h"
+#include "veld/families/field_ref.h"
+#include "veld/members/forms.h"
+#include "veld/members/lists.h"
+
+namespace dk::veld {
+namespace {
+
+class Tables : public ::testing::Test {
+ protected:
+  VirtualTerminal term;
+  VeldContext ctx{"/nonexistent-dir", term};
+
+  bool Field(std::string_view name) { return static_cast<bool>(ResolveField(ctx, name)); }
+  bool Key(std::string_view name) { return ResolveKey(ctx, name).has_value(); }
+};
+
+// Characters a form field takes on its row.
+int FieldWidth(const FormField& f) {
+  switch (f.kind) {
+    case FieldKind::kText:
+    case FieldKind::kMemo: return f.width;
+    case FieldKind::kNumber: return static_cast<int>(f.mask.size());
+    case FieldKind::kDate:
+    case FieldKind::kZip: return 10;
+    case FieldKind::kHeight: return 5;
+    case FieldKind::kPhone: return 14;
+    case FieldKind::kOption: return 1;
+    default: return 1;
+  }
+}
+
+TEST_F(Tables, EveryListAndFormIsDeclaredOnce) {
+  EXPECT_EQ(Lists().size(), 39u);
+  EXPECT_EQ(Forms().size(), 25u);
+  std::set<std::string_view> names;
+  for (const auto& l : Lists()) EXPECT_TRUE(names.insert(l.name).second) << l.name;
+  for (const auto& f : Forms()) EXPECT_TRUE(names.insert(f.name).second) << f.name;
+}
+
+TEST_F(Tables, ListsNameFieldsAndKeysOfTheirFiles) {
+  for (const ListMember& l : Lists()) {
+    SCOPED_TRACE(std::string(l.name));
+    RecordFile* file = ctx.file_named(l.file);
+    ASSERT_NE(file, nullptr);
+    auto key = ResolveKey(ctx, l.key);
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(key->file, &file->decl()) << "the key belongs to another file";
+    std::set<std::string_view> readable = {file->decl().prefix};
+    for (const RelatedRead& r : l.related) {
+      if (r.key.empty()) continue;
+      EXPECT_TRUE(Key(r.key)) << r.key;
+      EXPECT_TRUE(Field(r.key_field)) << r.key_field;
+      EXPECT_TRUE(Field(r.from)) << r.from;
+      readable.insert(QualifiedName::Split(r.key).prefix);
+    }
+    for (const ListColumn& c : l.columns) {
+      EXPECT_TRUE(Field(c.field)) << c.field;
+      EXPECT_TRUE(readable.count(QualifiedName::Split(c.field).prefix)) << c.field << " is not read";
+    }
+    // Range fields lead the key, so one owner's records lie together.
+    for (size_t r = 0; r < l.ranges.size(); ++r) {
+      if (l.ranges[r].field.empty()) continue;
+      EXPECT_TRUE(Field(l.ranges[r].owner)) << l.ranges[r].owner;
+      EXPECT_EQ(QualifiedName::Split(l.ranges[r].field).name, key->decl().components[r]);
+    }
+    if (!l.filter.field.empty()) { EXPECT_TRUE(Field(l.filter.field)) << l.filter.field; }
+    if (!l.numbering.field.empty()) {
+      EXPECT_TRUE(Field(l.numbering.field));
+      EXPECT_TRUE(Key(l.numbering.key));
+    }
+    switch (l.target) {
+      case ListTarget::kForm: EXPECT_NE(FindForm(l.next), nullptr) << l.next; break;
+      case ListTarget::kNextList: EXPECT_NE(FindList(l.next), nullptr) << l.next; break;
+      case ListTarget::kNone: EXPECT_TRUE(l.next.empty()); break;
+    }
+  }
+}
+
+TEST_F(Tables, ListBoxesAndColumnsFitTheScreen) {
+  for (const ListMember& l : Lists()) {
+    SCOPED_TRACE(std::string(l.name));
+    EXPECT_GE(l.bar_row, 3);
+    EXPECT_LE(l.bar_row + l.rows * l.lines_per_row - 1, 24);
+    EXPECT_GE(l.bar_col, 2);
+    EXPECT_LE(l.bar_col + l.bar_width - 1, 79);
+    EXPECT_LT(l.heading_row, l.bar_row);
+    int bar_end = l.bar_col + l.bar_width - 1;
+    int last_end = 0;
+    for (const ListColumn& c : l.columns) {
+      int end = c.col + std::max<int>(c.width, static_cast<int>(c.heading.size())) - 1;
+      EXPECT_GE(c.col, l.bar_col) << c.field;
+      EXPECT_LE(end + static_cast<int>(c.suffix.size()), bar_end) << c.field;
+      if (c.line == 0) {
+        EXPECT_GT(c.col, last_end) << c.field << " overlaps the column before";
+        last_end = c.col + c.width - 1;
+      }
+      if (c.kind == ColumnKind::kNumber) { EXPECT_EQ(c.mask.size(), c.width) << c.field; }
+    }
+  }
+}
+
+TEST_F(Tables, FormsNameFieldsOfTheFileTheyWrite) {
+  for (const FormMember& f : Forms()) {
+    SCOPED_TRACE(std::string(f.name));
+    RecordFile* file = ctx.file_named(f.file);
+    ASSERT_NE(file, nullptr);
+    const ListMember* caller = FindList(f.called_by);
+    ASSERT_NE(caller, nullptr);
+    EXPECT_EQ(caller->next, f.name);
+    ASSERT_FALSE(f.fields.empty());
+    ASSERT_FALSE(f.texts.empty());
+    EXPECT_EQ(f.texts[0].text, f.title);
+    for (const FormField& d : f.fields) {
+      if (d.kind == FieldKind::kHidden) continue;
+      if (d.kind == FieldKind::kMemo) {
+        EXPECT_EQ(QualifiedName::Split(d.field).name, file->decl().memo.name) << d.field;
+        continue;
+      }
+      FieldRef ref = ResolveField(ctx, d.field);
+      ASSERT_TRUE(ref) << d.field;
+      EXPECT_EQ(ref.file, file) << d.field << " is not a field of " << f.file;
+      EXPECT_TRUE(ref.var().bound()) << d.field;
+      if (d.kind == FieldKind::kText) { EXPECT_EQ(d.width, ref.decl->size) << d.field; }
+      if (d.kind == FieldKind::kOption) {
+        EXPECT_EQ(ref.decl->size, 1) << d.field;
+        EXPECT_FALSE(d.items[0].empty()) << d.field;
+      }
+    }
+    if (!f.duplicate_key.empty()) {
+      auto key = ResolveKey(ctx, f.duplicate_key);
+      ASSERT_TRUE(key.has_value());
+      EXPECT_TRUE(key->decl().unique);
+      EXPECT_GE(f.duplicate_after, 2);
+      EXPECT_LT(f.duplicate_after, f.closing_field());
+    }
+  }
+}
+
+TEST_F(Tables, FormFieldsFitTheScreenWithoutOverlap) {
+  for (const FormMember& f : Forms()) {
+    SCOPED_TRACE(std::string(f.name));
+    EXPECT_LE(f.msg_col + 30 - 1, 80);
+    for (const FormText& t : f.texts) EXPECT_LE(t.col + static_cast<int>(t.text.size()) - 1, 80);
+    for (size_t i = 0; i < f.fields.size(); ++i) {
+      const FormField& a = f.fields[i];
+      int lines = a.kind == FieldKind::kMemo ? a.memo_lines : 1;
+      EXPECT_GE(a.row, 2);
+      EXPECT_LE(a.row + lines - 1, 25);
+      EXPECT_LE(a.col + FieldWidth(a) - 1, 80) << a.field;
+      EXPECT_GT(a.col, static_cast<int>(a.prompt.size()) + 1) << "no room for the prompt";
+      for (size_t j = i + 1; j < f.fields.size(); ++j) {
+        const FormField& b = f.fields[j];
+        if (b.row != a.row) continue;
+        EXPECT_TRUE(b.col > a.col + FieldWidth(a) - 1 || b.col + FieldWidth(b) - 1 < a.col)
+            << a.field << " and " << b.field << " overlap";
+      }
+    }
+  }
+}
+
+TEST_F(Tables, LookupsNameFieldsKeysAndLists) {
+  for (const FormMember& f : Forms()) {
+    SCOPED_TRACE(std::string(f.name));
+    for (const FormLookup& l : f.lookups) {
+      bool on_form = false;
+      for (const FormField& d : f.fields) on_form |= d.field == l.field;
+      EXPECT_TRUE(on_form) << l.field << " is no field of the form";
+      auto key = ResolveKey(ctx, l.key);
+      ASSERT_TRUE(key.has_value()) << l.key;
+      if (l.key_field.empty()) {
+        // The form's own field is read by its own file's key.
+        EXPECT_EQ(QualifiedName::Split(l.key).prefix, QualifiedName::Split(l.field).prefix);
+      } else {
+        EXPECT_EQ(QualifiedName::Split(l.key).prefix, QualifiedName::Split(l.key_field).prefix);
+        bool component = false;
+        for (auto c : key->decl().components) component |= c == QualifiedName::Split(l.key_field).name;
+        EXPECT_TRUE(component) << l.key_field << " is not part of " << l.key;
+      }
+      const ListMember* list = FindList(l.list);
+      ASSERT_NE(list, nullptr) << l.list;
+      EXPECT_EQ(QualifiedName::Split(list->key).prefix, QualifiedName::Split(l.key).prefix)
+          << l.list << " lists another file";
+      for (const FieldCopy& c : l.copies) {
+        if (c.to.empty()) continue;
+        EXPECT_TRUE(Field(c.to)) << c.to;
+        EXPECT_TRUE(Field(c.from)) << c.from;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dk::veld

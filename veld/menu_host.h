@@ -1,0 +1,19 @@
+// Runs the main program's menus on its context.
+#pragma once
+
+#include "veld/families/menu_decl.h"
+
+namespace dk::veld {
+
+class VeldContext;
+
+// Works `menu` with the context's screen: items call procedures by name
+// (procedures.h) or run programs (G_RUNPROC); the pass hook of the main
+// menu closes the files that are not kept open.
+void RunVeldMenu(VeldContext& ctx, const menus::MenuDecl& menu);
+
+// Closes the 19 files that every pass of the main menu closes; PLAYER.DAT
+// and CARD.DAT stay as they are.
+void CloseMainMenuFiles(VeldContext& ctx);
+
+}  // namespace dk::veld

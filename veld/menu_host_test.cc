@@ -1,0 +1,142 @@
+#include "veld/menu_host.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/screen/colors.h"
+#include "runtime/screen/keys.h"
+#include "veld/members/file_lists.h"
+#include "veld/members/veld_menus.h"
+#include "veld/testing/shell_fixture.h"
+
+namespace dk::veld {
+namespace {
+
+namespace fs = std::filesystem;
+
+class VeldMenusTest : public testing::ShellTest {
+ protected:
+  void RunMainMenu(std::initializer_list<int> keys) {
+    term.type(keys);
+    RunVeldMenu(ctx, *FindVeldMenu("MAINMENU"));
+  }
+  static bool IsMainMenu(const VirtualTerminal& s) { return s.text_at(3, 32, 17) == "GRANDSTAND SERIES"; }
+};
+
+TEST_F(VeldMenusTest, EverySubMenuOpensAndLeaves) {
+  struct Case {
+    std::vector<int> to_menu;  // from item 1 of the main menu
+    int title_row, title_col;
+    std::string_view title;
+    std::vector<int> to_leave;
+    int main_item_row, main_item_col;  // the item that stays highlighted
+  };
+  const Case cases[] = {
+      {{}, 8, 30, "PLAYER INFORMATION MENU", {key::kEnd, key::kEnter}, 11, 9},
+      {{key::kRight}, 10, 35, "VALUE MENU", {key::kEnd, key::kEnter}, 11, 35},
+      {{key::kDown}, 10, 34, "STATISTICS MENU", {key::kEnd, key::kEnter}, 13, 9},
+      {{key::kDown, key::kRight, key::kRight}, 7, 38, "MODEM", {key::kEnter}, 13, 58},
+      {{key::kDown, key::kDown, key::kRight, key::kRight}, 4, 35, "HELPFUL TOOLS", {key::kEnter}, 15, 58},
+      {{key::kDown, key::kDown, key::kDown, key::kRight, key::kRight}, 3, 35, "SET UP MENU",
+       {key::kEnd, key::kEnter}, 17, 58},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.title));
+    testing::TempFolder where;
+    testing::RecordingTerminal t;
+    VeldContext context(where.path(), t);
+    for (int k : c.to_menu) t.type(k);
+    t.type(key::kEnter);
+    size_t at_sub_menu = c.to_menu.size() + 1;
+    for (int k : c.to_leave) t.type(k);
+    t.type(key::kReject);
+    RunVeldMenu(context, *FindVeldMenu("MAINMENU"));
+    ASSERT_EQ(t.shots.size(), at_sub_menu + c.to_leave.size() + 1);
+    const VirtualTerminal& sub = t.shot(at_sub_menu);
+    EXPECT_EQ(sub.text_at(c.title_row, c.title_col, static_cast<int>(c.title.size())), c.title);
+    const VirtualTerminal& back = t.shots.back();
+    EXPECT_TRUE(IsMainMenu(back));
+    EXPECT_EQ(back.attr_at(c.main_item_row, c.main_item_col), RoleAttr(ColorRole::kHighlightBar));
+    EXPECT_EQ(context.screens.depth(), 0);
+  }
+}
+
+TEST_F(VeldMenusTest, SoldMenuOpensFromTheValueMenu) {
+  RunMainMenu({key::kRight, key::kEnter, key::kDown, key::kDown, key::kEnter, key::kReject,
+               key::kReject});
+  ASSERT_EQ(term.shots.size(), 8u);
+  EXPECT_EQ(term.shot(5).text_at(10, 34, 15), "ITEMS SOLD MENU");
+  EXPECT_EQ(term.shot(6).text_at(10, 35, 10), "VALUE MENU");  // the reject key left only the sold menu
+  EXPECT_TRUE(IsMainMenu(term.shot(7)));
+}
+
+TEST_F(VeldMenusTest, EscLeavesTheScreensWithLeadingFields) {
+  // MODEM, then HELP_TOOLS, each left with Esc.
+  RunMainMenu({key::kDown, key::kRight, key::kRight, key::kEnter, key::kEsc, key::kDown,
+               key::kEnter, key::kEsc, key::kReject});
+  EXPECT_EQ(term.shot(4).text_at(7, 38, 5), "MODEM");
+  EXPECT_TRUE(IsMainMenu(term.shot(5)));
+  EXPECT_EQ(term.shot(7).text_at(4, 35, 13), "HELPFUL TOOLS");
+  EXPECT_TRUE(IsMainMenu(term.shot(8)));
+  EXPECT_EQ(term.keys_left(), 0u);
+}
+
+TEST_F(VeldMenusTest, EscKeepsAMenuOnlyScreen) {
+  RunMainMenu({key::kEnter, key::kEsc, key::kEsc, key::kReject, key::kReject});
+  EXPECT_EQ(term.shot(2).text_at(8, 30, 23), "PLAYER INFORMATION MENU");
+  EXPECT_EQ(term.shot(3).text_at(8, 30, 23), "PLAYER INFORMATION MENU");
+  EXPECT_TRUE(IsMainMenu(term.shot(4)));
+}
+
+TEST_F(VeldMenusTest, MainMenuClosesAllButPlayersAndCards) {
+  CreateAllFiles();
+  for (RecordFile* file : ctx.files()) ASSERT_TRUE(file->open().ok());
+  // Into the player menu and back: the pass on return closes them again.
+  RunMainMenu({key::kEnter, key::kEnd, key::kEnter, key::kReject});
+  for (RecordFile* file : ctx.files()) {
+    bool kept = file == &ctx.PLA || file == &ctx.CAR;
+    EXPECT_EQ(file->is_open(), kept) << file->decl().file_name;
+  }
+}
+
+TEST_F(VeldMenusTest, RebuildFilesIsChoiceTenOfTheSetUpMenu) {
+  CreateAllFiles();
+  ctx.INV.clear();
+  ctx.INV->INVUNIQUE = 3;
+  ASSERT_TRUE(ctx.INV.append().ok());
+  ctx.INV.close();
+  term.type({key::kDown, key::kDown, key::kDown, key::kDown, key::kRight, key::kEnter,
+             key::kReject});
+  RunVeldMenu(ctx, *FindVeldMenu("SET_UP"));
+  EXPECT_EQ(ctx.choice, 10);
+  EXPECT_TRUE(ctx.INV.open().ok()) << "the stale keys were rebuilt";
+  EXPECT_FALSE(fs::exists(folder.file("VU3PNTR.DAT")));
+}
+
+TEST_F(VeldMenusTest, ReportsItemRunsTheBatchFileAndComesBack) {
+  std::ofstream(folder.file("RVELD.BAT")) << "#!/bin/sh\npwd > ran.txt\n";
+  fs::permissions(folder.file("RVELD.BAT"), fs::perms::owner_all);
+  CreateAllFiles();
+  ASSERT_TRUE(ctx.PLA.open().ok());
+  RunMainMenu({key::kRight, key::kRight, key::kEnter, key::kReject});
+  EXPECT_EQ(testing::ReadBytes(folder.file("ran.txt")), fs::canonical(folder.path()).string() + "\n");
+  EXPECT_EQ(term.suspends, 1);
+  EXPECT_EQ(term.resumes, 1);
+  EXPECT_FALSE(ctx.PLA.is_open()) << "every file was closed for the other program";
+  ASSERT_EQ(term.shots.size(), 4u);
+  EXPECT_EQ(term.shot(3).dump(), term.shot(2).dump());  // the menu as it was
+  EXPECT_EQ(ctx.screens.depth(), 0);
+}
+
+TEST_F(VeldMenusTest, MissingBatchFileIsNoFailureOfTheMenu) {
+  RunMainMenu({key::kRight, key::kRight, key::kEnter, key::kReject});
+  EXPECT_EQ(term.suspends, 1);
+  EXPECT_EQ(term.resumes, 1);
+  ASSERT_EQ(term.shots.size(), 4u);
+  EXPECT_TRUE(IsMainMenu(term.shot(3)));
+}
+
+}  // namespace
+}  // namespace dk::veld

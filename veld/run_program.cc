@@ -1,0 +1,159 @@
+#include "veld/run_program.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "veld/context.h"
+
+namespace dk::veld {
+namespace {
+
+constexpr ScreenSpec kBlankScreen{.base = 0x07};
+
+constexpr std::array kBatchFiles = {
+    BatchFile{.file_name = "RVELD.BAT", .program = "rveld", .what = "the reports program"},
+    BatchFile{.file_name = "YEARLOAD.BAT", .program = "yearload",
+              .what = "the statistics update program"},
+};
+
+// Leaves the child's words on the screen until a key is pressed. Only on a
+// real terminal: with no one to press a key there is nothing to wait for.
+void WaitForKeyAfterFailure() {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return;
+  termios saved{};
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  termios single = saved;
+  single.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  single.c_cc[VMIN] = 1;
+  single.c_cc[VTIME] = 0;
+  std::fputs("\r\nPress a key to go back to Dugout Keeper.", stdout);
+  std::fflush(stdout);
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &single) == 0) {
+    char c = 0;
+    while (read(STDIN_FILENO, &c, 1) < 0 && errno == EINTR) {
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> InterpreterCommand(std::string_view comspec, std::string_view command) {
+  if (!comspec.empty()) return {std::string(comspec), "/C", std::string(command)};
+  // The shell looks a bare name up in PATH; a batch file lies in the data
+  // folder, where the child runs.
+  std::string line(command);
+  if (line.find('/') == std::string::npos) line = "./" + line;
+  return {"/bin/sh", "-c", line};
+}
+
+int RunAndWait(const std::vector<std::string>& argv, const std::string& dir) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction old_int {}, old_quit {};
+  sigaction(SIGINT, &ignore, &old_int);
+  sigaction(SIGQUIT, &ignore, &old_quit);
+
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    sigaction(SIGINT, &old_int, nullptr);
+    sigaction(SIGQUIT, &old_quit, nullptr);
+    if (chdir(dir.c_str()) != 0) {
+      std::fprintf(stderr, "%s: %s\n", dir.c_str(), std::strerror(errno));
+      _exit(127);
+    }
+    execv(args[0], args.data());
+    std::fprintf(stderr, "%s: %s\n", args[0], std::strerror(errno));
+    _exit(127);
+  }
+  int result = 127;
+  if (child > 0) {
+    int status = 0;
+    pid_t done;
+    do {
+      done = waitpid(child, &status, 0);
+    } while (done < 0 && errno == EINTR);
+    if (done == child) {
+      if (WIFEXITED(status)) result = WEXITSTATUS(status);
+      if (WIFSIGNALED(status)) result = 128 + WTERMSIG(status);
+    }
+  }
+  sigaction(SIGINT, &old_int, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
+  return result;
+}
+
+void GRunProc(VeldContext& ctx, std::string_view command) {
+  Screens& screens = ctx.screens;
+  ScopedScreen blank(screens, kBlankScreen);
+  screens.set_cursor(25, 1);
+  screens.refresh();
+  // The other program must find the data files complete and unlocked.
+  ctx.close_all();
+  ctx.terminal.suspend();
+  int status = RunAndWait(InterpreterCommand(ctx.settings.comspec, command), ctx.dir.path());
+  if (status != 0) WaitForKeyAfterFailure();
+  ctx.terminal.resume();
+}
+
+std::span<const BatchFile> BatchFiles() { return kBatchFiles; }
+
+std::string ShellQuote(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+std::string BatchFileText(const BatchFile& batch, std::string_view program_path) {
+  std::string text;
+  text += "#!/bin/sh\n";
+  text += "# Starts " + std::string(batch.what) + " of Dugout Keeper on the data files\n";
+  text += "# of this folder. Written by veld when it was missing; edit it to start\n";
+  text += "# the program from elsewhere.\n";
+  text += "program=" + ShellQuote(program_path) + "\n";
+  text += "if [ ! -x \"$program\" ]; then\n";
+  text += "  echo \"" + std::string(batch.file_name) + ": " + std::string(batch.what) +
+          " is not installed: $program\"\n";
+  text += "  exit 1\n";
+  text += "fi\n";
+  text += "exec \"$program\" \"$@\"\n";
+  return text;
+}
+
+void WriteMissingBatchFiles(const std::string& data_dir, const std::string& program_dir) {
+  for (const BatchFile& batch : kBatchFiles) {
+    std::string path = data_dir + "/" + std::string(batch.file_name);
+    struct stat existing {};
+    if (stat(path.c_str(), &existing) == 0) continue;
+    std::string program = program_dir + "/" + std::string(batch.program);
+    std::ofstream out(path, std::ios::binary);
+    out << BatchFileText(batch, program);
+    out.close();
+    if (out) chmod(path.c_str(), 0755);
+  }
+}
+
+}  // namespace dk::veld

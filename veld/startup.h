@@ -1,0 +1,27 @@
+// The start of the main program: VELD and its file check G_OPENFILES.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace dk::veld {
+
+class VeldContext;
+
+// VELD: prepares the screen, names the help file, checks the data files
+// under the greeting screen, then works the main menu until it is left.
+// Returns when the program is to end.
+void Veld(VeldContext& ctx);
+
+// G_OPENFILES: opens each collection file in turn; rebuilds the keys of a
+// file whose keys are stale (46), creates a file that is missing (2), and
+// for any other failure shows the stop message with the file's label and
+// the error text, again and again until the user quits. Every file is
+// closed after its check. True when every file passed; false when the user
+// quit.
+bool GOpenFiles(VeldContext& ctx);
+
+// The ten lines of the greeting screen.
+std::span<const std::string_view> GreetingLines();
+
+}  // namespace dk::veld

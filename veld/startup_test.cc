@@ -1,0 +1,116 @@
+#include "veld/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/screen/keys.h"
+#include "veld/testing/shell_fixture.h"
+
+namespace dk::veld {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartupTest : public testing::ShellTest {
+ protected:
+  bool ShowsMainMenu(const VirtualTerminal& screen) {
+    return screen.text_at(3, 32, 17) == "GRANDSTAND SERIES" && screen.text_at(4, 34, 13) == "DUGOUT KEEPER";
+  }
+  void WriteFile(std::string_view name, std::string_view bytes) {
+    std::ofstream(folder.file(name), std::ios::binary) << bytes;
+  }
+};
+
+TEST_F(StartupTest, EmptyFolderGetsEveryFileAndTheMainMenu) {
+  term.type(key::kReject);
+  Veld(ctx);
+  ASSERT_EQ(term.shots.size(), 1u);  // one key read: on the main menu, no message before it
+  EXPECT_TRUE(ShowsMainMenu(term.shot(0))) << term.shot(0).dump();
+  for (RecordFile* file : ctx.files()) {
+    EXPECT_TRUE(fs::exists(folder.file(file->decl().file_name))) << file->decl().file_name;
+    EXPECT_FALSE(file->is_open()) << file->decl().file_name;
+  }
+  EXPECT_EQ(ctx.screens.depth(), 0);
+}
+
+TEST_F(StartupTest, MainMenuLooksAsDeclared) {
+  term.type(key::kReject);
+  Veld(ctx);
+  const VirtualTerminal& menu = term.shot(0);
+  EXPECT_EQ(menu.text_at(11, 9, 21), "1. Player Information");
+  EXPECT_EQ(menu.text_at(11, 58, 11), " 9. Reports");
+  EXPECT_EQ(menu.text_at(21, 35, 15), "X. Exit Program");
+  EXPECT_EQ(menu.attr_at(13, 58), 0x03);   // "10. Modem"
+  EXPECT_EQ(menu.attr_at(21, 35), 0x30);   // "X. Exit Program"
+  EXPECT_EQ(menu.attr_at(3, 32), 0x0B);    // the base colour
+  EXPECT_EQ(menu.text_at(6, 1, 1), "\u251C");
+  EXPECT_EQ(menu.text_at(6, 80, 1), "\u2524");
+  EXPECT_FALSE(menu.cursor_visible());
+}
+
+TEST_F(StartupTest, StaleKeysAreRebuiltOnTheWay) {
+  CreateAllFiles();
+  ctx.PLA.clear();
+  ctx.PLA->NAMENUM = 5;
+  ctx.PLA->LAST = "RUTH";
+  ASSERT_TRUE(ctx.PLA.append().ok());
+  ctx.PLA.close();
+  term.type(key::kReject);
+  Veld(ctx);
+  ASSERT_EQ(term.shots.size(), 1u);
+  EXPECT_TRUE(ShowsMainMenu(term.shot(0)));
+  ASSERT_TRUE(ctx.PLA.open().ok());
+  ctx.PLA.clear();
+  ctx.PLA->NAMENUM = 5;
+  ASSERT_TRUE(ctx.PLA.get(PLA::PLA_KEY).ok());
+  EXPECT_EQ(ctx.PLA->LAST.str(), "RUTH");
+}
+
+TEST_F(StartupTest, DamagedFileStopsWithItsLabelUntilQuit) {
+  const std::string garbage(4096, 'x');
+  WriteFile("PLAYER.DAT", garbage);
+  ASSERT_FALSE(ctx.PLA.open().ok());
+  const std::string error = ctx.PLA.open().text();
+  term.type({key::kEnter, key::kEnter, key::kEsc});
+  Veld(ctx);
+  // The message came back after each Enter, and Esc ended the start. (A
+  // long error text is cut at the window's edge.)
+  ASSERT_EQ(term.shots.size(), 3u);
+  for (const VirtualTerminal& shot : term.shots) {
+    EXPECT_NE(shot.dump().find("PLAYER: " + error.substr(0, 30)), std::string::npos) << shot.dump();
+    EXPECT_FALSE(ShowsMainMenu(shot));
+  }
+  EXPECT_EQ(term.keys_left(), 0u);
+  EXPECT_EQ(testing::ReadBytes(folder.file("PLAYER.DAT")), garbage);
+  // The check went no further than the damaged file.
+  EXPECT_TRUE(fs::exists(folder.file("POSITION.DAT")));
+  EXPECT_FALSE(fs::exists(folder.file("PRGUIDES.DAT")));
+}
+
+TEST_F(StartupTest, ExitItemAndEscOnTheMainMenu) {
+  // Esc chooses nothing; End and Enter take "X. Exit Program".
+  term.type({key::kEsc, key::kEnd, key::kEnter, key::kEnter});
+  Veld(ctx);
+  EXPECT_EQ(term.keys_left(), 1u);
+  ASSERT_EQ(term.shots.size(), 3u);
+  EXPECT_TRUE(ShowsMainMenu(term.shot(1)));
+  EXPECT_EQ(ctx.screens.depth(), 0);
+}
+
+TEST_F(StartupTest, GreetingStandsWhileTheFilesAreChecked) {
+  // A stop message in the check shows over the greeting screen.
+  WriteFile("CARD.DAT", std::string(100, 'z'));
+  term.type(key::kEsc);
+  Veld(ctx);
+  ASSERT_EQ(term.shots.size(), 1u);
+  const VirtualTerminal& shot = term.shot(0);
+  EXPECT_EQ(shot.text_at(3, 16, 25), "Welcome to DUGOUT KEEPER,");
+  EXPECT_EQ(shot.attr_at(1, 1), 0x1F);
+  EXPECT_EQ(shot.attr_at(25, 80), 0x1F);
+  EXPECT_NE(shot.dump().find("CARD: "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dk::veld

@@ -1,0 +1,77 @@
+// Test support for the shell: a fresh data folder and a context on a
+// virtual terminal.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/screen/virtual_terminal.h"
+#include "veld/context.h"
+
+namespace dk::veld::testing {
+
+// A folder of its own under the system's temporary folder, removed with
+// everything in it at the end.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;
+};
+
+// The value of a LONG field of the record in the file's buffer.
+int32_t LongField(const RecordFile& file, std::string_view field);
+// Records of `file` whose LONG `field` equals `value`, read in record order.
+int CountWhere(RecordFile& file, std::string_view field, int32_t value);
+// The whole content of a file ("" when it cannot be read).
+std::string ReadBytes(const std::string& path);
+
+// A virtual terminal that keeps a copy of the screen each time a key is
+// read, so a test sees every screen the user saw, and counts the hand-overs
+// of the terminal to another program.
+class RecordingTerminal : public VirtualTerminal {
+ public:
+  int read_key(int timeout_ms = -1) override {
+    shots.push_back(static_cast<const VirtualTerminal&>(*this));
+    return VirtualTerminal::read_key(timeout_ms);
+  }
+  void suspend() override {
+    ++suspends;
+    VirtualTerminal::suspend();
+  }
+  void resume() override {
+    ++resumes;
+    VirtualTerminal::resume();
+  }
+  // The screen at the n-th key read (from 0).
+  const VirtualTerminal& shot(size_t n) const { return shots.at(n); }
+
+  std::vector<VirtualTerminal> shots;
+  int suspends = 0;
+  int resumes = 0;
+};
+
+class ShellTest : public ::testing::Test {
+ protected:
+  ShellTest() : ctx(folder.path(), term) {}
+  // Creates every collection file, empty, and closes it.
+  void CreateAllFiles();
+
+  TempFolder folder;
+  RecordingTerminal term;
+  VeldContext ctx;
+};
+
+}  // namespace dk::veld::testing

@@ -1,0 +1,146 @@
+// The main program end to end: veld runs in tmux at 80x25 on a fresh data
+// folder, and the tests type keys and read the screen back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "runtime/testing/tmux_session.h"
+#include "veld/testing/shell_fixture.h"
+
+namespace dk::veld {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bin() {
+  const char* bin = std::getenv("DK_BIN");
+  return bin == nullptr ? "" : std::string(bin);
+}
+
+#define REQUIRE_TMUX()                                                                  \
+  do {                                                                                  \
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";             \
+    if (Bin().empty()) GTEST_SKIP() << "DK_BIN is not set: the veld program is not found"; \
+  } while (0)
+
+constexpr std::string_view kMainTitle = "GRANDSTAND SERIES";
+
+class VeldEndToEnd : public ::testing::Test {
+ protected:
+  void Start() {
+    session = std::make_unique<TmuxSession>(
+        TmuxOptions{.command = {Bin() + "/veld"}, .working_dir = folder.path()});
+    ASSERT_TRUE(session->started()) << session->error();
+    ASSERT_TRUE(session->wait_for(kMainTitle)) << session->capture();
+  }
+  // The style of the cell at row, col (from 1).
+  StyledCell Cell(int row, int col) { return session->capture_styled().at(row - 1).at(col - 1); }
+
+  testing::TempFolder folder;
+  std::unique_ptr<TmuxSession> session;
+};
+
+TEST_F(VeldEndToEnd, FreshFolderReachesTheMainMenu) {
+  REQUIRE_TMUX();
+  Start();
+  EXPECT_EQ(session->capture_row(4).substr(0, 3), "\u2502");
+  EXPECT_NE(session->capture_row(11).find("1. Player Information"), std::string::npos);
+  EXPECT_NE(session->capture_row(21).find("X. Exit Program"), std::string::npos);
+  for (std::string_view name : {"CARD.DAT", "PLAYER.DAT", "CARDSOLD.DAT", "RVELD.BAT", "YEARLOAD.BAT"})
+    EXPECT_TRUE(fs::exists(folder.file(name))) << name;
+}
+
+TEST_F(VeldEndToEnd, EverySubMenuOpensAndCloses) {
+  REQUIRE_TMUX();
+  Start();
+  struct Case {
+    std::vector<std::string_view> to_menu;  // from item 1, before Enter
+    std::string_view title;
+    std::vector<std::string_view> to_leave;
+  };
+  const Case cases[] = {
+      {{}, "PLAYER INFORMATION MENU", {"End", "Enter"}},
+      {{"Right"}, "VALUE MENU", {"End", "Enter"}},
+      {{"Down"}, "STATISTICS MENU", {"End", "Enter"}},
+      {{"Down", "Right", "Right"}, "MODEM", {"Enter"}},
+      {{"Down", "Down", "Right", "Right"}, "HELPFUL TOOLS", {"Enter"}},
+      {{"Down", "Down", "Down", "Right", "Right"}, "SET UP MENU", {"End", "Enter"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.title));
+    ASSERT_TRUE(session->send_keys({"Home"}));
+    for (std::string_view k : c.to_menu) ASSERT_TRUE(session->send_keys({k}));
+    ASSERT_TRUE(session->send_keys({"Enter"}));
+    ASSERT_TRUE(session->wait_for(c.title)) << session->capture();
+    EXPECT_FALSE(session->capture().find(kMainTitle) != std::string::npos);
+    for (std::string_view k : c.to_leave) ASSERT_TRUE(session->send_keys({k}));
+    ASSERT_TRUE(session->wait_for(kMainTitle)) << session->capture();
+  }
+}
+
+TEST_F(VeldEndToEnd, F1ShowsTheMainMenuHelp) {
+  REQUIRE_TMUX();
+  Start();
+  ASSERT_TRUE(session->send_keys({"F1"}));
+  ASSERT_TRUE(session->wait_for("Everything in Dugout Keeper starts here")) << session->capture();
+  ASSERT_TRUE(session->send_keys({"Escape"}));
+  ASSERT_TRUE(session->wait_until_gone("Everything in Dugout Keeper starts here"));
+  EXPECT_NE(session->capture().find(kMainTitle), std::string::npos);
+}
+
+TEST_F(VeldEndToEnd, ReportsRunsItsBatchFileAndComesBackToTheSameMenu) {
+  REQUIRE_TMUX();
+  // A stand-in for the reports program: it shows a line, waits for Enter
+  // and leaves a mark in the data folder it ran in.
+  std::ofstream(folder.file("RVELD.BAT"))
+      << "#!/bin/sh\necho 'REPORTS STAND-IN RUNNING'\nread answer\npwd > ran.txt\n";
+  fs::permissions(folder.file("RVELD.BAT"), fs::perms::owner_all);
+  Start();
+  const int bar_bg = Cell(11, 10).bg;  // the bar stands on item 1 at first
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_TRUE(session->send_keys({"Home", "Right", "Right", "Enter"}));
+    ASSERT_TRUE(session->wait_for("REPORTS STAND-IN RUNNING")) << session->capture();
+    EXPECT_EQ(session->capture().find(kMainTitle), std::string::npos);
+    ASSERT_TRUE(session->send_keys({"Enter"}));
+    ASSERT_TRUE(session->wait_for(kMainTitle)) << session->capture();
+    EXPECT_EQ(testing::ReadBytes(folder.file("ran.txt")),
+              fs::canonical(folder.path()).string() + "\n");
+    fs::remove(folder.file("ran.txt"));
+  }
+  // Back on the same menu with the bar on " 9. Reports".
+  EXPECT_EQ(Cell(11, 59).bg, bar_bg);
+  EXPECT_NE(Cell(11, 10).bg, bar_bg);
+}
+
+TEST_F(VeldEndToEnd, MissingReportsProgramSaysSoAndWaitsForAKey) {
+  REQUIRE_TMUX();
+  if (fs::exists(Bin() + "/rveld")) GTEST_SKIP() << "rveld is built: its own tests run it";
+  Start();
+  ASSERT_TRUE(session->send_keys({"Right", "Right", "Enter"}));
+  ASSERT_TRUE(session->wait_for("the reports program is not installed")) << session->capture();
+  ASSERT_TRUE(session->wait_for("Press a key")) << session->capture();
+  ASSERT_TRUE(session->send_keys({"x"}));
+  ASSERT_TRUE(session->wait_for(kMainTitle)) << session->capture();
+}
+
+TEST_F(VeldEndToEnd, CtrlCEndsTheProgramAndGivesTheTerminalBack) {
+  REQUIRE_TMUX();
+  Start();
+  ASSERT_TRUE(session->send_keys({"Right", "Enter"}));
+  ASSERT_TRUE(session->wait_for("VALUE MENU"));
+  // The reject key leaves the value menu, then the main menu.
+  ASSERT_TRUE(session->send_keys({"C-c"}));
+  ASSERT_TRUE(session->wait_for(kMainTitle)) << session->capture();
+  ASSERT_TRUE(session->send_keys({"C-c"}));
+  ASSERT_TRUE(session->wait_for_exit()) << session->capture();
+  EXPECT_EQ(session->exit_status(), 0);
+  EXPECT_EQ(session->query("#{alternate_on}"), "0");
+  EXPECT_EQ(session->capture().find(kMainTitle), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dk::veld

@@ -1,0 +1,104 @@
+// statdisk: writes the files of a statistics diskette (YRSTATS.DAT and
+// UPTEAMS.DAT) from public season data in CSV files.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "yearload/diskette_writer.h"
+#include "yearload/season_import.h"
+
+namespace {
+
+constexpr const char kUsage[] =
+    "Usage: statdisk --csv DIR --year YEAR [--year YEAR | --year FIRST-LAST ...] [--to DATADIR]\n"
+    "\n"
+    "Writes the statistics diskette files YRSTATS.DAT (one season line per player\n"
+    "and year) and UPTEAMS.DAT (the teams) into DATADIR (default: the current\n"
+    "folder), from season data in the Lahman / Baseball Databank CSV layout.\n"
+    "Then run yearload in DATADIR to merge them into the collection.\n"
+    "\n"
+    "  --csv DIR     folder with People.csv, Teams.csv and the batting and pitching\n"
+    "                lines: Batting-YYYY.csv / Pitching-YYYY.csv for a season where\n"
+    "                they exist, else Batting.csv / Pitching.csv\n"
+    "  --year Y      a season to take; may be repeated; FIRST-LAST takes a range\n"
+    "  --to DATADIR  where to write the two files\n"
+    "  --help        this text\n"
+    "\n"
+    "Nothing is written when the input is bad. Exit status: 0 done, 1 bad input\n"
+    "or a file that could not be written, 2 wrong usage.\n";
+
+struct Args {
+  std::string csv_dir;
+  std::string data_dir = ".";
+  std::vector<int> years;
+  bool help = false;
+};
+
+bool ParseYear(const std::string& text, int* year) {
+  if (text.size() != 4) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  *year = std::stoi(text);
+  return *year >= 1801;
+}
+
+// Parses the command line; returns "" or what is wrong with it.
+std::string ParseArgs(int argc, char** argv, Args& args) {
+  for (int k = 1; k < argc; ++k) {
+    std::string a = argv[k];
+    if (a == "--help" || a == "-h") {
+      args.help = true;
+      return "";
+    }
+    if (a != "--csv" && a != "--year" && a != "--to") return "unknown option " + a;
+    if (k + 1 >= argc) return a + " needs a value";
+    std::string v = argv[++k];
+    if (a == "--csv") {
+      args.csv_dir = v;
+    } else if (a == "--to") {
+      args.data_dir = v;
+    } else {
+      int first = 0, last = 0;
+      auto dash = v.find('-');
+      if (dash == std::string::npos) {
+        if (!ParseYear(v, &first)) return "--year " + v + ": not a year";
+        last = first;
+      } else if (!ParseYear(v.substr(0, dash), &first) || !ParseYear(v.substr(dash + 1), &last) ||
+                 last < first) {
+        return "--year " + v + ": not a range of years such as 1992-1993";
+      }
+      for (int y = first; y <= last; ++y) args.years.push_back(y);
+    }
+  }
+  if (args.csv_dir.empty()) return "--csv DIR is required";
+  if (args.years.empty()) return "at least one --year is required";
+  return "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args args;
+  if (std::string error = ParseArgs(argc, argv, args); !error.empty()) {
+    std::cerr << "statdisk: " << error << "\n" << "Try 'statdisk --help'.\n";
+    return 2;
+  }
+  if (args.help) {
+    std::cout << kUsage;
+    return 0;
+  }
+  auto imported = dk::yearload::ImportSeasons(args.csv_dir, args.years);
+  if (!imported.ok()) {
+    std::cerr << "statdisk: " << args.csv_dir << ": " << imported.error << "\n";
+    return 1;
+  }
+  if (std::string error = dk::yearload::WriteDiskette(imported.diskette, args.data_dir);
+      !error.empty()) {
+    std::cerr << "statdisk: " << error << "\n";
+    return 1;
+  }
+  std::cout << "YRSTATS.DAT: " << imported.diskette.lines.size() << " season lines\n"
+            << "UPTEAMS.DAT: " << imported.diskette.teams.size() << " teams\n";
+  return 0;
+}

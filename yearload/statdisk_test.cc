@@ -1,0 +1,176 @@
+// Runs the statdisk program as a user or a script would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "yearload/csv_reader.h"
+#include "yearload/open_files.h"
+#include "yearload/stat_merge.h"
+#include "yearload/test_files.h"
+
+namespace dk::yearload {
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+};
+
+ProgramRun Statdisk(const ScratchDir& scratch, const std::string& args) {
+  const char* bin = std::getenv("DK_BIN");
+  std::string program = bin ? std::string(bin) + "/statdisk" : "statdisk";
+  std::string out = scratch.path() + "/out.txt", err = scratch.path() + "/err.txt";
+  int raw = std::system((program + " " + args + " >" + out + " 2>" + err).c_str());
+  auto slurp = [](const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  };
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+}
+
+int64_t Records(const std::string& dir, const FileDecl& decl) {
+  DataDir d(dir);
+  RecordFile f(decl, d);
+  if (!f.open().ok()) return -1;
+  return f.records();
+}
+
+const char kPeople[] =
+    "playerID,nameFirst,nameLast,nameGiven\n"
+    "ruthba01,Babe,Ruth,George Herman\n"
+    "gehrilo01,Lou,Gehrig,Henry Louis\n";
+const char kTeams[] = "yearID,lgID,teamID,name\n1927,AL,NYA,New York Yankees\n1928,AL,NYA,New York Yankees\n";
+const char kBatting[] =
+    "playerID,yearID,stint,teamID,G,AB,R,H,2B,3B,HR,RBI,SB,BB,SO\n"
+    "ruthba01,1927,1,NYA,151,540,158,192,29,8,60,165,7,137,89\n"
+    "gehrilo01,1927,1,NYA,155,584,149,218,52,18,47,173,10,109,84\n"
+    "ruthba01,1928,1,NYA,154,536,163,173,29,8,54,142,4,137,87\n";
+const char kPitching[] = "playerID,yearID,stint,teamID,W,L,G,GS,CG,SHO,SV,IPouts,H,ER,BB,SO,R\n";
+
+struct Csv {
+  ScratchDir dir;
+  Csv() {
+    dir.write("People.csv", kPeople);
+    dir.write("Teams.csv", kTeams);
+    dir.write("Batting.csv", kBatting);
+    dir.write("Pitching.csv", kPitching);
+  }
+};
+
+TEST(Statdisk, UsageErrorsExitWithTwoAndHelpWithZero) {
+  ScratchDir scratch;
+  ProgramRun help = Statdisk(scratch, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: statdisk --csv DIR --year YEAR"), std::string::npos);
+  for (const char* args : {"", "--csv x", "--year 1993", "--csv x --year 93",
+                           "--csv x --year 1993-1992", "--csv x --year 1993 --bogus",
+                           "--csv x --year"}) {
+    ProgramRun r = Statdisk(scratch, args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_EQ(r.err.rfind("statdisk: ", 0), 0u) << args << ": " << r.err;
+  }
+}
+
+TEST(Statdisk, WritesBothFilesForTheSeasonsAsked) {
+  Csv csv;
+  ScratchDir data;
+  ProgramRun r = Statdisk(data, "--csv " + csv.dir.path() + " --year 1927-1928 --to " + data.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Records(data.path(), kYrstatsDecl), 3);
+  EXPECT_EQ(Records(data.path(), kUpteamsDecl), 1);
+  EXPECT_EQ(r.out, "YRSTATS.DAT: 3 season lines\nUPTEAMS.DAT: 1 teams\n");
+
+  // A second run replaces the diskette.
+  r = Statdisk(data, "--csv " + csv.dir.path() + " --year 1928 --to " + data.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Records(data.path(), kYrstatsDecl), 1);
+  for (const auto& e : std::filesystem::directory_iterator(data.path()))
+    EXPECT_EQ(e.path().filename().string().rfind(".statdisk", 0), std::string::npos)
+        << "scratch folder left behind";
+}
+
+TEST(Statdisk, BadInputWritesNothingAndNamesFileAndLine) {
+  Csv csv;
+  ScratchDir data;
+  ASSERT_EQ(Statdisk(data, "--csv " + csv.dir.path() + " --year 1927 --to " + data.path()).status, 0);
+  csv.dir.write("Batting.csv", std::string(kBatting) + "ruthba01,1927,2,NYA,1,x,0,0,0,0,0,0,0,0,0\n");
+  ProgramRun r = Statdisk(data, "--csv " + csv.dir.path() + " --year 1927-1928 --to " + data.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Batting.csv: line 5: column AB: \"x\" is not a count"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(Records(data.path(), kYrstatsDecl), 2) << "the diskette of the first run was changed";
+
+  csv.dir.write("Batting.csv", kBatting);
+  ProgramRun missing = Statdisk(data, "--csv " + csv.dir.path() + " --year 1927 --to " + data.path() + "/none");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("no such folder"), std::string::npos) << missing.err;
+}
+
+// ---- The real seasons, from the CSV files to the collection ------------------------------------
+
+TEST(Statdisk, RealSeasonsMergeIntoACollectionWithTheCountsOfTheCsv) {
+  const char* shared = std::getenv("DK_SHARED_DATA");
+  std::string mlb = shared ? std::string(shared) + "/mlb" : "";
+  if (mlb.empty() || !std::filesystem::exists(mlb + "/People.csv"))
+    GTEST_SKIP() << "shared season data not found (DK_SHARED_DATA/mlb)";
+
+  // What the CSV holds: distinct players per season and over both.
+  std::set<std::string> all;
+  size_t season_lines = 0;
+  for (int year : {1992, 1993}) {
+    std::set<std::string> ids;
+    for (std::string base : {"Batting-", "Pitching-"}) {
+      std::string label = base + std::to_string(year) + ".csv";
+      CsvReader in(mlb + "/" + label, label);
+      while (in.next()) ids.insert(in.fields()[0]);
+    }
+    season_lines += ids.size();
+    all.insert(ids.begin(), ids.end());
+  }
+
+  ScratchDir data;
+  ProgramRun r = Statdisk(data, "--csv " + mlb + " --year 1992 --year 1993 --to " + data.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Records(data.path(), kYrstatsDecl), static_cast<int64_t>(season_lines));
+
+  DataDir dir(data.path());
+  {
+    CollectionFiles f(dir);
+    for (RecordFile* file : {static_cast<RecordFile*>(&f.PLA), static_cast<RecordFile*>(&f.POS),
+                             static_cast<RecordFile*>(&f.STA), static_cast<RecordFile*>(&f.TEA)})
+      ASSERT_TRUE(file->create().ok());
+    ASSERT_EQ(OpenFiles(f).outcome, OpenOutcome::kOpened);
+    ASSERT_EQ(OpenYrstats(f).outcome, OpenOutcome::kOpened);
+    MergeResult m = MergeDiskette(f);
+    ASSERT_TRUE(m.status.ok()) << m.stop_text();
+    EXPECT_EQ(m.counts.players_added, static_cast<int64_t>(all.size()));
+    EXPECT_EQ(m.counts.lines_added, static_cast<int64_t>(season_lines));
+    EXPECT_EQ(m.counts.teams_added, 28);
+    EXPECT_EQ(m.counts.repeats_skipped, 0);
+  }
+  EXPECT_EQ(Records(data.path(), kPlayerDecl), static_cast<int64_t>(all.size()));
+  EXPECT_EQ(Records(data.path(), kStatsDecl), static_cast<int64_t>(season_lines));
+  EXPECT_EQ(Records(data.path(), kTeamsDecl), 28);
+
+  // The same diskette again adds nothing.
+  ASSERT_EQ(Statdisk(data, "--csv " + mlb + " --year 1992-1993 --to " + data.path()).status, 0);
+  CollectionFiles f(dir);
+  ASSERT_EQ(OpenFiles(f).outcome, OpenOutcome::kOpened);
+  ASSERT_EQ(OpenYrstats(f).outcome, OpenOutcome::kOpened);
+  MergeResult again = MergeDiskette(f);
+  ASSERT_TRUE(again.status.ok()) << again.stop_text();
+  EXPECT_EQ(again.counts.players_added, 0);
+  EXPECT_EQ(again.counts.lines_added, 0);
+  EXPECT_EQ(again.counts.lines_present, static_cast<int64_t>(season_lines));
+  EXPECT_EQ(again.counts.teams_added, 0);
+}
+
+}  // namespace
+}  // namespace dk::yearload

@@ -1,0 +1,16 @@
+// yearload: merges a statistics diskette into the collection of the current folder.
+#include <iostream>
+#include <string>
+
+#include "runtime/screen/curses_terminal.h"
+#include "yearload/yearload_program.h"
+
+int main() {
+  std::string error;
+  auto terminal = dk::OpenCursesTerminal({}, &error);
+  if (!terminal) {
+    std::cerr << "yearload: " << error << "\n";
+    return 1;
+  }
+  return dk::yearload::RunYearload(*terminal, ".");
+}

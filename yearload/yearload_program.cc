@@ -1,0 +1,138 @@
+#include "yearload/yearload_program.h"
+
+#include <cstdio>
+
+#include "runtime/screen/screens.h"
+#include "runtime/screen/stop_message.h"
+#include "yearload/open_files.h"
+#include "yearload/stat_merge.h"
+#include "yearload/yearload_screens.h"
+
+namespace dk::yearload {
+namespace {
+
+// Program state: the screens and the record buffers of the data files.
+struct Yearload {
+  Yearload(Terminal& terminal, const std::string& data_dir)
+      : screens(terminal), dir(data_dir), files(dir) {}
+  Screens screens;
+  DataDir dir;
+  CollectionFiles files;
+};
+
+// Opens a window, waits for any key and closes it again.
+void ShowWindowAndWait(Screens& screens, const ScreenSpec& window) {
+  screens.open(window);
+  screens.hide_cursor();
+  screens.refresh();
+  (void)screens.terminal().read_key();
+  screens.close();
+  screens.refresh();
+}
+
+// Shows the rebuild of a file's keys on row 25 in black on white.
+RebuildHooks RebuildOnRow25(Screens& screens) {
+  return {.before =
+              [&screens](const FileDecl& decl) {
+                screens.set_color(kRebuildColors);
+                screens.blank(25, 1, 1, kScreenCols);
+                screens.center(25, "REBUILDING KEYS OF " + std::string(decl.file_name));
+                screens.refresh();
+              },
+          .after =
+              [&screens](const FileDecl&) {
+                screens.set_colors(7, 0);
+                screens.blank(25, 1, 1, kScreenCols);
+                screens.refresh();
+              }};
+}
+
+int Stop(Yearload& y, const std::string& text, const std::function<void()>& quit) {
+  StopMessage(y.screens, text, quit);
+  return 1;
+}
+
+// G_OPENFILES: true when the run goes on.
+bool OpenCollection(Yearload& y, const std::function<void()>& quit, int* status) {
+  OpenResult r = OpenFiles(y.files, RebuildOnRow25(y.screens));
+  switch (r.outcome) {
+    case OpenOutcome::kOpened:
+      return true;
+    case OpenOutcome::kCollectionMissing:
+    case OpenOutcome::kDisketteMissing:
+      y.screens.blank(1, 1, kScreenRows, kScreenCols);
+      ShowWindowAndWait(y.screens, r.outcome == OpenOutcome::kCollectionMissing
+                                       ? kMissingFilesWindow
+                                       : kNotLoadedWindow);
+      *status = 0;
+      return false;
+    case OpenOutcome::kStop:
+      *status = Stop(y, r.stop_text, quit);
+      return false;
+  }
+  return false;
+}
+
+// PRO_STAT.
+int ProcessStatistics(Yearload& y, const std::function<void()>& quit) {
+  Screens& screens = y.screens;
+  OpenResult yst = OpenYrstats(y.files, RebuildOnRow25(screens));
+  if (yst.outcome == OpenOutcome::kDisketteMissing) {
+    ShowWindowAndWait(screens, kNoStatisticsWindow);
+    return 0;
+  }
+  if (yst.outcome == OpenOutcome::kStop) return Stop(y, yst.stop_text, quit);
+
+  screens.blank(1, 1, kScreenRows, kScreenCols);
+  ScopedScreen processing(screens, kProcessingWindow);
+  screens.hide_cursor();
+  screens.refresh();
+
+  Terminal& term = screens.terminal();
+  MergeOptions options{
+      .progress =
+          [&](std::string_view name, int32_t year) {
+            char year_text[12];
+            std::snprintf(year_text, sizeof year_text, "%04d", static_cast<int>(year));
+            std::string shown(name.substr(0, kNameWidth));
+            shown.resize(kNameWidth, ' ');
+            screens.text(kYearRow, kYearCol, year_text);
+            screens.text(kNameRow, kNameCol, shown);
+            screens.refresh();
+          },
+      .throttle = ProgressThrottle(std::chrono::milliseconds(40), [&term] {
+        return std::chrono::steady_clock::time_point(std::chrono::milliseconds(term.monotonic_ms()));
+      })};
+  MergeResult merged = MergeDiskette(y.files, std::move(options));
+  if (!merged.status.ok()) return Stop(y, merged.stop_text(), quit);
+
+  {
+    ScopedScreen complete(screens, kCompleteLines);
+    screens.center(1, "REPEATED DISKETTE LINES SKIPPED: " +
+                          std::to_string(merged.counts.repeats_skipped));
+    screens.hide_cursor();
+    screens.refresh();
+    (void)term.read_key();
+  }
+  screens.refresh();
+  return 0;
+}
+
+}  // namespace
+
+int RunYearload(Terminal& terminal, const std::string& data_dir,
+                const std::function<void()>& quit) {
+  Yearload y(terminal, data_dir);
+  y.dir.set_stop_handler(MakeStopHandler(y.screens, quit));
+  ScopedScreen verify(y.screens, kVerifyScreen);
+  y.screens.set_help_file("YEARLOAD.HLP", data_dir);
+  y.screens.hide_cursor();
+  y.screens.refresh();
+
+  int status = 0;
+  if (!OpenCollection(y, quit, &status)) return status;
+  y.screens.reset_colors();
+  return ProcessStatistics(y, quit);
+}
+
+}  // namespace dk::yearload

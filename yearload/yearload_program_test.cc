@@ -1,0 +1,180 @@
+#include "yearload/yearload_program.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/screen/keys.h"
+#include "runtime/screen/virtual_terminal.h"
+#include "yearload/collection_files.h"
+#include "yearload/diskette_writer.h"
+#include "yearload/test_files.h"
+
+namespace dk::yearload {
+namespace {
+
+// A virtual terminal that keeps the screen as it was at each key read: what
+// the user saw when the program waited for him.
+class WatchedTerminal : public VirtualTerminal {
+ public:
+  struct Snapshot {
+    std::array<std::string, kScreenRows + 1> rows;  // 1-based, all 80 columns as UTF-8
+    std::array<std::array<Cell, kScreenCols + 1>, kScreenRows + 1> cells;
+    // Columns col..col+width-1 of a row; characters outside ASCII as '?'.
+    std::string text(int row, int col, int width) const {
+      std::string out;
+      for (int c = col; c < col + width; ++c) {
+        char32_t ch = cells[row][c].ch;
+        out += ch < 0x80 ? static_cast<char>(ch) : '?';
+      }
+      return out;
+    }
+  };
+  int read_key(int timeout_ms = -1) override {
+    if (timeout_ms < 0) {
+      seen.push_back(dump());
+      Snapshot& s = snapshots.emplace_back();
+      for (int r = 1; r <= kScreenRows; ++r) {
+        s.rows[r] = row_text(r);
+        for (int c = 1; c <= kScreenCols; ++c) s.cells[r][c] = at(r, c);
+      }
+    }
+    return VirtualTerminal::read_key(timeout_ms);
+  }
+  std::vector<std::string> seen;
+  std::vector<Snapshot> snapshots;
+};
+
+void CreateCollection(const std::string& path) {
+  DataDir dir(path);
+  CollectionFiles f(dir);
+  for (RecordFile* file : {static_cast<RecordFile*>(&f.PLA), static_cast<RecordFile*>(&f.POS),
+                           static_cast<RecordFile*>(&f.STA), static_cast<RecordFile*>(&f.TEA)})
+    ASSERT_TRUE(file->create().ok());
+}
+
+bool Shows(const std::string& screen, const std::string& text) {
+  return screen.find(text) != std::string::npos;
+}
+
+TEST(YearloadProgram, MissingFilesShowTheirWindowsAndEndTheRun) {
+  struct Case {
+    const char* what;
+    bool collection;
+    bool upteams;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"no collection", false, false,
+       {"Required files were not", "found in this subdirectory.", "Exit and run the Grandstand",
+        "Dugout Keeper", "program first.", "PRESS ANY KEY TO EXIT"}},
+      {"no diskette", true, false,
+       {"It appears that the", "Statistics Update Disk", "has not been loaded yet.",
+        "Exit out of this program", "and load the Statistics", "Update Disk and rerun this",
+        "program.", "PRESS ANY KEY TO EXIT"}},
+      {"no season lines", true, true,
+       {"There was no statistics", "file found.  You need to", "purchase the disk and",
+        "follow the installation", "instructions before running", "this option.",
+        "PRESS ANY KEY TO CONTINUE"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    if (c.collection) CreateCollection(scratch.path());
+    if (c.upteams) {
+      ASSERT_EQ(WriteDiskette({}, scratch.path()), "");
+      std::filesystem::remove(scratch.path() + "/YRSTATS.DAT");
+    }
+    WatchedTerminal term;
+    term.type(' ');
+    EXPECT_EQ(RunYearload(term, scratch.path()), 0);
+    ASSERT_EQ(term.seen.size(), 1u);
+    for (const auto& t : c.texts) EXPECT_TRUE(Shows(term.seen[0], t)) << t << "\n" << term.seen[0];
+    EXPECT_EQ(term.keys_left(), 0u);
+    EXPECT_EQ(std::filesystem::exists(scratch.path() + "/PLAYER.DAT"), c.collection)
+        << "a run abandoned for a missing file must write nothing";
+  }
+}
+
+TEST(YearloadProgram, MissingCollectionWindowIsRedWithAYellowFrame) {
+  ScratchDir scratch;
+  // Look at the colours while the window is up.
+  class ColourTerminal : public VirtualTerminal {
+   public:
+    int read_key(int timeout_ms = -1) override {
+      corner = attr_at(6, 23);      // 15 by 36 centred: rows 6-20, columns 23-58
+      text = attr_at(8, 28);        // "Required files were not" at row 3, column 6
+      prompt = attr_at(18, 31);     // "PRESS ANY KEY TO EXIT" at row 13, column 9
+      corner_char = at(6, 23).ch;
+      return VirtualTerminal::read_key(timeout_ms);
+    }
+    Attr corner = 0, text = 0, prompt = 0;
+    char32_t corner_char = 0;
+  } colours;
+  colours.type(' ');
+  EXPECT_EQ(RunYearload(colours, scratch.path()), 0);
+  EXPECT_EQ(colours.corner, 0x4E);
+  EXPECT_EQ(colours.corner_char, U'╔');
+  EXPECT_EQ(colours.text, 0x4F);
+  EXPECT_EQ(colours.prompt, 0x4E);
+}
+
+TEST(YearloadProgram, MergesInTheProcessingWindowAndSaysWhenDone) {
+  ScratchDir scratch;
+  CreateCollection(scratch.path());
+  DisketteLine line;
+  line.last = "AARON";
+  line.first = "HENRY";
+  line.mid = "LOUIS";
+  line.year = 1957;
+  line.team = "BRAVES";
+  line.sb[0] = 151;
+  DisketteLine next = line;
+  next.year = 1958;
+  ASSERT_EQ(WriteDiskette({{line, next}, {{"BRAVES", "Milwaukee Braves", true}}}, scratch.path()),
+            "");
+  WatchedTerminal term;
+  term.type(' ');
+  EXPECT_EQ(RunYearload(term, scratch.path()), 0);
+  ASSERT_EQ(term.seen.size(), 1u);
+  const std::string& screen = term.seen[0];
+  EXPECT_TRUE(Shows(screen, "STATSITICS PROCESSING SCREEN")) << screen;
+  EXPECT_TRUE(Shows(screen, "   CURRENTLY PROCESSING"));
+  const auto& at_end = term.snapshots[0];
+  // The window takes rows 7 to 18 and columns 20 to 61; it ends on the last
+  // line processed.
+  EXPECT_EQ(at_end.text(14, 24, 10), "YEAR: 1958");
+  EXPECT_EQ(at_end.text(16, 22, 20), "PLAYER: AARON, HENRY");
+  EXPECT_EQ(at_end.rows[23],
+            std::string(24, ' ') + "UPDATING STATISTICS IS COMPLETE" + std::string(25, ' '));
+  EXPECT_EQ(at_end.text(24, 26, 30), " PRESS ANY KEY TO EXIT TO MENU");
+  EXPECT_TRUE(Shows(at_end.rows[22], "REPEATED DISKETTE LINES SKIPPED: 0"));
+  EXPECT_EQ(at_end.cells[9][27].attr, 0x06);  // "STATSITICS ..." in brown
+  EXPECT_EQ(at_end.cells[7][20].attr, 0x0E);  // yellow frame
+
+  EXPECT_FALSE(std::filesystem::exists(scratch.path() + "/YRSTATS.DAT"));
+  DataDir dir(scratch.path());
+  File<StatsRecord> sta(kStatsDecl, dir);
+  ASSERT_TRUE(sta.open().ok());
+  EXPECT_EQ(sta.records(), 2);
+}
+
+TEST(YearloadProgram, AnUnusableFileStopsWithItsLabel) {
+  ScratchDir scratch;
+  CreateCollection(scratch.path());
+  ASSERT_EQ(WriteDiskette({}, scratch.path()), "");
+  std::filesystem::remove(scratch.path() + "/TEAMS.DAT");
+  std::ofstream(scratch.path() + "/TEAMS.DAT") << "this is not a data file, only text\n";
+  WatchedTerminal term;
+  term.type(key::kEsc);
+  bool quit = false;
+  EXPECT_EQ(RunYearload(term, scratch.path(), [&] { quit = true; }), 1);
+  EXPECT_TRUE(quit);
+  ASSERT_EQ(term.seen.size(), 1u);
+  EXPECT_TRUE(Shows(term.seen[0], "TEAMS: ")) << term.seen[0];
+}
+
+}  // namespace
+}  // namespace dk::yearload

@@ -1,0 +1,107 @@
+// The screens of the statistics update program: the start-up line, the
+// windows for missing files, the processing window and the completion lines.
+#pragma once
+
+#include "runtime/screen/screen_spec.h"
+
+namespace dk::yearload {
+
+inline constexpr Attr kWindowText = MakeAttr(15, 4);  // white on red
+inline constexpr Attr kWindowFrame = MakeAttr(14, 4);  // yellow on red
+inline constexpr Attr kRebuildColors = MakeAttr(0, 7);  // black on white
+inline constexpr Attr kProcessingBase = MakeAttr(7, 0);  // light grey on black
+inline constexpr Attr kProcessingBorder = MakeAttr(14, 0);  // yellow
+inline constexpr Attr kProcessingText = MakeAttr(6, 0);  // brown
+
+// The whole screen while the files are checked.
+inline constexpr TextSpec kVerifyTexts[] = {
+    {.row = 15, .text = "VERIFYING THAT THE STATISTICS INFORMATION EXISTS", .centered = true},
+};
+inline constexpr ScreenSpec kVerifyScreen{.help_id = "YEARLOAD1", .texts = kVerifyTexts};
+
+// A collection file is missing.
+inline constexpr BoxSpec kMissingFilesFrame[] = {
+    {.rows = 15, .cols = 36, .style = BoxStyle::kDouble, .attr = kWindowFrame}};
+inline constexpr TextSpec kMissingFilesTexts[] = {
+    {.row = 3, .col = 6, .text = "Required files were not"},
+    {.row = 5, .col = 6, .text = "found in this subdirectory."},
+    {.row = 7, .col = 6, .text = "Exit and run the Grandstand"},
+    {.row = 9, .col = 6, .text = "Dugout Keeper"},
+    {.row = 11, .col = 6, .text = "program first."},
+    {.row = 13, .col = 9, .text = "PRESS ANY KEY TO EXIT", .attr = kWindowFrame},
+};
+inline constexpr ScreenSpec kMissingFilesWindow{.rows = 15,
+                                                .cols = 36,
+                                                .base = kWindowText,
+                                                .help_id = "YEARLOAD1",
+                                                .boxes = kMissingFilesFrame,
+                                                .texts = kMissingFilesTexts};
+
+// UPTEAMS.DAT is missing: the diskette was not installed.
+inline constexpr BoxSpec kNotLoadedFrame[] = {
+    {.rows = 19, .cols = 36, .style = BoxStyle::kDouble, .attr = kWindowFrame}};
+inline constexpr TextSpec kNotLoadedTexts[] = {
+    {.row = 3, .col = 6, .text = "It appears that the"},
+    {.row = 5, .col = 6, .text = "Statistics Update Disk"},
+    {.row = 7, .col = 6, .text = "has not been loaded yet."},
+    {.row = 9, .col = 6, .text = "Exit out of this program"},
+    {.row = 11, .col = 6, .text = "and load the Statistics"},
+    {.row = 13, .col = 6, .text = "Update Disk and rerun this"},
+    {.row = 15, .col = 6, .text = "program."},
+    {.row = 17, .col = 9, .text = "PRESS ANY KEY TO EXIT", .attr = kWindowFrame},
+};
+inline constexpr ScreenSpec kNotLoadedWindow{.rows = 19,
+                                             .cols = 36,
+                                             .base = kWindowText,
+                                             .help_id = "YEARLOAD1",
+                                             .boxes = kNotLoadedFrame,
+                                             .texts = kNotLoadedTexts};
+
+// YRSTATS.DAT is missing.
+inline constexpr BoxSpec kNoStatisticsFrame[] = {
+    {.rows = 17, .cols = 36, .style = BoxStyle::kDouble, .attr = kWindowFrame}};
+inline constexpr TextSpec kNoStatisticsTexts[] = {
+    {.row = 3, .col = 6, .text = "There was no statistics"},
+    {.row = 5, .col = 6, .text = "file found.  You need to"},
+    {.row = 7, .col = 6, .text = "purchase the disk and"},
+    {.row = 9, .col = 6, .text = "follow the installation"},
+    {.row = 11, .col = 6, .text = "instructions before running"},
+    {.row = 13, .col = 6, .text = "this option."},
+    {.row = 15, .col = 6, .text = "PRESS ANY KEY TO CONTINUE", .attr = kWindowFrame},
+};
+inline constexpr ScreenSpec kNoStatisticsWindow{.rows = 17,
+                                                .cols = 36,
+                                                .base = kWindowText,
+                                                .help_id = "YEARLOAD1",
+                                                .boxes = kNoStatisticsFrame,
+                                                .texts = kNoStatisticsTexts};
+
+// The processing window; the year and the player's name are drawn into it
+// as the merge goes on.
+inline constexpr int kYearRow = 8, kYearCol = 11;
+inline constexpr int kNameRow = 10, kNameCol = 11, kNameWidth = 30;
+inline constexpr BoxSpec kProcessingFrame[] = {
+    {.rows = 12, .cols = 42, .style = BoxStyle::kDouble, .attr = kProcessingBorder}};
+inline constexpr TextSpec kProcessingTexts[] = {
+    {.row = 3, .col = 8, .text = "STATSITICS PROCESSING SCREEN", .attr = kProcessingText},
+    {.row = 6, .col = 10, .text = "   CURRENTLY PROCESSING", .attr = kProcessingText},
+    {.row = 8, .col = 5, .text = "YEAR: ", .attr = kProcessingText},
+    {.row = 10, .col = 3, .text = "PLAYER: ", .attr = kProcessingText},
+};
+inline constexpr ScreenSpec kProcessingWindow{.rows = 12,
+                                              .cols = 42,
+                                              .base = kProcessingBase,
+                                              .help_id = "VELD100",
+                                              .boxes = kProcessingFrame,
+                                              .texts = kProcessingTexts};
+
+// Rows 22 to 24 of the screen once the merge is done; row 1 (screen row
+// 22) shows how many repeated diskette lines were skipped.
+inline constexpr TextSpec kCompleteTexts[] = {
+    {.row = 2, .text = "UPDATING STATISTICS IS COMPLETE", .centered = true},
+    {.row = 3, .text = " PRESS ANY KEY TO EXIT TO MENU", .centered = true},
+};
+inline constexpr ScreenSpec kCompleteLines{
+    .rows = 3, .cols = 80, .row = 22, .col = 1, .help_id = "VELD100", .texts = kCompleteTexts};
+
+}  // namespace dk::yearload
