@@ -8,7 +8,8 @@ std::array<Rgba, 256> MakePalette256() {
   std::array<Rgba, 256> p{};
   for (int i = 0; i < 16; ++i) p[i] = pcx::kStandardColours[i];
   constexpr uint8_t kLevels[6] = {0, 95, 135, 175, 215, 255};
-  for (int i = 0; i < 216; ++i) p[16 + i] = {kLevels[i / 36], kLevels[i / 6 % 6], kLevels[i % 6], 255};
+  for (int i = 0; i < 216; ++i)
+    p[16 + i] = {kLevels[i / 36], kLevels[i / 6 % 6], kLevels[i % 6], 255};
   for (int i = 0; i < 24; ++i) {
     const auto v = static_cast<uint8_t>(8 + 10 * i);
     p[232 + i] = {v, v, v, 255};

@@ -47,8 +47,8 @@ std::string TerminalGraphicsKit::FindPicture(const std::string& name) const {
 }
 
 std::string TerminalGraphicsKit::MoveTo(int row, int col) const {
-  return "\x1b[" + std::to_string(config_.origin_row + row - 1) + ";" + std::to_string(config_.origin_col + col - 1) +
-         "H";
+  return "\x1b[" + std::to_string(config_.origin_row + row - 1) + ";" +
+         std::to_string(config_.origin_col + col - 1) + "H";
 }
 
 void TerminalGraphicsKit::PICREAD(const std::string& name, int, int, int) {
@@ -73,10 +73,12 @@ void TerminalGraphicsKit::PICREAD(const std::string& name, int, int, int) {
     case VideoMode::kColour16:
     case VideoMode::kColour256:
     case VideoMode::kTrueColour: {
-      const CellColours colours = mode_ == 3 ? CellColours::k16 : mode_ == 4 ? CellColours::k256 : CellColours::kTrue;
+      const CellColours colours = mode_ == 3   ? CellColours::k16
+                                  : mode_ == 4 ? CellColours::k256
+                                               : CellColours::kTrue;
       const Picture fitted = ScaleToFit(pic, kScreenCols, 2 * kScreenRows);
-      out = HalfBlockImage(CentreOnBlack(fitted, kScreenCols, 2 * kScreenRows), colours, config_.origin_row,
-                           config_.origin_col);
+      out = HalfBlockImage(CentreOnBlack(fitted, kScreenCols, 2 * kScreenRows), colours,
+                           config_.origin_row, config_.origin_col);
       break;
     }
     case VideoMode::kSixel: {
@@ -88,7 +90,8 @@ void TerminalGraphicsKit::PICREAD(const std::string& name, int, int, int) {
       break;
     }
     case VideoMode::kKitty: {
-      const Picture fitted = ScaleToFit(pic, kScreenCols * config_.cell_width, kScreenRows * config_.cell_height);
+      const Picture fitted =
+          ScaleToFit(pic, kScreenCols * config_.cell_width, kScreenRows * config_.cell_height);
       const int cols = std::max(1, (fitted.width + config_.cell_width - 1) / config_.cell_width);
       const int rows = std::max(1, (fitted.height + config_.cell_height - 1) / config_.cell_height);
       const int col = 1 + (kScreenCols - cols) / 2;

@@ -1,11 +1,10 @@
 #include "logoshow/graphics_kit.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "logoshow/pcx_encoder.h"
 #include "runtime/screen/virtual_terminal.h"
@@ -28,10 +27,12 @@ class TerminalKit : public ::testing::Test {
 
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::ofstream(dir_ / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   TerminalGraphicsKit Kit(int stored = 5) {
-    return TerminalGraphicsKit(t_, KitConfig{.stored_setting = stored, .picture_dirs = {dir_.string()}});
+    return TerminalGraphicsKit(
+        t_, KitConfig{.stored_setting = stored, .picture_dirs = {dir_.string()}});
   }
 
   VirtualTerminal t_;
@@ -74,7 +75,7 @@ TEST_F(TerminalKit, EachModeDrawsWithItsOwnSequences) {
     const char* must_contain;
   };
   const Case cases[] = {
-      {3, "\x1b[34;44m\u2580"},               // pure blue is PC colour 1, ANSI 4
+      {3, "\x1b[34;44m\u2580"},                // pure blue is PC colour 1, ANSI 4
       {4, "\x1b[38;5;21;48;5;21m\u2580"},      // cube blue
       {5, "\x1b[38;2;0;0;255;48;2;0;0;255m"},  // exact colour
       {6, "\x1b[1;1H\x1bP0;1;0q\"1;1;800;480"},
@@ -83,7 +84,8 @@ TEST_F(TerminalKit, EachModeDrawsWithItsOwnSequences) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     VirtualTerminal t;
-    TerminalGraphicsKit kit(t, KitConfig{.stored_setting = c.mode, .picture_dirs = {dir_.string()}});
+    TerminalGraphicsKit kit(t,
+                            KitConfig{.stored_setting = c.mode, .picture_dirs = {dir_.string()}});
     kit.SETVIDEO(kit.GETVIDEO(0));
     kit.CLRSCREEN();
     kit.PICREAD("GOOD.PCX", 0, 0, 0);
@@ -96,7 +98,9 @@ TEST_F(TerminalKit, DrawsWhereTheGridLiesOnALargerTerminal) {
   for (int mode : {3, 6, 7}) {
     SCOPED_TRACE(mode);
     VirtualTerminal t;
-    TerminalGraphicsKit kit(t, KitConfig{.stored_setting = mode, .picture_dirs = {dir_.string()}, .origin_row = 4,
+    TerminalGraphicsKit kit(t, KitConfig{.stored_setting = mode,
+                                         .picture_dirs = {dir_.string()},
+                                         .origin_row = 4,
                                          .origin_col = 21});
     kit.SETVIDEO(mode);
     kit.PICREAD("GOOD.PCX", 0, 0, 0);

@@ -102,7 +102,8 @@ class Canvas {
     Paint(std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad, std::max(a.x, b.x) + pad,
           std::max(a.y, b.y) + pad, c, [&](Point p) {
             const double dx = b.x - a.x, dy = b.y - a.y;
-            const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            const double t =
+                std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
             const Point q{a.x + t * dx, a.y + t * dy};
             return Dist(p, q) <= (w0 + t * (w1 - w0)) / 2;
           });
@@ -112,7 +113,8 @@ class Canvas {
   void Polygon(const std::vector<Point>& corners, Rgba c) {
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
     for (const Point& p : corners) {
-      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+      y1 = std::max(y1, p.y);
     }
     Paint(x0, y0, x1, y1, c, [&](Point p) {
       int sign = 0;
@@ -140,8 +142,8 @@ class Canvas {
           for (int r = 0; r < 7; ++r) {
             for (int k = 0; k < 5; ++k) {
               if (g->rows[size_t(r)][k] == '#') {
-                Rect(x + k * dot + off, y + r * dot + off, x + (k + 1) * dot + off, y + (r + 1) * dot + off,
-                     pass == 0 ? shadow : c);
+                Rect(x + k * dot + off, y + r * dot + off, x + (k + 1) * dot + off,
+                     y + (r + 1) * dot + off, pass == 0 ? shadow : c);
               }
             }
           }
@@ -166,7 +168,8 @@ class Canvas {
         const double a = (side < 0 ? 0.0 : pi) + i * pi / 15;
         const Point on{centre.x + std::cos(a) * r * 0.95, centre.y + std::sin(a) * r * 0.95};
         const Point radial{std::cos(a) * r * 0.1, std::sin(a) * r * 0.1};
-        Stroke({on.x - radial.x, on.y - radial.y}, {on.x + radial.x, on.y + radial.y}, r * 0.035, r * 0.035, kRed);
+        Stroke({on.x - radial.x, on.y - radial.y}, {on.x + radial.x, on.y + radial.y}, r * 0.035,
+               r * 0.035, kRed);
       }
     }
   }
@@ -192,18 +195,25 @@ void DrawSeries(Canvas& c, double h) {
   c.Fill(kGrass);
   // Stands: rows of seats behind the field.
   for (int row = 0; row < 4; ++row) {
-    const Rgba seat{static_cast<uint8_t>(60 + 30 * row), static_cast<uint8_t>(40 + 10 * row), 120, 255};
+    const Rgba seat{static_cast<uint8_t>(60 + 30 * row), static_cast<uint8_t>(40 + 10 * row), 120,
+                    255};
     c.Rect(0, row * h * 0.05, 1, (row + 1) * h * 0.05, seat);
   }
-  const Point home{0.5, h * 0.95}, first{0.72, h * 0.6}, second{0.5, h * 0.25}, third{0.28, h * 0.6};
+  const Point home{0.5, h * 0.95}, first{0.72, h * 0.6}, second{0.5, h * 0.25},
+      third{0.28, h * 0.6};
   c.Polygon({home, first, second, third}, kDirt);
   const double pad = 0.06;
-  c.Polygon({{home.x, home.y - pad * 1.2}, {first.x - pad, first.y}, {second.x, second.y + pad * 1.2},
+  c.Polygon({{home.x, home.y - pad * 1.2},
+             {first.x - pad, first.y},
+             {second.x, second.y + pad * 1.2},
              {third.x + pad, third.y}},
             kGrass);
   c.Circle({0.5, h * 0.6}, 0.035, kDirt);
   for (Point base : {first, second, third}) {
-    c.Polygon({{base.x, base.y - 0.018}, {base.x + 0.018, base.y}, {base.x, base.y + 0.018}, {base.x - 0.018, base.y}},
+    c.Polygon({{base.x, base.y - 0.018},
+               {base.x + 0.018, base.y},
+               {base.x, base.y + 0.018},
+               {base.x - 0.018, base.y}},
               kWhite);
   }
   c.Text("GRANDSTAND", h * 0.3, 0.014, kWhite, kNavy);
@@ -223,7 +233,9 @@ void DrawBallAndBats(Canvas& c, double h) {
   c.Circle({0.2, h * 0.15}, 0.02, kDarkWood);
   c.Circle({0.8, h * 0.15}, 0.02, kWood);
   c.Ball({0.5, h * 0.47}, h * 0.17);
-  c.Polygon({{0.44, h * 0.82}, {0.56, h * 0.82}, {0.56, h * 0.88}, {0.5, h * 0.94}, {0.44, h * 0.88}}, kWhite);
+  c.Polygon(
+      {{0.44, h * 0.82}, {0.56, h * 0.82}, {0.56, h * 0.88}, {0.5, h * 0.94}, {0.44, h * 0.88}},
+      kWhite);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace dk::logo {
 namespace {
 
 TEST(LogoArt, TheFontHasEveryLetterOfTheLogoTexts) {
-  for (const char* text : {"DUGOUT", "KEEPER", "GRANDSTAND", "SERIES"}) EXPECT_TRUE(FontCovers(text)) << text;
+  for (const char* text : {"DUGOUT", "KEEPER", "GRANDSTAND", "SERIES"})
+    EXPECT_TRUE(FontCovers(text)) << text;
   EXPECT_FALSE(FontCovers("DUGOUT?"));
 }
 

@@ -1,29 +1,23 @@
 #include "logoshow/logo_show.h"
 
-#include <string_view>
-
 namespace dk::logo {
 namespace {
 
-constexpr Attr kTextColours = MakeAttr(7, 0);
-
-// `text` centred in the 80 columns of `row`.
-void ShowCentred(Terminal& t, int row, std::string_view text) {
-  const int col = 1 + (kScreenCols - static_cast<int>(text.size())) / 2;
-  for (size_t i = 0; i < text.size(); ++i) {
-    t.put(row, col + static_cast<int>(i), static_cast<unsigned char>(text[i]), kTextColours);
-  }
-}
+// The whole text screen, for the message that no video setting was made.
+constexpr ScreenSpec kMessageScreen{.base = MakeAttr(7, 0)};
 
 }  // namespace
 
 void LOGOSHOW(LogoShowContext& ctx) {
+  ctx.screens.set_colors(7, 0);
   CLRKEYS(ctx);
   ctx.video_setting = ctx.kit.GETVIDEO(0);
   if (!IsUsableSetting(ctx.video_setting)) {
-    ShowCentred(ctx.terminal, 15, "SETDGE.COM has not been run .. aborting");
-    ShowCentred(ctx.terminal, 24, "Press Any Key To Exit......");
-    ctx.terminal.refresh();
+    ctx.screens.open(kMessageScreen);
+    ctx.screens.set_colors(7, 0);
+    ctx.screens.center(15, "SETDGE.COM has not been run .. aborting");
+    ctx.screens.center(24, "Press Any Key To Exit......");
+    ctx.screens.refresh();
     ctx.terminal.read_key();
     return;
   }
@@ -50,7 +44,7 @@ void DSP_LOGO2(LogoShowContext& ctx) { ShowLogo(ctx, kLogos[1]); }
 void DSP_LOGO3(LogoShowContext& ctx) { ShowLogo(ctx, kLogos[2]); }
 
 void CLRKEYS(LogoShowContext& ctx) {
-  while (ctx.terminal.key_waiting() != 0) ctx.terminal.read_key(0);
+  while (ctx.screens.key_waiting() != 0) ctx.terminal.read_key(0);
 }
 
 void WAITXSEC(LogoShowContext& ctx) {

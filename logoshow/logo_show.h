@@ -6,6 +6,7 @@
 
 #include "logoshow/graphics_kit.h"
 #include "logoshow/logo_names.h"
+#include "runtime/screen/screens.h"
 #include "runtime/screen/terminal.h"
 
 namespace dk::logo {
@@ -15,7 +16,8 @@ inline constexpr int64_t kLogoWaitMs = 10'000;
 
 // The state of one run.
 struct LogoShowContext {
-  LogoShowContext(Terminal& t, GraphicsKit& k) : terminal(t), kit(k) {}
+  LogoShowContext(Screens& s, GraphicsKit& k) : screens(s), terminal(s.terminal()), kit(k) {}
+  Screens& screens;
   Terminal& terminal;
   GraphicsKit& kit;
   int video_setting = 0;           // what GETVIDEO returned

@@ -1,12 +1,11 @@
 #include "logoshow/logo_show.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
-
-#include <unistd.h>
 
 #include "logoshow/pcx_encoder.h"
 #include "logoshow/timed_terminal.h"
@@ -32,7 +31,8 @@ class RecordingKit : public GraphicsKit {
   }
   void CLRSCREEN() override { Log("CLRSCREEN"); }
   void PICREAD(const std::string& name, int a, int b, int c) override {
-    Log("PICREAD(" + name + "," + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + ")");
+    Log("PICREAD(" + name + "," + std::to_string(a) + "," + std::to_string(b) + "," +
+        std::to_string(c) + ")");
     picread_at.push_back(t_.monotonic_ms());
     if (while_drawing) while_drawing(t_);
   }
@@ -65,7 +65,8 @@ TEST(LogoShow, UnusableSettingShowsTheMessageAndCallsNothingElse) {
     t.type_text("ab");  // typed before the start: thrown away, not the exit key
     t.key_at(5000, 'x');
     RecordingKit kit(t, setting);
-    LogoShowContext ctx{t, kit};
+    Screens screens(t);
+    LogoShowContext ctx(screens, kit);
     LOGOSHOW(ctx);
     EXPECT_EQ(kit.calls, Calls{"GETVIDEO(0)"});
     EXPECT_EQ(t.row_text(15), Padded("SETDGE.COM has not been run .. aborting", 21));
@@ -82,12 +83,20 @@ TEST(LogoShow, UsableSettingRunsTheKitInOrder) {
     SCOPED_TRACE(setting);
     TimedTerminal t;
     RecordingKit kit(t, setting);
-    LogoShowContext ctx{t, kit};
+    Screens screens(t);
+    LogoShowContext ctx(screens, kit);
     LOGOSHOW(ctx);
     const std::string d = std::to_string(setting);
-    const Calls want = {"GETVIDEO(0)", "SETVIDEO(" + d + ")", "SETVER(2)", "SETHIRES(0)", "SETPAL(0,1,7)",
-                        "CLRSCREEN", "PICREAD(PV" + d + ".PCX,0,0,0)", "PICREAD(HB" + d + ".PCX,0,0,0)",
-                        "PICREAD(MT" + d + ".PCX,0,0,0)", "SETTEXT"};
+    const Calls want = {"GETVIDEO(0)",
+                        "SETVIDEO(" + d + ")",
+                        "SETVER(2)",
+                        "SETHIRES(0)",
+                        "SETPAL(0,1,7)",
+                        "CLRSCREEN",
+                        "PICREAD(PV" + d + ".PCX,0,0,0)",
+                        "PICREAD(HB" + d + ".PCX,0,0,0)",
+                        "PICREAD(MT" + d + ".PCX,0,0,0)",
+                        "SETTEXT"};
     EXPECT_EQ(kit.calls, want);
     EXPECT_EQ(t.dump(), std::string(24, '\n')) << "nothing written on the text screen";
   }
@@ -96,7 +105,8 @@ TEST(LogoShow, UsableSettingRunsTheKitInOrder) {
 // The waits between the pictures and after the last one.
 std::vector<int64_t> Waits(const RecordingKit& kit) {
   std::vector<int64_t> w;
-  for (size_t i = 1; i < kit.picread_at.size(); ++i) w.push_back(kit.picread_at[i] - kit.picread_at[i - 1]);
+  for (size_t i = 1; i < kit.picread_at.size(); ++i)
+    w.push_back(kit.picread_at[i] - kit.picread_at[i - 1]);
   if (!kit.picread_at.empty()) w.push_back(kit.settext_at - kit.picread_at.back());
   return w;
 }
@@ -114,8 +124,10 @@ TEST(LogoShow, KeysTypedBeforeTheStartOrWhileDrawingDoNotShortenAWait) {
     TimedTerminal t;
     if (c.type_ahead) t.type_text("yes\n");
     RecordingKit kit(t, 5);
-    if (c.keys_while_drawing) kit.while_drawing = [](TimedTerminal& term) { term.type({'q', key::kEsc}); };
-    LogoShowContext ctx{t, kit};
+    if (c.keys_while_drawing)
+      kit.while_drawing = [](TimedTerminal& term) { term.type({'q', key::kEsc}); };
+    Screens screens(t);
+    LogoShowContext ctx(screens, kit);
     LOGOSHOW(ctx);
     EXPECT_EQ(Waits(kit), (std::vector<int64_t>{kLogoWaitMs, kLogoWaitMs, kLogoWaitMs}));
     EXPECT_EQ(t.keys_left(), 0u);
@@ -124,10 +136,11 @@ TEST(LogoShow, KeysTypedBeforeTheStartOrWhileDrawingDoNotShortenAWait) {
 
 TEST(LogoShow, AKeyDuringAWaitMovesOnAtOnceAndIsThrownAway) {
   TimedTerminal t;
-  t.key_at(3000, 'n');             // during the first wait
+  t.key_at(3000, 'n');              // during the first wait
   t.key_at(3000 + 10000 + 1, 'n');  // one millisecond into the third wait
   RecordingKit kit(t, 4);
-  LogoShowContext ctx{t, kit};
+  Screens screens(t);
+  LogoShowContext ctx(screens, kit);
   LOGOSHOW(ctx);
   EXPECT_EQ(Waits(kit), (std::vector<int64_t>{3000, kLogoWaitMs, 1}));
   EXPECT_EQ(kit.calls.back(), "SETTEXT");
@@ -150,7 +163,8 @@ class LogoShowOnTerminalKit : public ::testing::Test {
       Picture pic(16, 10, {200, 30, 30, 255});
       const std::vector<uint8_t> bytes = EncodePcx(pic, PcxKind::k24Bit);
       std::ofstream(dir_ / LogoFileName(logo, "5"), std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+          .write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
     }
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -162,8 +176,10 @@ TEST_F(LogoShowOnTerminalKit, DrawsThreePicturesAndLeavesTheTextScreenAsItWas) {
   t.put(3, 5, U'Z', MakeAttr(14, 1));
   t.set_cursor(7, 9);
   const std::string before = t.dump();
-  TerminalGraphicsKit kit(t, KitConfig{.stored_setting = 5, .picture_dirs = {"/nonexistent", dir_.string()}});
-  LogoShowContext ctx{t, kit};
+  TerminalGraphicsKit kit(
+      t, KitConfig{.stored_setting = 5, .picture_dirs = {"/nonexistent", dir_.string()}});
+  Screens screens(t);
+  LogoShowContext ctx(screens, kit);
   const int refreshes = t.refreshes();
   LOGOSHOW(ctx);
   EXPECT_EQ(kit.mode(), 0);
@@ -174,7 +190,8 @@ TEST_F(LogoShowOnTerminalKit, DrawsThreePicturesAndLeavesTheTextScreenAsItWas) {
   EXPECT_GT(t.refreshes(), refreshes) << "the text screen is drawn again";
   const std::string picture_start = "\x1b[1;1H\x1b[38;2;200;30;30;48;2;200;30;30m";
   size_t pictures = 0;
-  for (size_t at = 0; (at = t.raw_output().find(picture_start, at)) != std::string::npos; ++at) ++pictures;
+  for (size_t at = 0; (at = t.raw_output().find(picture_start, at)) != std::string::npos; ++at)
+    ++pictures;
   EXPECT_EQ(pictures, 3u);
   EXPECT_EQ(t.monotonic_ms(), 3 * kLogoWaitMs);
 }

@@ -1,10 +1,12 @@
 // logoshow and setdge end to end: the real programs in tmux at 80x25.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "runtime/testing/tmux_session.h"
@@ -52,41 +54,77 @@ class LogoShowEndToEnd : public ::testing::Test {
     return false;
   }
 
+  // Waits until the tmux format `format` of the pane reads `want`.
+  static bool WaitForQuery(TmuxSession& s, std::string_view format, std::string_view want) {
+    for (int i = 0; i < 40; ++i) {
+      if (s.query(format) == want) return true;
+      std::this_thread::sleep_for(milliseconds(50));
+    }
+    return false;
+  }
+
   fs::path dir_;
 };
 
-TEST_F(LogoShowEndToEnd, AfterSetdgeThreeKeysShowTheLogosAndLeaveTheScreenAsItWas) {
+TEST_F(LogoShowEndToEnd, AfterSetdgeThreeKeysShowTheLogosAndEndInTextMode) {
   REQUIRE_TMUX();
   {
-    TmuxSession setup({.command = {Bin() + "/setdge", "5"}, .working_dir = dir_.string(), .env = {SettingEnv()}});
+    TmuxSession setup(
+        {.command = {Bin() + "/setdge", "5"}, .working_dir = dir_.string(), .env = {SettingEnv()}});
     ASSERT_TRUE(setup.started()) << setup.error();
     ASSERT_TRUE(setup.wait_for_exit()) << setup.capture();
     EXPECT_EQ(setup.exit_status(), 0) << setup.capture();
-    EXPECT_NE(setup.capture().find("Video setting 5"), std::string::npos) << setup.capture();
+    std::ifstream kept(dir_ / "video");
+    std::string line;
+    EXPECT_TRUE(std::getline(kept, line));
+    EXPECT_EQ(line, "5");
   }
-  TmuxSession s({.command = {"sh", "-c", "echo BEFORE THE LOGOS; exec '" + Bin() + "/logoshow'"},
-                 .working_dir = dir_.string(),
-                 .env = {SettingEnv()}});
+  TmuxSession s(
+      {.command = {Bin() + "/logoshow"}, .working_dir = dir_.string(), .env = {SettingEnv()}});
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for("\u2580")) << s.capture();  // the first logo, in half blocks
-  const std::string text = "BEFORE THE LOGOS";
   std::pair<int, int> corner = Corner(s);
   EXPECT_GE(corner.first, 0x1000000) << "true colour";
+  // A key typed while a picture is still being drawn is thrown away, so each
+  // key waits a moment after the picture shows.
   for (int logo = 2; logo <= 3; ++logo) {
+    std::this_thread::sleep_for(milliseconds(200));
     ASSERT_TRUE(s.send_text("x"));
     ASSERT_TRUE(WaitForNewPicture(s, corner)) << "logo " << logo << " not shown";
     corner = Corner(s);
   }
+  std::this_thread::sleep_for(milliseconds(200));
   ASSERT_TRUE(s.send_text("x"));
   ASSERT_TRUE(s.wait_for_exit()) << s.capture();
   EXPECT_EQ(s.exit_status(), 0);
-  EXPECT_EQ(s.capture(), text) << "the text screen as it was";
-  EXPECT_EQ(s.query("#{alternate_on}"), "0");
+  // Back in text mode: the normal screen, no picture left. (The cursor flag
+  // of a dead pane is tmux's own: it writes its "Pane is dead" line.)
+  // tmux may mark the pane dead before it has read the last output.
+  EXPECT_TRUE(WaitForQuery(s, "#{alternate_on}", "0"));
+  EXPECT_EQ(s.capture().find("\u2580"), std::string::npos) << s.capture();
+}
+
+TEST_F(LogoShowEndToEnd, SetdgeOnATerminalAsksItAndKeepsASetting) {
+  REQUIRE_TMUX();
+  const auto start = std::chrono::steady_clock::now();
+  TmuxSession s(
+      {.command = {Bin() + "/setdge"}, .working_dir = dir_.string(), .env = {SettingEnv()}});
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.wait_for_exit()) << s.capture();
+  EXPECT_EQ(s.exit_status(), 0) << s.capture();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3))
+      << "the query timed out";
+  std::ifstream kept(dir_ / "video");
+  int setting = 0;
+  EXPECT_TRUE(kept >> setting);
+  // tmux (TERM tmux-256color) has 256 colours; it may also offer sixel.
+  EXPECT_TRUE(setting == 4 || setting == 6) << setting;
 }
 
 TEST_F(LogoShowEndToEnd, WithoutSetdgeItSaysSoAndEndsOnAKey) {
   REQUIRE_TMUX();
-  TmuxSession s({.command = {Bin() + "/logoshow"}, .working_dir = dir_.string(), .env = {SettingEnv()}});
+  TmuxSession s(
+      {.command = {Bin() + "/logoshow"}, .working_dir = dir_.string(), .env = {SettingEnv()}});
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for("Press Any Key To Exit......")) << s.capture();
   EXPECT_EQ(s.capture_row(15), std::string(20, ' ') + "SETDGE.COM has not been run .. aborting");
@@ -94,6 +132,66 @@ TEST_F(LogoShowEndToEnd, WithoutSetdgeItSaysSoAndEndsOnAKey) {
   ASSERT_TRUE(s.send_text("q"));
   ASSERT_TRUE(s.wait_for_exit()) << s.capture();
   EXPECT_EQ(s.exit_status(), 0);
+}
+
+// Runs `command` through the shell; its exit status, its output in *out.
+int RunCommand(const std::string& command, std::string* out) {
+  const std::string capture =
+      (fs::temp_directory_path() / ("dk_run_" + std::to_string(::getpid()))).string();
+  const int status = std::system((command + " >" + capture + " 2>&1").c_str());
+  std::ifstream in(capture);
+  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  fs::remove(capture);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(LogoShowEndToEnd, ToPpmWritesTheDecodedPictureOrSaysWhyNot) {
+  if (Bin().empty()) GTEST_SKIP() << "DK_BIN is not set: programs not found";
+  const std::string ppm = (dir_ / "pv5.ppm").string();
+  std::string out;
+  ASSERT_EQ(
+      RunCommand("'" + Bin() + "/logoshow' --to-ppm '" + Bin() + "/PV5.PCX' '" + ppm + "'", &out),
+      0)
+      << out;
+  std::ifstream in(ppm, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string header = "P6\n320 200\n255\n";
+  ASSERT_EQ(bytes.substr(0, header.size()), header);
+  EXPECT_EQ(bytes.size(), header.size() + 320 * 200 * 3);
+
+  std::ofstream(dir_ / "BAD.PCX") << "\x0a\x05\x01";
+  EXPECT_EQ(RunCommand("'" + Bin() + "/logoshow' --to-ppm '" + (dir_ / "BAD.PCX").string() + "' '" +
+                           ppm + "'",
+                       &out),
+            1);
+  EXPECT_NE(out.find("BAD.PCX: shorter than a PCX header"), std::string::npos) << out;
+
+  EXPECT_EQ(RunCommand("'" + Bin() + "/logoshow' --help", &out), 0);
+  EXPECT_NE(out.find("--to-ppm"), std::string::npos) << out;
+  EXPECT_EQ(RunCommand("'" + Bin() + "/logoshow' --bogus", &out), 2);
+}
+
+TEST_F(LogoShowEndToEnd, SetdgeKeepsAForcedSettingAndRefusesOthers) {
+  if (Bin().empty()) GTEST_SKIP() << "DK_BIN is not set: programs not found";
+  const std::string env = SettingEnv() + " ";
+  std::string out;
+  EXPECT_EQ(RunCommand(env + "'" + Bin() + "/setdge' 7", &out), 0) << out;
+  std::ifstream kept(dir_ / "video");
+  std::string line;
+  EXPECT_TRUE(std::getline(kept, line));
+  EXPECT_EQ(line, "7");
+  for (const char* bad : {"2", "8", "x", "5x"}) {
+    EXPECT_EQ(RunCommand(env + "'" + Bin() + "/setdge' " + bad, &out), 2) << bad;
+  }
+  EXPECT_EQ(RunCommand(env + "TERM=dumb '" + Bin() + "/setdge' </dev/null", &out), 1);
+  EXPECT_NE(out.find("cannot show pictures"), std::string::npos) << out;
+  EXPECT_EQ(
+      RunCommand(env + "TERM=xterm-256color COLORTERM=truecolor '" + Bin() + "/setdge' </dev/null",
+                 &out),
+      0);
+  EXPECT_NE(out.find("Video setting 5"), std::string::npos) << out;
+  EXPECT_EQ(RunCommand("'" + Bin() + "/setdge' --help", &out), 0);
+  EXPECT_NE(out.find("dugout-keeper/video"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ int Show() {
     return 1;
   }
   dk::logo::TerminalGraphicsKit kit(*terminal, config);
-  dk::logo::LogoShowContext ctx(*terminal, kit);
+  dk::Screens screens(*terminal);
+  dk::logo::LogoShowContext ctx(screens, kit);
   dk::logo::LOGOSHOW(ctx);
   return 0;
 }

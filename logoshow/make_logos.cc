@@ -14,8 +14,8 @@
 
 #include "logoshow/logo_art.h"
 #include "logoshow/logo_names.h"
-#include "logoshow/video_setting.h"
 #include "logoshow/pcx_encoder.h"
+#include "logoshow/video_setting.h"
 
 namespace {
 
@@ -36,13 +36,16 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   for (const dk::logo::LogoMember& logo : dk::logo::kLogos) {
-    for (int setting = dk::logo::kFirstVideoSetting; setting <= dk::logo::kLastVideoSetting; ++setting) {
+    for (int setting = dk::logo::kFirstVideoSetting; setting <= dk::logo::kLastVideoSetting;
+         ++setting) {
       const int width = setting <= 5 ? 320 : 640;
       const dk::logo::Picture pic = dk::logo::DrawLogo(logo.letters, width, width * 5 / 8);
       const std::vector<uint8_t> bytes = dk::logo::EncodePcx(pic, KindFor(setting));
-      const std::filesystem::path path = dir / dk::logo::LogoFileName(logo, std::to_string(setting));
+      const std::filesystem::path path =
+          dir / dk::logo::LogoFileName(logo, std::to_string(setting));
       std::ofstream out(path, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      out.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
       out.close();
       if (!out) {
         std::fprintf(stderr, "make_logos: cannot write %s\n", path.c_str());

@@ -1,6 +1,7 @@
 #include "logoshow/pcx_decoder.h"
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -83,7 +84,8 @@ Palette LargePalette(std::span<const uint8_t> f) {
   const size_t block = 1 + 3 * 256;
   if (f.size() >= pcx::kHeaderSize + block && f[f.size() - block] == pcx::kPaletteMarker) {
     const size_t start = f.size() - block + 1;
-    for (size_t i = 0; i < 256; ++i) p[i] = {f[start + 3 * i], f[start + 3 * i + 1], f[start + 3 * i + 2], 255};
+    for (size_t i = 0; i < 256; ++i)
+      p[i] = {f[start + 3 * i], f[start + 3 * i + 1], f[start + 3 * i + 2], 255};
   } else {
     for (size_t i = 0; i < 256; ++i) {
       const auto v = static_cast<uint8_t>(i);
@@ -141,7 +143,8 @@ Rgba PixelOf(const Header& h, const Palette& pal, const uint8_t* line, int x) {
       return pal[(line[ux / 2] >> (ux % 2 == 0 ? 4 : 0)) & 15u];
     default:
       if (h.planes == 1) return pal[line[ux]];
-      return {line[ux], line[bpl + ux], line[2 * bpl + ux], h.planes == 4 ? line[3 * bpl + ux] : uint8_t{255}};
+      return {line[ux], line[bpl + ux], line[2 * bpl + ux],
+              h.planes == 4 ? line[3 * bpl + ux] : uint8_t{255}};
   }
 }
 
@@ -151,15 +154,17 @@ PcxResult DecodePcx(std::span<const uint8_t> file) {
   if (file.size() < pcx::kHeaderSize) return Fail("shorter than a PCX header");
   if (file[pcx::kManufacturer] != pcx::kManufacturerByte) return Fail("not a PCX file");
   const Header h = ParseHeader(file);
-  if (h.version > 5 || h.version == 1) return Fail("unknown PCX version " + std::to_string(h.version));
+  if (h.version > 5 || h.version == 1)
+    return Fail("unknown PCX version " + std::to_string(h.version));
   if (h.encoding > 1) return Fail("unknown PCX encoding " + std::to_string(h.encoding));
   if (!KindSupported(h)) {
-    return Fail("unsupported kind: " + std::to_string(h.bits) + " bits x " + std::to_string(h.planes) +
-                " planes");
+    return Fail("unsupported kind: " + std::to_string(h.bits) + " bits x " +
+                std::to_string(h.planes) + " planes");
   }
   if (h.width <= 0 || h.height <= 0 || h.width > kMaxPcxSide || h.height > kMaxPcxSide) {
     return Fail("damaged picture size");
   }
+  if (int64_t{h.width} * h.height > kMaxPcxPixels) return Fail("picture too large");
   if (h.bytes_per_line * 8 < size_t(h.width) * size_t(h.bits)) return Fail("damaged line length");
 
   const auto data = file.subspan(pcx::kHeaderSize);
@@ -182,6 +187,12 @@ PcxResult DecodePcx(std::span<const uint8_t> file) {
 }
 
 PcxResult ReadPcxFile(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) return Fail(path + ": cannot open");
+  if (!std::filesystem::is_regular_file(status)) return Fail(path + ": not a regular file");
+  if (std::filesystem::file_size(path, ec) > kMaxPcxFileBytes || ec)
+    return Fail(path + ": file too large");
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail(path + ": cannot open");
   std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

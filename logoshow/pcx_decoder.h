@@ -35,12 +35,18 @@ struct PcxResult {
 
 // Largest width or height accepted; beyond it a file is refused as damaged.
 inline constexpr int kMaxPcxSide = 16384;
+// Largest picture accepted (128 MiB of pixels), whatever the file holds.
+inline constexpr int64_t kMaxPcxPixels = int64_t{1} << 25;
 
 // Decodes the bytes of a whole PCX file.
 PcxResult DecodePcx(std::span<const uint8_t> file);
 
-// Reads and decodes the PCX file at `path`. A missing or unreadable file
-// gives an error naming it.
+// Largest file ReadPcxFile reads.
+inline constexpr uintmax_t kMaxPcxFileBytes = uintmax_t{64} << 20;
+
+// Reads and decodes the PCX file at `path`. A missing or unreadable file, one
+// that is not a regular file (a folder, a pipe) or one larger than
+// kMaxPcxFileBytes gives an error naming it.
 PcxResult ReadPcxFile(const std::string& path);
 
 }  // namespace dk::logo

@@ -14,7 +14,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // A header for a small hand-made file.
-Bytes Header(int version, int encoding, int bits, int planes, int width, int height, int bytes_per_line) {
+Bytes Header(int version, int encoding, int bits, int planes, int width, int height,
+             int bytes_per_line) {
   Bytes h(pcx::kHeaderSize, 0);
   h[pcx::kManufacturer] = pcx::kManufacturerByte;
   h[pcx::kVersion] = static_cast<uint8_t>(version);
@@ -50,10 +51,15 @@ Picture Pattern(PcxKind kind) {
     for (int x = 0; x < pic.width; ++x) {
       const int i = x * 7 + y * 13;
       switch (kind) {
-        case PcxKind::k16Colour: pic.at(x, y) = palette[size_t(i % 16)]; break;
-        case PcxKind::k256Colour: pic.at(x, y) = palette[size_t(i % 256)]; break;
+        case PcxKind::k16Colour:
+          pic.at(x, y) = palette[size_t(i % 16)];
+          break;
+        case PcxKind::k256Colour:
+          pic.at(x, y) = palette[size_t(i % 256)];
+          break;
         case PcxKind::k24Bit:
-          pic.at(x, y) = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(x < 20 ? 200 : 0xC3)};
+          pic.at(x, y) = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                          static_cast<uint8_t>(x < 20 ? 200 : 0xC3)};
           break;
       }
     }
@@ -82,7 +88,8 @@ TEST(PcxDecoder, ReadsEachKindOfPixelLayout) {
     Bytes file;
     std::vector<Rgba> want;  // first line, left to right
   };
-  Bytes cga = Join(Header(5, 1, 2, 1, 5, 1, 2), {0x1B, 0xC1, 0xC0});  // 00 01 10 11 | 11 (a run of one)
+  Bytes cga =
+      Join(Header(5, 1, 2, 1, 5, 1, 2), {0x1B, 0xC1, 0xC0});  // 00 01 10 11 | 11 (a run of one)
   Bytes packed = Join(Header(5, 1, 4, 1, 3, 1, 2), {0x01, 0x20});
   Bytes planar = Join(Header(5, 1, 1, 3, 3, 1, 2), {0xA0, 0x00, 0x60, 0x00, 0x60, 0x00});
   for (Bytes* f : {&cga, &packed, &planar}) {
@@ -98,9 +105,11 @@ TEST(PcxDecoder, ReadsEachKindOfPixelLayout) {
       {"4 bits, two pixels a byte", packed, {c0, c1, c2}},
       // bit planes: pixel 0 = 1 (plane 0), pixel 1 = 2 + 4, pixel 2 = 1 + 2 + 4
       {"1 bit x 3 planes", planar, {c1, c2, c3}},
-      {"8 bits, stored plain, grey without a palette", Join(Header(5, 0, 8, 1, 3, 1, 4), {0, 128, 255, 9}),
+      {"8 bits, stored plain, grey without a palette",
+       Join(Header(5, 0, 8, 1, 3, 1, 4), {0, 128, 255, 9}),
        {{0, 0, 0, 255}, {128, 128, 128, 255}, {255, 255, 255, 255}}},
-      {"8 bits x 4 planes keeps alpha", Join(Header(5, 1, 8, 4, 1, 1, 2), {1, 0, 2, 0, 3, 0, 4, 0}),
+      {"8 bits x 4 planes keeps alpha",
+       Join(Header(5, 1, 8, 4, 1, 1, 2), {1, 0, 2, 0, 3, 0, 4, 0}),
        {{1, 2, 3, 4}}},
   };
   for (const Case& c : cases) {
@@ -108,7 +117,8 @@ TEST(PcxDecoder, ReadsEachKindOfPixelLayout) {
     const PcxResult got = DecodePcx(c.file);
     ASSERT_TRUE(got.ok()) << got.error;
     ASSERT_EQ(got.picture->width, static_cast<int>(c.want.size()));
-    for (size_t x = 0; x < c.want.size(); ++x) EXPECT_EQ(got.picture->at(static_cast<int>(x), 0), c.want[x]) << x;
+    for (size_t x = 0; x < c.want.size(); ++x)
+      EXPECT_EQ(got.picture->at(static_cast<int>(x), 0), c.want[x]) << x;
   }
 }
 
@@ -162,9 +172,11 @@ TEST(PcxDecoder, DamagedHeadersAreRefused) {
       {"4 bits x 2 planes", Join(Header(5, 1, 4, 2, 2, 1, 2), {1, 2}), "unsupported"},
       {"line shorter than the width", Join(Header(5, 1, 8, 1, 9, 1, 2), {1, 2}), "line length"},
       {"width below 1", negative_width, "size"},
-      // 16000 x 16000 x 3 planes claimed by a few bytes: refused before any allocation.
-      {"huge size in a tiny file", Join(Header(5, 1, 8, 3, 16000, 16000, 16000), {0xFF, 0}), "truncated"},
+      // 5000 x 5000 x 3 planes claimed by a few bytes: refused before any allocation.
+      {"huge size in a tiny file", Join(Header(5, 1, 8, 3, 5000, 5000, 5000), {0xFF, 0}),
+       "truncated"},
       {"too wide", Join(Header(5, 1, 8, 1, 20000, 1, 20000), {0xFF, 0}), "size"},
+      {"too many pixels", Join(Header(5, 1, 8, 1, 8000, 8000, 8000), {0xFF, 0}), "too large"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -174,10 +186,13 @@ TEST(PcxDecoder, DamagedHeadersAreRefused) {
   }
 }
 
-TEST(PcxDecoder, MissingFileIsAnErrorNamingIt) {
-  const PcxResult got = ReadPcxFile("/nonexistent/XX9.PCX");
-  EXPECT_FALSE(got.ok());
-  EXPECT_NE(got.error.find("XX9.PCX"), std::string::npos) << got.error;
+TEST(PcxDecoder, FilesThatCannotBeReadAreErrorsNamingThem) {
+  const PcxResult missing = ReadPcxFile("/nonexistent/XX9.PCX");
+  EXPECT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error, "/nonexistent/XX9.PCX: cannot open");
+  const PcxResult folder = ReadPcxFile("/tmp");
+  EXPECT_FALSE(folder.ok());
+  EXPECT_EQ(folder.error, "/tmp: not a regular file");
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const dk::logo::PcxResult result = dk::logo::DecodePcx({data, size});
   if (result.ok()) {
     const dk::logo::Picture& pic = *result.picture;
-    if (pic.pixels.size() != static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height)) __builtin_trap();
+    if (pic.pixels.size() != static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height))
+      __builtin_trap();
     // What PICREAD does next with a decoded picture.
     (void)dk::logo::ScaleToFit(pic, 80, 50);
   } else if (result.error.empty()) {

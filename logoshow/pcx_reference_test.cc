@@ -1,11 +1,10 @@
-#include "logoshow/pcx_decoder.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
+#include "logoshow/pcx_decoder.h"
 #include "logoshow/png_reader.h"
 
 namespace dk::logo {
@@ -68,10 +67,10 @@ TEST(PcxDecoder, MatchesReferenceRenderingsPixelForPixel) {
         if (!c.compare_alpha) g.a = w.a = 255;
         if (g == w) continue;
         if (differing++ == 0) {
-          first = "at " + std::to_string(x) + "," + std::to_string(y) + " got " + std::to_string(g.r) + "/" +
-                  std::to_string(g.g) + "/" + std::to_string(g.b) + "/" + std::to_string(g.a) + " want " +
-                  std::to_string(w.r) + "/" + std::to_string(w.g) + "/" + std::to_string(w.b) + "/" +
-                  std::to_string(w.a);
+          first = "at " + std::to_string(x) + "," + std::to_string(y) + " got " +
+                  std::to_string(g.r) + "/" + std::to_string(g.g) + "/" + std::to_string(g.b) +
+                  "/" + std::to_string(g.a) + " want " + std::to_string(w.r) + "/" +
+                  std::to_string(w.g) + "/" + std::to_string(w.b) + "/" + std::to_string(w.a);
         }
       }
     }

@@ -21,7 +21,8 @@ struct Picture {
   std::vector<Rgba> pixels;  // width * height entries
 
   Picture() = default;
-  Picture(int w, int h, Rgba fill = {}) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
+  Picture(int w, int h, Rgba fill = {})
+      : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
   // REQUIRES: 0 <= x < width, 0 <= y < height.
   Rgba& at(int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
   const Rgba& at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }

@@ -38,7 +38,8 @@ Picture ScaleToFit(const Picture& src, int max_width, int max_height) {
         }
       }
       const uint64_t n = uint64_t(x1 - x0) * uint64_t(y1 - y0);
-      out.at(dx, dy) = {static_cast<uint8_t>((r + n / 2) / n), static_cast<uint8_t>((g + n / 2) / n),
+      out.at(dx, dy) = {static_cast<uint8_t>((r + n / 2) / n),
+                        static_cast<uint8_t>((g + n / 2) / n),
                         static_cast<uint8_t>((b + n / 2) / n), 255};
     }
   }

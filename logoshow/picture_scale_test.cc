@@ -10,11 +10,11 @@ TEST(PictureScale, FitsKeepingTheShape) {
     int w, h, max_w, max_h, want_w, want_h;
   };
   const Case cases[] = {
-      {320, 200, 80, 50, 80, 50},   // same shape
-      {100, 100, 80, 50, 50, 50},   // limited by the height
-      {10, 1, 80, 50, 80, 8},       // limited by the width
-      {32, 32, 800, 480, 480, 480}, // grown
-      {5000, 1, 80, 50, 80, 1},     // never below one pixel
+      {320, 200, 80, 50, 80, 50},    // same shape
+      {100, 100, 80, 50, 50, 50},    // limited by the height
+      {10, 1, 80, 50, 80, 8},        // limited by the width
+      {32, 32, 800, 480, 480, 480},  // grown
+      {5000, 1, 80, 50, 80, 1},      // never below one pixel
   };
   for (const Case& c : cases) {
     const Picture out = ScaleToFit(Picture(c.w, c.h), c.max_w, c.max_h);

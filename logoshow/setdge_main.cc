@@ -64,6 +64,8 @@ void QueryTerminal(dk::logo::TerminalFacts& facts) {
       }
     }
   }
+  // Answers that came too late must not reach the shell as typed input.
+  tcflush(STDIN_FILENO, TCIFLUSH);
   tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }
 
@@ -77,7 +79,8 @@ std::vector<std::string> TerminfoDirs() {
     if (colon > start) dirs.push_back(list.substr(start, colon - start));
     start = colon + 1;
   }
-  for (const char* d : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) dirs.emplace_back(d);
+  for (const char* d : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"})
+    dirs.emplace_back(d);
   return dirs;
 }
 
@@ -105,8 +108,10 @@ int main(int argc, char** argv) {
     QueryTerminal(facts);
     setting = dk::logo::DetectSetting(facts);
     if (setting == 0) {
-      std::fprintf(stderr, "setdge: this terminal (TERM=%s) cannot show pictures; choose a setting with setdge N\n",
-                   facts.term.c_str());
+      std::fprintf(
+          stderr,
+          "setdge: this terminal (TERM=%s) cannot show pictures; choose a setting with setdge N\n",
+          facts.term.c_str());
       return 1;
     }
   } else {
@@ -123,6 +128,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "setdge: %s\n", error.c_str());
     return 1;
   }
-  std::printf("Video setting %d (%s) kept in %s\n", setting, dk::logo::SettingDescription(setting), path->c_str());
+  std::printf("Video setting %d (%s) kept in %s\n", setting, dk::logo::SettingDescription(setting),
+              path->c_str());
   return 0;
 }

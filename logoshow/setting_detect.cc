@@ -8,7 +8,9 @@
 namespace dk::logo {
 namespace {
 
-bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+bool Contains(std::string_view s, std::string_view part) {
+  return s.find(part) != std::string_view::npos;
+}
 
 // True when the device attributes ("\x1b[?62;4;22c") list `attribute`.
 bool HasAttribute(std::string_view da, std::string_view attribute) {
@@ -26,7 +28,8 @@ bool HasAttribute(std::string_view da, std::string_view attribute) {
 }
 
 int Le16(std::string_view b, size_t at) {
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8)));
+  return static_cast<int16_t>(
+      static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8)));
 }
 
 }  // namespace
@@ -56,7 +59,9 @@ int TerminfoColoursOf(std::string_view e) {
   at += kColoursIndex * number_size;
   if (at + number_size > e.size()) return -1;
   const auto b = [&](size_t i) { return uint32_t{static_cast<uint8_t>(e[at + i])}; };
-  const int colours = number_size == 2 ? Le16(e, at) : static_cast<int32_t>(b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24);
+  const int colours = number_size == 2
+                          ? Le16(e, at)
+                          : static_cast<int32_t>(b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24);
   return std::max(colours, 0);  // negative: the entry has no colours
 }
 
@@ -68,7 +73,8 @@ int TerminfoColours(const std::string& term, const std::vector<std::string>& dir
     for (const std::string& sub : {std::string(1, term[0]), hex.str()}) {
       std::ifstream in(dir + "/" + sub + "/" + term, std::ios::binary);
       if (!in) continue;
-      const std::string entry((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string entry((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
       return TerminfoColoursOf(entry);
     }
   }

@@ -9,11 +9,11 @@ namespace dk::logo {
 
 // What is known about the terminal.
 struct TerminalFacts {
-  std::string term;              // $TERM
-  std::string colorterm;         // $COLORTERM
-  int terminfo_colours = -1;     // "colors" of the terminfo entry; -1 unknown
-  std::string device_attributes; // the answer to the device-attributes query; "" none
-  bool kitty_graphics = false;   // the terminal answered the kitty graphics query with OK
+  std::string term;               // $TERM
+  std::string colorterm;          // $COLORTERM
+  int terminfo_colours = -1;      // "colors" of the terminfo entry; -1 unknown
+  std::string device_attributes;  // the answer to the device-attributes query; "" none
+  bool kitty_graphics = false;    // the terminal answered the kitty graphics query with OK
 };
 
 // The best setting for those facts: 7 with kitty graphics, 6 when the device
@@ -34,7 +34,8 @@ int TerminfoColoursOf(std::string_view entry);
 
 // The query setdge sends when the keyboard is a terminal: a kitty graphics
 // query, then a device-attributes request that every terminal answers.
-inline constexpr std::string_view kTerminalQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c";
+inline constexpr std::string_view kTerminalQuery =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c";
 
 // Reads the answers to kTerminalQuery out of what the terminal sent: sets
 // facts->device_attributes and facts->kitty_graphics. Returns true once the

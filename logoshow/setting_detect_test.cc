@@ -1,11 +1,10 @@
 #include "logoshow/setting_detect.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 namespace dk::logo {
 namespace {
@@ -66,7 +65,8 @@ TEST(SettingDetect, ReadsTheColoursOfCompiledTerminfoEntries) {
   EXPECT_EQ(TerminfoColoursOf(Entry(false, 256).substr(0, 30)), -1) << "cut short";
   EXPECT_EQ(TerminfoColoursOf("not terminfo"), -1);
 
-  const auto dir = std::filesystem::temp_directory_path() / ("dk_terminfo_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("dk_terminfo_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "q");
   std::filesystem::create_directories(dir / "71");  // hexadecimal folder of 'q'
   std::ofstream(dir / "q" / "qterm", std::ios::binary) << Entry(false, 88);

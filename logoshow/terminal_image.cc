@@ -22,8 +22,8 @@ std::string SgrColour(Rgba c, CellColours colours, bool background) {
     case CellColours::k256:
       return (background ? "48;5;" : "38;5;") + std::to_string(NearestCubeOrGrey(c));
     case CellColours::kTrue:
-      return (background ? "48;2;" : "38;2;") + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" +
-             std::to_string(c.b);
+      return (background ? "48;2;" : "38;2;") + std::to_string(c.r) + ";" + std::to_string(c.g) +
+             ";" + std::to_string(c.b);
   }
   return {};
 }
@@ -34,7 +34,8 @@ std::string Base64(const std::vector<uint8_t>& bytes) {
   std::string out;
   out.reserve((bytes.size() + 2) / 3 * 4);
   for (size_t i = 0; i < bytes.size(); i += 3) {
-    const uint32_t n = (uint32_t{bytes[i]} << 16) | (i + 1 < bytes.size() ? uint32_t{bytes[i + 1]} << 8 : 0) |
+    const uint32_t n = (uint32_t{bytes[i]} << 16) |
+                       (i + 1 < bytes.size() ? uint32_t{bytes[i + 1]} << 8 : 0) |
                        (i + 2 < bytes.size() ? uint32_t{bytes[i + 2]} : 0);
     out += kBase64[(n >> 18) & 63];
     out += kBase64[(n >> 12) & 63];
@@ -83,21 +84,25 @@ std::string HalfBlockImage(const Picture& canvas, CellColours colours, int top, 
 std::string SixelImage(const Picture& pic) {
   const auto palette = MakePalette256();
   std::vector<uint8_t> index(pic.pixels.size());
-  for (size_t i = 0; i < pic.pixels.size(); ++i) index[i] = static_cast<uint8_t>(NearestCubeOrGrey(pic.pixels[i]));
+  for (size_t i = 0; i < pic.pixels.size(); ++i)
+    index[i] = static_cast<uint8_t>(NearestCubeOrGrey(pic.pixels[i]));
 
-  std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(pic.width) + ";" + std::to_string(pic.height);
+  std::string out =
+      "\x1bP0;1;0q\"1;1;" + std::to_string(pic.width) + ";" + std::to_string(pic.height);
   std::array<bool, 256> used{};
   for (uint8_t i : index) used[i] = true;
   for (int c = 0; c < 256; ++c) {
     if (!used[c]) continue;
     out += '#' + std::to_string(c) + ";2;" + std::to_string(palette[c].r * 100 / 255) + ";" +
-           std::to_string(palette[c].g * 100 / 255) + ";" + std::to_string(palette[c].b * 100 / 255);
+           std::to_string(palette[c].g * 100 / 255) + ";" +
+           std::to_string(palette[c].b * 100 / 255);
   }
   std::vector<uint8_t> masks(size_t(pic.width));
   for (int top = 0; top < pic.height; top += 6) {
     std::array<bool, 256> in_band{};
     for (int y = top; y < std::min(top + 6, pic.height); ++y) {
-      for (int x = 0; x < pic.width; ++x) in_band[index[size_t(y) * size_t(pic.width) + size_t(x)]] = true;
+      for (int x = 0; x < pic.width; ++x)
+        in_band[index[size_t(y) * size_t(pic.width) + size_t(x)]] = true;
     }
     bool first = true;
     for (int c = 0; c < 256; ++c) {
@@ -105,7 +110,8 @@ std::string SixelImage(const Picture& pic) {
       std::fill(masks.begin(), masks.end(), uint8_t{0});
       for (int y = top; y < std::min(top + 6, pic.height); ++y) {
         for (int x = 0; x < pic.width; ++x) {
-          if (index[size_t(y) * size_t(pic.width) + size_t(x)] == c) masks[size_t(x)] |= uint8_t(1u << (y - top));
+          if (index[size_t(y) * size_t(pic.width) + size_t(x)] == c)
+            masks[size_t(x)] |= uint8_t(1u << (y - top));
         }
       }
       if (!first) out += '$';

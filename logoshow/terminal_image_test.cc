@@ -46,7 +46,8 @@ TEST(ColourTables, DirectNearestColourAgreesWithTheFullSearch) {
     for (int g = 0; g < 256; g += 15) {
       for (int b = 0; b < 256; b += 5) {
         const Rgba c{uint8_t(r), uint8_t(g), uint8_t(b), 255};
-        ASSERT_EQ(NearestCubeOrGrey(c), NearestColour(palette.data(), 16, 255, c)) << r << "," << g << "," << b;
+        ASSERT_EQ(NearestCubeOrGrey(c), NearestColour(palette.data(), 16, 255, c))
+            << r << "," << g << "," << b;
       }
     }
   }
@@ -119,7 +120,8 @@ TEST(SixelImage, DecodesBackToTheNearestPaletteColours) {
   ASSERT_EQ(img.height, 8);
   for (int y = 0; y < pic.height; ++y) {
     for (int x = 0; x < pic.width; ++x) {
-      EXPECT_EQ(img.index[size_t(y) * 9 + size_t(x)], NearestCubeOrGrey(pic.at(x, y))) << x << "," << y;
+      EXPECT_EQ(img.index[size_t(y) * 9 + size_t(x)], NearestCubeOrGrey(pic.at(x, y)))
+          << x << "," << y;
     }
   }
   // Only the three colours used are defined, as percentages.
@@ -160,7 +162,8 @@ TEST(KittyImage, SendsTheRgbBytesInChunksWithThePlacementFirst) {
     at = end;
   }
   ASSERT_EQ(chunks.size(), 2u);
-  EXPECT_EQ(chunks[0].rfind("a=T,f=24,s=50,v=40,c=5,r=2,C=1,q=2,m=1;", 0), 0u) << chunks[0].substr(0, 60);
+  EXPECT_EQ(chunks[0].rfind("a=T,f=24,s=50,v=40,c=5,r=2,C=1,q=2,m=1;", 0), 0u)
+      << chunks[0].substr(0, 60);
   EXPECT_EQ(chunks[1].rfind("m=0;", 0), 0u);
   std::string data;
   for (const std::string& c : chunks) data += c.substr(c.find(';') + 1);

@@ -8,12 +8,18 @@ namespace dk::logo {
 
 const char* SettingDescription(int setting) {
   switch (setting) {
-    case 3: return "16 colours, half-block characters";
-    case 4: return "256 colours, half-block characters";
-    case 5: return "true colour (24-bit), half-block characters";
-    case 6: return "sixel graphics";
-    case 7: return "kitty graphics protocol";
-    default: return "";
+    case 3:
+      return "16 colours, half-block characters";
+    case 4:
+      return "256 colours, half-block characters";
+    case 5:
+      return "true colour (24-bit), half-block characters";
+    case 6:
+      return "sixel graphics";
+    case 7:
+      return "kitty graphics protocol";
+    default:
+      return "";
   }
 }
 

@@ -1,11 +1,10 @@
 #include "logoshow/video_setting.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 namespace dk::logo {
 namespace {
@@ -18,7 +17,8 @@ TEST(VideoSetting, PathComesFromTheFirstVariableSet) {
 }
 
 TEST(VideoSetting, SavedSettingIsLoadedAndBadFilesGiveZero) {
-  const auto dir = std::filesystem::temp_directory_path() / ("dk_video_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("dk_video_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   const std::string path = (dir / "sub" / "video").string();
   EXPECT_EQ(LoadVideoSetting(path), 0) << "missing file";

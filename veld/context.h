@@ -66,20 +66,15 @@ class VeldContext {
   File<Vu3pntrRecord> PRN{kVu3pntrDecl, dir};
 
   // ---- Values shared by the procedures ----------------------------------------------
-  int action = 0;         // 0 done or picked, 1 add, 2 change, 3 delete, 4 look up
-  int choice = 0;         // item number chosen in the last menu worked; 0 none
-  String<30> message;     // the entry forms' message line
-  String<45> heading;     // the heading a lookup list shows
-  int delete_scope = 0;   // where DEL_PROC starts (see members/delete_passes.h)
+  int action = 0;        // 0 done or picked, 1 add, 2 change, 3 delete, 4 look up
+  int choice = 0;        // item number chosen in the last menu worked; 0 none
+  String<30> message;    // the entry forms' message line
+  String<45> heading;    // the heading a lookup list shows
+  int delete_scope = 0;  // where DEL_PROC starts (see members/delete_passes.h)
 
   Terminal& terminal;
   Screens screens;
   ProgramSettings settings;
-  // Runs a procedure of a library that builds on this one (the selection
-  // lists and entry forms) by name; false when it has none of that name.
-  // Set by the program; the registry asks it before its placeholders.
-  using ProcedureResolver = bool (*)(VeldContext& ctx, std::string_view name);
-  ProcedureResolver more_procedures = nullptr;
   // Ends the program when the user quits at a stop message during work:
   // closes the files and gives the terminal back. Tests leave it empty (the
   // stop message then returns to its caller).

@@ -34,9 +34,14 @@ constexpr TextSpec kRebuildTexts[] = {
     {.row = 8, .col = 6, .text = "CURRENTLY REBUILDING FILE"},
     {.row = 8, .col = 35, .text = "OF 23"},
 };
-constexpr FieldSpec kRebuildCount[] = {{.kind = FieldKind::kNumber, .row = 8, .col = 32, .mask = "z9"}};
-constexpr ScreenSpec kRebuildWindow{.rows = 14, .cols = 43, .base = 0x07, .help_id = "VELD02",
-                                    .boxes = kRebuildFrame, .texts = kRebuildTexts,
+constexpr FieldSpec kRebuildCount[] = {
+    {.kind = FieldKind::kNumber, .row = 8, .col = 32, .mask = "z9"}};
+constexpr ScreenSpec kRebuildWindow{.rows = 14,
+                                    .cols = 43,
+                                    .base = 0x07,
+                                    .help_id = "VELD02",
+                                    .boxes = kRebuildFrame,
+                                    .texts = kRebuildTexts,
                                     .displays = kRebuildCount};
 
 }  // namespace

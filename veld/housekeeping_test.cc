@@ -1,8 +1,15 @@
 #include "veld/housekeeping.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "veld/members/delete_passes.h"
@@ -110,14 +117,20 @@ TEST_F(CascadeTest, PlayerTakesEverythingButHisSales) {
   for (RecordFile* file : std::initializer_list<RecordFile*>{&ctx.CAR, &ctx.INV, &ctx.AUT, &ctx.MVA,
                                                              &ctx.PER, &ctx.STA})
     EXPECT_FALSE(file->is_open()) << file->decl().file_name;
-  ExpectCounts({{&ctx.CAR, "NAMENUM", 7, 0},   {&ctx.INV, "NAMENUM", 7, 0},
-                {&ctx.AUT, "NAMENUM", 7, 0},   {&ctx.MVA, "NAMENUM", 7, 0},
-                {&ctx.PER, "NAMENUM", 7, 0},   {&ctx.STA, "NAMENUM", 7, 0},
+  ExpectCounts({{&ctx.CAR, "NAMENUM", 7, 0},
+                {&ctx.INV, "NAMENUM", 7, 0},
+                {&ctx.AUT, "NAMENUM", 7, 0},
+                {&ctx.MVA, "NAMENUM", 7, 0},
+                {&ctx.PER, "NAMENUM", 7, 0},
+                {&ctx.STA, "NAMENUM", 7, 0},
                 {&ctx.CDS, "NAMENUM", 7, 1},
                 // The other player keeps all he has.
-                {&ctx.CAR, "NAMENUM", 8, 1},   {&ctx.INV, "NAMENUM", 8, 1},
-                {&ctx.AUT, "NAMENUM", 8, 1},   {&ctx.MVA, "NAMENUM", 8, 1},
-                {&ctx.PER, "NAMENUM", 8, 1},   {&ctx.STA, "NAMENUM", 8, 1},
+                {&ctx.CAR, "NAMENUM", 8, 1},
+                {&ctx.INV, "NAMENUM", 8, 1},
+                {&ctx.AUT, "NAMENUM", 8, 1},
+                {&ctx.MVA, "NAMENUM", 8, 1},
+                {&ctx.PER, "NAMENUM", 8, 1},
+                {&ctx.STA, "NAMENUM", 8, 1},
                 {&ctx.CDS, "NAMENUM", 8, 1}});
 }
 
@@ -137,13 +150,18 @@ TEST_F(CascadeTest, CardTakesItsItemsAndValuesOnly) {
   ctx.CAR->UNIQUENUM = 1;
   ctx.delete_scope = kScopeCard;
   DelProc(ctx);
-  ExpectCounts({{&ctx.INV, "UNIQUENUM", 1, 0}, {&ctx.AUT, "CARDNUM", 1, 0},
-                {&ctx.MVA, "UNIQUENUM", 1, 0}, {&ctx.PER, "UNIQUENUM", 1, 0},
+  ExpectCounts({{&ctx.INV, "UNIQUENUM", 1, 0},
+                {&ctx.AUT, "CARDNUM", 1, 0},
+                {&ctx.MVA, "UNIQUENUM", 1, 0},
+                {&ctx.PER, "UNIQUENUM", 1, 0},
                 // The player's other card and everything of it stay, and so
                 // do the cards themselves (the form deletes the card).
-                {&ctx.INV, "UNIQUENUM", 2, 1}, {&ctx.AUT, "CARDNUM", 2, 1},
-                {&ctx.MVA, "UNIQUENUM", 2, 1}, {&ctx.PER, "UNIQUENUM", 2, 1},
-                {&ctx.CAR, "NAMENUM", 7, 2},   {&ctx.STA, "NAMENUM", 7, 4},
+                {&ctx.INV, "UNIQUENUM", 2, 1},
+                {&ctx.AUT, "CARDNUM", 2, 1},
+                {&ctx.MVA, "UNIQUENUM", 2, 1},
+                {&ctx.PER, "UNIQUENUM", 2, 1},
+                {&ctx.CAR, "NAMENUM", 7, 2},
+                {&ctx.STA, "NAMENUM", 7, 4},
                 {&ctx.CDS, "UNIQUENUM", 1, 1}});
 }
 
@@ -151,19 +169,26 @@ TEST_F(CascadeTest, SoldOutItemGoesWithWhatHangsOnIt) {
   ctx.CDS->INVUNIQUE = 1;
   ctx.delete_scope = kScopeSoldItem;
   DelProc(ctx);
-  ExpectCounts({{&ctx.INV, "INVUNIQUE", 1, 0}, {&ctx.AUT, "INVUNIQUENUM", 1, 0},
-                {&ctx.MVA, "INVUNIQUE", 1, 0}, {&ctx.PER, "INVUNIQUE", 1, 0},
-                {&ctx.INV, "INVUNIQUE", 2, 1}, {&ctx.INV, "INVUNIQUE", 3, 1},
-                {&ctx.AUT, "INVUNIQUENUM", 3, 1}, {&ctx.CDS, "INVUNIQUE", 1, 1}});
+  ExpectCounts({{&ctx.INV, "INVUNIQUE", 1, 0},
+                {&ctx.AUT, "INVUNIQUENUM", 1, 0},
+                {&ctx.MVA, "INVUNIQUE", 1, 0},
+                {&ctx.PER, "INVUNIQUE", 1, 0},
+                {&ctx.INV, "INVUNIQUE", 2, 1},
+                {&ctx.INV, "INVUNIQUE", 3, 1},
+                {&ctx.AUT, "INVUNIQUENUM", 3, 1},
+                {&ctx.CDS, "INVUNIQUE", 1, 1}});
 }
 
 TEST_F(CascadeTest, DeletedItemLeavesTheItemToItsForm) {
   ctx.INV->INVUNIQUE = 3;
   ctx.delete_scope = kScopeItem;
   DelProc(ctx);
-  ExpectCounts({{&ctx.AUT, "INVUNIQUENUM", 3, 0}, {&ctx.MVA, "INVUNIQUE", 3, 0},
-                {&ctx.PER, "INVUNIQUE", 3, 0},    {&ctx.INV, "INVUNIQUE", 3, 1},
-                {&ctx.AUT, "INVUNIQUENUM", 1, 1}, {&ctx.MVA, "INVUNIQUE", 1, 1}});
+  ExpectCounts({{&ctx.AUT, "INVUNIQUENUM", 3, 0},
+                {&ctx.MVA, "INVUNIQUE", 3, 0},
+                {&ctx.PER, "INVUNIQUE", 3, 0},
+                {&ctx.INV, "INVUNIQUE", 3, 1},
+                {&ctx.AUT, "INVUNIQUENUM", 1, 1},
+                {&ctx.MVA, "INVUNIQUE", 1, 1}});
 }
 
 TEST_F(CascadeTest, UnknownScopeDoesNothing) {
@@ -191,6 +216,79 @@ TEST_F(CascadeTest, PlayerPassesReachRecordsBehindTheFirstOnes) {
   EXPECT_EQ(CountWhere(ctx.CAR, "NAMENUM", 7), 0);
   EXPECT_EQ(CountWhere(ctx.CAR, "NAMENUM", 6), 25);
   EXPECT_EQ(CountWhere(ctx.CAR, "NAMENUM", 8), 1);
+}
+
+TEST_F(CascadeTest, PassThatCannotReadItsFileLeavesTheOthersToRun) {
+  // The autographs cannot be opened: that pass ends at once, the rest run.
+  std::ofstream(folder.file("AUTOGRPS.DAT"), std::ios::binary) << std::string(512, '#');
+  std::vector<std::string> stops;
+  ctx.dir.set_stop_handler(
+      [&](const FileDecl& decl, const Status&) { stops.push_back(std::string(decl.file_name)); });
+  ctx.PLA->NAMENUM = 7;
+  ctx.delete_scope = kScopePlayer;
+  DelProc(ctx);
+  EXPECT_EQ(stops, std::vector<std::string>{"AUTOGRPS.DAT"});
+  ExpectCounts({{&ctx.CAR, "NAMENUM", 7, 0},
+                {&ctx.INV, "NAMENUM", 7, 0},
+                {&ctx.MVA, "NAMENUM", 7, 0},
+                {&ctx.PER, "NAMENUM", 7, 0},
+                {&ctx.STA, "NAMENUM", 7, 0},
+                {&ctx.CAR, "NAMENUM", 8, 1}});
+}
+
+TEST(Cascade, KilledMidwayLeavesEveryFileWholeOrDone) {
+  // The cascade is killed after a growing delay. Whatever it reached, each
+  // file holds all of the player's records or none, and the passes ran in
+  // order: no file is done whose pass comes after one that is not.
+  for (int delay_ms : {0, 5, 10, 15, 20, 30, 45, 70}) {
+    SCOPED_TRACE(delay_ms);
+    testing::TempFolder folder;
+    VirtualTerminal term;
+    VeldContext ctx(folder.path(), term);
+    for (RecordFile* file : ctx.files()) {
+      ASSERT_TRUE(file->create().ok());
+      file->close();
+    }
+    ASSERT_TRUE(ctx.CAR.begin_batch().ok());
+    for (int n = 1; n <= 1000; ++n) {
+      ctx.CAR.clear();
+      ctx.CAR->UNIQUENUM = n;
+      ctx.CAR->NAMENUM = n % 2 == 0 ? 7 : 6;
+      ASSERT_TRUE(ctx.CAR.add().ok());
+    }
+    ASSERT_TRUE(ctx.CAR.end_batch().ok());
+    ASSERT_TRUE(ctx.STA.begin_batch().ok());
+    for (int year = 1900; year < 2000; ++year) {
+      ctx.STA.clear();
+      ctx.STA->NAMENUM = 7;
+      ctx.STA->YEAR = year;
+      ASSERT_TRUE(ctx.STA.add().ok());
+    }
+    ASSERT_TRUE(ctx.STA.end_batch().ok());
+    ctx.close_all();
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ctx.PLA->NAMENUM = 7;
+      ctx.delete_scope = kScopePlayer;
+      DelProc(ctx);
+      _exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    int cards = CountWhere(ctx.CAR, "NAMENUM", 7);
+    int seasons = CountWhere(ctx.STA, "NAMENUM", 7);
+    EXPECT_TRUE(cards == 0 || cards == 500) << cards;
+    EXPECT_TRUE(seasons == 0 || seasons == 100) << seasons;
+    if (seasons == 0) {
+      EXPECT_EQ(cards, 0);  // the cards' pass comes first
+    }
+    EXPECT_EQ(CountWhere(ctx.CAR, "NAMENUM", 6), 500);
+  }
 }
 
 // ---- Rebuild ---------------------------------------------------------------------------
@@ -226,7 +324,22 @@ TEST_F(CascadeTest, RebuildRepairsStaleKeys) {
 
 TEST_F(CascadeTest, RebuildWindowShowsTheCountAndCloses) {
   term.put(12, 40, U'M', 0x07);
+  term.keep_refreshes = true;
   Frebuild(ctx);
+  // The line of the count, as each refresh showed it.
+  std::vector<std::string> counts;
+  for (const VirtualTerminal& shot : term.refreshed) {
+    for (int row = 1; row <= 25; ++row) {
+      std::string line = shot.row_text(row);
+      size_t at = line.find("CURRENTLY REBUILDING FILE");
+      if (at != std::string::npos) counts.push_back(line.substr(at, 34));
+    }
+  }
+  ASSERT_EQ(counts.size(), 23u);
+  EXPECT_EQ(counts.front(), "CURRENTLY REBUILDING FILE  1 OF 23");
+  EXPECT_EQ(counts[9], "CURRENTLY REBUILDING FILE 10 OF 23");
+  EXPECT_EQ(counts.back(), "CURRENTLY REBUILDING FILE 23 OF 23");
+  EXPECT_NE(term.refreshed.back().dump().find("FEW MINUTES.  BE PATIENT."), std::string::npos);
   EXPECT_EQ(ctx.screens.depth(), 0);
   EXPECT_EQ(term.text_at(12, 40, 1), "M");  // what lay under the window is back
 }

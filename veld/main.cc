@@ -8,7 +8,6 @@
 #include "runtime/screen/curses_terminal.h"
 #include "runtime/screen/help_file.h"
 #include "veld/context.h"
-#include "veld/lists_forms.h"
 #include "veld/startup.h"
 
 int main() {
@@ -22,7 +21,6 @@ int main() {
   dk::veld::ProgramSettings settings{.program_dir = dk::ProgramDir(),
                                      .comspec = comspec != nullptr ? comspec : ""};
   dk::veld::VeldContext ctx(".", *terminal, std::move(settings));
-  ctx.more_procedures = &dk::veld::RunListOrForm;
   ctx.quit = [&] {
     ctx.close_all();
     terminal.reset();  // gives the terminal back as it was

@@ -22,7 +22,9 @@ class VeldMenusTest : public testing::ShellTest {
     term.type(keys);
     RunVeldMenu(ctx, *FindVeldMenu("MAINMENU"));
   }
-  static bool IsMainMenu(const VirtualTerminal& s) { return s.text_at(3, 32, 17) == "GRANDSTAND SERIES"; }
+  static bool IsMainMenu(const VirtualTerminal& s) {
+    return s.text_at(3, 32, 17) == "GRANDSTAND SERIES";
+  }
 };
 
 TEST_F(VeldMenusTest, EverySubMenuOpensAndLeaves) {
@@ -38,9 +40,20 @@ TEST_F(VeldMenusTest, EverySubMenuOpensAndLeaves) {
       {{key::kRight}, 10, 35, "VALUE MENU", {key::kEnd, key::kEnter}, 11, 35},
       {{key::kDown}, 10, 34, "STATISTICS MENU", {key::kEnd, key::kEnter}, 13, 9},
       {{key::kDown, key::kRight, key::kRight}, 7, 38, "MODEM", {key::kEnter}, 13, 58},
-      {{key::kDown, key::kDown, key::kRight, key::kRight}, 4, 35, "HELPFUL TOOLS", {key::kEnter}, 15, 58},
-      {{key::kDown, key::kDown, key::kDown, key::kRight, key::kRight}, 3, 35, "SET UP MENU",
-       {key::kEnd, key::kEnter}, 17, 58},
+      {{key::kDown, key::kDown, key::kRight, key::kRight},
+       4,
+       35,
+       "HELPFUL TOOLS",
+       {key::kEnter},
+       15,
+       58},
+      {{key::kDown, key::kDown, key::kDown, key::kRight, key::kRight},
+       3,
+       35,
+       "SET UP MENU",
+       {key::kEnd, key::kEnter},
+       17,
+       58},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.title));
@@ -64,11 +77,12 @@ TEST_F(VeldMenusTest, EverySubMenuOpensAndLeaves) {
 }
 
 TEST_F(VeldMenusTest, SoldMenuOpensFromTheValueMenu) {
-  RunMainMenu({key::kRight, key::kEnter, key::kDown, key::kDown, key::kEnter, key::kReject,
-               key::kReject});
+  RunMainMenu(
+      {key::kRight, key::kEnter, key::kDown, key::kDown, key::kEnter, key::kReject, key::kReject});
   ASSERT_EQ(term.shots.size(), 8u);
   EXPECT_EQ(term.shot(5).text_at(10, 34, 15), "ITEMS SOLD MENU");
-  EXPECT_EQ(term.shot(6).text_at(10, 35, 10), "VALUE MENU");  // the reject key left only the sold menu
+  EXPECT_EQ(term.shot(6).text_at(10, 35, 10),
+            "VALUE MENU");  // the reject key left only the sold menu
   EXPECT_TRUE(IsMainMenu(term.shot(7)));
 }
 
@@ -107,8 +121,8 @@ TEST_F(VeldMenusTest, RebuildFilesIsChoiceTenOfTheSetUpMenu) {
   ctx.INV->INVUNIQUE = 3;
   ASSERT_TRUE(ctx.INV.append().ok());
   ctx.INV.close();
-  term.type({key::kDown, key::kDown, key::kDown, key::kDown, key::kRight, key::kEnter,
-             key::kReject});
+  term.type(
+      {key::kDown, key::kDown, key::kDown, key::kDown, key::kRight, key::kEnter, key::kReject});
   RunVeldMenu(ctx, *FindVeldMenu("SET_UP"));
   EXPECT_EQ(ctx.choice, 10);
   EXPECT_TRUE(ctx.INV.open().ok()) << "the stale keys were rebuilt";
@@ -121,7 +135,8 @@ TEST_F(VeldMenusTest, ReportsItemRunsTheBatchFileAndComesBack) {
   CreateAllFiles();
   ASSERT_TRUE(ctx.PLA.open().ok());
   RunMainMenu({key::kRight, key::kRight, key::kEnter, key::kReject});
-  EXPECT_EQ(testing::ReadBytes(folder.file("ran.txt")), fs::canonical(folder.path()).string() + "\n");
+  EXPECT_EQ(testing::ReadBytes(folder.file("ran.txt")),
+            fs::canonical(folder.path()).string() + "\n");
   EXPECT_EQ(term.suspends, 1);
   EXPECT_EQ(term.resumes, 1);
   EXPECT_FALSE(ctx.PLA.is_open()) << "every file was closed for the other program";
@@ -136,6 +151,29 @@ TEST_F(VeldMenusTest, MissingBatchFileIsNoFailureOfTheMenu) {
   EXPECT_EQ(term.resumes, 1);
   ASSERT_EQ(term.shots.size(), 4u);
   EXPECT_TRUE(IsMainMenu(term.shot(3)));
+}
+
+TEST_F(VeldMenusTest, StatsDiskItemComesBackToHelpfulTools) {
+  std::ofstream(folder.file("YEARLOAD.BAT")) << "#!/bin/sh\ntouch yearload-ran\n";
+  fs::permissions(folder.file("YEARLOAD.BAT"), fs::perms::owner_all);
+  term.type({key::kDown, key::kEnter, key::kUp, key::kEnter, key::kReject});
+  RunVeldMenu(ctx, *FindVeldMenu("HELP_TOOLS"));
+  EXPECT_TRUE(fs::exists(folder.file("yearload-ran")));
+  ASSERT_EQ(term.shots.size(), 4u);
+  EXPECT_EQ(term.shot(2).text_at(4, 35, 13), "HELPFUL TOOLS");
+  EXPECT_EQ(term.keys_left(), 1u) << "Return to Main Menu left the screen";
+}
+
+TEST_F(VeldMenusTest, CommandRunsThroughComspecWhenSet) {
+  // A stand-in interpreter that writes down how it was called.
+  std::string interpreter = folder.file("interp.sh");
+  std::ofstream(interpreter) << "#!/bin/sh\necho \"$1 $2\" > called.txt\n";
+  fs::permissions(interpreter, fs::perms::owner_all);
+  testing::RecordingTerminal t;
+  VeldContext context(folder.path(), t, ProgramSettings{.comspec = interpreter});
+  t.type({key::kRight, key::kRight, key::kEnter, key::kReject});
+  RunVeldMenu(context, *FindVeldMenu("MAINMENU"));
+  EXPECT_EQ(testing::ReadBytes(folder.file("called.txt")), "/C RVELD.BAT\n");
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include "veld/context.h"
 #include "veld/housekeeping.h"
 #include "veld/lists_forms.h"
-#include "veld/menu_host.h"
 #include "veld/members/veld_menus.h"
+#include "veld/menu_host.h"
 
 namespace dk::veld {
 namespace {
@@ -16,23 +16,9 @@ constexpr std::array kProcedures = {
     ProcedureEntry{"DEL_PROC", &DelProc},
 };
 
-// PLACEHOLDERS until the selection lists and entry forms are built.
-constexpr std::array<std::string_view, 25> kPlaceholders = {
-    // Main menu.
-    "AUTOGR", "QUANTUPD", "MEMBIL", "COMP_SET", "PR_GUIDE",
-    // Player menu, value menu, items sold menu, statistics menu.
-    "SEL_NAME", "SEL_CARD", "VAL_PER", "VAL_MAR", "SEL_CARDSOLD", "SEL_CSSOLD", "SEL_MEMSOLD",
-    "SEL_PGSOLD", "PITCH_STAT", "OTH_STAT",
-    // Set-up menu: the code tables.
-    "TEAMS", "COM_SET", "SET_CARD", "SUB_SET", "SET_ABR", "POSITION", "STATES", "SET_STOLOC",
-    "ROOKIES", "DEFECTS",
-};
-
 }  // namespace
 
 std::span<const ProcedureEntry> Procedures() { return kProcedures; }
-
-std::span<const std::string_view> PlaceholderProcedures() { return kPlaceholders; }
 
 bool CallProcedure(VeldContext& ctx, std::string_view name) {
   if (RunListOrForm(ctx, name)) return true;
@@ -46,9 +32,6 @@ bool CallProcedure(VeldContext& ctx, std::string_view name) {
       return true;
     }
   }
-  if (ctx.more_procedures != nullptr && ctx.more_procedures(ctx, name)) return true;
-  for (std::string_view placeholder : kPlaceholders)
-    if (placeholder == name) return true;
   return false;
 }
 

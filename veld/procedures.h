@@ -1,10 +1,9 @@
 // The procedures of the main program, reached by name.
 //
 // Menu tables name the procedure behind each item ("SEL_NAME"); this is the
-// one place where a name becomes code. A name is one of: a menu of the menu
-// table (run by the menu engine), a procedure of the registry, a procedure
-// of a library built on this one (the context's resolver), or a
-// placeholder for a procedure that is not built yet, which returns at once.
+// one place where a name becomes code. A name is one of: a selection list
+// or entry form of their tables (lists_forms.h), a menu of the menu table
+// (run by the menu engine), or a plain procedure of the registry below.
 #pragma once
 
 #include <span>
@@ -24,13 +23,9 @@ struct ProcedureEntry {
 // The procedures that exist, by name.
 std::span<const ProcedureEntry> Procedures();
 
-// PLACEHOLDERS: names of the lists and forms that later work provides. Until
-// then, calling one returns at once and changes nothing.
-std::span<const std::string_view> PlaceholderProcedures();
-
-// Runs the procedure `name`: a menu, a procedure of the table above, one
-// that ctx.more_procedures runs, or a placeholder, in that order. Returns
-// false, doing nothing, when none has that name.
+// Runs the procedure `name`: a list or form, a menu, or a procedure of the
+// table above, in that order. Returns false, doing nothing, when none has
+// that name.
 bool CallProcedure(VeldContext& ctx, std::string_view name);
 
 }  // namespace dk::veld

@@ -22,7 +22,8 @@ constexpr ScreenSpec kBlankScreen{.base = 0x07};
 
 constexpr std::array kBatchFiles = {
     BatchFile{.file_name = "RVELD.BAT", .program = "rveld", .what = "the reports program"},
-    BatchFile{.file_name = "YEARLOAD.BAT", .program = "yearload",
+    BatchFile{.file_name = "YEARLOAD.BAT",
+              .program = "yearload",
               .what = "the statistics update program"},
 };
 
@@ -66,7 +67,8 @@ int RunAndWait(const std::vector<std::string>& argv, const std::string& dir) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  struct sigaction old_int {}, old_quit {};
+  struct sigaction old_int {
+  }, old_quit{};
   sigaction(SIGINT, &ignore, &old_int);
   sigaction(SIGQUIT, &ignore, &old_quit);
 

@@ -5,8 +5,8 @@
 
 #include "runtime/screen/stop_message.h"
 #include "veld/context.h"
-#include "veld/menu_host.h"
 #include "veld/members/veld_menus.h"
+#include "veld/menu_host.h"
 #include "veld/run_program.h"
 
 namespace dk::veld {
@@ -53,6 +53,12 @@ void StopUntilQuit(VeldContext& ctx, const FileDecl& decl, const Status& error) 
 
 std::span<const std::string_view> GreetingLines() { return kGreeting; }
 
+void InstallVeldStopHandler(VeldContext& ctx) {
+  InstallStopHandler(ctx.dir, ctx.screens, [&ctx] {
+    if (ctx.quit) ctx.quit();
+  });
+}
+
 bool GOpenFiles(VeldContext& ctx) {
   for (RecordFile* file : ctx.files()) {
     Status status = file->open();
@@ -79,7 +85,7 @@ void Veld(VeldContext& ctx) {
   ctx.screens.set_colors(7, 0);
   ctx.screens.hide_cursor();
   ctx.screens.set_help_file(std::string(kHelpFile), ctx.dir.path());
-  InstallStopHandler(ctx.dir, ctx.screens, ctx.quit ? ctx.quit : [] {});
+  InstallVeldStopHandler(ctx);
   bool passed = false;
   {
     ScopedScreen greeting(ctx.screens, kGreetingScreen);

@@ -21,6 +21,10 @@ void Veld(VeldContext& ctx);
 // quit.
 bool GOpenFiles(VeldContext& ctx);
 
+// Makes a file that cannot be opened on first use show the stop message
+// with its label and the error text; quitting there calls ctx.quit.
+void InstallVeldStopHandler(VeldContext& ctx);
+
 // The ten lines of the greeting screen.
 std::span<const std::string_view> GreetingLines();
 

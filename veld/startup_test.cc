@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 class StartupTest : public testing::ShellTest {
  protected:
   bool ShowsMainMenu(const VirtualTerminal& screen) {
-    return screen.text_at(3, 32, 17) == "GRANDSTAND SERIES" && screen.text_at(4, 34, 13) == "DUGOUT KEEPER";
+    return screen.text_at(3, 32, 17) == "GRANDSTAND SERIES" &&
+           screen.text_at(4, 34, 13) == "DUGOUT KEEPER";
   }
   void WriteFile(std::string_view name, std::string_view bytes) {
     std::ofstream(folder.file(name), std::ios::binary) << bytes;
@@ -42,9 +43,9 @@ TEST_F(StartupTest, MainMenuLooksAsDeclared) {
   EXPECT_EQ(menu.text_at(11, 9, 21), "1. Player Information");
   EXPECT_EQ(menu.text_at(11, 58, 11), " 9. Reports");
   EXPECT_EQ(menu.text_at(21, 35, 15), "X. Exit Program");
-  EXPECT_EQ(menu.attr_at(13, 58), 0x03);   // "10. Modem"
-  EXPECT_EQ(menu.attr_at(21, 35), 0x30);   // "X. Exit Program"
-  EXPECT_EQ(menu.attr_at(3, 32), 0x0B);    // the base colour
+  EXPECT_EQ(menu.attr_at(13, 58), 0x03);  // "10. Modem"
+  EXPECT_EQ(menu.attr_at(21, 35), 0x30);  // "X. Exit Program"
+  EXPECT_EQ(menu.attr_at(3, 32), 0x0B);   // the base colour
   EXPECT_EQ(menu.text_at(6, 1, 1), "\u251C");
   EXPECT_EQ(menu.text_at(6, 80, 1), "\u2524");
   EXPECT_FALSE(menu.cursor_visible());
@@ -110,6 +111,27 @@ TEST_F(StartupTest, GreetingStandsWhileTheFilesAreChecked) {
   EXPECT_EQ(shot.attr_at(1, 1), 0x1F);
   EXPECT_EQ(shot.attr_at(25, 80), 0x1F);
   EXPECT_NE(shot.dump().find("CARD: "), std::string::npos);
+}
+
+TEST_F(StartupTest, FileMissingDuringWorkStopsAndQuitEndsTheProgram) {
+  CreateAllFiles();
+  fs::remove(folder.file("TEAMS.DAT"));
+  ctx.quit = [] { std::exit(3); };
+  InstallVeldStopHandler(ctx);
+  term.type(key::kEsc);
+  EXPECT_EXIT((void)ctx.TEA.records(), ::testing::ExitedWithCode(3), "");
+}
+
+TEST_F(StartupTest, FileMissingDuringWorkCanBeContinued) {
+  CreateAllFiles();
+  fs::remove(folder.file("TEAMS.DAT"));
+  InstallVeldStopHandler(ctx);
+  term.type(key::kEnter);
+  EXPECT_TRUE(ctx.TEA.set(TEA::TEAM_KEY).is(ErrorCode::kFileNotFound));
+  ASSERT_EQ(term.shots.size(), 1u);
+  EXPECT_NE(term.shot(0).dump().find("TEAMS: FILE NOT FOUND"), std::string::npos)
+      << term.shot(0).dump();
+  EXPECT_FALSE(fs::exists(folder.file("TEAMS.DAT")));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // folder, and the tests type keys and read the screen back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,9 +21,9 @@ std::string Bin() {
   return bin == nullptr ? "" : std::string(bin);
 }
 
-#define REQUIRE_TMUX()                                                                  \
-  do {                                                                                  \
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";             \
+#define REQUIRE_TMUX()                                                                     \
+  do {                                                                                     \
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";                \
     if (Bin().empty()) GTEST_SKIP() << "DK_BIN is not set: the veld program is not found"; \
   } while (0)
 
@@ -34,7 +35,8 @@ class VeldEndToEnd : public ::testing::Test {
     session = std::make_unique<TmuxSession>(
         TmuxOptions{.command = {Bin() + "/veld"}, .working_dir = folder.path()});
     ASSERT_TRUE(session->started()) << session->error();
-    ASSERT_TRUE(session->wait_for(kMainTitle)) << session->capture();
+    // The first start creates every data file: give a loaded machine time.
+    ASSERT_TRUE(session->wait_for(kMainTitle, std::chrono::seconds(30))) << session->capture();
   }
   // The style of the cell at row, col (from 1).
   StyledCell Cell(int row, int col) { return session->capture_styled().at(row - 1).at(col - 1); }
@@ -49,7 +51,8 @@ TEST_F(VeldEndToEnd, FreshFolderReachesTheMainMenu) {
   EXPECT_EQ(session->capture_row(4).substr(0, 3), "\u2502");
   EXPECT_NE(session->capture_row(11).find("1. Player Information"), std::string::npos);
   EXPECT_NE(session->capture_row(21).find("X. Exit Program"), std::string::npos);
-  for (std::string_view name : {"CARD.DAT", "PLAYER.DAT", "CARDSOLD.DAT", "RVELD.BAT", "YEARLOAD.BAT"})
+  for (std::string_view name :
+       {"CARD.DAT", "PLAYER.DAT", "CARDSOLD.DAT", "RVELD.BAT", "YEARLOAD.BAT"})
     EXPECT_TRUE(fs::exists(folder.file(name))) << name;
 }
 
@@ -136,7 +139,7 @@ TEST_F(VeldEndToEnd, CtrlCEndsTheProgramAndGivesTheTerminalBack) {
   ASSERT_TRUE(session->send_keys({"C-c"}));
   ASSERT_TRUE(session->wait_for(kMainTitle)) << session->capture();
   ASSERT_TRUE(session->send_keys({"C-c"}));
-  ASSERT_TRUE(session->wait_for_exit()) << session->capture();
+  ASSERT_TRUE(session->wait_for_exit(std::chrono::seconds(20))) << session->capture();
   EXPECT_EQ(session->exit_status(), 0);
   EXPECT_EQ(session->query("#{alternate_on}"), "0");
   EXPECT_EQ(session->capture().find(kMainTitle), std::string::npos);

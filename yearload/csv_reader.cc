@@ -67,7 +67,7 @@ bool CsvReader::read_record(std::vector<std::string>& out) {
   if (c == std::char_traits<char>::eof()) return false;
   record_line_ = next_line_;
   std::string field;
-  bool quoted = false;     // inside a quoted part
+  bool quoted = false;  // inside a quoted part
   for (;; c = in_.get()) {
     if (c == std::char_traits<char>::eof()) {
       if (quoted) return fail("a quoted field is not closed");

@@ -53,7 +53,7 @@ class CsvReader {
   std::string error_;
   std::vector<std::string> header_;
   std::vector<std::string> fields_;
-  int next_line_ = 1;     // line number of the next character read
+  int next_line_ = 1;  // line number of the next character read
   int record_line_ = 0;
 };
 

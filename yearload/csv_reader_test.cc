@@ -10,7 +10,8 @@ namespace {
 TEST(CsvReader, ReadsQuotedFieldsBomAndCrlfWithLineNumbers) {
   ScratchDir dir;
   dir.write("t.csv",
-            "\xEF\xBB\xBF" "id,name\r\n"
+            "\xEF\xBB\xBF"
+            "id,name\r\n"
             "a,\"Smith, John\"\r\n"
             "\r\n"
             "b,\"two\nlines \"\"q\"\"\"\n"
@@ -56,9 +57,15 @@ TEST(CsvReader, ParseCountAcceptsDigitsAndMissingDataOnly) {
     const char* text;
     std::optional<int64_t> want;
   };
-  const Case cases[] = {{"0", 0},   {"123", 123},         {" 7 ", 7},          {"", 0},
-                        {"NA", 0},  {"-1", std::nullopt}, {"1.5", std::nullopt},
-                        {"x", std::nullopt}, {"12a", std::nullopt}};
+  const Case cases[] = {{"0", 0},
+                        {"123", 123},
+                        {" 7 ", 7},
+                        {"", 0},
+                        {"NA", 0},
+                        {"-1", std::nullopt},
+                        {"1.5", std::nullopt},
+                        {"x", std::nullopt},
+                        {"12a", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(ParseCount(c.text), c.want) << '"' << c.text << '"';
 }
 

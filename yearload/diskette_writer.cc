@@ -69,16 +69,19 @@ void FillYrstats(const DisketteLine& line, YrstatsRecord& rec) {
   rec.PITCH_YN = line.pitcher ? "Y" : "N";
   rec.YEAR = line.year;
   rec.TEAM = line.team;
-  Short* sb[] = {&rec.SB1, &rec.SB2, &rec.SB3, &rec.SB4, &rec.SB5, &rec.SB6,
+  Short* sb[] = {&rec.SB1, &rec.SB2, &rec.SB3, &rec.SB4,  &rec.SB5, &rec.SB6,
                  &rec.SB7, &rec.SB8, &rec.SB9, &rec.SB10, &rec.SB11};
   for (int k = 0; k < 11; ++k) SetShort(*sb[k], line.sb[k]);
   // The import keeps every value within its field; the clamps only guard that.
-  if (!rec.SP1.set_scaled(std::min(line.era_scaled, rec.SP1.kMaxScaled))) (void)rec.SP1.set_scaled(0);
+  if (!rec.SP1.set_scaled(std::min(line.era_scaled, rec.SP1.kMaxScaled)))
+    (void)rec.SP1.set_scaled(0);
   SetShort(rec.SP2, line.innings);
   SetShort(rec.SP3, line.games_started);
   rec.SP4 = static_cast<uint8_t>(line.outs);
-  if (!rec.SN1.set_scaled(std::min(line.avg_scaled, rec.SN1.kMaxScaled))) (void)rec.SN1.set_scaled(0);
-  if (!rec.SN2.set_scaled(std::min(line.slg_scaled, rec.SN2.kMaxScaled))) (void)rec.SN2.set_scaled(0);
+  if (!rec.SN1.set_scaled(std::min(line.avg_scaled, rec.SN1.kMaxScaled)))
+    (void)rec.SN1.set_scaled(0);
+  if (!rec.SN2.set_scaled(std::min(line.slg_scaled, rec.SN2.kMaxScaled)))
+    (void)rec.SN2.set_scaled(0);
 }
 
 std::string WriteDiskette(const Diskette& diskette, const std::string& data_dir) {

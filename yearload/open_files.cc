@@ -31,10 +31,8 @@ OpenResult OpenOne(RecordFile& file, OpenOutcome missing, const RebuildHooks& ho
 
 OpenResult OpenFiles(CollectionFiles& files, const RebuildHooks& hooks) {
   const std::pair<RecordFile*, OpenOutcome> order[] = {
-      {&files.PLA, OpenOutcome::kCollectionMissing},
-      {&files.POS, OpenOutcome::kCollectionMissing},
-      {&files.STA, OpenOutcome::kCollectionMissing},
-      {&files.TEA, OpenOutcome::kCollectionMissing},
+      {&files.PLA, OpenOutcome::kCollectionMissing}, {&files.POS, OpenOutcome::kCollectionMissing},
+      {&files.STA, OpenOutcome::kCollectionMissing}, {&files.TEA, OpenOutcome::kCollectionMissing},
       {&files.UPT, OpenOutcome::kDisketteMissing},
   };
   for (auto [file, missing] : order) {

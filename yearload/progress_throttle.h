@@ -12,8 +12,9 @@ class ProgressThrottle {
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
   // At most one report per `interval`; the first is always due.
-  explicit ProgressThrottle(std::chrono::milliseconds interval = std::chrono::milliseconds(40),
-                            Clock clock = [] { return std::chrono::steady_clock::now(); })
+  explicit ProgressThrottle(
+      std::chrono::milliseconds interval = std::chrono::milliseconds(40),
+      Clock clock = [] { return std::chrono::steady_clock::now(); })
       : interval_(interval), clock_(std::move(clock)) {}
 
   // True when a report is due now; the caller then reports, and the next

@@ -126,8 +126,8 @@ bool ReadTeams(const std::string& dir, const std::set<int>& years,
       for (auto* t : {&*a, &*b}) t->second.location = FieldText(t->second.nickname, kLocationSize);
       if (a->second.location == b->second.location)
         for (auto* t : {&*a, &*b})
-          t->second.location =
-              FieldText(t->second.nickname, kLocationSize - 4) + " " + FieldText(t->first.second, 3);
+          t->second.location = FieldText(t->second.nickname, kLocationSize - 4) + " " +
+                               FieldText(t->first.second, 3);
     }
   }
   return true;
@@ -138,7 +138,7 @@ bool ReadTeams(const std::string& dir, const std::set<int>& years,
 enum Bat { kG, kAB, kR, kH, k2B, k3B, kHR, kRBI, kSB, kBB, kSO, kBatCount };
 enum Pit { kW, kL, kPG, kGS, kCG, kSHO, kSV, kIPouts, kPH, kER, kPBB, kPSO, kPR, kPitCount };
 
-const std::vector<std::string_view> kBatColumns = {"G",  "AB", "R",  "H",  "2B", "3B",
+const std::vector<std::string_view> kBatColumns = {"G",  "AB",  "R",  "H",  "2B", "3B",
                                                    "HR", "RBI", "SB", "BB", "SO"};
 const std::vector<std::string_view> kPitColumns = {"W",      "L", "G",  "GS", "CG", "SHO", "SV",
                                                    "IPouts", "H", "ER", "BB", "SO", "R"};
@@ -175,32 +175,32 @@ bool ReadLines(const std::string& path, const std::string& label, bool pitching,
     return false;
   }
   const auto& names = pitching ? kPitColumns : kBatColumns;
+  auto fail = [&](const std::string& text) {
+    error = csv.error_at(text);
+    return false;
+  };
   while (csv.next()) {
     auto year = ParseCount(csv.field(ids[1]));
-    if (!year) return error = csv.error_at("yearID is not a year"), false;
+    if (!year) return fail("yearID is not a year");
     if (!years.count(static_cast<int>(*year))) continue;
     int y = static_cast<int>(*year);
     std::string id(csv.field(ids[0]));
     auto person = people.by_id.find(id);
-    if (person == people.by_id.end())
-      return error = csv.error_at("player " + id + " is not in People.csv"), false;
+    if (person == people.by_id.end()) return fail("player " + id + " is not in People.csv");
     std::string team(csv.field(ids[3]));
     if (!teams.count({y, team}))
-      return error = csv.error_at("team " + team + " of " + std::to_string(y) +
-                                  " is not in Teams.csv"),
-             false;
+      return fail("team " + team + " of " + std::to_string(y) + " is not in Teams.csv");
     auto stint_no = ParseCount(csv.field(ids[2]));
     if (!stint_no || *stint_no > kShortMax)
-      return error = csv.error_at("column stint: \"" + std::string(csv.field(ids[2])) +
-                                  "\" is not a number"),
-             false;
+      return fail("column stint: \"" + std::string(csv.field(ids[2])) + "\" is not a number");
     std::array<int64_t, kPitCount> v{};
     for (size_t k = 0; k < counts.size(); ++k) {
-      auto n = ParseCount(csv.field(counts[k]));
-      if (!n || *n > kShortMax * 3)
-        return error = csv.error_at("column " + std::string(names[k]) + ": \"" +
-                                    std::string(csv.field(counts[k])) + "\" is not a count"),
-               false;
+      std::string cell(csv.field(counts[k]));
+      auto n = ParseCount(cell);
+      if (!n) return fail("column " + std::string(names[k]) + ": \"" + cell + "\" is not a count");
+      // Larger than any season total the fields hold (outs: three per inning).
+      if (*n > kShortMax * 3)
+        return fail("column " + std::string(names[k]) + ": " + cell + " is too large");
       v[k] = *n;
     }
 
@@ -212,14 +212,12 @@ bool ReadLines(const std::string& path, const std::string& label, bool pitching,
       s.stints.push_back({.number = static_cast<int>(*stint_no), .team = team});
       stint = std::prev(s.stints.end());
     } else if (stint->team != team) {
-      return error = csv.error_at("stint " + std::to_string(*stint_no) + " of " + id +
-                                  " names team " + team + ", another file names " + stint->team),
-             false;
+      return fail("stint " + std::to_string(*stint_no) + " of " + id + " names team " + team +
+                  ", another file names " + stint->team);
     }
     if (pitching ? stint->pitching : stint->batting)
-      return error = csv.error_at("a second line for " + id + ", " + std::to_string(y) +
-                                  ", stint " + std::to_string(*stint_no)),
-             false;
+      return fail("a second line for " + id + ", " + std::to_string(y) + ", stint " +
+                  std::to_string(*stint_no));
     if (pitching) {
       stint->pitching = s.pitching = true;
       stint->pitching_games = v[kPG];
@@ -293,7 +291,7 @@ bool MakeLine(int year, const Season& s, const PersonName& name, const std::stri
 
   std::array<int64_t, 11> sb{};
   if (line.pitcher) {
-    sb = {s.pit[kW], s.pit[kL],   s.pit[kPG],  s.pit[kCG],  s.pit[kSV],  s.pit[kPH],
+    sb = {s.pit[kW],  s.pit[kL],  s.pit[kPG],  s.pit[kCG],  s.pit[kSV], s.pit[kPH],
           s.pit[kPR], s.pit[kER], s.pit[kPBB], s.pit[kPSO], s.pit[kSHO]};
     int64_t innings = s.pit[kIPouts] / 3;
     if (innings > kShortMax || s.pit[kGS] > kShortMax) sb[0] = kShortMax + 1;
@@ -379,8 +377,8 @@ void DisambiguateNames(std::vector<PersonName>& people) {
 }
 
 std::string CardTeamName(std::string_view full_name) {
-  static constexpr std::string_view kQualifiers[] = {"RED",   "WHITE", "BLUE", "BLACK", "BROWN",
-                                                     "GRAY",  "GREY",  "GREEN", "DEVIL"};
+  static constexpr std::string_view kQualifiers[] = {"RED",  "WHITE", "BLUE",  "BLACK", "BROWN",
+                                                     "GRAY", "GREY",  "GREEN", "DEVIL"};
   auto words = Words(full_name);
   if (words.empty()) return "";
   std::string name(words.back());

@@ -91,7 +91,7 @@ std::string FieldText(std::string_view text, int size);
 std::string MiddleName(std::string_view first, std::string_view given);
 
 struct PersonName {
-  std::string id;  // playerID
+  std::string id;                // playerID
   std::string last, first, mid;  // already FieldText'ed
 };
 // Makes the names of `people` distinct. Of players whose last, first and

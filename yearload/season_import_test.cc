@@ -23,11 +23,11 @@ TEST(SeasonImport, MiddleNameIsWhatTheGivenNamesHoldBesideTheFirstName) {
     const char* want;
   };
   const Case cases[] = {
-      {"Kurt", "Kurt Thomas", "Thomas"},           // first name leads the given names
-      {"Jim", "James Anthony", "Anthony"},         // familiar form of the first given name
-      {"Kyle", "Lawrence Kyle", "Lawrence"},       // goes by his second given name
-      {"Pedro", "Pedro", ""},                      // nothing beside the first name
-      {"Chris", "Christian", ""},                  // one given name, another form of it
+      {"Kurt", "Kurt Thomas", "Thomas"},      // first name leads the given names
+      {"Jim", "James Anthony", "Anthony"},    // familiar form of the first given name
+      {"Kyle", "Lawrence Kyle", "Lawrence"},  // goes by his second given name
+      {"Pedro", "Pedro", ""},                 // nothing beside the first name
+      {"Chris", "Christian", ""},             // one given name, another form of it
       {"Bobby", "Roberto Martin Antonio", "Martin Antonio"},
       {"J. T.", "Joseph Timothy", "Timothy"},
       {"Juan Carlos", "Juan Carlos Perez", "Perez"},
@@ -40,8 +40,14 @@ TEST(SeasonImport, MiddleNameIsWhatTheGivenNamesHoldBesideTheFirstName) {
 TEST(SeasonImport, FieldTextUpperCasesAndCutsWithoutSplittingCharacters) {
   EXPECT_EQ(FieldText("Abbott", 20), "ABBOTT");
   EXPECT_EQ(FieldText("Roberto Martin Antonio", 15), "ROBERTO MARTIN");  // trailing blank dropped
-  EXPECT_EQ(FieldText("Pe\xC3\xB1" "a", 3), "PE");     // would cut the two-byte n-tilde
-  EXPECT_EQ(FieldText("Pe\xC3\xB1" "a", 4), "PE\xC3\xB1");
+  EXPECT_EQ(FieldText("Pe\xC3\xB1"
+                      "a",
+                      3),
+            "PE");  // would cut the two-byte n-tilde
+  EXPECT_EQ(FieldText("Pe\xC3\xB1"
+                      "a",
+                      4),
+            "PE\xC3\xB1");
 }
 
 TEST(SeasonImport, CardTeamNameIsTheClubNickname) {
@@ -49,10 +55,14 @@ TEST(SeasonImport, CardTeamNameIsTheClubNickname) {
     const char* full;
     const char* want;
   };
-  const Case cases[] = {{"Atlanta Braves", "BRAVES"},         {"Boston Red Sox", "RED SOX"},
-                        {"Chicago White Sox", "WHITE SOX"},   {"Toronto Blue Jays", "BLUE JAYS"},
-                        {"Tampa Bay Devil Rays", "DEVIL RAYS"}, {"St. Louis Cardinals", "CARDINALS"},
-                        {"Athletics", "ATHLETICS"},           {"", ""}};
+  const Case cases[] = {{"Atlanta Braves", "BRAVES"},
+                        {"Boston Red Sox", "RED SOX"},
+                        {"Chicago White Sox", "WHITE SOX"},
+                        {"Toronto Blue Jays", "BLUE JAYS"},
+                        {"Tampa Bay Devil Rays", "DEVIL RAYS"},
+                        {"St. Louis Cardinals", "CARDINALS"},
+                        {"Athletics", "ATHLETICS"},
+                        {"", ""}};
   for (const auto& c : cases) EXPECT_EQ(CardTeamName(c.full), c.want) << c.full;
 }
 
@@ -60,17 +70,18 @@ TEST(SeasonImport, AveragesTheFieldsCannotHoldAreStoredAsTheirLargestValue) {
   struct Case {
     int64_t num, den, want;
   };
-  const Case averages[] = {{0, 0, 0},      {1, 3, 333},  {2, 3, 667},   {287, 1000, 287},
-                           {1, 1, 999},    {4, 1, 999},  {1999, 2000, 999},  // .9995 rounds to 1.000
-                           {1997, 2000, 999}, {1, 2000, 1}};
+  const Case averages[] = {
+      {0, 0, 0},         {1, 3, 333}, {2, 3, 667},       {287, 1000, 287},
+      {1, 1, 999},       {4, 1, 999}, {1999, 2000, 999},  // .9995 rounds to 1.000
+      {1997, 2000, 999}, {1, 2000, 1}};
   for (const auto& c : averages)
     EXPECT_EQ(AverageScaled(c.num, c.den), c.want) << c.num << "/" << c.den;
 
-  const Case eras[] = {{65, 633, 277},   // 2.77 over 211 innings
-                       {0, 0, 0},        // never pitched an out, no runs
-                       {1, 0, 99999},    // earned runs without an out: no finite average
-                       {38, 1, 99999},   // 1026.00 does not fit DECIMAL(3,2)
-                       {37, 1, 99900},   // 999.00 fits
+  const Case eras[] = {{65, 633, 277},  // 2.77 over 211 innings
+                       {0, 0, 0},       // never pitched an out, no runs
+                       {1, 0, 99999},   // earned runs without an out: no finite average
+                       {38, 1, 99999},  // 1026.00 does not fit DECIMAL(3,2)
+                       {37, 1, 99900},  // 999.00 fits
                        {0, 27, 0}};
   for (const auto& c : eras) EXPECT_EQ(EraScaled(c.num, c.den), c.want) << c.num << "/" << c.den;
 }
@@ -86,7 +97,7 @@ TEST(SeasonImport, NamesThatWouldCollideAreToldApartByTheLaterIds) {
       {"jonesbo02", "JONES", "BOB", "ALEXANDER HAMILTON"},
   };
   DisambiguateNames(people);
-  EXPECT_EQ(people[1].mid, "HENRY");            // lowest id keeps the name
+  EXPECT_EQ(people[1].mid, "HENRY");  // lowest id keeps the name
   EXPECT_EQ(people[0].mid, "HENRY SMITHJO02");
   EXPECT_EQ(people[2].mid, "HENRY SMITHJO03");
   EXPECT_EQ(people[3].mid, "");
@@ -223,10 +234,34 @@ TEST(SeasonImport, TeamsOfTheSeasonsWithNicknameAndLeagueFlag) {
   EXPECT_EQ(t[2].location, "YANKEES");
 }
 
+TEST(SeasonImport, ClubsOfOneSeasonWithOneNicknameKeepTheirFullNames) {
+  Fixture f(
+      "ruthba01,1884,1,WS7,UA,5,5,0,0,0,0,0,0,0,0,0,0\n"
+      "abbotji01,1884,1,WS8,AA,5,5,0,0,0,0,0,0,0,0,0,0\n",
+      "");
+  f.dir.write("Teams.csv",
+              "yearID,lgID,teamID,name\n"
+              "1884,UA,WS7,Washington Nationals\n"
+              "1884,AA,WS8,Washington Nationals\n"
+              "1884,NL,BSN,Boston Beaneaters\n"
+              "1884,UA,BSU,Boston Reds\n"
+              "1884,NL,PRO,Providence Grays\n"
+              "1884,UA,CNU,Cincinnati Outlaw Reds\n");
+  auto r = ImportSeasons(f.dir.path(), {1884});
+  ASSERT_TRUE(r.ok()) << r.error;
+  std::vector<std::string> locations;
+  for (const auto& t : r.diskette.teams) locations.push_back(t.location);
+  EXPECT_EQ(locations, (std::vector<std::string>{"BEANEATERS", "BOSTON REDS", "CINCINNATI OUTL",
+                                                 "GRAYS", "WASHINGTON WS7", "WASHINGTON WS8"}));
+  ASSERT_EQ(r.diskette.lines.size(), 2u);
+  EXPECT_EQ(r.diskette.lines[0].team, "WASHINGTON WS8");  // Abbott, sorted first
+}
+
 TEST(SeasonImport, PerSeasonFilesAreReadInsteadOfTheFileOfAllSeasons) {
-  Fixture f("ruthba01,1993,1,BOS,AL,5,5,0,0,0,0,0,0,0,0,0,0\n"
-            "ruthba01,1992,1,NYA,AL,6,5,0,0,0,0,0,0,0,0,0,0\n",
-            "");
+  Fixture f(
+      "ruthba01,1993,1,BOS,AL,5,5,0,0,0,0,0,0,0,0,0,0\n"
+      "ruthba01,1992,1,NYA,AL,6,5,0,0,0,0,0,0,0,0,0,0\n",
+      "");
   f.dir.write("Batting-1993.csv",
               std::string(kBattingHeader) + "ruthba01,1993,1,BOS,AL,77,5,0,0,0,0,0,0,0,0,0,0\n");
   auto r = ImportSeasons(f.dir.path(), {1992, 1993});
@@ -257,8 +292,7 @@ TEST(SeasonImport, BadInputIsReportedWithFileAndLine) {
        "Batting.csv: line 2: team XXX of 1993 is not in Teams.csv"},
       {"repeated stint", ok_line + ok_line, "",
        "Batting.csv: line 3: a second line for ruthba01, 1993, stint 1"},
-      {"count too large for the field",
-       "ruthba01,1993,1,BOS,AL,5,40000,0,0,0,0,0,0,0,0,0,0\n", "",
+      {"count too large for the field", "ruthba01,1993,1,BOS,AL,5,40000,0,0,0,0,0,0,0,0,0,0\n", "",
        "the 1993 season of ruthba01 holds a count larger than 32767"},
       {"no line of the season", "ruthba01,1992,1,NYA,AL,5,5,0,0,0,0,0,0,0,0,0,0\n", "",
        "no batting or pitching line of 1993 was found"},
@@ -329,8 +363,14 @@ TEST(SeasonImport, RealSeasonsGiveOneLinePerPlayerAndSeason) {
   EXPECT_EQ(per_year[1992], PlayersOf(dir, 1992).size());
   EXPECT_EQ(per_year[1993], PlayersOf(dir, 1993).size());
 
-  // 26 clubs in 1992, the same 26 and two new ones in 1993, all distinct names.
-  EXPECT_EQ(r.diskette.teams.size(), 28u);
+  // One team per club of Teams.csv (26 in 1992, the same and two new ones in
+  // 1993): no two clubs fall together under one name.
+  std::set<std::string> clubs;
+  CsvReader teams(dir + "/Teams.csv", "Teams.csv");
+  auto name = teams.column("name");
+  ASSERT_TRUE(name);
+  while (teams.next()) clubs.insert(teams.fields()[*name]);
+  EXPECT_EQ(r.diskette.teams.size(), clubs.size());
   for (const auto& t : r.diskette.teams) EXPECT_TRUE(t.major) << t.location;
 
   // Spot check a full pitching line: Jim Abbott, 1993 Yankees.

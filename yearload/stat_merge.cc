@@ -177,11 +177,14 @@ class Merger {
     }
     return true;
   }
+  // The lines are committed only after the players they name; when the
+  // players cannot be, the lines are dropped (closing rolls the batch back).
   bool end_batches() {
-    Status players = f_.PLA.end_batch();
-    Status lines = f_.STA.end_batch();
-    if (!players.ok()) return fail(f_.PLA, players);
-    if (!lines.ok()) return fail(f_.STA, lines);
+    if (Status players = f_.PLA.end_batch(); !players.ok()) {
+      f_.STA.close();
+      return fail(f_.PLA, players);
+    }
+    if (Status lines = f_.STA.end_batch(); !lines.ok()) return fail(f_.STA, lines);
     return true;
   }
 
@@ -199,8 +202,10 @@ class Merger {
       }
       const YrstatsRecord& y = f_.YST.rec();
       unreported_ = !(opt_.progress && opt_.throttle.due());
-      if (!unreported_) opt_.progress(ProgressName(y), y.YEAR);
-      else last_line_ = y;
+      if (!unreported_)
+        opt_.progress(ProgressName(y), y.YEAR);
+      else
+        last_line_ = y;
       if (!(ok = merge_line(y))) break;
       if (++in_batch >= opt_.batch_lines) {
         in_batch = 0;
@@ -208,10 +213,17 @@ class Merger {
       }
     }
     // The window ends on the last line processed.
-    if (ok && opt_.progress && unreported_) opt_.progress(ProgressName(last_line_), last_line_.YEAR);
-    // What was written is consistent either way; keep it.
-    bool ended = end_batches();
-    return ok && ended;
+    if (ok && opt_.progress && unreported_)
+      opt_.progress(ProgressName(last_line_), last_line_.YEAR);
+    if (ok) return end_batches();
+    // What was written before the failure is consistent; keep it, and report
+    // the failure that stopped the merge.
+    Status failure = result_.status;
+    const FileDecl* file = result_.file;
+    (void)end_batches();
+    result_.status = std::move(failure);
+    result_.file = file;
+    return false;
   }
 
   bool merge_line(const YrstatsRecord& y) {
@@ -255,7 +267,7 @@ class Merger {
   MergeOptions& opt_;
   MergeResult result_;
   int32_t last_number_ = 0;
-  YrstatsRecord last_line_;   // the last line processed, when not reported yet
+  YrstatsRecord last_line_;  // the last line processed, when not reported yet
   bool unreported_ = false;
   std::unordered_map<std::string, int32_t> players_;  // diskette names -> number
   std::unordered_set<std::string> lines_seen_;        // player, year, team

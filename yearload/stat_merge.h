@@ -30,8 +30,8 @@ struct MergeCounts {
   int64_t positions_added = 0;
   int64_t players_added = 0;
   int64_t lines_added = 0;
-  int64_t lines_present = 0;     // already in STATS.DAT, left unchanged
-  int64_t repeats_skipped = 0;   // a second diskette line of one player, year and team
+  int64_t lines_present = 0;    // already in STATS.DAT, left unchanged
+  int64_t repeats_skipped = 0;  // a second diskette line of one player, year and team
 };
 
 struct MergeResult {

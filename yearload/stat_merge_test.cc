@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "yearload/diskette_writer.h"
+#include "yearload/fault_vfs.h"
 #include "yearload/open_files.h"
 #include "yearload/test_files.h"
 
@@ -166,7 +167,7 @@ class Collection {
 
 TEST(StatMerge, MatchesPlayersByNamesWithBlankNicknameOnly) {
   Collection c;
-  c.add_player(5, "Ruth", "George", "Herman");             // any case matches
+  c.add_player(5, "Ruth", "George", "Herman");               // any case matches
   c.add_player(7, "COBB", "TYRUS", "RAYMOND", "THE PEACH");  // has a nickname: not matched
   c.diskette({Season("RUTH", "GEORGE", "HERMAN", 1927, "YANKEES", 151),
               Season("COBB", "TYRUS", "RAYMOND", 1927, "ATHLETICS", 134)});
@@ -298,7 +299,8 @@ TEST(StatMerge, RepeatedDisketteLinesKeepTheFirstAndAreCounted) {
 TEST(StatMerge, ProgressNamesTheLineAndIsThrottledByTime) {
   Collection c;
   std::vector<DisketteLine> lines;
-  for (int k = 0; k < 10; ++k) lines.push_back(Season("LAST" + std::to_string(k), "FIRST", "", 1990 + k, "YANKEES", k));
+  for (int k = 0; k < 10; ++k)
+    lines.push_back(Season("LAST" + std::to_string(k), "FIRST", "", 1990 + k, "YANKEES", k));
   c.diskette(lines);
 
   // A clock that moves 10 ms per reading: with 40 ms between reports, every
@@ -309,16 +311,14 @@ TEST(StatMerge, ProgressNamesTheLineAndIsThrottledByTime) {
     return now;
   });
   std::vector<std::pair<std::string, int32_t>> shown;
-  MergeOptions options{.progress = [&](std::string_view name, int32_t year) {
-                         shown.emplace_back(name, year);
-                       },
-                       .throttle = throttle};
+  MergeOptions options{
+      .progress = [&](std::string_view name, int32_t year) { shown.emplace_back(name, year); },
+      .throttle = throttle};
   c.merge(std::move(options));
-  EXPECT_EQ(shown, (std::vector<std::pair<std::string, int32_t>>{
-                       {"LAST0, FIRST", 1990},
-                       {"LAST4, FIRST", 1994},
-                       {"LAST8, FIRST", 1998},
-                       {"LAST9, FIRST", 1999}}));
+  EXPECT_EQ(shown, (std::vector<std::pair<std::string, int32_t>>{{"LAST0, FIRST", 1990},
+                                                                 {"LAST4, FIRST", 1994},
+                                                                 {"LAST8, FIRST", 1998},
+                                                                 {"LAST9, FIRST", 1999}}));
 }
 
 // ---- Opening the files ------------------------------------------------------------------------
@@ -364,8 +364,9 @@ TEST(StatMergeOpen, RebuildsStaleKeysAndCallsTheHooks) {
     ASSERT_TRUE(sta.append().ok());  // leaves the keys stale
   }
   std::vector<std::string> calls;
-  RebuildHooks hooks{.before = [&](const FileDecl& d) { calls.push_back("before " + std::string(d.file_name)); },
-                     .after = [&](const FileDecl& d) { calls.push_back("after " + std::string(d.file_name)); }};
+  RebuildHooks hooks{
+      .before = [&](const FileDecl& d) { calls.push_back("before " + std::string(d.file_name)); },
+      .after = [&](const FileDecl& d) { calls.push_back("after " + std::string(d.file_name)); }};
   CollectionFiles f(c.dir());
   EXPECT_EQ(OpenFiles(f, hooks).outcome, OpenOutcome::kOpened);
   EXPECT_EQ(calls, (std::vector<std::string>{"before STATS.DAT", "after STATS.DAT"}));
@@ -373,7 +374,8 @@ TEST(StatMergeOpen, RebuildsStaleKeysAndCallsTheHooks) {
   EXPECT_EQ(c.lines().size(), 1u);
 }
 
-// ---- A run killed in the middle -------------------------------------------------------------------
+// ---- A run killed in the middle
+// -------------------------------------------------------------------
 
 std::vector<DisketteLine> ManyLines(int players, int years) {
   std::vector<DisketteLine> lines;
@@ -435,7 +437,8 @@ TEST(StatMerge, KilledRunLeavesAConsistentCollectionAndARerunCompletesIt) {
       CollectionFiles f(c.dir());
       if (OpenFiles(f).outcome == OpenOutcome::kOpened &&
           OpenYrstats(f).outcome == OpenOutcome::kOpened)
-        (void)MergeDiskette(f, {.progress = {}, .throttle = ProgressThrottle(), .batch_lines = 200});
+        (void)MergeDiskette(f,
+                            {.progress = {}, .throttle = ProgressThrottle(), .batch_lines = 200});
       _exit(0);
     }
     std::this_thread::sleep_for(duration * tenth / 10);
@@ -453,6 +456,71 @@ TEST(StatMerge, KilledRunLeavesAConsistentCollectionAndARerunCompletesIt) {
     ExpectComplete(c, kPlayers, kYears);
   }
   EXPECT_GE(interrupted, 3) << "the kills came too late to test anything";
+}
+
+// ---- Failing storage ------------------------------------------------------------------------
+
+TEST(StatMerge, EveryFailedWriteEndsInAnErrorAndARerunCompletes) {
+  const int kPlayers = 30, kYears = 3;
+  const MergeOptions options{.progress = {}, .throttle = ProgressThrottle(), .batch_lines = 20};
+  FaultVfs vfs;
+  auto merge_through_vfs = [&](Collection& c, int64_t fail_from) {
+    DataDir faulty(c.path());
+    faulty.set_sqlite_vfs(vfs.name());
+    faulty.set_stop_handler([](const FileDecl&, const Status&) {});
+    CollectionFiles f(faulty);
+    EXPECT_EQ(OpenFiles(f).outcome, OpenOutcome::kOpened);
+    EXPECT_EQ(OpenYrstats(f).outcome, OpenOutcome::kOpened);
+    vfs.fail_from(fail_from);
+    MergeResult r = MergeDiskette(f, options);
+    vfs.fail_from(0);
+    return r;
+  };
+
+  int64_t writes = 0;
+  {
+    Collection c;
+    c.diskette(ManyLines(kPlayers, kYears));
+    vfs.fail_from(0);
+    MergeResult clean = merge_through_vfs(c, 0);
+    ASSERT_TRUE(clean.status.ok()) << clean.stop_text();
+  }
+  {
+    // Count the writes of a clean run (fail_from(0) resets the count).
+    Collection c;
+    c.diskette(ManyLines(kPlayers, kYears));
+    DataDir counted(c.path());
+    counted.set_sqlite_vfs(vfs.name());
+    CollectionFiles f(counted);
+    ASSERT_EQ(OpenFiles(f).outcome, OpenOutcome::kOpened);
+    ASSERT_EQ(OpenYrstats(f).outcome, OpenOutcome::kOpened);
+    vfs.fail_from(0);
+    ASSERT_TRUE(MergeDiskette(f, options).status.ok());
+    writes = vfs.calls();
+  }
+  ASSERT_GT(writes, 0);
+
+  // The Nth write fails, for N spread over the whole run.
+  const int64_t step = std::max<int64_t>(1, writes / 50);
+  int failures = 0;
+  for (int64_t n = 1; n <= writes; n += step) {
+    SCOPED_TRACE("writes fail from number " + std::to_string(n) + " of " + std::to_string(writes));
+    Collection c;
+    c.diskette(ManyLines(kPlayers, kYears));
+    MergeResult r = merge_through_vfs(c, n);
+    // A write that fails after everything is safe (a checkpoint when a file
+    // is closed) may end in success; whatever is reported as success must be
+    // complete, which the check below shows.
+    if (!r.status.ok()) {
+      ++failures;
+      ASSERT_NE(r.file, nullptr);
+      EXPECT_EQ(r.stop_text().rfind(std::string(r.file->label), 0), 0u) << r.stop_text();
+    }
+    // A failure before the diskette's removal leaves it in place for a rerun.
+    if (c.exists("YRSTATS.DAT") && c.exists("UPTEAMS.DAT")) c.merge(options);
+    ExpectComplete(c, kPlayers, kYears);
+  }
+  EXPECT_GT(failures, 40) << "the failing writes were not noticed";
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ std::string ParseArgs(int argc, char** argv, Args& args) {
 int main(int argc, char** argv) {
   Args args;
   if (std::string error = ParseArgs(argc, argv, args); !error.empty()) {
-    std::cerr << "statdisk: " << error << "\n" << "Try 'statdisk --help'.\n";
+    std::cerr << "statdisk: " << error << "\n"
+              << "Try 'statdisk --help'.\n";
     return 2;
   }
   if (args.help) {

@@ -46,7 +46,8 @@ const char kPeople[] =
     "playerID,nameFirst,nameLast,nameGiven\n"
     "ruthba01,Babe,Ruth,George Herman\n"
     "gehrilo01,Lou,Gehrig,Henry Louis\n";
-const char kTeams[] = "yearID,lgID,teamID,name\n1927,AL,NYA,New York Yankees\n1928,AL,NYA,New York Yankees\n";
+const char kTeams[] =
+    "yearID,lgID,teamID,name\n1927,AL,NYA,New York Yankees\n1928,AL,NYA,New York Yankees\n";
 const char kBatting[] =
     "playerID,yearID,stint,teamID,G,AB,R,H,2B,3B,HR,RBI,SB,BB,SO\n"
     "ruthba01,1927,1,NYA,151,540,158,192,29,8,60,165,7,137,89\n"
@@ -69,9 +70,9 @@ TEST(Statdisk, UsageErrorsExitWithTwoAndHelpWithZero) {
   ProgramRun help = Statdisk(scratch, "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: statdisk --csv DIR --year YEAR"), std::string::npos);
-  for (const char* args : {"", "--csv x", "--year 1993", "--csv x --year 93",
-                           "--csv x --year 1993-1992", "--csv x --year 1993 --bogus",
-                           "--csv x --year"}) {
+  for (const char* args :
+       {"", "--csv x", "--year 1993", "--csv x --year 93", "--csv x --year 1993-1992",
+        "--csv x --year 1993 --bogus", "--csv x --year"}) {
     ProgramRun r = Statdisk(scratch, args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_EQ(r.err.rfind("statdisk: ", 0), 0u) << args << ": " << r.err;
@@ -81,7 +82,8 @@ TEST(Statdisk, UsageErrorsExitWithTwoAndHelpWithZero) {
 TEST(Statdisk, WritesBothFilesForTheSeasonsAsked) {
   Csv csv;
   ScratchDir data;
-  ProgramRun r = Statdisk(data, "--csv " + csv.dir.path() + " --year 1927-1928 --to " + data.path());
+  ProgramRun r =
+      Statdisk(data, "--csv " + csv.dir.path() + " --year 1927-1928 --to " + data.path());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Records(data.path(), kYrstatsDecl), 3);
   EXPECT_EQ(Records(data.path(), kUpteamsDecl), 1);
@@ -99,16 +101,20 @@ TEST(Statdisk, WritesBothFilesForTheSeasonsAsked) {
 TEST(Statdisk, BadInputWritesNothingAndNamesFileAndLine) {
   Csv csv;
   ScratchDir data;
-  ASSERT_EQ(Statdisk(data, "--csv " + csv.dir.path() + " --year 1927 --to " + data.path()).status, 0);
-  csv.dir.write("Batting.csv", std::string(kBatting) + "ruthba01,1927,2,NYA,1,x,0,0,0,0,0,0,0,0,0\n");
-  ProgramRun r = Statdisk(data, "--csv " + csv.dir.path() + " --year 1927-1928 --to " + data.path());
+  ASSERT_EQ(Statdisk(data, "--csv " + csv.dir.path() + " --year 1927 --to " + data.path()).status,
+            0);
+  csv.dir.write("Batting.csv",
+                std::string(kBatting) + "ruthba01,1927,2,NYA,1,x,0,0,0,0,0,0,0,0,0\n");
+  ProgramRun r =
+      Statdisk(data, "--csv " + csv.dir.path() + " --year 1927-1928 --to " + data.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Batting.csv: line 5: column AB: \"x\" is not a count"), std::string::npos)
       << r.err;
   EXPECT_EQ(Records(data.path(), kYrstatsDecl), 2) << "the diskette of the first run was changed";
 
   csv.dir.write("Batting.csv", kBatting);
-  ProgramRun missing = Statdisk(data, "--csv " + csv.dir.path() + " --year 1927 --to " + data.path() + "/none");
+  ProgramRun missing =
+      Statdisk(data, "--csv " + csv.dir.path() + " --year 1927 --to " + data.path() + "/none");
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("no such folder"), std::string::npos) << missing.err;
 }
@@ -135,6 +141,13 @@ TEST(Statdisk, RealSeasonsMergeIntoACollectionWithTheCountsOfTheCsv) {
     all.insert(ids.begin(), ids.end());
   }
 
+  std::set<std::string> clubs;
+  CsvReader teams(mlb + "/Teams.csv", "Teams.csv");
+  auto name = teams.column("name");
+  ASSERT_TRUE(name);
+  while (teams.next()) clubs.insert(teams.fields()[*name]);
+  const auto club_count = static_cast<int64_t>(clubs.size());
+
   ScratchDir data;
   ProgramRun r = Statdisk(data, "--csv " + mlb + " --year 1992 --year 1993 --to " + data.path());
   ASSERT_EQ(r.status, 0) << r.err;
@@ -152,12 +165,12 @@ TEST(Statdisk, RealSeasonsMergeIntoACollectionWithTheCountsOfTheCsv) {
     ASSERT_TRUE(m.status.ok()) << m.stop_text();
     EXPECT_EQ(m.counts.players_added, static_cast<int64_t>(all.size()));
     EXPECT_EQ(m.counts.lines_added, static_cast<int64_t>(season_lines));
-    EXPECT_EQ(m.counts.teams_added, 28);
+    EXPECT_EQ(m.counts.teams_added, club_count);
     EXPECT_EQ(m.counts.repeats_skipped, 0);
   }
   EXPECT_EQ(Records(data.path(), kPlayerDecl), static_cast<int64_t>(all.size()));
   EXPECT_EQ(Records(data.path(), kStatsDecl), static_cast<int64_t>(season_lines));
-  EXPECT_EQ(Records(data.path(), kTeamsDecl), 28);
+  EXPECT_EQ(Records(data.path(), kTeamsDecl), club_count);
 
   // The same diskette again adds nothing.
   ASSERT_EQ(Statdisk(data, "--csv " + mlb + " --year 1992-1993 --to " + data.path()).status, 0);

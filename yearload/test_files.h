@@ -1,10 +1,11 @@
 // A scratch folder for tests, removed with its contents at the end of the test.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace dk::yearload {
 

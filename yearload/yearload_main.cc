@@ -1,4 +1,5 @@
 // yearload: merges a statistics diskette into the collection of the current folder.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -12,5 +13,7 @@ int main() {
     std::cerr << "yearload: " << error << "\n";
     return 1;
   }
-  return dk::yearload::RunYearload(*terminal, ".");
+  // Esc in the stop message ends the program at once; the terminal is
+  // given back by the curses terminal's exit handler.
+  return dk::yearload::RunYearload(*terminal, ".", [] { std::exit(1); });
 }

@@ -18,6 +18,7 @@ struct Yearload {
   Screens screens;
   DataDir dir;
   CollectionFiles files;
+  bool stop_shown = false;  // the stop message was shown for an implicit open
 };
 
 // Opens a window, waits for any key and closes it again.
@@ -47,8 +48,10 @@ RebuildHooks RebuildOnRow25(Screens& screens) {
               }};
 }
 
+// Shows the stop message, unless the failing operation's own open has shown
+// it already, and ends the run.
 int Stop(Yearload& y, const std::string& text, const std::function<void()>& quit) {
-  StopMessage(y.screens, text, quit);
+  if (!y.stop_shown) StopMessage(y.screens, text, quit);
   return 1;
 }
 
@@ -73,6 +76,24 @@ bool OpenCollection(Yearload& y, const std::function<void()>& quit, int* status)
   return false;
 }
 
+// The year and player of the line being merged, in the processing window.
+void ShowProgress(Screens& screens, std::string_view name, int32_t year) {
+  char year_text[12];
+  std::snprintf(year_text, sizeof year_text, "%04d", static_cast<int>(year));
+  std::string shown(name.substr(0, kNameWidth));
+  shown.resize(kNameWidth, ' ');
+  screens.text(kYearRow, kYearCol, year_text);
+  screens.text(kNameRow, kNameCol, shown);
+  screens.refresh();
+}
+
+// The terminal's clock, so that tests decide when a redraw is due.
+ProgressThrottle::Clock TerminalClock(Terminal& term) {
+  return [&term] {
+    return std::chrono::steady_clock::time_point(std::chrono::milliseconds(term.monotonic_ms()));
+  };
+}
+
 // PRO_STAT.
 int ProcessStatistics(Yearload& y, const std::function<void()>& quit) {
   Screens& screens = y.screens;
@@ -90,26 +111,16 @@ int ProcessStatistics(Yearload& y, const std::function<void()>& quit) {
 
   Terminal& term = screens.terminal();
   MergeOptions options{
-      .progress =
-          [&](std::string_view name, int32_t year) {
-            char year_text[12];
-            std::snprintf(year_text, sizeof year_text, "%04d", static_cast<int>(year));
-            std::string shown(name.substr(0, kNameWidth));
-            shown.resize(kNameWidth, ' ');
-            screens.text(kYearRow, kYearCol, year_text);
-            screens.text(kNameRow, kNameCol, shown);
-            screens.refresh();
-          },
-      .throttle = ProgressThrottle(std::chrono::milliseconds(40), [&term] {
-        return std::chrono::steady_clock::time_point(std::chrono::milliseconds(term.monotonic_ms()));
-      })};
+      .progress = [&screens](std::string_view name,
+                             int32_t year) { ShowProgress(screens, name, year); },
+      .throttle = ProgressThrottle(std::chrono::milliseconds(40), TerminalClock(term))};
   MergeResult merged = MergeDiskette(y.files, std::move(options));
   if (!merged.status.ok()) return Stop(y, merged.stop_text(), quit);
 
   {
     ScopedScreen complete(screens, kCompleteLines);
-    screens.center(1, "REPEATED DISKETTE LINES SKIPPED: " +
-                          std::to_string(merged.counts.repeats_skipped));
+    screens.center(
+        1, "REPEATED DISKETTE LINES SKIPPED: " + std::to_string(merged.counts.repeats_skipped));
     screens.hide_cursor();
     screens.refresh();
     (void)term.read_key();
@@ -123,7 +134,10 @@ int ProcessStatistics(Yearload& y, const std::function<void()>& quit) {
 int RunYearload(Terminal& terminal, const std::string& data_dir,
                 const std::function<void()>& quit) {
   Yearload y(terminal, data_dir);
-  y.dir.set_stop_handler(MakeStopHandler(y.screens, quit));
+  y.dir.set_stop_handler([&y, quit](const FileDecl& decl, const Status& error) {
+    y.stop_shown = true;
+    StopMessage(y.screens, std::string(decl.label) + error.text(), quit);
+  });
   ScopedScreen verify(y.screens, kVerifyScreen);
   y.screens.set_help_file("YEARLOAD.HLP", data_dir);
   y.screens.hide_cursor();

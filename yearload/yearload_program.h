@@ -13,8 +13,8 @@ namespace dk::yearload {
 // Runs the program on `terminal` over the data files of `data_dir`. Returns
 // the exit status: 0 when the run ended normally (done, or abandoned with a
 // window for a missing file), 1 when it stopped on an error. `quit` is what
-// the stop message's Esc does before the program returns 1 (the real program
-// passes nothing: returning ends it).
+// the stop message's Esc does (the program ends there); with Enter the run
+// ends all the same, returning 1.
 int RunYearload(Terminal& terminal, const std::string& data_dir,
                 const std::function<void()>& quit = {});
 

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/screen/help_file.h"
 #include "runtime/screen/keys.h"
 #include "runtime/screen/virtual_terminal.h"
 #include "yearload/collection_files.h"
 #include "yearload/diskette_writer.h"
 #include "yearload/test_files.h"
+#include "yearload/yearload_screens.h"
 
 namespace dk::yearload {
 namespace {
@@ -59,6 +61,24 @@ bool Shows(const std::string& screen, const std::string& text) {
   return screen.find(text) != std::string::npos;
 }
 
+TEST(YearloadProgram, EveryScreenHasItsHelpSectionAndFitsTheTerminal) {
+  const char* source = std::getenv("DK_SOURCE");
+  ASSERT_TRUE(source) << "DK_SOURCE is not set";
+  auto help = HelpFile::Load(std::string(source) + "/yearload/YEARLOAD.HLP");
+  ASSERT_TRUE(help);
+  const ScreenSpec* screens[] = {&kVerifyScreen,       &kMissingFilesWindow, &kNotLoadedWindow,
+                                 &kNoStatisticsWindow, &kProcessingWindow,   &kCompleteLines};
+  for (const ScreenSpec* spec : screens) {
+    EXPECT_TRUE(help->section(spec->help_id)) << spec->help_id;
+    for (const TextSpec& t : spec->texts) {
+      EXPECT_LE(t.row, spec->rows) << t.text;
+      EXPECT_LE(t.col + static_cast<int>(t.text.size()) - 1, spec->cols) << t.text;
+    }
+  }
+  EXPECT_LE(kNameCol + kNameWidth - 1, kProcessingWindow.cols - 1)
+      << "the name runs into the frame";
+}
+
 TEST(YearloadProgram, MissingFilesShowTheirWindowsAndEndTheRun) {
   struct Case {
     const char* what;
@@ -67,14 +87,20 @@ TEST(YearloadProgram, MissingFilesShowTheirWindowsAndEndTheRun) {
     std::vector<std::string> texts;
   };
   const Case cases[] = {
-      {"no collection", false, false,
+      {"no collection",
+       false,
+       false,
        {"Required files were not", "found in this subdirectory.", "Exit and run the Grandstand",
         "Dugout Keeper", "program first.", "PRESS ANY KEY TO EXIT"}},
-      {"no diskette", true, false,
+      {"no diskette",
+       true,
+       false,
        {"It appears that the", "Statistics Update Disk", "has not been loaded yet.",
         "Exit out of this program", "and load the Statistics", "Update Disk and rerun this",
         "program.", "PRESS ANY KEY TO EXIT"}},
-      {"no season lines", true, true,
+      {"no season lines",
+       true,
+       true,
        {"There was no statistics", "file found.  You need to", "purchase the disk and",
         "follow the installation", "instructions before running", "this option.",
         "PRESS ANY KEY TO CONTINUE"}},
@@ -104,9 +130,9 @@ TEST(YearloadProgram, MissingCollectionWindowIsRedWithAYellowFrame) {
   class ColourTerminal : public VirtualTerminal {
    public:
     int read_key(int timeout_ms = -1) override {
-      corner = attr_at(6, 23);      // 15 by 36 centred: rows 6-20, columns 23-58
-      text = attr_at(8, 28);        // "Required files were not" at row 3, column 6
-      prompt = attr_at(18, 31);     // "PRESS ANY KEY TO EXIT" at row 13, column 9
+      corner = attr_at(6, 23);   // 15 by 36 centred: rows 6-20, columns 23-58
+      text = attr_at(8, 28);     // "Required files were not" at row 3, column 6
+      prompt = attr_at(18, 31);  // "PRESS ANY KEY TO EXIT" at row 13, column 9
       corner_char = at(6, 23).ch;
       return VirtualTerminal::read_key(timeout_ms);
     }

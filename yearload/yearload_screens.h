@@ -6,12 +6,12 @@
 
 namespace dk::yearload {
 
-inline constexpr Attr kWindowText = MakeAttr(15, 4);  // white on red
-inline constexpr Attr kWindowFrame = MakeAttr(14, 4);  // yellow on red
-inline constexpr Attr kRebuildColors = MakeAttr(0, 7);  // black on white
-inline constexpr Attr kProcessingBase = MakeAttr(7, 0);  // light grey on black
+inline constexpr Attr kWindowText = MakeAttr(15, 4);        // white on red
+inline constexpr Attr kWindowFrame = MakeAttr(14, 4);       // yellow on red
+inline constexpr Attr kRebuildColors = MakeAttr(0, 7);      // black on white
+inline constexpr Attr kProcessingBase = MakeAttr(7, 0);     // light grey on black
 inline constexpr Attr kProcessingBorder = MakeAttr(14, 0);  // yellow
-inline constexpr Attr kProcessingText = MakeAttr(6, 0);  // brown
+inline constexpr Attr kProcessingText = MakeAttr(6, 0);     // brown
 
 // The whole screen while the files are checked.
 inline constexpr TextSpec kVerifyTexts[] = {

@@ -61,8 +61,11 @@ std::optional<int64_t> ScaleDecimal(double v, int i, int d) {
   s = std::round(s);
   if (std::fabs(s) > 9.0e18) return std::nullopt;
   auto scaled = static_cast<int64_t>(s);
-  const int64_t max = DecimalMaxScaled(i, d);
-  if (i + d < 19 && (scaled > max || scaled < -max)) return std::nullopt;
+  // A shape of 19 digits or more takes every int64_t; its max would overflow.
+  if (i + d < 19) {
+    const int64_t max = DecimalMaxScaled(i, d);
+    if (scaled > max || scaled < -max) return std::nullopt;
+  }
   return scaled;
 }
 

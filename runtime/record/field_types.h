@@ -75,6 +75,7 @@ struct Real {
 constexpr int DecimalBytes(int i, int d) { return (i + d + 2) / 2; }
 
 // Largest scaled value a DECIMAL(i,d) holds: 10^(i+d) - 1.
+// REQUIRES: i + d <= 18.
 constexpr int64_t DecimalMaxScaled(int i, int d) {
   int64_t m = 1;
   for (int k = 0; k < i + d; ++k) m *= 10;

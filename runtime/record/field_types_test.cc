@@ -154,6 +154,14 @@ TEST(Decimal, ClampsToTheRangeOfTheField) {
   }
 }
 
+// Shapes wider than any field serve to see how far a value is out of range.
+TEST(Decimal, ScalingInAWideShapeKeepsLargeValues) {
+  EXPECT_EQ(ScaleDecimal(1234.567, 5 + 18, 2), 123457);
+  EXPECT_EQ(ScaleDecimal(-1e15, 7 + 18, 2), -100000000000000000);
+  EXPECT_EQ(ScaleDecimal(1e20, 7 + 18, 2), std::nullopt) << "beyond int64_t";
+  EXPECT_EQ(ScaleDecimal(1234.567, 3, 2), std::nullopt) << "beyond DECIMAL(3,2)";
+}
+
 TEST(Decimal, DamagedHalfBytesReadAsNine) {
   const unsigned char damaged[] = {0x0A, 0xFB};
   EXPECT_EQ(DecodeDecimal(damaged, 2), 999);

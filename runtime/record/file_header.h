@@ -16,9 +16,11 @@ enum class HeaderCheck {
   kMissing,  // no file of that name
   kEmpty,    // an empty file, or a database without any table: what an
              // interrupted create leaves; holds nothing to lose
-  kOurs,     // our application id, size consistent with the header
+  kOurs,     // our application id, size consistent with the header; or an
+             // empty main file whose log holds content (SQLite decides)
   kForeign,  // a database of some other application
   kDamaged,  // not a database at all, or truncated
+  kDenied,   // the file may not be read
 };
 
 struct HeaderResult {

@@ -71,9 +71,8 @@ std::string Fingerprint(const FileDecl& file) {
   h.add_int(file.record_size);
   for (const auto& f : file.fields) {
     h.add(f.name);
-    h.add_int(static_cast<uint64_t>(f.type) | (uint64_t{f.offset} << 8) |
-              (uint64_t{f.size} << 24) | (uint64_t{f.digits} << 40) |
-              (uint64_t{f.decimals} << 48));
+    h.add_int(static_cast<uint64_t>(f.type) | (uint64_t{f.offset} << 8) | (uint64_t{f.size} << 24) |
+              (uint64_t{f.digits} << 40) | (uint64_t{f.decimals} << 48));
   }
   for (const auto& k : file.keys) {
     h.add(k.name);
@@ -90,8 +89,7 @@ std::string Fingerprint(const FileDecl& file) {
 std::string KeyColumn(const KeyDecl& key) { return sqlite::Quote("key_" + std::string(key.name)); }
 std::string KeyIndex(const KeyDecl& key) { return sqlite::Quote("index_" + std::string(key.name)); }
 
-std::string CreateRecordsTable(const FileDecl& file, const RowCodec& rows,
-                               std::string_view table) {
+std::string CreateRecordsTable(const FileDecl& file, const RowCodec& rows, std::string_view table) {
   std::string sql = "CREATE TABLE " + std::string(table) + "(pointer INTEGER PRIMARY KEY";
   for (const auto& c : rows.columns())
     sql += ", " + sqlite::Quote(c.name) + " " + std::string(c.sql_type);

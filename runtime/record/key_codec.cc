@@ -41,13 +41,20 @@ int64_t ReadLittle(const unsigned char* p, int n) {
 
 uint16_t EncodedWidth(const FieldDecl& f) {
   switch (f.type) {
-    case FieldType::kLong: return 4;
-    case FieldType::kShort: return 2;
-    case FieldType::kByte: return 1;
-    case FieldType::kReal: return 8;
-    case FieldType::kDecimal: return 8;
-    case FieldType::kString: return f.size;
-    case FieldType::kGroup: return 0;
+    case FieldType::kLong:
+      return 4;
+    case FieldType::kShort:
+      return 2;
+    case FieldType::kByte:
+      return 1;
+    case FieldType::kReal:
+      return 8;
+    case FieldType::kDecimal:
+      return 8;
+    case FieldType::kString:
+      return f.size;
+    case FieldType::kGroup:
+      return 0;
   }
   return 0;
 }
@@ -59,10 +66,10 @@ Status KeyCodec::Make(const FileDecl& file, const KeyDecl& key, KeyCodec& out) {
   for (int c = 0; c < key.component_count(); ++c) {
     const FieldDecl* f = file.field(key.components[c]);
     if (f == nullptr) {
-      return Status::Error(ErrorCode::kBadRequest,
-                           std::string(ErrorText(ErrorCode::kBadRequest)) + " (" +
-                               std::string(file.prefix) + ":" + std::string(key.name) + " names " +
-                               std::string(key.components[c]) + ")");
+      return Status::Error(ErrorCode::kBadRequest, std::string(ErrorText(ErrorCode::kBadRequest)) +
+                                                       " (" + std::string(file.prefix) + ":" +
+                                                       std::string(key.name) + " names " +
+                                                       std::string(key.components[c]) + ")");
     }
     std::vector<const FieldDecl*> members;
     if (f->type == FieldType::kGroup) {

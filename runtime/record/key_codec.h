@@ -33,7 +33,7 @@ class KeyCodec {
   struct Part {
     FieldType type;
     uint16_t offset;
-    uint16_t size;  // bytes in the record
+    uint16_t size;   // bytes in the record
     uint16_t width;  // bytes in the encoding
   };
   std::vector<Part> parts_;

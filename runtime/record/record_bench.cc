@@ -38,8 +38,8 @@ std::string BenchDir(int n) {
 
 // Card `i` of a file of n cards: about kPlayersPer cards per player, spread.
 void FillCard(CardFile& f, int i, int n) {
-  static constexpr const char* kTeams[] = {"YANKEES", "RED SOX", "Cubs",    "Dodgers",
-                                           "GIANTS",  "Tigers",  "BRAVES",  "Pirates"};
+  static constexpr const char* kTeams[] = {"YANKEES", "RED SOX", "Cubs",   "Dodgers",
+                                           "GIANTS",  "Tigers",  "BRAVES", "Pirates"};
   f.clear();
   f->UNIQUENUM = i;
   f->NAMENUM = 1 + static_cast<int32_t>((static_cast<int64_t>(i) * 7919) % (n / kPlayersPer));
@@ -154,8 +154,8 @@ void BM_GetUnique_Plain(benchmark::State& state) {
   const int n = kSmall;
   EnsureCards(n);
   Plain p(n);
-  sqlite3_stmt* s = p.prepare(std::string("SELECT ") + kCardColumns +
-                              " FROM records WHERE key_CARD_UNIQUE = ?1");
+  sqlite3_stmt* s =
+      p.prepare(std::string("SELECT ") + kCardColumns + " FROM records WHERE key_CARD_UNIQUE = ?1");
   std::mt19937 rng(1);
   PlainCard card{};
   for (auto _ : state) {
@@ -394,8 +394,7 @@ void BuildPlain(benchmark::State& state, std::vector<int> keys) {
   std::vector<unsigned char> blobs(keys.size() * 32);
   for (auto _ : state) {
     p.exec("BEGIN IMMEDIATE");
-    for (int k : keys)
-      p.exec(("DROP INDEX index_" + std::string(kCardDecl.keys[k].name)).c_str());
+    for (int k : keys) p.exec(("DROP INDEX index_" + std::string(kCardDecl.keys[k].name)).c_str());
     while (sqlite3_step(scan) == SQLITE_ROW) {
       CardRecord& c = scratch.rec();
       c.UNIQUENUM = static_cast<int32_t>(sqlite3_column_int(scan, 1));
@@ -410,8 +409,8 @@ void BuildPlain(benchmark::State& state, std::vector<int> keys) {
       text(scan, 10, c.ROOKIE);
       for (size_t i = 0; i < keys.size(); ++i) {
         codecs[keys[i]].encode(scratch.record().data(), &blobs[i * 32]);
-        sqlite3_bind_blob(update, static_cast<int>(i + 1), &blobs[i * 32],
-                          codecs[keys[i]].size(), SQLITE_STATIC);
+        sqlite3_bind_blob(update, static_cast<int>(i + 1), &blobs[i * 32], codecs[keys[i]].size(),
+                          SQLITE_STATIC);
       }
       sqlite3_bind_int64(update, static_cast<int>(keys.size() + 1), sqlite3_column_int64(scan, 0));
       if (sqlite3_step(update) != SQLITE_DONE) std::abort();
@@ -420,10 +419,9 @@ void BuildPlain(benchmark::State& state, std::vector<int> keys) {
     sqlite3_reset(scan);
     for (int k : keys) {
       const KeyDecl& key = kCardDecl.keys[k];
-      std::string sql = std::string("CREATE ") +
-                        (key.unique && key.kind == KeyKind::kKey ? "UNIQUE " : "") +
-                        "INDEX index_" + std::string(key.name) + " ON records(key_" +
-                        std::string(key.name) + ")";
+      std::string sql =
+          std::string("CREATE ") + (key.unique && key.kind == KeyKind::kKey ? "UNIQUE " : "") +
+          "INDEX index_" + std::string(key.name) + " ON records(key_" + std::string(key.name) + ")";
       p.exec(sql.c_str());
     }
     p.exec("COMMIT");

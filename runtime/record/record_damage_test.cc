@@ -81,6 +81,11 @@ TEST_P(DamagedFileTest, OpenReportsAndLeavesBytesUnchanged) {
   f.close();
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+  if (GetParam().code != 91 || std::string(GetParam().name) == "ForeignDatabase") {
+    // SQLite never saw it: not even its side files were made.
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(path + "-shm"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

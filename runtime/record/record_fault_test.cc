@@ -91,7 +91,9 @@ class FaultVfs {
   static int FileSize(sqlite3_file* f, sqlite3_int64* size) {
     return Of(f)->real()->pMethods->xFileSize(Of(f)->real(), size);
   }
-  static int Lock(sqlite3_file* f, int l) { return Of(f)->real()->pMethods->xLock(Of(f)->real(), l); }
+  static int Lock(sqlite3_file* f, int l) {
+    return Of(f)->real()->pMethods->xLock(Of(f)->real(), l);
+  }
   static int Unlock(sqlite3_file* f, int l) {
     return Of(f)->real()->pMethods->xUnlock(Of(f)->real(), l);
   }
@@ -125,9 +127,24 @@ class FaultVfs {
   static int Unfetch(sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; }
 
   static constexpr sqlite3_io_methods kMethods = {
-      3,        &Close,     &Read,   &Write,  &Truncate,   &Sync,       &FileSize,
-      &Lock,    &Unlock,    &CheckReservedLock,           &FileControl, &SectorSize,
-      &DeviceCharacteristics, &ShmMap, &ShmLock, &ShmBarrier, &ShmUnmap, &Fetch,
+      3,
+      &Close,
+      &Read,
+      &Write,
+      &Truncate,
+      &Sync,
+      &FileSize,
+      &Lock,
+      &Unlock,
+      &CheckReservedLock,
+      &FileControl,
+      &SectorSize,
+      &DeviceCharacteristics,
+      &ShmMap,
+      &ShmLock,
+      &ShmBarrier,
+      &ShmUnmap,
+      &Fetch,
       &Unfetch,
   };
 
@@ -181,6 +198,7 @@ std::vector<Step> Steps() {
        [](Model& m) { m.erase(3); }},
       {"read by name",
        [](ItemFile& f) {
+         f.close();  // so that the read meets the disk, not the page cache
          if (Status st = f.set(kNameKey); !st.ok()) return st;
          int n = 0;
          Status st;
@@ -288,6 +306,7 @@ TEST(FaultLoop, EveryFailedStorageCallEndsInAnErrorWithWholeRecords) {
     ASSERT_LT(n, 5000) << "the loop does not end";
   }
   EXPECT_GT(runs_with_fault, 10);
+  std::printf("runs with a fault: %d\n", runs_with_fault);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 // (file not found), 33 (record not available: past either end of a
 // sequence), 35 (record not found), 40 (creates duplicate key) and 46 (key
 // file must be rebuilt). An operation on a closed file opens it first; if
-// that open fails, the data directory's stop handler is called with the
-// error before the operation returns that error.
+// that open fails (46 included: a file whose keys are stale must not be
+// read as if they were current), the data directory's stop handler is
+// called with the error before the operation returns that error.
 //
 // Order: keys order records by their components in turn; numbers by value
 // (negative below positive), strings compared in upper case as blank-padded
@@ -15,8 +16,16 @@
 // A record's pointer never changes while the record exists.
 //
 // Keys of kind KEY are current after every add, put and delete. Keys of kind
-// INDEX change only on a build: reads by an index see the records as they
-// were at its last build (records deleted since are passed over).
+// INDEX change only on a build: a read by an index sees the records that it
+// held at its last build, in the order of their values then, with their
+// contents as they are now (records deleted since are passed over, records
+// added since are not seen). A new file counts as built; an index never
+// built since records were added holds none of them.
+//
+// Storage: each file is one SQLite database (see file_schema.h); every
+// add, put, erase and append is one transaction, durable when it returns.
+// Several programs may use a file at once; a write that cannot get the lock
+// within the lock timeout fails with kLocked and writes nothing.
 #pragma once
 
 #include <cstddef>
@@ -90,18 +99,28 @@ class RecordFile {
   std::span<char> memo();
 
   // ---- Files -----------------------------------------------------------------
-  // Opens the file. 2 when it does not exist; 46 when its keys are stale or
-  // its declaration changed (the file is open and a build repairs it); 90 or
-  // 91 when it is damaged, not a data file or of another layout (the file
-  // is left unchanged and stays closed).
+  // Opens the file. 2 when it does not exist (an empty file counts as
+  // none); 46 when its keys are stale (appends since the last build, or a
+  // failed build) or its declaration changed (the file is open and a build
+  // repairs it; with a changed declaration every other operation gives 46
+  // until then); 90 or 91 when it is damaged, not a data file or of another
+  // layout (the file is left unchanged byte for byte and stays closed).
   Status open();
-  // Makes an empty file, replacing any file of that name. Leaves it open.
+  // Makes an empty file and leaves it open. An existing file of this
+  // declaration is emptied; a file that open() would refuse with 90 or 91
+  // is left alone and create returns that error.
   Status create();
+  // Closes the file; forgets the sequence and the record last read (the
+  // buffer keeps its contents). An unfinished batch is rolled back.
   void close();
   bool is_open() const;
   // Deletes the (closed) file with every side file. 2 when there is none.
   Status remove();
-  // Rebuilds every key and index; clears a 46.
+  // Rebuilds every key and index and clears a 46; with a changed
+  // declaration it first moves every column still declared (by name) into
+  // the new layout. One transaction: when a unique key meets two equal
+  // values it fails with 40 naming the key, and the file stays as it was
+  // (stale, nothing lost).
   Status build();
   // Rebuilds one index (a key of kind KEY is current already: no effect).
   Status build(KeyRef index);
@@ -117,35 +136,45 @@ class RecordFile {
   Status set_record_order();
   Status set_record_order(Pointer pointer);
   // Reads the next / previous record of the sequence into the buffer; 33
-  // past either end (buffer unchanged). Both continue from the record last
-  // got or read.
+  // past either end (buffer and position unchanged). Both continue from the
+  // record last got or read, and after an add or put from the record
+  // written (when the sequence holds it). 96 when no sequence was set.
   Status next();
   Status previous();
-  // Moves n records on (negative: back) without reading; 33 past either end.
+  // Moves n records on (negative: back) without reading, as n calls of
+  // next() (previous()) would; 33 past either end, and then nothing moved.
   Status skip(int n);
   // True when a next() / previous() would give 33.
   bool eof();
   bool bof();
 
   // ---- Reads by key or pointer --------------------------------------------------
-  // Reads the first record whose key equals the buffer's key fields, or the
-  // record at a pointer. 35 when there is none; the buffer is unchanged.
+  // Reads the first record whose key equals the buffer's key fields (the
+  // lowest pointer among equals) and makes that key the sequence, placed
+  // at the record. 35 when there is none; buffer and sequence unchanged.
   Status get(KeyRef key);
+  // Reads the record at a pointer; the sequence stays and is placed at it
+  // (record order when none was set). 35 when there is none.
   Status get(Pointer pointer);
 
   // ---- Writes ------------------------------------------------------------------
-  // Adds the buffer as a new record; 40 (nothing written) when it repeats a
-  // unique key value. Durable when the call returns.
+  // Adds the buffer as a new record, which becomes the record last read;
+  // 40 (nothing written) when it repeats a unique key value. Durable when
+  // the call returns.
   Status add();
-  // Rewrites the record last read with the buffer; 40 as for add.
+  // Rewrites the record last read with the buffer; 40 as for add; 94 when
+  // no record was read; 35 when another program deleted it.
   Status put();
-  // Removes the record last read.
+  // Removes the record last read (pointer() is 0 afterwards; the sequence
+  // goes on after it). 94 when no record was read.
   Status erase();
   // Adds the buffer without updating keys: the file's keys are stale (46 on
   // the next open) until a build. No unique key is checked.
   Status append();
   // Groups the writes up to end_batch() into one transaction (durable when
-  // end_batch returns). Nesting is not supported.
+  // end_batch returns; close() or a killed program rolls it back). The
+  // file is locked for other programs' writes until then. A nested
+  // begin_batch, or end_batch without one, gives 96.
   Status begin_batch();
   Status end_batch();
 
@@ -154,12 +183,14 @@ class RecordFile {
   bool duplicate(KeyRef key);
   bool duplicate();
 
-  // Number of records; pointer of the record last read (0 if none).
+  // Number of records (counts them: time grows with the file); pointer of
+  // the record last read (0 if none).
   int64_t records();
   Pointer pointer() const { return pointer_; }
 
-  // Buffer to blanks and zeros (0), lowest (-1) or highest (1) values. The
-  // memo is cleared to blanks in all three.
+  // Buffer to blanks and zeros (0), lowest (-1) or highest (1) values:
+  // numbers to their smallest or largest value, strings to all 0x00 or all
+  // 0xFF bytes. The memo is cleared to blanks in all three.
   void clear(int mode = 0);
   // A hint; no result depends on it.
   void cache(int /*amount*/) {}

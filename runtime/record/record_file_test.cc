@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/record/record_test_util.h"
@@ -18,15 +19,15 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing::ItemFile;
 using testing::ItemRecord;
-using testing::ReadIds;
-using testing::ScratchDir;
-using testing::SetItem;
 using testing::kIdKey;
 using testing::kItemDecl;
 using testing::kNameKey;
 using testing::kPriceIndex;
 using testing::kRatioIndex;
 using testing::kUniqueName;
+using testing::ReadIds;
+using testing::ScratchDir;
+using testing::SetItem;
 
 class RecordFileTest : public ::testing::Test {
  protected:
@@ -63,6 +64,8 @@ TEST_F(RecordFileTest, OpenCreateCloseRemove) {
   EXPECT_EQ(f.records(), 0);
   f.close();
 
+  // What a killed program leaves beside the file goes with it.
+  for (const char* side : {"-wal", "-shm", "-journal"}) testing::WriteBytes(path + side, {'x'});
   EXPECT_TRUE(f.remove().ok());
   for (const char* side : {"", "-wal", "-shm", "-journal"})
     EXPECT_FALSE(std::filesystem::exists(path + side)) << side;
@@ -127,9 +130,9 @@ TEST_F(RecordFileTest, KeyOrderTable) {
     int year;
   };
   const Row rows[] = {
-      {1, "smith", 1990}, {2, "SMITH", -5},  {3, "Smit", 2000}, {4, "SMITHS", 0},
-      {5, "smith", 1990}, {6, "Smith", 1990}, {7, "", 0},      {8, "SMITH", 32767},
-      {9, "SMITH A", 0},
+      {1, "smith", 1990}, {2, "SMITH", -5},    {3, "Smit", 2000},
+      {4, "SMITHS", 0},   {5, "smith", 1990},  {6, "Smith", 1990},
+      {7, "", 0},         {8, "SMITH", 32767}, {9, "SMITH A", 0},
   };
   for (const Row& r : rows) {
     SetItem(f, r.id, r.name, r.year, std::to_string(r.id));
@@ -180,10 +183,12 @@ TEST_F(RecordFileTest, SetFromBufferPositionsAtFirstNotLess) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.pointer));
     SetItem(f, 0, c.name);
-    ASSERT_TRUE((c.pointer ? f.set_from_buffer(kNameKey, c.pointer) : f.set_from_buffer(kNameKey)).ok());
+    ASSERT_TRUE(
+        (c.pointer ? f.set_from_buffer(kNameKey, c.pointer) : f.set_from_buffer(kNameKey)).ok());
     EXPECT_EQ(ReadIds(f), c.next);
     SetItem(f, 0, c.name);
-    ASSERT_TRUE((c.pointer ? f.set_from_buffer(kNameKey, c.pointer) : f.set_from_buffer(kNameKey)).ok());
+    ASSERT_TRUE(
+        (c.pointer ? f.set_from_buffer(kNameKey, c.pointer) : f.set_from_buffer(kNameKey)).ok());
     EXPECT_EQ(ReadIds(f, false), c.previous);
   }
 }
@@ -213,6 +218,21 @@ TEST_F(RecordFileTest, NextAndPreviousContinueFromLastRead) {
   ASSERT_TRUE(f.set(kNameKey).ok());
   ASSERT_TRUE(f.get(Pointer{2}).ok());
   EXPECT_THAT(ReadIds(f), ElementsAre(3, 4));
+}
+
+TEST_F(RecordFileTest, SequenceSeesOtherProgramsWritesBetweenReads) {
+  AddItems({{1, "A"}, {3, "C"}, {5, "E"}});
+  ItemFile other(kItemDecl, dir);
+  ASSERT_TRUE(f.set(kIdKey).ok());
+  ASSERT_TRUE(f.next().ok());
+  SetItem(other, 2, "B", 2000, "2");
+  ASSERT_TRUE(other.add().ok());
+  other->ID = 3;
+  ASSERT_TRUE(other.get(kIdKey).ok());
+  ASSERT_TRUE(other.erase().ok());
+  // A read comes at least this long after the last is never older.
+  std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  EXPECT_THAT(ReadIds(f), ElementsAre(2, 5));
 }
 
 TEST_F(RecordFileTest, EndsGive33AndLeaveTheBuffer) {
@@ -294,9 +314,18 @@ TEST_F(RecordFileTest, DuplicateUniqueKeyWritesNothing) {
   EXPECT_FALSE(f.duplicate());
 }
 
-TEST_F(RecordFileTest, PutAndEraseWorkOnTheRecordLastRead) {
-  EXPECT_EQ(f.put().number(), 94);
+TEST_F(RecordFileTest, CallsOutOfOrderAreRefused) {
+  AddItems({{1, "A"}});
+  f.close();
+  f.clear();
+  EXPECT_EQ(f.put().number(), 94) << "no record read";
   EXPECT_EQ(f.erase().number(), 94);
+  EXPECT_EQ(f.next().number(), 96) << "no sequence set";
+  EXPECT_EQ(f.previous().number(), 96);
+  EXPECT_EQ(f.records(), 1) << "nothing written";
+}
+
+TEST_F(RecordFileTest, PutAndEraseWorkOnTheRecordLastRead) {
   AddItems({{1, "A"}, {2, "B"}, {3, "C"}});
   f->ID = 2;
   ASSERT_TRUE(f.get(kIdKey).ok());
@@ -360,6 +389,9 @@ TEST_F(RecordFileTest, AppendLeavesKeysStaleUntilBuild) {
   ASSERT_TRUE(f.set(kIdKey).ok());
   EXPECT_THAT(ReadIds(f), ElementsAre(1)) << "no key holds an appended record";
   f.close();
+  f->ID = 1;
+  EXPECT_EQ(f.get(kIdKey).number(), 46) << "first use of a stale file stops";
+  EXPECT_THAT(stops, ElementsAre("KEY FILE MUST BE REBUILT"));
   EXPECT_EQ(f.open().number(), 46);
   EXPECT_EQ(f.open().text(), "KEY FILE MUST BE REBUILT");
   ASSERT_TRUE(f.build().ok());
@@ -396,6 +428,22 @@ TEST_F(RecordFileTest, BuildRefusesDuplicatesFromAppends) {
   ASSERT_TRUE(f.build().ok());
   ASSERT_TRUE(f.set(kIdKey).ok());
   EXPECT_THAT(ReadIds(f), ElementsAre(1, 2, 3, 4));
+}
+
+TEST_F(RecordFileTest, FailedBuildInsideABatchLeavesTheKeysWhole) {
+  AddItems({{1, "A"}, {2, "B"}});
+  ASSERT_TRUE(f.begin_batch().ok());
+  SetItem(f, 2, "DUP", 2000, "D");
+  ASSERT_TRUE(f.append().ok());
+  EXPECT_EQ(f.build().number(), 40);
+  ASSERT_TRUE(f.end_batch().ok());
+  f.close();
+  EXPECT_EQ(f.open().number(), 46);
+  SetItem(f, 1, "AGAIN", 2000, "X");
+  EXPECT_EQ(f.add().number(), 40) << "the unique key is still there";
+  ASSERT_TRUE(f.set(kNameKey).ok());
+  EXPECT_THAT(ReadIds(f), ElementsAre(1, 2));
+  EXPECT_EQ(f.records(), 3);
 }
 
 TEST_F(RecordFileTest, RecordOrderAndSkip) {
@@ -454,12 +502,12 @@ TEST_F(RecordFileTest, HighestKeyThenPreviousFindsTheLastRecord) {
 
 TEST_F(RecordFileTest, BatchCommitsAtItsEnd) {
   ASSERT_TRUE(f.begin_batch().ok());
-  EXPECT_EQ(f.begin_batch().number(), 95);
+  EXPECT_EQ(f.begin_batch().number(), 96);
   AddItems({{1, "A"}, {2, "B"}});
   SetItem(f, 1, "C");
   EXPECT_EQ(f.add().number(), 40) << "a refused add inside a batch";
   ASSERT_TRUE(f.end_batch().ok());
-  EXPECT_EQ(f.end_batch().number(), 95);
+  EXPECT_EQ(f.end_batch().number(), 96);
   EXPECT_EQ(f.records(), 2);
 
   // An unfinished batch is rolled back by close.
@@ -487,7 +535,9 @@ TEST_F(RecordFileTest, StoredRowsAreReadableWithPlainSql) {
                                -1, &stmt, nullptr),
             SQLITE_OK);
   ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-  auto text = [&](int col) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col))); };
+  auto text = [&](int col) {
+    return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)));
+  };
   EXPECT_EQ(sqlite3_column_int(stmt, 0), 1);
   EXPECT_EQ(sqlite3_column_int(stmt, 1), 5);
   EXPECT_EQ(text(2), "Ruth");

@@ -1,12 +1,11 @@
 // Record files under other processes: killed writers and writers at the same
 // time. The children are forked while the parent holds no open file.
 #include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -61,7 +60,8 @@ std::map<int, std::string> Contents(ItemFile& f, bool check_keys) {
 // that a message is either wholly in the pipe or not at all.
 struct Message {
   char phase;  // 'I' about to call, 'D' the call returned success
-  char op;     // 'A' add, 'P' put, 'E' erase, 'X' append, 'B' build
+  char op;     // 'A' add, 'P' put, 'E' erase, 'X' append, 'B' build,
+               // 'T' a batch adding ids id, id + 1 and id + 2
   int32_t id;
   char name[12];
 };
@@ -119,6 +119,18 @@ void Send(int fd, char phase, char op, int id, const std::string& name) {
       if (!f.get(it->second).ok() || !f.erase().ok()) _exit(2);
       Send(fd, 'D', 'E', it->first, "");
       pointers.erase(it);
+    } else if (dice == 19 && rng() % 2) {
+      const int first = next_id;
+      Send(fd, 'I', 'T', first, name);
+      if (!f.begin_batch().ok()) _exit(2);
+      for (int id = first; id < first + 3; ++id) {
+        SetItem(f, id, name, 2000, std::to_string(id));
+        if (!f.add().ok()) _exit(2);
+        pointers[id] = f.pointer();
+      }
+      if (!f.end_batch().ok()) _exit(2);
+      next_id += 3;
+      Send(fd, 'D', 'T', first, name);
     } else {
       Send(fd, 'I', 'B', 0, "");
       if (!f.build().ok()) _exit(2);
@@ -137,6 +149,9 @@ void Apply(const Message& m, std::map<int, std::string>& model) {
       break;
     case 'E':
       model.erase(m.id);
+      break;
+    case 'T':
+      for (int id = m.id; id < m.id + 3; ++id) model[id] = m.name;
       break;
     default:
       break;
@@ -292,6 +307,7 @@ TEST(TwoWriters, NoLostRecordNoCorruption) {
   reader.close();
 
   int shared_total[kShared] = {};
+  int locked_total = 0;
   for (int w = 0; w < 2; ++w) {
     int status = 0;
     ::waitpid(pids[w], &status, 0);
@@ -302,6 +318,7 @@ TEST(TwoWriters, NoLostRecordNoCorruption) {
     ASSERT_EQ(::read(fds[w][0], &locked, sizeof locked), static_cast<ssize_t>(sizeof locked));
     ::close(fds[w][0]);
     for (int i = 0; i < kShared; ++i) shared_total[i] += got[i];
+    locked_total += locked;
   }
   for (int i = 0; i < kShared; ++i) EXPECT_EQ(shared_total[i], 1) << "shared record " << i + 1;
 
@@ -311,7 +328,41 @@ TEST(TwoWriters, NoLostRecordNoCorruption) {
   EXPECT_EQ(found.size(), static_cast<size_t>(2 * kOwn + kShared));
   for (int base : bases)
     for (int i = 0; i < kOwn; ++i) EXPECT_EQ(found[base + i], "R" + std::to_string(base + i));
-  std::printf("reader passes while writing: %d\n", passes);
+  std::printf("reader passes while writing: %d, lock timeouts retried: %d\n", passes,
+              locked_total);
+}
+
+// Another program's transaction holds the file: a write waits the lock
+// timeout, fails with kLocked and leaves nothing behind; reads go on.
+TEST(Locking, WriteThatCannotLockFailsAndWritesNothing) {
+  ScratchDir scratch;
+  DataDir dir(scratch.path());
+  dir.set_lock_timeout_ms(150);
+  ItemFile holder(kItemDecl, dir);
+  ItemFile waiter(kItemDecl, dir);
+  ASSERT_TRUE(holder.create().ok());
+  SetItem(holder, 1, "ONE", 2000, "1");
+  ASSERT_TRUE(holder.add().ok());
+
+  ASSERT_TRUE(holder.begin_batch().ok());
+  SetItem(holder, 2, "TWO", 2000, "2");
+  ASSERT_TRUE(holder.add().ok());
+  SetItem(waiter, 3, "THREE", 2000, "3");
+  const auto start = std::chrono::steady_clock::now();
+  Status st = waiter.add();
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(st.number(), 92);
+  EXPECT_EQ(st.text(), "FILE IS IN USE BY ANOTHER PROGRAM");
+  EXPECT_GE(waited, std::chrono::milliseconds(140));
+  EXPECT_EQ(waiter.begin_batch().number(), 92);
+  EXPECT_EQ(waiter.records(), 1) << "reads see the last commit";
+  ASSERT_TRUE(holder.end_batch().ok());
+
+  EXPECT_EQ(waiter.records(), 2);
+  SetItem(waiter, 3, "THREE", 2000, "3");
+  EXPECT_TRUE(waiter.add().ok());
+  ASSERT_TRUE(waiter.set(kIdKey).ok());
+  EXPECT_THAT(testing::ReadIds(waiter), ::testing::ElementsAre(1, 2, 3));
 }
 
 }  // namespace

@@ -31,14 +31,10 @@ struct ItemRecord {
 static_assert(sizeof(ItemRecord) == 4 + 10 + 4 + 2 + 4 + 8 + 1);
 
 inline constexpr FieldDecl kItemFields[] = {
-    {"ID", FieldType::kLong, 0, 4},
-    {"NAMES", FieldType::kGroup, 4, 14},
-    {"NAME", FieldType::kString, 4, 10},
-    {"CODE", FieldType::kString, 14, 4},
-    {"YEAR", FieldType::kShort, 18, 2},
-    {"PRICE", FieldType::kDecimal, 20, 4, 5, 2},
-    {"RATIO", FieldType::kReal, 24, 8},
-    {"FLAG", FieldType::kByte, 32, 1},
+    {"ID", FieldType::kLong, 0, 4},      {"NAMES", FieldType::kGroup, 4, 14},
+    {"NAME", FieldType::kString, 4, 10}, {"CODE", FieldType::kString, 14, 4},
+    {"YEAR", FieldType::kShort, 18, 2},  {"PRICE", FieldType::kDecimal, 20, 4, 5, 2},
+    {"RATIO", FieldType::kReal, 24, 8},  {"FLAG", FieldType::kByte, 32, 1},
 };
 
 inline constexpr KeyDecl kItemKeys[] = {

@@ -52,7 +52,7 @@ std::string_view TrimmedText(const char* p, size_t n) {
 
 void PutText(std::string_view v, char* out, size_t size) {
   const size_t n = std::min(v.size(), size);
-  std::memcpy(out, v.data(), n);
+  if (n > 0) std::memcpy(out, v.data(), n);
   std::memset(out + n, ' ', size - n);
 }
 
@@ -174,9 +174,9 @@ void RowCodec::clear(std::byte* record, char* memo, int mode) const {
         break;
       case FieldType::kReal:
         if (mode != 0)
-          WriteDouble(mode < 0 ? std::numeric_limits<double>::lowest()
-                               : std::numeric_limits<double>::max(),
-                      p);
+          WriteDouble(
+              mode < 0 ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max(),
+              p);
         break;
       case FieldType::kDecimal:
         if (mode != 0) {

@@ -17,6 +17,7 @@ std::string_view ErrorText(ErrorCode code) {
     case ErrorCode::kDiskError: return "DISK READ OR WRITE FAILED";
     case ErrorCode::kNoRecord: return "NO RECORD WAS READ";
     case ErrorCode::kBadRequest: return "NO SUCH KEY OR FIELD";
+    case ErrorCode::kOutOfOrder: return "OPERATION OUT OF ORDER";
   }
   return "UNKNOWN ERROR";
 }

@@ -25,6 +25,7 @@ enum class ErrorCode : int {
   kDiskError = 93,          // the disk refused a read or a write
   kNoRecord = 94,           // put or delete with no record read before
   kBadRequest = 95,         // a key or field that the file does not have
+  kOutOfOrder = 96,         // next() before any set, a batch inside a batch, ...
 };
 
 // The fixed text of a code ("RECORD NOT FOUND"); "" for kOk.

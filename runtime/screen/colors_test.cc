@@ -20,8 +20,7 @@ TEST(Colors, DepthFollowsTheTerminalAndNoColor) {
 
 TEST(Colors, EightColoursSwapRedAndBlueAndMakeBrightBold) {
   // Yellow (14) on blue (1): curses yellow is 3, blue is 4.
-  EXPECT_EQ(StyleForAttr(0x1E, ColorDepth::k8),
-            (TerminalStyle{.fg = 3, .bg = 4, .bold = true}));
+  EXPECT_EQ(StyleForAttr(0x1E, ColorDepth::k8), (TerminalStyle{.fg = 3, .bg = 4, .bold = true}));
   // Brown (6) on red (4).
   EXPECT_EQ(StyleForAttr(0x46, ColorDepth::k8), (TerminalStyle{.fg = 3, .bg = 1}));
   // Cyan (3) on magenta (5).
@@ -32,8 +31,7 @@ TEST(Colors, BlinkBitBlinksAndLeavesTheBackground) {
   // CF: blinking bright white on red.
   EXPECT_EQ(StyleForAttr(0xCF, ColorDepth::k8),
             (TerminalStyle{.fg = 7, .bg = 1, .bold = true, .blink = true}));
-  EXPECT_EQ(StyleForAttr(0xCF, ColorDepth::k16),
-            (TerminalStyle{.fg = 15, .bg = 1, .blink = true}));
+  EXPECT_EQ(StyleForAttr(0xCF, ColorDepth::k16), (TerminalStyle{.fg = 15, .bg = 1, .blink = true}));
   EXPECT_FALSE(StyleForAttr(0x4F, ColorDepth::k16).blink);
 }
 
@@ -80,15 +78,15 @@ TEST(Colors, MonochromeKeepsBarsAndBrightTextVisible) {
     TerminalStyle style;
   };
   const Case cases[] = {
-      {0x07, {}},                                   // plain text
-      {0x0F, {.bold = true}},                       // bright text
-      {0x70, {.reverse = true}},                    // black on grey: a bar
-      {0x30, {.reverse = true}},                    // black on cyan: a bar
-      {0x1F, {.bold = true}},                       // white on blue: a window
-      {0x1D, {.bold = true}},                       // light magenta on blue
-      {0x4F, {.bold = true}},                       // white on red
-      {0xCF, {.bold = true, .blink = true}},        // blinking warning
-      {0x71, {.reverse = true}},                    // blue on grey
+      {0x07, {}},                             // plain text
+      {0x0F, {.bold = true}},                 // bright text
+      {0x70, {.reverse = true}},              // black on grey: a bar
+      {0x30, {.reverse = true}},              // black on cyan: a bar
+      {0x1F, {.bold = true}},                 // white on blue: a window
+      {0x1D, {.bold = true}},                 // light magenta on blue
+      {0x4F, {.bold = true}},                 // white on red
+      {0xCF, {.bold = true, .blink = true}},  // blinking warning
+      {0x71, {.reverse = true}},              // blue on grey
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StyleForAttr(c.attr, ColorDepth::kMonochrome), c.style) << "attr " << int(c.attr);

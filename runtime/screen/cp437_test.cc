@@ -13,11 +13,10 @@ TEST(Cp437, ScreenGlyphsMapToTheirUnicodeCharacters) {
     char32_t ch;
   };
   const Case cases[] = {
-      {0x00, U' '},      {0x01, U'\u263A'}, {0x41, U'A'},      {0x7F, U'\u2302'},
-      {0x82, U'\u00E9'}, {0x9B, U'\u00A2'}, {0xB0, U'\u2591'}, {0xB1, U'\u2592'},
-      {0xB2, U'\u2593'}, {0xB3, U'\u2502'}, {0xBA, U'\u2551'}, {0xBB, U'\u2557'},
-      {0xC3, U'\u251C'}, {0xC4, U'\u2500'}, {0xC9, U'\u2554'}, {0xCD, U'\u2550'},
-      {0xDA, U'\u250C'}, {0xDB, U'\u2588'}, {0xDC, U'\u2584'}, {0xDF, U'\u2580'},
+      {0x00, U' '},      {0x01, U'\u263A'}, {0x41, U'A'},      {0x7F, U'\u2302'}, {0x82, U'\u00E9'},
+      {0x9B, U'\u00A2'}, {0xB0, U'\u2591'}, {0xB1, U'\u2592'}, {0xB2, U'\u2593'}, {0xB3, U'\u2502'},
+      {0xBA, U'\u2551'}, {0xBB, U'\u2557'}, {0xC3, U'\u251C'}, {0xC4, U'\u2500'}, {0xC9, U'\u2554'},
+      {0xCD, U'\u2550'}, {0xDA, U'\u250C'}, {0xDB, U'\u2588'}, {0xDC, U'\u2584'}, {0xDF, U'\u2580'},
       {0xE1, U'\u00DF'}, {0xF8, U'\u00B0'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
   };
   for (const Case& c : cases) {

@@ -85,7 +85,8 @@ void WriteAll(int fd, std::string_view bytes) {
 void RestoreTerminalNow() {
   if (!restore_state.active) return;
   restore_state.active = 0;
-  WriteAll(restore_state.out_fd, std::string_view(restore_state.bytes.data(), restore_state.byte_count));
+  WriteAll(restore_state.out_fd,
+           std::string_view(restore_state.bytes.data(), restore_state.byte_count));
   if (restore_state.have_shell_mode) {
     tcsetattr(restore_state.in_fd, TCSADRAIN, &restore_state.shell_mode);
   }
@@ -179,7 +180,8 @@ class CursesTerminal : public Terminal {
   void DecodePending(bool more_may_follow);
   bool ResizePending();
   void DrawTooSmall();
-  void PutCell(int row, int col, const Cell& cell);
+  // Hands columns first..last (0-based) of grid row `row` to curses.
+  void PutRun(int row, int first, int last);
 
   SCREEN* screen_ = nullptr;
   int in_fd_ = -1;
@@ -202,6 +204,7 @@ class CursesTerminal : public Terminal {
   int shown_cursor_visibility_ = -1;
 
   std::string pending_;  // input bytes not decoded yet
+  bool input_ended_ = false;
   std::deque<int> keys_;
 };
 
@@ -226,7 +229,8 @@ bool CursesTerminal::Open(const CursesOptions& options, std::string* error) {
   restore_state.in_fd = in_fd_;
   restore_state.out_fd = out_fd_;
   restore_state.wake_fd = pipe_fds[1];
-  restore_state.have_shell_mode = isatty(in_fd_) && tcgetattr(in_fd_, &restore_state.shell_mode) == 0;
+  restore_state.have_shell_mode =
+      isatty(in_fd_) && tcgetattr(in_fd_, &restore_state.shell_mode) == 0;
   // Installed before curses starts, so that curses leaves these signals to us.
   InstallHandlers();
 
@@ -284,17 +288,20 @@ void CursesTerminal::SetUpColors() {
   }
   if (depth_ == ColorDepth::k8 && COLOR_PAIRS < 64) depth_ = ColorDepth::kMonochrome;
 
-  // Pair 0 is light grey on black (attribute 07), so that the pair numbers
-  // below start at 0 for the commonest attribute.
-  TerminalStyle plain = StyleForAttr(0x07, depth_);
-  if (depth_ != ColorDepth::kMonochrome) assume_default_colors(plain.fg, plain.bg);
+  // Pair 0 is the terminal's own default colours, which need not be grey on
+  // black, so every attribute gets a pair of its own numbered from 1. Only a
+  // terminal without a spare pair (eight colours, 64 pairs) shows attribute
+  // 07 in its default colours through pair 0.
+  int pairs_needed = depth_ == ColorDepth::k8 ? 64 : 128;
+  int first_pair = COLOR_PAIRS > pairs_needed ? 1 : 0;
   for (int attr = 0; attr < 256; ++attr) {
     TerminalStyle style = StyleForAttr(static_cast<Attr>(attr), depth_);
     CellLook& look = looks_[attr];
     look.attrs = (style.bold ? A_BOLD : A_NORMAL) | (style.blink ? A_BLINK : A_NORMAL) |
                  (style.reverse ? A_REVERSE : A_NORMAL);
     if (depth_ == ColorDepth::kMonochrome) continue;
-    look.pair = depth_ == ColorDepth::k8 ? style.bg * 8 + (style.fg ^ 7) : (attr & 0x7F) ^ 0x07;
+    int index = depth_ == ColorDepth::k8 ? style.bg * 8 + (style.fg ^ 7) : (attr & 0x7F) ^ 0x07;
+    look.pair = first_pair + index;
     if (look.pair != 0) init_extended_pair(look.pair, style.fg, style.bg);
   }
 }
@@ -380,13 +387,17 @@ void CursesTerminal::DrawTooSmall() {
   doupdate();
 }
 
-void CursesTerminal::PutCell(int row, int col, const Cell& cell) {
-  const CellLook& look = looks_[cell.attr];
-  std::array<wchar_t, 2> text = {Showable(cell.ch), L'\0'};
-  cchar_t cc{};
-  int pair = look.pair;
-  setcchar(&cc, text.data(), look.attrs, static_cast<short>(pair), &pair);
-  mvadd_wch(top_ + row, left_ + col, &cc);
+void CursesTerminal::PutRun(int row, int first, int last) {
+  std::array<cchar_t, kScreenCols> run{};
+  for (int c = first; c <= last; ++c) {
+    const Cell& cell = at(row + 1, c + 1);
+    const CellLook& look = looks_[cell.attr];
+    std::array<wchar_t, 2> text = {Showable(cell.ch), L'\0'};
+    int pair = look.pair;
+    setcchar(&run[c - first], text.data(), look.attrs, static_cast<short>(pair), &pair);
+    shown_[row * kScreenCols + c] = cell;
+  }
+  mvadd_wchnstr(top_ + row, left_ + first, run.data(), last - first + 1);
 }
 
 void CursesTerminal::refresh() {
@@ -403,15 +414,18 @@ void CursesTerminal::refresh() {
     erase();
     clearok(curscr, TRUE);
   }
+  // Each row's changed cells go to curses as one run, from the first
+  // changed cell to the last.
   for (int r = 0; r < kScreenRows; ++r) {
+    int first = -1;
+    int last = -1;
     for (int c = 0; c < kScreenCols; ++c) {
-      const Cell& cell = at(r + 1, c + 1);
-      Cell& shown = shown_[r * kScreenCols + c];
-      if (redraw_all_ || cell != shown) {
-        PutCell(r, c, cell);
-        shown = cell;
+      if (redraw_all_ || at(r + 1, c + 1) != shown_[r * kScreenCols + c]) {
+        if (first < 0) first = c;
+        last = c;
       }
     }
+    if (first >= 0) PutRun(r, first, last);
   }
   redraw_all_ = false;
   bool cursor_on_grid = cursor_visible() && cursor_row() >= 1 && cursor_row() <= kScreenRows &&
@@ -438,11 +452,16 @@ void CursesTerminal::write_raw(std::string_view bytes) {
 
 void CursesTerminal::ReadAvailable() {
   std::array<char, 512> buffer{};
-  for (;;) {
+  while (!input_ended_) {
     pollfd in{.fd = in_fd_, .events = POLLIN, .revents = 0};
-    if (poll(&in, 1, 0) <= 0 || (in.revents & POLLIN) == 0) return;
+    if (poll(&in, 1, 0) <= 0 || (in.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return;
     ssize_t n = ::read(in_fd_, buffer.data(), buffer.size());
-    if (n <= 0) return;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) {
+      // End of input, or the terminal hung up: no key will come any more.
+      input_ended_ = true;
+      return;
+    }
     pending_.append(buffer.data(), static_cast<size_t>(n));
   }
 }
@@ -458,7 +477,9 @@ void CursesTerminal::DecodePending(bool more_may_follow) {
 
 void CursesTerminal::Pump(int wait_ms) {
   if (suspended_) return;
-  std::array<pollfd, 2> fds = {{{.fd = in_fd_, .events = POLLIN, .revents = 0},
+  // A negative descriptor is left out by poll(): after the end of input only
+  // a resize can wake us.
+  std::array<pollfd, 2> fds = {{{.fd = input_ended_ ? -1 : in_fd_, .events = POLLIN, .revents = 0},
                                 {.fd = wake_read_fd_, .events = POLLIN, .revents = 0}}};
   int ready = poll(fds.data(), fds.size(), wait_ms);
   if (ready <= 0) return;
@@ -485,6 +506,11 @@ int CursesTerminal::read_key(int timeout_ms) {
       int code = keys_.front();
       keys_.pop_front();
       return code;
+    }
+    if (input_ended_) {
+      DecodePending(false);
+      if (keys_.empty()) return key::kReject;
+      continue;
     }
     int wait = -1;
     if (timeout_ms >= 0) {

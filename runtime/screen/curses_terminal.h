@@ -6,6 +6,11 @@
 // waits, and the screen comes back when the terminal is enlarged. Colours
 // follow colors.h (NO_COLOR is honoured), keys follow key_table.h.
 //
+// When the input ends (the terminal hangs up, or the keyboard is a file that
+// has been read to its end), read_key() returns the reject key at once and
+// key_waiting() returns 0, so that the program leaves its screens and ends
+// instead of waiting for ever.
+//
 // Closing the terminal (the destructor) gives the terminal back as it was.
 // So does a program that ends through exit(), and one killed by SIGTERM,
 // SIGHUP, SIGINT or SIGQUIT or crashing (SIGSEGV, SIGBUS, SIGFPE, SIGILL,

@@ -15,7 +15,7 @@ namespace {
 
 bool IsPattern(FieldKind k) { return !PatternOf(k).empty(); }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) { return UpperCp437(c); }
 
 std::string Trimmed(std::string_view s) {
   size_t a = s.find_first_not_of(' ');
@@ -246,8 +246,10 @@ class Screens::Editor {
         if (!store_menu()) return stay_with_beep();
         return Outcome{Move::kForward, k};
       case key::kEsc:
+        // The choice value becomes 0; the bar stays where it was for the
+        // next time the menu is worked.
         if (st_.var.bound()) (void)st_.var.set_scaled(0, 0);
-        st_.editing = false;
+        st_.editing = true;
         return Outcome{Move::kBack, k};
       case key::kRight:
       case key::kTab: pos = (pos + 1) % count; break;

@@ -4,6 +4,7 @@
 
 #include "runtime/record/field_types.h"
 #include "runtime/screen/colors.h"
+#include "runtime/screen/field_format.h"
 #include "runtime/screen/keys.h"
 #include "runtime/screen/screens.h"
 #include "runtime/screen/virtual_terminal.h"
@@ -196,6 +197,46 @@ TEST_F(FormAccept, EachOpenScreenKeepsItsOwnKeyAndField) {
   EXPECT_EQ(s.field(), 2);
   EXPECT_EQ(RunText("TY"), kEnter);
   EXPECT_EQ(s.field(), 3);  // the caller's screen goes on where it was
+}
+
+// Required fields of every kind: a blank value (zero for numbers and
+// patterns, no item for options) is refused forward and stops the pass.
+TEST_F(Accept, RequiredMeansNotBlankForEveryKind) {
+  static constexpr Choice kItems[] = {{.text = "YES"}, {.text = "NO"}};
+  struct Case {
+    FieldSpec spec;
+    std::string_view good;  // typed to make it acceptable
+  };
+  const Case cases[] = {
+      {{.kind = FieldKind::kText, .row = 5, .col = 5, .width = 6, .flags = FieldFlag::kRequired}, "a"},
+      {{.kind = FieldKind::kNumber, .row = 5, .col = 5, .mask = "zzz9", .flags = FieldFlag::kRequired}, "1987"},
+      {{.kind = FieldKind::kDate, .row = 5, .col = 5, .flags = FieldFlag::kRequired}, "01011990"},
+      {{.kind = FieldKind::kOption, .row = 5, .col = 5, .flags = FieldFlag::kRequired, .items = kItems}, "y"},
+  };
+  for (const Case& c : cases) {
+    FieldSpec fields[] = {{.kind = FieldKind::kHidden}, c.spec, {.kind = FieldKind::kHidden}};
+    ScreenSpec spec{.fields = fields};
+    String<6> text;
+    Decimal<11, 0> number;
+    bool is_text = c.spec.kind == FieldKind::kText || c.spec.kind == FieldKind::kOption;
+    Open(spec);
+    s.bind(2, is_text ? VarRef::Of(text) : VarRef::Of(number));
+    s.show();
+    int beeps = vt.beeps();
+    s.select(2);
+    EXPECT_EQ(Run({kEnter, kAccept}), kAccept) << static_cast<int>(c.spec.kind);
+    EXPECT_EQ(vt.beeps() - beeps, 1);
+    s.select(1);
+    s.start_completion();
+    EXPECT_EQ(s.accept(), 0);
+    vt.type_text(c.good);
+    EXPECT_EQ(Run({kEnter}), kEnter);  // the pass stopped at field 2 for the user
+    EXPECT_EQ(s.field(), 2);
+    EXPECT_FALSE(s.in_completion());
+    EXPECT_TRUE(is_text ? !text.blank() : number.scaled() != 0);
+    vt.clear_keys();
+    s.close();
+  }
 }
 
 // ---- Text fields ------------------------------------------------------------------------------
@@ -483,6 +524,9 @@ TEST_F(MenuAccept, BarStartsOnTheChoiceAndEscGivesZero) {
   EXPECT_EQ(Run({kEsc}), kEsc);
   EXPECT_EQ(choice, 0);
   EXPECT_EQ(s.field(), 1);
+  // The menu stays with its bar where it was.
+  EXPECT_EQ(Run({kEnter}), kEnter);
+  EXPECT_EQ(choice, 4);
 }
 
 TEST_F(MenuAccept, AcceptKeyThenCompletionPassChoosesTheBarsItem) {
@@ -686,6 +730,99 @@ TEST_F(Accept, TablesBindFieldsToRecordMembers) {
   EXPECT_EQ(team.MAJORYN, "N");
   EXPECT_EQ(s.accept(), kEnter);
   EXPECT_EQ(s.field(), 5);
+}
+
+}  // namespace
+}  // namespace dk
+
+namespace dk {
+namespace {
+
+// Random typing over a form with every kind of field: whatever the keys,
+// no variable ever holds a value its field cannot show, and the cursor
+// stays on the screen.
+TEST(AcceptRandomKeys, NeverStoresWhatTheFieldCannotShow) {
+  static constexpr Choice kItems[] = {{.text = "YES"}, {.text = "NO"}};
+  static constexpr Choice kChoices[] = {{.text = "A", .row = 20, .col = 5}, {.text = "B", .row = 20, .col = 9}};
+  static constexpr FieldSpec kFields[] = {
+      {.kind = FieldKind::kHidden},
+      {.kind = FieldKind::kText, .row = 2, .col = 5, .width = 6, .flags = FieldFlag::kUpper | FieldFlag::kInsert},
+      {.kind = FieldKind::kNumber, .row = 3, .col = 5, .mask = "zz9"},
+      {.kind = FieldKind::kNumber, .row = 4, .col = 5, .mask = "-z,zz9.99", .flags = FieldFlag::kInsert},
+      {.kind = FieldKind::kNumber, .row = 5, .col = 5, .mask = ".999"},
+      {.kind = FieldKind::kDate, .row = 6, .col = 5},
+      {.kind = FieldKind::kHeight, .row = 7, .col = 5},
+      {.kind = FieldKind::kZip, .row = 8, .col = 5},
+      {.kind = FieldKind::kPhone, .row = 9, .col = 5},
+      {.kind = FieldKind::kOption, .row = 10, .col = 5, .items = kItems},
+      {.kind = FieldKind::kMemo, .row = 11, .col = 5, .width = 8, .rows = 2, .flags = FieldFlag::kInsert},
+      {.kind = FieldKind::kListBox, .row = 14, .col = 5, .width = 10, .rows = 3},
+      {.kind = FieldKind::kMenu, .items = kChoices},
+      {.kind = FieldKind::kPause, .row = 22, .col = 5},
+  };
+  static constexpr ScreenSpec kSpec{.rows = 23, .cols = 40, .fields = kFields};
+  String<6> text;
+  Short small;          // narrower than nothing: zz9 fits
+  Decimal<3, 2> money;  // narrower than the mask -z,zz9.99
+  Decimal<0, 3> avg;
+  Long date, zip;
+  Short height;
+  Decimal<11, 0> phone;
+  String<1> flag;
+  std::array<char, 16> memo;
+  memo.fill(' ');
+  int row = 1, choice = 0;
+
+  VirtualTerminal vt;
+  Screens s(vt);
+  s.open(kSpec);
+  VarRef vars[] = {VarRef(),           VarRef::Of(text),  VarRef::Of(small), VarRef::Of(money),
+                   VarRef::Of(avg),    VarRef::Of(date),  VarRef::Of(height), VarRef::Of(zip),
+                   VarRef::Of(phone),  VarRef::Of(flag),  VarRef::Of(std::span<char>(memo)),
+                   VarRef::Of(row),    VarRef::Of(choice)};
+  for (int n = 2; n <= 13; ++n) s.bind(n, vars[n - 1]);
+  s.show();
+  s.alert(key::kReject);
+  s.alert(key::kAccept);
+
+  const int keys[] = {key::kEnter, key::kEsc,  key::kUp,    key::kDown,     key::kLeft,  key::kRight, key::kHome,
+                      key::kEnd,   key::kTab,  key::kShiftTab, key::kBackspace, key::kDel, key::kIns,  key::kPgDn,
+                      key::kAccept, '0', '1', '5', '9', '2', '.', '-', ' ', 'a', 'Y', 'n', '\xA4' & 0xFF};
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  int passes = 0;
+  for (int round = 0; round < 3000; ++round) {
+    for (int k = 0; k < 5; ++k) vt.type(keys[next() % std::size(keys)]);
+    int got = s.accept();
+    if (got == key::kAccept) {
+      s.update();
+      s.select_current();
+      s.start_completion();
+      ++passes;
+    }
+    for (int n = 2; n <= 13; ++n) {
+      const FieldSpec& f = kFields[n - 1];
+      std::string shown = FormatField(f, vars[n - 1]);
+      ASSERT_EQ(shown.find('*'), std::string::npos) << "field " << n << " shows " << shown << " at round " << round;
+      if (f.kind == FieldKind::kOption) {
+        ASSERT_TRUE(flag.blank() || flag == "Y" || flag == "N");
+      }
+    }
+    ASSERT_GE(row, 1);
+    ASSERT_LE(row, 3);
+    ASSERT_GE(choice, 0);
+    ASSERT_LE(choice, 2);
+    ASSERT_GE(vt.cursor_row(), 1);
+    ASSERT_LE(vt.cursor_row(), kScreenRows);
+    ASSERT_GE(vt.cursor_col(), 1);
+    ASSERT_LE(vt.cursor_col(), kScreenCols);
+    vt.clear_keys();
+  }
+  EXPECT_GT(passes, 0);
+  EXPECT_LE(money.scaled(), 99999);
 }
 
 }  // namespace

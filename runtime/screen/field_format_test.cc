@@ -185,6 +185,17 @@ TEST(StoreField, AppliesUpperCaseAndLeftJustification) {
   EXPECT_EQ(name.raw(), "  ruth    ");
 }
 
+TEST(StoreField, UpperCaseKnowsThePcAccentedLetters) {
+  String<8> name;
+  VarRef var = VarRef::Of(name);
+  FieldSpec spec{.kind = FieldKind::kText, .flags = FieldFlag::kUpper};
+  // "ordóñez" in CP437: ó (A2) has no capital in the set and stays.
+  ASSERT_EQ(StoreField(spec, var, "ord\xA2\xA4" "ez"), StoreResult::kStored);
+  EXPECT_EQ(name.text(), "ORD\xA2\xA5" "EZ");
+  ASSERT_EQ(StoreField(spec, var, "m\x82nd\x82z"), StoreResult::kStored);
+  EXPECT_EQ(name.text(), "M\x90ND\x90Z");
+}
+
 TEST(ExpandRuns, ExpandsFfRunsOnly) {
   EXPECT_EQ(ExpandRuns("a\xFF" "b\x03" "c"), "abbbc");
   EXPECT_EQ(ExpandRuns("\xFF\xB2\x50").size(), 80u);

@@ -41,11 +41,15 @@ class FormTestE2E : public ::testing::Test {
     if (!dir.empty()) std::filesystem::remove_all(dir);
   }
 
-  // Types text and one key, then waits for the form to report the field
-  // that was completed.
+  // Typed text goes as bytes: it may start with a minus, which the key
+  // sender would take for an option of its own.
+  bool Type(std::string_view text) { return session->send_bytes(text); }
+
+  // Types text and Enter, then waits for the form to report the field that
+  // was completed.
   void Enter(std::string_view text, int field) {
     if (!text.empty()) {
-      ASSERT_TRUE(session->send_text(text));
+      ASSERT_TRUE(Type(text));
     }
     ASSERT_TRUE(session->send_keys({"Enter"}));
     ASSERT_TRUE(session->wait_for("Key 257 Field " + std::to_string(field) + " ")) << session->capture();
@@ -73,20 +77,20 @@ class FormTestE2E : public ::testing::Test {
 };
 
 TEST_F(FormTestE2E, EveryFieldKindTakesItsValue) {
-  Enter("ruth", 2);
-  Enter("babe", 3);
-  Enter("1234.5", 4);
-  Enter("-12.5", 5);
-  Enter(".342", 6);
-  Enter("02061895", 7);
-  Enter("602", 8);
-  Enter("606131234", 9);
-  Enter("3125551234", 10);
-  Enter("n", 11);
-  Enter("l", 12);
-  ASSERT_TRUE(session->send_text("Called his shot"));
+  ASSERT_NO_FATAL_FAILURE(Enter("ruth", 2));
+  ASSERT_NO_FATAL_FAILURE(Enter("babe", 3));
+  ASSERT_NO_FATAL_FAILURE(Enter("1234.5", 4));
+  ASSERT_NO_FATAL_FAILURE(Enter("-12.5", 5));
+  ASSERT_NO_FATAL_FAILURE(Enter(".342", 6));
+  ASSERT_NO_FATAL_FAILURE(Enter("02061895", 7));
+  ASSERT_NO_FATAL_FAILURE(Enter("602", 8));
+  ASSERT_NO_FATAL_FAILURE(Enter("606131234", 9));
+  ASSERT_NO_FATAL_FAILURE(Enter("3125551234", 10));
+  ASSERT_NO_FATAL_FAILURE(Enter("n", 11));
+  ASSERT_NO_FATAL_FAILURE(Enter("l", 12));
+  ASSERT_TRUE(Type("Called his shot"));
   ASSERT_TRUE(session->send_keys({"Enter"}));
-  Enter("", 13);
+  ASSERT_NO_FATAL_FAILURE(Enter("", 13));
   Enter("", 14);  // the list box
   EXPECT_NE(session->capture_row(6).find("1,234.50"), std::string::npos) << session->capture_row(6);
   EXPECT_NE(session->capture_row(9).find(" 2/06/1895"), std::string::npos) << session->capture_row(9);
@@ -110,23 +114,34 @@ TEST_F(FormTestE2E, EveryFieldKindTakesItsValue) {
   EXPECT_EQ(v["CHOICE"], "1");
 }
 
+TEST_F(FormTestE2E, AccentedLettersAreStoredAsPcBytes) {
+  ASSERT_NO_FATAL_FAILURE(Enter("ord\xC3\xB3\xC3\xB1" "ez", 2));  // UTF-8 "ordóñez", upper-case field
+  ASSERT_NO_FATAL_FAILURE(Enter("jos\xC3\xA9", 3));
+  EXPECT_NE(session->capture_row(4).find("ORD\xC3\xB3\xC3\x91" "EZ"), std::string::npos) << session->capture_row(4);
+  ASSERT_TRUE(session->send_keys({"C-c"}));
+  EXPECT_EQ(Exit(), 1);
+  auto v = Result();
+  EXPECT_EQ(v["LAST"], "ORD\xA2\xA5" "EZ");  // ó has no capital in the PC set
+  EXPECT_EQ(v["NICK"], "jos\x82");
+}
+
 TEST_F(FormTestE2E, BadInputIsRefusedAndTheCursorStays) {
-  Enter("cobb", 2);
-  Enter("", 3);
-  ASSERT_TRUE(session->send_text("12a"));  // the letter is refused
-  Enter("", 4);
-  Enter("", 5);
-  Enter("", 6);
-  ASSERT_TRUE(session->send_text("02302024"));  // no 30th of February
+  ASSERT_NO_FATAL_FAILURE(Enter("cobb", 2));
+  ASSERT_NO_FATAL_FAILURE(Enter("", 3));
+  ASSERT_TRUE(Type("12a"));  // the letter is refused
+  ASSERT_NO_FATAL_FAILURE(Enter("", 4));
+  ASSERT_NO_FATAL_FAILURE(Enter("", 5));
+  ASSERT_NO_FATAL_FAILURE(Enter("", 6));
+  ASSERT_TRUE(Type("02302024"));  // no 30th of February
   ASSERT_TRUE(session->send_keys({"Enter"}));
-  ASSERT_TRUE(session->send_text("x"));  // a marker: still in the date field
+  ASSERT_TRUE(Type("x"));  // a marker: still in the date field
   ASSERT_TRUE(session->wait_for("Key 257 Field 6 ")) << session->capture();
   ASSERT_TRUE(session->send_keys({"Home"}));
-  Enter("02282024", 7);
-  ASSERT_TRUE(session->send_text("512"));  // twelve inches
+  ASSERT_NO_FATAL_FAILURE(Enter("02282024", 7));
+  ASSERT_TRUE(Type("512"));  // twelve inches
   ASSERT_TRUE(session->send_keys({"Enter"}));
   ASSERT_TRUE(session->send_keys({"Home"}));
-  Enter("511", 8);
+  ASSERT_NO_FATAL_FAILURE(Enter("511", 8));
   ASSERT_TRUE(session->send_keys({"C-c"}));
   EXPECT_EQ(Exit(), 1);
   auto v = Result();
@@ -148,8 +163,9 @@ TEST_F(FormTestE2E, F1ShowsTheHelpFromBesideTheProgram) {
 }
 
 TEST_F(FormTestE2E, ListBoxHandsItsKeysToTheProgram) {
-  Enter("ruth", 2);
-  for (int f = 3; f <= 13; ++f) ASSERT_TRUE(session->send_keys({"Enter"}));
+  ASSERT_NO_FATAL_FAILURE(Enter("ruth", 2));
+  // Fields 3 to 12 take one Enter each, the two-line memo two.
+  for (int f = 3; f <= 14; ++f) ASSERT_TRUE(session->send_keys({"Enter"}));
   ASSERT_TRUE(session->wait_for("Key 257 Field 13 ")) << session->capture();
   ASSERT_TRUE(session->send_keys({"Down"}));
   struct Case {
@@ -171,7 +187,7 @@ TEST_F(FormTestE2E, AcceptKeyAndItsAlternatesRunTheCompletionPass) {
   // With the required Last blank the pass stops there.
   ASSERT_TRUE(session->send_keys({"C-s"}));
   ASSERT_TRUE(session->wait_for("Key 280 Field 2 ")) << session->capture();
-  ASSERT_TRUE(session->send_text("wagner"));
+  ASSERT_TRUE(Type("wagner"));
   ASSERT_TRUE(session->send_keys({"F10"}));  // passes every field, then saves
   EXPECT_EQ(Exit(), 0);
   auto v = Result();
@@ -181,21 +197,21 @@ TEST_F(FormTestE2E, AcceptKeyAndItsAlternatesRunTheCompletionPass) {
 }
 
 TEST_F(FormTestE2E, CtrlEnterAccepts) {
-  ASSERT_TRUE(session->send_text("mays"));
+  ASSERT_TRUE(Type("mays"));
   ASSERT_TRUE(session->send_bytes("\x1b[27;5;13~"));
   EXPECT_EQ(Exit(), 0);
   EXPECT_EQ(Result()["LAST"], "MAYS");
 }
 
 TEST_F(FormTestE2E, CtrlEscRejects) {
-  ASSERT_TRUE(session->send_text("aaron"));
+  ASSERT_TRUE(Type("aaron"));
   ASSERT_TRUE(session->send_bytes("\x1b[27;5;27~"));
   EXPECT_EQ(Exit(), 1);
   EXPECT_EQ(Result()["ENDED"], "REJECTED");
 }
 
 TEST_F(FormTestE2E, EscAtTheFirstFieldLeaves) {
-  Enter("ruth", 2);
+  ASSERT_NO_FATAL_FAILURE(Enter("ruth", 2));
   ASSERT_TRUE(session->send_keys({"Escape"}));  // back into Last
   ASSERT_TRUE(session->send_keys({"Escape"}));  // back into the opening field
   EXPECT_EQ(Exit(), 2);
@@ -207,7 +223,7 @@ TEST_F(FormTestE2E, StopMessageContinuesOnEnterAndQuitsOnEsc) {
   ASSERT_TRUE(session->wait_for("FORMTEST: STOP REQUESTED")) << session->capture();
   ASSERT_TRUE(session->send_keys({"Enter"}));
   ASSERT_TRUE(session->wait_until_gone("STOP REQUESTED")) << session->capture();
-  Enter("ruth", 2);
+  ASSERT_NO_FATAL_FAILURE(Enter("ruth", 2));
   ASSERT_TRUE(session->send_keys({"F2"}));
   ASSERT_TRUE(session->wait_for("FORMTEST: STOP REQUESTED")) << session->capture();
   ASSERT_TRUE(session->send_keys({"Escape"}));

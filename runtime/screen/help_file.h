@@ -14,7 +14,9 @@
 //
 // Ids match without regard to case; blank lines inside a section stay,
 // blank lines at its end are dropped; tabs become blanks to the next
-// multiple of 8; line ends may be LF or CR LF. A header that repeats an id
+// multiple of 8; line ends may be LF or CR LF. The window shows 66
+// characters of each line (longer lines are cut) and up to 17 lines at a
+// time (the rest scrolls). A header that repeats an id
 // adds a second section which is never shown (the first one wins).
 #pragma once
 

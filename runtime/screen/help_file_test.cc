@@ -119,7 +119,8 @@ TEST_F(HelpWindow, F1ShowsTheScreensSectionScrollsAndEscRestores) {
   EXPECT_TRUE(Has(vt.shots()[4], "line 23."));   // Up
   // Esc closed it: the screen is the one before, with the typed x.
   for (int r = 1; r <= kScreenRows; ++r) {
-    if (r != 3) EXPECT_EQ(vt.row_text(r), before[static_cast<size_t>(r - 1)]) << "row " << r;
+    if (r == 3) continue;  // the edited field
+    EXPECT_EQ(vt.row_text(r), before[static_cast<size_t>(r - 1)]) << "row " << r;
   }
   EXPECT_EQ(vt.text_at(3, 3, 5), "x    ");
 }

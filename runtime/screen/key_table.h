@@ -18,9 +18,9 @@
 namespace dk {
 
 struct KeyBinding {
-  int code;                    // the key code the screen procedures see
-  std::string_view name;       // the key's name in help texts and documentation
-  std::string_view also = "";  // alternates that work on every terminal ("" if none)
+  int code;                                   // the key code the screen procedures see
+  std::string_view name;                      // the key's name in help texts and documentation
+  std::string_view also = "";                 // alternates that work on every terminal ("" if none)
   std::array<std::string_view, 8> sequences;  // what terminals send; unused entries empty
 };
 

@@ -43,17 +43,39 @@ TEST(KeyTable, SequencesOfTmuxAndXtermGiveTheirCodes) {
     int code;
   };
   const Case cases[] = {
-      {"\x1b", key::kEsc},           {"\r", key::kEnter},           {"\x7f", key::kBackspace},
-      {"\t", key::kTab},             {"\x1b[Z", key::kShiftTab},    {"\x1b[A", key::kUp},
-      {"\x1bOA", key::kUp},          {"\x1b[B", key::kDown},        {"\x1b[D", key::kLeft},
-      {"\x1b[C", key::kRight},       {"\x1b[5~", key::kPgUp},       {"\x1b[6~", key::kPgDn},
-      {"\x1b[5;5~", key::kCtrlPgUp}, {"\x1b[6;5~", key::kCtrlPgDn}, {"\x1b[2~", key::kIns},
-      {"\x1b[3~", key::kDel},        {"\x1b[1~", key::kHome},       {"\x1b[H", key::kHome},
-      {"\x1b[4~", key::kEnd},        {"\x1bOF", key::kEnd},         {"\x1bOP", key::F(1)},
-      {"\x1bOQ", key::F(2)},         {"\x1bOR", key::F(3)},         {"\x1bOS", key::F(4)},
-      {"\x1b[15~", key::F(5)},       {"\x1b[17~", key::F(6)},       {"\x1b[18~", key::F(7)},
-      {"\x1b[19~", key::F(8)},       {"\x1b[20~", key::F(9)},       {"\x1b[[A", key::F(1)},
-      {"a", 'a'},                    {" ", ' '},                    {"~", '~'},
+      {"\x1b", key::kEsc},
+      {"\r", key::kEnter},
+      {"\x7f", key::kBackspace},
+      {"\t", key::kTab},
+      {"\x1b[Z", key::kShiftTab},
+      {"\x1b[A", key::kUp},
+      {"\x1bOA", key::kUp},
+      {"\x1b[B", key::kDown},
+      {"\x1b[D", key::kLeft},
+      {"\x1b[C", key::kRight},
+      {"\x1b[5~", key::kPgUp},
+      {"\x1b[6~", key::kPgDn},
+      {"\x1b[5;5~", key::kCtrlPgUp},
+      {"\x1b[6;5~", key::kCtrlPgDn},
+      {"\x1b[2~", key::kIns},
+      {"\x1b[3~", key::kDel},
+      {"\x1b[1~", key::kHome},
+      {"\x1b[H", key::kHome},
+      {"\x1b[4~", key::kEnd},
+      {"\x1bOF", key::kEnd},
+      {"\x1bOP", key::F(1)},
+      {"\x1bOQ", key::F(2)},
+      {"\x1bOR", key::F(3)},
+      {"\x1bOS", key::F(4)},
+      {"\x1b[15~", key::F(5)},
+      {"\x1b[17~", key::F(6)},
+      {"\x1b[18~", key::F(7)},
+      {"\x1b[19~", key::F(8)},
+      {"\x1b[20~", key::F(9)},
+      {"\x1b[[A", key::F(1)},
+      {"a", 'a'},
+      {" ", ' '},
+      {"~", '~'},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeKey(c.bytes, false),
@@ -68,16 +90,16 @@ TEST(KeyTable, AcceptAndRejectArriveFromModifiedKeysAndAlternates) {
     int code;
   };
   const Case cases[] = {
-      {"\x1b[27;5;13~", key::kAccept},  // Ctrl+Enter, modifyOtherKeys
-      {"\x1b[13;5u", key::kAccept},     // Ctrl+Enter, CSI u
-      {"\x13", key::kAccept},           // Ctrl+S
-      {"\x1b[21~", key::kAccept},       // F10
-      {"\x1b[27;5;115~", key::kAccept}, // Ctrl+S, modifyOtherKeys level 2
-      {"\x1b[27;5;27~", key::kReject},  // Ctrl+Esc, modifyOtherKeys
-      {"\x1b[27;5u", key::kReject},     // Ctrl+Esc, CSI u
-      {"\x03", key::kReject},           // Ctrl+C
-      {"\x1b[99;5u", key::kReject},     // Ctrl+C, CSI u
-      {"\x1b[27u", key::kEsc},          // Esc, CSI u
+      {"\x1b[27;5;13~", key::kAccept},   // Ctrl+Enter, modifyOtherKeys
+      {"\x1b[13;5u", key::kAccept},      // Ctrl+Enter, CSI u
+      {"\x13", key::kAccept},            // Ctrl+S
+      {"\x1b[21~", key::kAccept},        // F10
+      {"\x1b[27;5;115~", key::kAccept},  // Ctrl+S, modifyOtherKeys level 2
+      {"\x1b[27;5;27~", key::kReject},   // Ctrl+Esc, modifyOtherKeys
+      {"\x1b[27;5u", key::kReject},      // Ctrl+Esc, CSI u
+      {"\x03", key::kReject},            // Ctrl+C
+      {"\x1b[99;5u", key::kReject},      // Ctrl+C, CSI u
+      {"\x1b[27u", key::kEsc},           // Esc, CSI u
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeKey(c.bytes, true),
@@ -87,12 +109,14 @@ TEST(KeyTable, AcceptAndRejectArriveFromModifiedKeysAndAlternates) {
 }
 
 TEST(KeyTable, UnfinishedSequencesWaitUnlessInputHasStopped) {
-  for (std::string_view start : {"\x1b", "\x1b[", "\x1b[6;", "\x1bO", "\x1b[[", "\xC3", "\xE2\x96"}) {
+  for (std::string_view start :
+       {"\x1b", "\x1b[", "\x1b[6;", "\x1bO", "\x1b[[", "\xC3", "\xE2\x96"}) {
     EXPECT_EQ(DecodeKey(start, true).kind, Kind::kNeedMore) << start;
   }
   // Once nothing more comes, a lone Esc byte is the Esc key and a broken
   // sequence is thrown away whole.
-  EXPECT_EQ(DecodeKey("\x1b", false), (DecodedKey{.kind = Kind::kKey, .code = key::kEsc, .length = 1}));
+  EXPECT_EQ(DecodeKey("\x1b", false),
+            (DecodedKey{.kind = Kind::kKey, .code = key::kEsc, .length = 1}));
   EXPECT_EQ(DecodeKey("\x1b[6;", false), (DecodedKey{.kind = Kind::kSkip, .length = 4}));
   EXPECT_EQ(DecodeKey("\xE2\x96", false), (DecodedKey{.kind = Kind::kSkip, .length = 2}));
 }
@@ -113,21 +137,25 @@ TEST(KeyTable, UnknownInputIsSkippedWithoutLosingWhatFollows) {
   EXPECT_EQ(DecodeAll("\x1b[1;5Ab"), (std::vector<int>{'b'}));
   EXPECT_EQ(DecodeAll("\x1b[<0;10;5Mc"), (std::vector<int>{'c'}));
   EXPECT_EQ(DecodeAll("\x1b[Id"), (std::vector<int>{'d'}));
-  EXPECT_EQ(DecodeAll("\x01" "e"), (std::vector<int>{'e'}));
-  EXPECT_EQ(DecodeAll("\xFF" "f"), (std::vector<int>{'f'}));
+  EXPECT_EQ(DecodeAll("\x01"
+                      "e"),
+            (std::vector<int>{'e'}));
+  EXPECT_EQ(DecodeAll("\xFF"
+                      "f"),
+            (std::vector<int>{'f'}));
   EXPECT_EQ(DecodeAll("\xC3g"), (std::vector<int>{'g'}));
   // A sequence broken off by a new one.
   EXPECT_EQ(DecodeAll("\x1b[1\x1b[A"), (std::vector<int>{key::kUp}));
 }
 
 TEST(KeyTable, TypedCharactersBecomeTheirPcBytes) {
-  EXPECT_EQ(DecodeAll("\xC3\xA9"), (std::vector<int>{0x82}));        // é
-  EXPECT_EQ(DecodeAll("\xC3\x91"), (std::vector<int>{0xA5}));        // Ñ
-  EXPECT_EQ(DecodeAll("\xC2\xBD"), (std::vector<int>{0xAB}));        // ½
-  EXPECT_EQ(DecodeAll("\xE2\x96\x93"), (std::vector<int>{0xB2}));    // shade
-  EXPECT_EQ(DecodeAll("\xE2\x82\xAC"), (std::vector<int>{}));        // euro: no PC byte
-  EXPECT_EQ(DecodeAll("\xC2\xA0"), (std::vector<int>{}));            // 255 is no key
-  EXPECT_EQ(DecodeAll("\xE2\x98\xBA"), (std::vector<int>{}));        // byte 1 is no key
+  EXPECT_EQ(DecodeAll("\xC3\xA9"), (std::vector<int>{0x82}));      // é
+  EXPECT_EQ(DecodeAll("\xC3\x91"), (std::vector<int>{0xA5}));      // Ñ
+  EXPECT_EQ(DecodeAll("\xC2\xBD"), (std::vector<int>{0xAB}));      // ½
+  EXPECT_EQ(DecodeAll("\xE2\x96\x93"), (std::vector<int>{0xB2}));  // shade
+  EXPECT_EQ(DecodeAll("\xE2\x82\xAC"), (std::vector<int>{}));      // euro: no PC byte
+  EXPECT_EQ(DecodeAll("\xC2\xA0"), (std::vector<int>{}));          // 255 is no key
+  EXPECT_EQ(DecodeAll("\xE2\x98\xBA"), (std::vector<int>{}));      // byte 1 is no key
 }
 
 TEST(KeyTable, EverySequenceIsUniqueAndDecodesToItsOwnCode) {
@@ -147,10 +175,10 @@ TEST(KeyTable, EverySequenceIsUniqueAndDecodesToItsOwnCode) {
     }
   }
   // Every non-printable code the screens test has a row (F10 is the accept key).
-  for (int code : {key::kEsc, key::kEnter, key::kBackspace, key::kTab, key::kShiftTab, key::kHome,
-                   key::kUp, key::kPgUp, key::kLeft, key::kRight, key::kEnd, key::kDown,
-                   key::kPgDn, key::kIns, key::kDel, key::kReject, key::kAccept, key::kCtrlPgUp,
-                   key::kCtrlPgDn}) {
+  for (int code :
+       {key::kEsc, key::kEnter, key::kBackspace, key::kTab, key::kShiftTab, key::kHome, key::kUp,
+        key::kPgUp, key::kLeft, key::kRight, key::kEnd, key::kDown, key::kPgDn, key::kIns,
+        key::kDel, key::kReject, key::kAccept, key::kCtrlPgUp, key::kCtrlPgDn}) {
     EXPECT_TRUE(codes.count(code)) << code;
   }
   for (int n = 1; n <= 9; ++n) EXPECT_TRUE(codes.count(key::F(n))) << "F" << n;

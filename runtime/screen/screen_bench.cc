@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -109,6 +110,29 @@ void BM_CursesUnchanged(benchmark::State& state) {
   for (auto _ : state) t->refresh();
 }
 BENCHMARK(BM_CursesUnchanged);
+
+// The same full change with the output thrown away by /dev/null: the cost of
+// curses alone, without the pseudo-terminal. /dev/null has no window size,
+// so curses takes it from LINES and COLUMNS.
+void BM_CursesFullScreenToDevNull(benchmark::State& state) {
+  setenv("LINES", "25", 1);
+  setenv("COLUMNS", "80", 1);
+  FILE* null_out = fopen("/dev/null", "w");
+  FILE* null_in = fopen("/dev/null", "r");
+  std::string error;
+  auto t = OpenCursesTerminal({.in = null_in, .out = null_out, .term = "xterm-256color"}, &error);
+  if (t == nullptr) {
+    state.SkipWithError(("cannot open the terminal: " + error).c_str());
+  } else {
+    RunRefresh(state, *t, 1, kScreenRows);
+    t.reset();
+  }
+  fclose(null_out);
+  fclose(null_in);
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
+}
+BENCHMARK(BM_CursesFullScreenToDevNull);
 
 void BM_VirtualFullScreen(benchmark::State& state) {
   VirtualTerminal t;

@@ -157,8 +157,8 @@ int Screens::field_count() const { return stack_.empty() ? 0 : static_cast<int>(
 int Screens::display_count() const { return stack_.empty() ? 0 : static_cast<int>(top().displays.size()); }
 const FieldSpec& Screens::field_spec(int n) const { return top().spec->fields[static_cast<size_t>(n - 1)]; }
 const FieldSpec& Screens::display_spec(int n) const { return top().spec->displays[static_cast<size_t>(n - 1)]; }
-int Screens::field_row(int n) const { return abs_row(field_spec(n).row); }
-int Screens::field_col(int n) const { return abs_col(field_spec(n).col); }
+int Screens::field_row(int n) const { return field_spec(n).row; }
+int Screens::field_col(int n) const { return field_spec(n).col; }
 
 void Screens::bind(int n, VarRef var) {
   assert(n >= 1 && n <= field_count());
@@ -296,9 +296,12 @@ void Screens::blank(int row, int col, int rows, int cols) {
 
 void Screens::scroll(int row, int col, int rows, int cols, int count) {
   if (rows <= 0 || cols <= 0 || count == 0) return;
-  int wrows = std::clamp(spec().rows, 1, kScreenRows), wcols = std::clamp(spec().cols, 1, kScreenCols);
+  // The area inside the window and inside the terminal.
+  int wrows = std::min(std::clamp(spec().rows, 1, kScreenRows), kScreenRows - top().top + 1);
+  int wcols = std::min(std::clamp(spec().cols, 1, kScreenCols), kScreenCols - top().left + 1);
   int r0 = std::max(row, 1), r1 = std::min(row + rows - 1, wrows);
   int c0 = std::max(col, 1), c1 = std::min(col + cols - 1, wcols);
+  if (r0 > r1 || c0 > c1) return;
   auto copy_row = [&](int to, int from) {
     for (int c = c0; c <= c1; ++c) term_.at(abs_row(to), abs_col(c)) = term_.at(abs_row(from), abs_col(c));
   };

@@ -59,6 +59,9 @@
 // a number, a digit the mask cannot hold, an impossible date, inches above
 // 11, a value the variable cannot store) is refused with a beep.
 //
+// Required fields refuse a blank value forward (with a beep): an all-blank
+// text or memo, a number, date or pattern of 0, an option without an item.
+//
 // Option fields: Space, Right and Left step through the items; a typed
 // character picks the next item that starts with it; Enter completes. A
 // variable holding none of the items shows no item; such a field passes
@@ -69,8 +72,8 @@
 // go to the nearest item of the row above or below, Home and End go to the
 // first and last item, a typed character to the next item starting with it.
 // Enter stores the bar's item number in the variable and completes; Esc
-// stores 0 and moves back one field. The bar starts on the item numbered by
-// the variable (item 1 if none).
+// stores 0 and moves back one field (the bar stays where it was). The bar
+// starts on the item numbered by the variable (item 1 if none).
 //
 // List boxes: the variable is the bar's row. Up and Down move the bar and,
 // on the first or last row, complete the field with that key; Home and End
@@ -83,11 +86,18 @@
 // goes to the next line (completes on the last), Up on the first line and
 // Esc move back, Down on the last line completes.
 //
+// Pause fields wait for one key and complete with it, whatever it is (Esc
+// too: a pause field never moves back).
+//
+// Menu and list box bars stay painted after Accept returns; each Accept
+// paints them again from the variable.
+//
 // ---- The completion pass ------------------------------------------------------------
 //
 // start_completion() makes the following Accepts complete each field in
 // turn without reading keys (key code 0), so the procedure's handler runs
-// once per field with the value it holds. A required field left blank, a
+// once per field with the value it holds (a menu stores its bar's item, a
+// list box and a hidden field just complete). A required field left blank, a
 // value that is not valid, and a pause field stop the pass: that field is
 // then edited normally. The pass also ends after the last field and on
 // select(n); select_relative() keeps it going.
@@ -152,7 +162,8 @@ class Screens {
   int display_count() const;
   const FieldSpec& field_spec(int n) const;
   const FieldSpec& display_spec(int n) const;
-  // Row and column of field n on the terminal (absolute).
+  // Row and column of field n's first character, in the window's
+  // coordinates (those of text() and the other drawing calls).
   int field_row(int n) const;
   int field_col(int n) const;
 

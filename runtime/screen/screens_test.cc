@@ -129,6 +129,19 @@ TEST_F(ScreensTest, ScrollMovesCharactersAndColoursBothWays) {
   EXPECT_EQ(vt.text_at(1, 1, 1), " ");  // outside the area: untouched
 }
 
+TEST_F(ScreensTest, AWindowReachingPastTheTerminalIsCutNotOverrun) {
+  static constexpr ScreenSpec kLow{.rows = 10, .cols = 20, .row = 20, .col = 70, .base = 0x4F};
+  s.open(kLow);
+  s.text(6, 1, "ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(vt.text_at(25, 70, 11), "ABCDEFGHIJK");
+  s.scroll(1, 1, 10, 20, 1);
+  EXPECT_EQ(vt.text_at(24, 70, 11), "ABCDEFGHIJK");
+  s.scroll(1, 1, 10, 20, -3);
+  EXPECT_EQ(vt.text_at(24, 70, 3), "   ");
+  s.close();
+  EXPECT_EQ(vt.attr_at(25, 80), 0x07);
+}
+
 TEST_F(ScreensTest, KeyboardAndClockComeFromTheTerminal) {
   vt.set_time_of_day(4512345);
   EXPECT_EQ(s.time_of_day(), 4512345);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "runtime/screen/keys.h"
 #include "runtime/screen/colors.h"
@@ -10,20 +11,41 @@ namespace dk {
 namespace {
 
 constexpr int kStopCols = 60;
+constexpr int kTextCols = kStopCols - 4;
+constexpr int kMaxLines = 6;
 constexpr std::string_view kStopKeys = "Esc: quit the program     Enter: continue";
+
+// The text in lines of at most kTextCols, broken at blanks where it can be.
+std::vector<std::string> Wrap(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty() && static_cast<int>(lines.size()) < kMaxLines) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    if (text.empty()) break;
+    size_t take = std::min(text.size(), static_cast<size_t>(kTextCols));
+    if (take < text.size()) {
+      size_t blank = text.substr(0, take + 1).rfind(' ');
+      if (blank != std::string_view::npos && blank > 0) take = blank;
+    }
+    lines.emplace_back(text.substr(0, take));
+    text.remove_prefix(take);
+  }
+  return lines;
+}
 
 }  // namespace
 
 StopChoice StopMessage(Screens& screens, std::string_view text, const std::function<void()>& quit) {
-  const BoxSpec frame[] = {{.rows = 7, .cols = kStopCols, .style = BoxStyle::kDouble, .attr = RoleAttr(ColorRole::kStopMessage)}};
-  const ScreenSpec spec{.rows = 7, .cols = kStopCols, .base = RoleAttr(ColorRole::kStopMessage), .boxes = frame};
+  std::vector<std::string> lines = Wrap(text);
+  int rows = static_cast<int>(lines.size()) + 6;
+  const Attr attr = RoleAttr(ColorRole::kStopMessage);
+  const BoxSpec frame[] = {{.rows = rows, .cols = kStopCols, .style = BoxStyle::kDouble, .attr = attr}};
+  const ScreenSpec spec{.rows = rows, .cols = kStopCols, .base = attr, .boxes = frame};
   Terminal& term = screens.terminal();
   screens.open(spec);
   screens.hide_cursor();
-  std::string shown(text.substr(0, kStopCols - 4));
-  screens.set_color(RoleAttr(ColorRole::kStopMessage));
-  screens.center(3, shown);
-  screens.center(5, kStopKeys);
+  screens.set_color(attr);
+  for (size_t k = 0; k < lines.size(); ++k) screens.center(3 + static_cast<int>(k), lines[k]);
+  screens.center(rows - 2, kStopKeys);
   StopChoice choice = StopChoice::kContinue;
   for (;;) {
     term.refresh();

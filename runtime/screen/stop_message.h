@@ -12,7 +12,8 @@ namespace dk {
 
 enum class StopChoice { kContinue, kQuit };
 
-// Shows `text` (CP437 bytes, cut to the window's width) in a window over the
+// Shows `text` (CP437 bytes; broken into lines of 56 at blanks, six lines at
+// most) in a window over the
 // screen and waits for Esc or Enter; other keys beep. Esc calls `quit`,
 // which is expected to close the program's files and end it; if it returns,
 // StopMessage returns kQuit. Enter closes the window and returns kContinue.

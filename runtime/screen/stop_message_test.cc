@@ -46,6 +46,16 @@ TEST_F(StopMessageTest, ShowsTheTextAndTheKeysWhileWaiting) {
   EXPECT_NE(vt.shots()[0].find("Esc: quit the program"), std::string::npos);
 }
 
+TEST_F(StopMessageTest, LongTextsAreBrokenIntoLinesNotCut) {
+  vt.type(key::kEnter);
+  std::string text = "PLAYER: THE FILE IS NOT ONE OF OURS OR IS DAMAGED: ITS HEADER NAMES ANOTHER LAYOUT";
+  (void)StopMessage(s, text, quit);
+  const std::string& shot = vt.shots().at(0);
+  EXPECT_NE(shot.find("PLAYER: THE FILE IS NOT ONE OF OURS OR IS DAMAGED: ITS"), std::string::npos) << shot;
+  EXPECT_NE(shot.find("HEADER NAMES ANOTHER LAYOUT"), std::string::npos) << shot;
+  EXPECT_EQ(vt.dump(), before);
+}
+
 TEST_F(StopMessageTest, RejectKeyQuitsToo) {
   vt.type(key::kReject);
   EXPECT_EQ(StopMessage(s, "x", quit), StopChoice::kQuit);

@@ -7,7 +7,7 @@ target_sources(dk_screen PRIVATE cp437.cc colors.cc key_table.cc curses_terminal
 target_link_libraries(dk_screen PRIVATE PkgConfig::NCURSESW)
 
 dk_test(terminal_test cp437_test.cc colors_test.cc key_table_test.cc virtual_terminal_test.cc
-        LIBS dk_screen SANITIZE)
+        curses_terminal_test.cc LIBS dk_screen SANITIZE)
 
 if(DK_BENCH)
   find_package(benchmark REQUIRED)

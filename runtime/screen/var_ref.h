@@ -78,8 +78,6 @@ class VarRef {
   // kDecimal only.
   int digits() const { return digits_; }
   int decimals() const { return decimals_; }
-  // True if both refer to the same variable.
-  bool same(const VarRef& other) const { return ptr_ == other.ptr_ && type_ == other.type_; }
 
   // ---- Text variables -----------------------------------------------------------
   // The bytes without trailing blanks ("" for a number variable).

@@ -55,7 +55,10 @@ class VirtualTerminal : public Terminal {
   int64_t time_of_day() override { return time_of_day_; }
   int64_t monotonic_ms() override { return monotonic_ms_; }
   void suspend() override { suspended_ = true; }
-  void resume() override { suspended_ = false; ++refreshes_; }
+  void resume() override {
+    suspended_ = false;
+    ++refreshes_;
+  }
 
  private:
   std::deque<int> keys_;

@@ -3,11 +3,16 @@
 // characters, a highlight bar and a blinking text, so that the end-to-end
 // tests can check keys, colours and characters on a real terminal.
 //
-//   keyecho [--child COMMAND] [--exit STATUS]
+//   keyecho [--child COMMAND] [--exit STATUS] [--raw] [--peek]
 //
 // Typing the letters "quit" one after the other ends it with STATUS (0 by
-// default). With --child, F2 hands the terminal to COMMAND (run by the
-// shell) and takes it back when COMMAND ends.
+// default); typing "exit" calls exit(4) without closing the terminal (as a
+// program that stops from deep inside does). With --child, F2 hands the
+// terminal to COMMAND (run by the shell) and takes it back when COMMAND
+// ends. With --raw, F4 clears the real screen behind the terminal's back
+// (raw output) and refreshes. With --peek, F5 waits (up to two seconds)
+// until a key is waiting, shows its code on row 19 without reading it, and
+// throws the typed keys away. Without options every key is only echoed.
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -32,6 +37,8 @@ constexpr Attr kBlink = 0xCF;  // blinking bright white on red
 struct EchoState {
   std::string child_command;
   int exit_status = 0;
+  bool raw_on_f4 = false;
+  bool peek_on_f5 = false;
   int keys_seen = 0;
   std::deque<int> history;  // the last few codes, newest first
   std::string typed;        // the last printable keys, to spot "quit"
@@ -113,15 +120,31 @@ bool TakeKey(Terminal& t, EchoState& state, int code) {
     [[maybe_unused]] int rc = std::system(state.child_command.c_str());
     t.resume();
   }
+  if (code == key::F(4) && state.raw_on_f4) {
+    t.write_raw("\x1b[H\x1b[2J");
+    t.refresh();
+  }
+  if (code == key::F(5) && state.peek_on_f5) {
+    int64_t give_up = t.monotonic_ms() + 2000;
+    while (t.key_waiting() == key::kNone && t.monotonic_ms() < give_up) {
+    }
+    PutBytes(t, 19, 11, "Waiting: " + std::to_string(t.key_waiting()) + "   ", kBase);
+    t.clear_keys();
+    t.refresh();
+  }
+  if (state.typed == "exit") std::exit(4);
   return state.typed == "quit";
 }
 
 int Run(int argc, char** argv) {
   EchoState state;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; ++i) {
     std::string_view option = argv[i];
-    if (option == "--child") state.child_command = argv[i + 1];
-    if (option == "--exit") state.exit_status = std::atoi(argv[i + 1]);
+    bool has_value = i + 1 < argc;
+    if (option == "--child" && has_value) state.child_command = argv[++i];
+    if (option == "--exit" && has_value) state.exit_status = std::atoi(argv[++i]);
+    if (option == "--raw") state.raw_on_f4 = true;
+    if (option == "--peek") state.peek_on_f5 = true;
   }
   std::string error;
   auto terminal = OpenCursesTerminal({}, &error);

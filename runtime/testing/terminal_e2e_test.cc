@@ -23,10 +23,10 @@ std::string KeyEcho() {
 }
 
 // Skips the test unless tmux and keyecho are there.
-#define REQUIRE_TMUX()                                                               \
-  do {                                                                               \
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";          \
-    if (KeyEcho().empty()) GTEST_SKIP() << "DK_BIN is not set: keyecho not found";   \
+#define REQUIRE_TMUX()                                                             \
+  do {                                                                             \
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";        \
+    if (KeyEcho().empty()) GTEST_SKIP() << "DK_BIN is not set: keyecho not found"; \
   } while (0)
 
 // Waits for keyecho's count of keys to reach `count`.
@@ -79,7 +79,7 @@ TEST(TerminalEndToEnd, EveryKeyArrivesAsItsCode) {
       {"a", Case::kText, 'a'},
       {"Z", Case::kText, 'Z'},
       {"~", Case::kText, '~'},
-      {"\xC3\xA9", Case::kText, 0x82},             // é, PC byte 82 hex
+      {"\xC3\xA9", Case::kText, 0x82},                // é, PC byte 82 hex
       {"\x1b[27;5;13~", Case::kBytes, key::kAccept},  // Ctrl+Enter, modifyOtherKeys
       {"\x1b[13;5u", Case::kBytes, key::kAccept},     // Ctrl+Enter, CSI u
       {"\x1b[27;5;27~", Case::kBytes, key::kReject},  // Ctrl+Esc
@@ -95,6 +95,23 @@ TEST(TerminalEndToEnd, EveryKeyArrivesAsItsCode) {
     EXPECT_NE(s.capture_row(5).find("Key " + std::to_string(c.code)), std::string::npos)
         << "sent " << c.send << ", screen row 5: " << s.capture_row(5);
   }
+}
+
+TEST(TerminalEndToEnd, CtrlEnterAndCtrlEscArriveWhereTheTerminalReportsThem) {
+  REQUIRE_TMUX();
+  TmuxSession s({.command = {KeyEcho()}, .extended_keys = true});
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.wait_for("Press a key.")) << s.capture();
+  ASSERT_TRUE(s.send_keys({"C-Enter"}));
+  ASSERT_TRUE(WaitForKeyCount(s, 1)) << s.capture();
+  EXPECT_NE(s.capture_row(5).find("Key 280 "), std::string::npos) << s.capture_row(5);
+  ASSERT_TRUE(s.send_keys({"C-Escape"}));
+  ASSERT_TRUE(WaitForKeyCount(s, 2)) << s.capture();
+  EXPECT_NE(s.capture_row(5).find("Key 279 "), std::string::npos) << s.capture_row(5);
+  // The alternates still work in this mode.
+  ASSERT_TRUE(s.send_keys({"C-c"}));
+  ASSERT_TRUE(WaitForKeyCount(s, 3)) << s.capture();
+  EXPECT_NE(s.capture_row(5).find("Key 279 "), std::string::npos) << s.capture_row(5);
 }
 
 TEST(TerminalEndToEnd, EscIsTakenAtOnce) {
@@ -170,6 +187,11 @@ TEST_P(TerminalColours, AttributesShowAsTheTerminalAllows) {
   ExpectLook(cell(15, 32), Expected(RoleAttr(ColorRole::kHighlightBar), c.depth), "bar");
   ExpectLook(cell(17, 31), Expected(0xCF, c.depth), "blinking warning, CF");
   ExpectLook(cell(1, 1), Expected(0x08, c.depth), "shade, 08");
+  if (c.depth != ColorDepth::k8) {
+    // Plain text is grey on black also where the terminal's own defaults
+    // differ (with eight colours and 64 pairs it is the terminal's default).
+    ExpectLook(cell(23, 11), Expected(0x07, c.depth), "plain text, 07");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -181,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
       ColorDepth depth = test_info.param.depth;
       return depth == ColorDepth::k256 ? std::string("Palette256")
              : depth == ColorDepth::k8 ? std::string("Eight")
-                                                  : std::string("NoColor");
+                                       : std::string("NoColor");
     });
 
 TEST(TerminalEndToEnd, CentresInALargerPaneAndWaitsOutATooSmallOne) {
@@ -212,9 +234,9 @@ TEST(TerminalEndToEnd, CentresInALargerPaneAndWaitsOutATooSmallOne) {
 
 TEST(TerminalEndToEnd, EndsWithItsStatusAndLeavesTheTerminalClean) {
   REQUIRE_TMUX();
-  TmuxSession s({.command = {"sh", "-c",
-                             "echo BEFORE; '" + KeyEcho() +
-                                 "' --exit 3; echo \"AFTER $?\"; exec sleep 60"}});
+  TmuxSession s(
+      {.command = {"sh", "-c",
+                   "echo BEFORE; '" + KeyEcho() + "' --exit 3; echo \"AFTER $?\"; exec sleep 60"}});
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for("KEY ECHO")) << s.capture();
   EXPECT_EQ(s.query("#{alternate_on}"), "1");
@@ -227,6 +249,48 @@ TEST(TerminalEndToEnd, EndsWithItsStatusAndLeavesTheTerminalClean) {
   EXPECT_EQ(s.query("#{cursor_flag}"), "1");
 }
 
+TEST(TerminalEndToEnd, ExitWithoutClosingTheTerminalStillRestoresIt) {
+  REQUIRE_TMUX();
+  TmuxSession s(
+      {.command = {"sh", "-c",
+                   "echo BEFORE; '" + KeyEcho() + "'; echo \"AFTER $?\"; exec sleep 60"}});
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.wait_for("KEY ECHO")) << s.capture();
+  ASSERT_TRUE(s.send_text("exit"));
+  ASSERT_TRUE(s.wait_for("AFTER 4")) << s.capture();
+  EXPECT_NE(s.capture().find("BEFORE"), std::string::npos) << s.capture();
+  EXPECT_EQ(s.query("#{alternate_on}"), "0");
+  EXPECT_EQ(s.query("#{cursor_flag}"), "1");
+}
+
+TEST(TerminalEndToEnd, RawOutputIsFollowedByAFullRedraw) {
+  REQUIRE_TMUX();
+  TmuxSession s({.command = {KeyEcho(), "--raw"}});
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.wait_for("Press a key.")) << s.capture();
+  std::string before = s.capture();
+  ASSERT_TRUE(s.send_keys({"F4"}));
+  ASSERT_TRUE(WaitForKeyCount(s, 1)) << s.capture();
+  // F4 cleared the real screen; the refresh after it drew every cell again,
+  // not only the key rows that changed.
+  EXPECT_EQ(s.capture_row(1), before.substr(0, before.find('\n')));
+  EXPECT_NE(s.capture_row(3).find("KEY ECHO"), std::string::npos) << s.capture();
+  EXPECT_NE(s.capture_row(13).find("\u2591\u2592\u2593"), std::string::npos) << s.capture();
+}
+
+TEST(TerminalEndToEnd, TypedKeysCanBeSeenWaitingAndThrownAway) {
+  REQUIRE_TMUX();
+  TmuxSession s({.command = {KeyEcho(), "--peek"}});
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.wait_for("Press a key.")) << s.capture();
+  ASSERT_TRUE(s.send_keys({"F5", "z", "Up"}));
+  ASSERT_TRUE(s.wait_for("Waiting: 122")) << s.capture();
+  // Neither z nor Up was read as a key.
+  ASSERT_TRUE(s.send_text("y"));
+  ASSERT_TRUE(WaitForKeyCount(s, 2)) << s.capture();
+  EXPECT_NE(s.capture_row(8).find("Last: 121 2053"), std::string::npos) << s.capture();
+}
+
 TEST(TerminalEndToEnd, ReportsTheExitStatusOfTheProgram) {
   REQUIRE_TMUX();
   TmuxSession s({.command = {KeyEcho(), "--exit", "5"}});
@@ -235,8 +299,7 @@ TEST(TerminalEndToEnd, ReportsTheExitStatusOfTheProgram) {
   EXPECT_TRUE(s.running());
   EXPECT_EQ(s.exit_status(), std::nullopt);
   ASSERT_TRUE(s.send_text("quit"));
-  ASSERT_TRUE(s.wait_for_exit())
-      << s.query("dead=#{pane_dead} status=#{pane_dead_status} signal=#{pane_dead_signal}");
+  ASSERT_TRUE(s.wait_for_exit()) << s.query("#{pane_dead} #{pane_dead_status}");
   EXPECT_FALSE(s.running());
   EXPECT_EQ(s.exit_status(), 5);
   EXPECT_EQ(s.exit_signal(), std::nullopt);
@@ -255,9 +318,9 @@ TEST(TerminalEndToEnd, SignalsRestoreTheTerminal) {
   REQUIRE_TMUX();
   for (int signal_number : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal_number);
-    TmuxSession s({.command = {"sh", "-c",
-                               "echo BEFORE; '" + KeyEcho() +
-                                   "'; echo \"AFTER $?\"; exec sleep 60"}});
+    TmuxSession s(
+        {.command = {"sh", "-c",
+                     "echo BEFORE; '" + KeyEcho() + "'; echo \"AFTER $?\"; exec sleep 60"}});
     ASSERT_TRUE(s.started()) << s.error();
     ASSERT_TRUE(s.wait_for("KEY ECHO")) << s.capture();
     int child = ChildOf(s.pid());
@@ -290,8 +353,8 @@ TEST(TerminalEndToEnd, HandsTheTerminalToAChildAndRedrawsExactly) {
   ASSERT_TRUE(s.wait_for("Keys: 2 ")) << s.capture();
   std::string after = s.capture();
   // Rows 5, 7 and 8 show the last key (F2 now); every other row is as before.
-  for (int row : {1, 2, 3, 4, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
-                  25}) {
+  for (int row :
+       {1, 2, 3, 4, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}) {
     auto line = [row](const std::string& screen) {
       size_t start = 0;
       for (int r = 1; r < row; ++r) start = screen.find('\n', start) + 1;

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -180,11 +182,36 @@ bool TmuxSession::Available() {
 }
 
 TmuxSession::TmuxSession(TmuxOptions options) : socket_(UniqueSocketName()) {
-  std::vector<std::string> args = {
-      "start-server", ";", "set-option", "-g", "default-terminal", options.term, ";",
-      "set-option", "-g", "remain-on-exit", "on", ";", "set-option", "-g", "status", "off", ";",
-      "new-session", "-d", "-s", std::string(kSession), "-x", std::to_string(options.width),
-      "-y", std::to_string(options.height)};
+  std::vector<std::string> args = {"start-server",
+                                   ";",
+                                   "set-option",
+                                   "-g",
+                                   "default-terminal",
+                                   options.term,
+                                   ";",
+                                   "set-option",
+                                   "-g",
+                                   "remain-on-exit",
+                                   "on",
+                                   ";",
+                                   "set-option",
+                                   "-g",
+                                   "status",
+                                   "off",
+                                   ";",
+                                   "set-option",
+                                   "-g",
+                                   "extended-keys",
+                                   options.extended_keys ? "on" : "off",
+                                   ";",
+                                   "new-session",
+                                   "-d",
+                                   "-s",
+                                   std::string(kSession),
+                                   "-x",
+                                   std::to_string(options.width),
+                                   "-y",
+                                   std::to_string(options.height)};
   if (!options.working_dir.empty()) {
     args.push_back("-c");
     args.push_back(options.working_dir);
@@ -196,6 +223,7 @@ TmuxSession::TmuxSession(TmuxOptions options) : socket_(UniqueSocketName()) {
   args.push_back("--");
   args.insert(args.end(), options.command.begin(), options.command.end());
   started_ = TmuxOk(args);
+  if (started_) pid_ = std::atoi(query("#{pane_pid}").c_str());
 }
 
 TmuxSession::~TmuxSession() { Tmux({"kill-server"}); }
@@ -330,25 +358,51 @@ std::string TmuxSession::query(std::string_view format) {
 
 bool TmuxSession::running() { return started_ && !Ended(); }
 
+// The wait status of a zombie process from /proc, or nullopt if the process
+// is not a zombie.
+std::optional<int> ZombieWaitStatus(int pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  size_t name_end = stat.rfind(')');
+  if (name_end == std::string::npos) return std::nullopt;
+  std::istringstream fields(stat.substr(name_end + 1));
+  std::string field;
+  std::vector<std::string> values;
+  while (fields >> field) values.push_back(field);
+  // values[0] is the state (field 3 of the file), values[49] the exit code (field 52).
+  if (values.size() < 50 || values[0] != "Z") return std::nullopt;
+  return std::atoi(values[49].c_str());
+}
+
 bool TmuxSession::Ended() {
+  if (wait_status_) return true;
   // A pane is dead when its terminal closed; the status comes when tmux has
   // reaped the process, a moment later. Only then has the program ended.
+  // tmux 3.3a now and then misses the child's end and leaves it a zombie; its
+  // status is then taken from /proc.
   std::string state = query("#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}");
-  return state.empty() || (state.rfind("1:", 0) == 0 && state.size() > 3);
+  if (state.empty()) return true;
+  if (state.rfind("1:", 0) != 0) return false;
+  std::string status = query("#{pane_dead_status}");
+  std::string signal = query("#{pane_dead_signal}");
+  if (!status.empty()) {
+    wait_status_ = (std::atoi(status.c_str()) & 0xFF) << 8;
+  } else if (!signal.empty()) {
+    wait_status_ = std::atoi(signal.c_str()) & 0x7F;
+  } else {
+    wait_status_ = ZombieWaitStatus(pid_);
+  }
+  return wait_status_.has_value();
 }
 
 std::optional<int> TmuxSession::exit_status() {
-  if (!started_ || !Ended()) return std::nullopt;
-  std::string status = query("#{pane_dead_status}");
-  if (status.empty()) return std::nullopt;
-  return std::atoi(status.c_str());
+  if (!started_ || !Ended() || !WIFEXITED(*wait_status_)) return std::nullopt;
+  return WEXITSTATUS(*wait_status_);
 }
 
 std::optional<int> TmuxSession::exit_signal() {
-  if (!started_ || !Ended()) return std::nullopt;
-  std::string signal = query("#{pane_dead_signal}");
-  if (signal.empty()) return std::nullopt;
-  return std::atoi(signal.c_str());
+  if (!started_ || !Ended() || !WIFSIGNALED(*wait_status_)) return std::nullopt;
+  return WTERMSIG(*wait_status_);
 }
 
 bool TmuxSession::wait_for_exit(Millis timeout) {
@@ -360,7 +414,7 @@ bool TmuxSession::wait_for_exit(Millis timeout) {
   }
 }
 
-int TmuxSession::pid() { return std::atoi(query("#{pane_pid}").c_str()); }
+int TmuxSession::pid() { return pid_; }
 
 bool TmuxSession::resize(int width, int height) {
   return TmuxOk({"resize-window", "-t", std::string(kSession), "-x", std::to_string(width), "-y",

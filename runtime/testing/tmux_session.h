@@ -19,9 +19,12 @@
 // Key names are tmux's: "Enter", "Escape", "BSpace", "Tab", "BTab" (Shift+Tab),
 // "Up", "Down", "Left", "Right", "Home", "End", "PageUp", "PageDown",
 // "C-PageUp", "C-PageDown", "IC" (Ins), "DC" (Del), "F1".."F10", "C-s",
-// "C-c". tmux sends Ctrl+PgUp/PgDn as ESC [ 5 ; 5 ~ and ESC [ 6 ; 5 ~; it
-// cannot send Ctrl+Enter or Ctrl+Esc (use send_bytes with the sequence a
-// terminal reporting modified keys sends, e.g. "\x1b[27;5;13~").
+// "C-c". tmux sends Ctrl+PgUp/PgDn as ESC [ 5 ; 5 ~ and ESC [ 6 ; 5 ~.
+// "C-Enter" and "C-Escape" arrive only with extended_keys; otherwise
+// send_bytes the sequence a terminal reporting modified keys sends
+// (e.g. "\x1b[27;5;13~"). The keys of one call reach the program together:
+// an "Escape" followed in the same call by "[" or "O" reads as the start of
+// a sequence, so send such an Escape on its own.
 #pragma once
 
 #include <chrono>
@@ -41,6 +44,9 @@ struct TmuxOptions {
   std::string term = "tmux-256color";
   int width = 80;
   int height = 25;
+  // tmux's extended-keys: modified keys such as Ctrl+Enter reach a program
+  // that asks for them (as xterm does).
+  bool extended_keys = false;
 };
 
 // One cell of a captured screen with its look.
@@ -132,6 +138,8 @@ class TmuxSession {
 
   std::string socket_;
   bool started_ = false;
+  int pid_ = 0;
+  std::optional<int> wait_status_;  // as waitpid() gives it, once the program has ended
   std::string error_;
 };
 

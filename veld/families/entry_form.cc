@@ -21,10 +21,14 @@ constexpr int kOpeningField = 1;
 
 std::string_view PromptOf(int action) {
   switch (action) {
-    case 1: return kPromptAdd;
-    case 2: return kPromptChange;
-    case 3: return kPromptDelete;
-    default: return {};
+    case 1:
+      return kPromptAdd;
+    case 2:
+      return kPromptChange;
+    case 3:
+      return kPromptDelete;
+    default:
+      return {};
   }
 }
 
@@ -175,9 +179,14 @@ bool FormRun::lookup(const FormLookup& l, int n, bool* blank_skipped) {
 bool FormRun::is_duplicate() {
   auto key = ResolveKey(ctx_, m_.duplicate_key);
   if (!key) return false;
-  if (ctx_.action == 2 || ctx_.action == 3) return file_->duplicate(*key);
-  // A new record is no record of the file: any record with its key value is
-  // a duplicate, whichever record was read last. The buffer is kept.
+  // A write that rewrites the record last read (a change, or a sale marked
+  // on the record that was looked up) may keep that record's own key.
+  if (ctx_.action < 1 || ctx_.action > 3 ||
+      m_.write[static_cast<size_t>(ctx_.action - 1)] != Write::kAdd)
+    return file_->duplicate(*key);
+  // An added record is no record of the file yet: any record with its key
+  // value is a duplicate, whichever record was read last (numbering reads
+  // the highest-numbered one). The buffer is kept.
   std::vector<std::byte> keep(file_->record().begin(), file_->record().end());
   std::vector<char> memo(file_->memo().begin(), file_->memo().end());
   bool found = file_->get(*key).ok();
@@ -192,8 +201,7 @@ void FormRun::data_field(int n) {
   if (const FormLookup* l = lookup_of(f.field)) {
     if (!lookup(*l, n, &blank_skipped)) return;
   }
-  if (!m_.duplicate_key.empty() && n == m_.duplicate_after && !blank_skipped &&
-      is_duplicate()) {
+  if (!m_.duplicate_key.empty() && n == m_.duplicate_after && !blank_skipped && is_duplicate()) {
     fail(kDuplicateEntry, n);
     return;
   }
@@ -208,9 +216,15 @@ void FormRun::closing_field() {
   if (m_.hooks && m_.hooks->before_write) m_.hooks->before_write(ctx_, *this);
   Status st;
   switch (m_.write[static_cast<size_t>(ctx_.action - 1)]) {
-    case Write::kAdd: st = file_->add(); break;
-    case Write::kPut: st = file_->put(); break;
-    case Write::kDelete: st = file_->erase(); break;
+    case Write::kAdd:
+      st = file_->add();
+      break;
+    case Write::kPut:
+      st = file_->put();
+      break;
+    case Write::kDelete:
+      st = file_->erase();
+      break;
   }
   if (st.is(ErrorCode::kDuplicateKey)) {
     message(st.text());
@@ -219,7 +233,8 @@ void FormRun::closing_field() {
   }
   if (!st.ok()) {
     std::string text = std::string(file_->decl().label) + st.text();
-    (void)StopMessage(ctx_.screens, text, ctx_.quit ? ctx_.quit : [] {});
+    (void)StopMessage(
+        ctx_.screens, text, ctx_.quit ? ctx_.quit : [] {});
     finished_ = true;
     return;
   }

@@ -42,15 +42,15 @@ inline constexpr FieldFlags kNoAttr{};
 inline constexpr int kMaxOptionItems = 7;
 
 struct FormField {
-  uint8_t row, col;          // first character of the field
-  std::string_view prompt;   // text left of the field (shown with a colon); "" none
-  std::string_view field;    // "PLA:LAST"; "" for a hidden field
+  uint8_t row, col;         // first character of the field
+  std::string_view prompt;  // text left of the field (shown with a colon); "" none
+  std::string_view field;   // "PLA:LAST"; "" for a hidden field
   FieldKind kind;
-  uint8_t width = 0;         // kText, kMemo: characters per line
+  uint8_t width = 0;           // kText, kMemo: characters per line
   std::string_view mask = "";  // kNumber
   FieldFlags attrs = kNoAttr;
   std::array<std::string_view, kMaxOptionItems> items = {};  // kOption, in screen order; "" ends
-  uint8_t memo_lines = 0;    // kMemo
+  uint8_t memo_lines = 0;                                    // kMemo
 };
 
 // Other texts of a form's screen.

@@ -70,10 +70,10 @@ TEST_F(EntryForm, ChangingARecordWithoutItsCodeIsNoDuplicate) {
   AddTeam("YANKEES", "OLD");
   AddTeam("METS");
   for (int i = 0; i < 1; ++i) term.type(key::kDown);  // METS, YANKEES: the bar on YANKEES
-  term.type(key::kEnter);    // change
-  term.type(key::kEnter);    // Team unchanged
+  term.type(key::kEnter);                             // change
+  term.type(key::kEnter);                             // Team unchanged
   term.type_text("new");
-  term.type(key::kAccept);   // the rest in one pass, then the write
+  term.type(key::kAccept);  // the rest in one pass, then the write
   Run("TEAMS");
   EXPECT_EQ(term.beeps(), 0);
   ctx().TEA.clear(0);
@@ -200,9 +200,9 @@ TEST_F(EntryForm, PlayerTakesThePitcherFlagOfThePositionReadOrChosen) {
     const char* position;
     const char* flag;
   } cases[] = {
-      {"pitcher", {}, "pitcher", "Y"},       // read: the typed value stands
+      {"pitcher", {}, "pitcher", "Y"},         // read: the typed value stands
       {"pit", {key::kEnter}, "PITCHER", "Y"},  // the list opens at the next code
-      {"", {}, "", "-"},                     // blank: the flag is left alone
+      {"", {}, "", "-"},                       // blank: the flag is left alone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -222,6 +222,119 @@ TEST_F(EntryForm, PlayerTakesThePitcherFlagOfThePositionReadOrChosen) {
     EXPECT_EQ(ctx().PLA->PITCHYN.str(), c.flag);
     EXPECT_EQ(ctx().delete_scope, 1);
   }
+}
+
+TEST_F(EntryForm, PlayerDeleteGoesThroughTheWarningScreen) {
+  int32_t ruth = AddPlayer("RUTH", "BABE");
+  AddPlayer("MAYS", "WILLIE");
+  ctx().CAR.clear(0);
+  ctx().CAR->UNIQUENUM = 1;
+  ctx().CAR->NAMENUM = ruth;
+  ASSERT_TRUE(ctx().CAR.add().ok());
+
+  // The script ends on the warning screen: the reject key keeps everything.
+  term.type({key::kDown, key::kDel, key::kEnter});
+  Run("SEL_NAME");
+  EXPECT_NE(term.last_screen.find("PRESS ENTER TO DELETE OR ESCAPE TO SAVE"), std::string::npos);
+  EXPECT_EQ(ctx().PLA.records(), 2);
+
+  // Esc on the warning keeps everything; the form returns with action 3.
+  ctx().PLA.clear(0);
+  ctx().PLA->LAST = "RUTH";
+  ctx().PLA->FIRST = "BABE";
+  ASSERT_TRUE(ctx().PLA.get(PLA::PLA_NAME).ok());
+  term.type({key::kEnter, key::kEsc});
+  Form("ENT_NAME", 3);
+  EXPECT_EQ(ctx().action, 3);
+  EXPECT_EQ(ctx().PLA.records(), 2);
+  EXPECT_EQ(ctx().CAR.records(), 1);
+
+  // Other keys beep on the warning; Enter deletes the player and his card.
+  term.last_screen.clear();
+  term.type({key::kDown, key::kDel, key::kEnter, 'x', key::kEnter});
+  Run("SEL_NAME");
+  EXPECT_EQ(term.beeps(), 1);
+  EXPECT_EQ(ctx().PLA.records(), 1);
+  EXPECT_EQ(ctx().CAR.records(), 0);
+  EXPECT_EQ(Shown("SEL_NAME"), (std::vector<std::string>{"MAYS"}));
+}
+
+TEST_F(EntryForm, ANewPlayerRepeatingTheLastNumberedOneIsADuplicateEntry) {
+  // Numbering the new player reads the highest-numbered one last; that
+  // record still counts as a duplicate of the new one.
+  AddPlayer("AARON", "HANK");
+  AddPlayer("RUTH", "BABE");
+  term.type(key::kIns);
+  term.type_text("RUTH");
+  term.type(key::kEnter);
+  term.type_text("BABE");
+  term.type({key::kEnter, key::kEnter, key::kEnter});
+  Run("SEL_NAME");
+  EXPECT_EQ(Message("ENT_NAME"), CentredMessage("CREATES DUPLICATE ENTRY"));
+  EXPECT_EQ(ctx().PLA.records(), 2);
+}
+
+TEST_F(EntryForm, EnterOnAPlayerOpensTheListOfHisCards) {
+  int32_t ruth = AddPlayer("RUTH", "BABE");
+  int32_t mays = AddPlayer("MAYS", "WILLIE");
+  int number = 1;
+  for (int32_t owner : {ruth, mays, ruth}) {
+    ctx().CAR.clear(0);
+    ctx().CAR->UNIQUENUM = number;
+    ctx().CAR->NAMENUM = owner;
+    ctx().CAR->YEAR = static_cast<int16_t>(1930 + number++);
+    ASSERT_TRUE(ctx().CAR.add().ok());
+  }
+  term.type({key::kDown, key::kEnter});  // RUTH
+  Run("SEL_CARD");
+  EXPECT_NE(term.rows[4].find("RUTH, BABE"), std::string::npos) << term.rows[4];
+  EXPECT_EQ(Shown("SEL_CARDINFO"), (std::vector<std::string>{"1931", "1933"}));
+}
+
+TEST_F(EntryForm, ListRowsShowFieldsOfRelatedRecords) {
+  ctx().CAR.clear(0);
+  ctx().CAR->UNIQUENUM = 7;
+  ctx().CAR->YEAR = 1952;
+  ctx().CAR->CARDNUMB = 311;
+  ASSERT_TRUE(ctx().CAR.add().ok());
+  for (int32_t card : {7, 8}) {  // card 8 does not exist
+    ctx().AUT.clear(0);
+    ctx().AUT->CARDNUM = card;
+    ctx().AUT->DATE = 1000 + card;
+    ctx().AUT->LASTNAME = card == 7 ? "MANTLE" : "NOCARD";
+    ASSERT_TRUE(ctx().AUT.add().ok());
+  }
+  Run("AUTOGR");
+  const ListMember* m = FindList("AUTOGR");
+  std::string first = term.rows[m->bar_row];
+  std::string second = term.rows[m->bar_row + 1];
+  EXPECT_NE(first.find("MANTLE"), std::string::npos);
+  EXPECT_EQ(first.substr(51, 4), " 311");
+  EXPECT_EQ(first.substr(56, 4), "1952");
+  EXPECT_NE(second.find("NOCARD"), std::string::npos);
+  EXPECT_EQ(second.substr(51, 9), std::string(9, ' ')) << "a missing card shows blank";
+}
+
+TEST_F(EntryForm, AnUnknownCodeCanBeAddedInTheLookupListAndPicked) {
+  // The position table is empty: the player's position opens its list, the
+  // empty list opens the position form, the new position is picked.
+  ctx().PLA.clear(0);
+  ctx().PLA->LAST = "RYAN";
+  ctx().PLA->FIRST = "NOLAN";
+  term.type({key::kEnter, key::kEnter, key::kEnter, key::kEnter});
+  term.type_text("pitcher");
+  term.type(key::kEnter);  // not found: the position list
+  term.type(key::kEnter);  // into the empty list: the position form
+  term.type_text("PITCHER");
+  term.type({key::kEnter, 'Y', key::kEnter});  // Pitcher: YES; written
+  term.type(key::kEnter);                      // the new position is picked
+  term.type(key::kAccept);                     // the player is written
+  Form("ENT_NAME", 1);
+  EXPECT_EQ(ctx().action, 0);
+  EXPECT_EQ(ctx().POS.records(), 1);
+  ASSERT_EQ(ctx().PLA.records(), 1);
+  EXPECT_EQ(ctx().PLA->POSITION.str(), "PITCHER");
+  EXPECT_EQ(ctx().PLA->PITCHYN.str(), "Y");
 }
 
 }  // namespace

@@ -107,8 +107,7 @@ bool CopyField(const FieldRef& to, const FieldRef& from) {
   if (from.is_text()) {
     std::string t = from.text();
     if (t.empty()) return to.set_scaled(0, 0);
-    if (!std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return false;
+    if (!std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
     return t.size() <= 18 && to.set_scaled(std::stoll(t), 0);
   }
   return to.set_scaled(from.scaled(), DecimalsOf(*from.decl));

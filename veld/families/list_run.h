@@ -62,7 +62,6 @@ class ListRun {
   void add_path();
   bool locator_key(int key);  // true when the locator consumed the key
   void locator_search();
-  void call(std::string_view procedure);
 
   // ---- Records ------------------------------------------------------------------------
   void set_range();
@@ -96,6 +95,13 @@ class ListRun {
   std::array<FieldRef, 2> range_fields_{};
   std::array<int64_t, 2> range_values_{};
   FieldRef filter_field_;
+  std::vector<FieldRef> column_fields_;  // one per column, in table order
+  struct Related {
+    FieldRef to;    // the related file's key field
+    FieldRef from;  // the list record's field that names the related record
+    std::optional<KeyRef> key;
+  };
+  std::vector<Related> related_;
 
   int saved_action_ = 0;
   int32_t highlight_ = 1;

@@ -57,8 +57,8 @@ class ListsFormsTest : public ::testing::Test {
 
   VeldContext& ctx() { return *ctx_; }
 
-  int32_t AddPlayer(std::string_view last, std::string_view first = "JOHN",
-                    int32_t number = 0, std::string_view pitcher = "N") {
+  int32_t AddPlayer(std::string_view last, std::string_view first = "JOHN", int32_t number = 0,
+                    std::string_view pitcher = "N") {
     auto& p = ctx().PLA;
     if (number == 0) number = next_number_++;
     p.clear(0);
@@ -84,8 +84,8 @@ class ListsFormsTest : public ::testing::Test {
     const ListMember* m = FindList(list);
     std::vector<std::string> out;
     for (int r = 0; r < m->rows; ++r) {
-      std::string s = term.rows[m->bar_row + r * m->lines_per_row].substr(
-          m->bar_col - 1, m->bar_width);
+      std::string s =
+          term.rows[m->bar_row + r * m->lines_per_row].substr(m->bar_col - 1, m->bar_width);
       while (!s.empty() && s.back() == ' ') s.pop_back();
       while (!s.empty() && s.front() == ' ') s.erase(0, 1);
       out.push_back(s);

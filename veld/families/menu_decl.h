@@ -33,7 +33,7 @@ struct MenuItem {
   std::string_view text;  // as shown, number included: "1. Player Information"
   int row;
   int col;
-  Attr colour = 0;        // 0: the screen's base colour
+  Attr colour = 0;  // 0: the screen's base colour
   MenuAction action;
 };
 
@@ -50,8 +50,8 @@ struct MenuFill {
   int left;
   int bottom;
   int right;
-  char ch = ' ';          // a byte of the PC character set
-  Attr colour = 0;        // 0: the screen's base colour
+  char ch = ' ';    // a byte of the PC character set
+  Attr colour = 0;  // 0: the screen's base colour
 };
 
 enum class FrameLine : uint8_t { kSingle, kDouble };
@@ -64,8 +64,8 @@ struct MenuFrame {
   int bottom;
   int right;
   FrameLine line = FrameLine::kSingle;
-  int divider_row = 0;    // 0: none
-  Attr colour = 0;        // 0: the screen's base colour
+  int divider_row = 0;  // 0: none
+  Attr colour = 0;      // 0: the screen's base colour
 };
 
 // The two shapes of menu screens.
@@ -94,9 +94,9 @@ constexpr bool Has(MenuFlag set, MenuFlag flag) {
 }
 
 struct MenuDecl {
-  std::string_view name;      // "MAINMENU"
-  std::string_view help_id;   // "VELD1"; "" for a menu without help
-  Attr base_colour;           // colour of the whole screen
+  std::string_view name;     // "MAINMENU"
+  std::string_view help_id;  // "VELD1"; "" for a menu without help
+  Attr base_colour;          // colour of the whole screen
   MenuShape shape = MenuShape::kMenuOnly;
   MenuFlag flags = MenuFlag::kNone;
   // Drawn in this order: fills, frames, texts, then the items.

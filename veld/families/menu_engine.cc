@@ -23,21 +23,36 @@ MenuScreen::MenuScreen(const MenuDecl& menu) {
     int cols = fill.right - fill.left + 1;
     int rows = fill.bottom - fill.top + 1;
     if (fill.ch == ' ') {
-      boxes_.push_back({.row = fill.top, .col = fill.left, .rows = rows, .cols = cols,
-                        .style = BoxStyle::kNone, .attr = fill.colour, .fill = true});
+      boxes_.push_back({.row = fill.top,
+                        .col = fill.left,
+                        .rows = rows,
+                        .cols = cols,
+                        .style = BoxStyle::kNone,
+                        .attr = fill.colour,
+                        .fill = true});
     } else {
       runs_.push_back(std::string{'\xFF', fill.ch, static_cast<char>(cols)});
-      texts_.push_back({.row = fill.top, .col = fill.left, .text = runs_.back(),
-                        .attr = fill.colour, .repeat = rows});
+      texts_.push_back({.row = fill.top,
+                        .col = fill.left,
+                        .text = runs_.back(),
+                        .attr = fill.colour,
+                        .repeat = rows});
     }
   }
   for (const MenuFrame& frame : menu.frames) {
     int cols = frame.right - frame.left + 1;
-    boxes_.push_back({.row = frame.top, .col = frame.left, .rows = frame.bottom - frame.top + 1,
-                      .cols = cols, .style = StyleOf(frame.line), .attr = frame.colour});
+    boxes_.push_back({.row = frame.top,
+                      .col = frame.left,
+                      .rows = frame.bottom - frame.top + 1,
+                      .cols = cols,
+                      .style = StyleOf(frame.line),
+                      .attr = frame.colour});
     if (frame.divider_row != 0) {
-      lines_.push_back({.row = frame.divider_row, .col = frame.left, .length = cols,
-                        .style = StyleOf(frame.line), .joins = StyleOf(frame.line),
+      lines_.push_back({.row = frame.divider_row,
+                        .col = frame.left,
+                        .length = cols,
+                        .style = StyleOf(frame.line),
+                        .joins = StyleOf(frame.line),
                         .attr = frame.colour});
     }
   }
@@ -52,8 +67,8 @@ MenuScreen::MenuScreen(const MenuDecl& menu) {
     fields_.push_back({.kind = FieldKind::kHidden, .row = first.row, .col = first.col});
     menu_field_ = 3;
   }
-  fields_.push_back({.kind = FieldKind::kMenu, .row = first.row, .col = first.col,
-                     .items = choices_});
+  fields_.push_back(
+      {.kind = FieldKind::kMenu, .row = first.row, .col = first.col, .items = choices_});
 
   spec_ = ScreenSpec{.base = menu.base_colour,
                      .help_id = menu.help_id,

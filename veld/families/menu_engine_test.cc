@@ -41,11 +41,18 @@ constexpr MenuItem kItems[] = {
 };
 constexpr MenuFrame kFrame[] = {{.top = 1, .left = 1, .bottom = 25, .right = 80, .divider_row = 6}};
 constexpr MenuText kTexts[] = {{3, Centred("COMPASS"), "COMPASS"}};
-constexpr MenuDecl kMenuOnly{.name = "COMPASS", .help_id = "H1", .base_colour = 0x0B,
-                             .flags = MenuFlag::kPassHook, .frames = kFrame, .texts = kTexts,
+constexpr MenuDecl kMenuOnly{.name = "COMPASS",
+                             .help_id = "H1",
+                             .base_colour = 0x0B,
+                             .flags = MenuFlag::kPassHook,
+                             .frames = kFrame,
+                             .texts = kTexts,
                              .items = kItems};
-constexpr MenuDecl kLeading{.name = "INFO", .help_id = "H2", .base_colour = 0x07,
-                            .shape = MenuShape::kLeadingFields, .texts = kTexts,
+constexpr MenuDecl kLeading{.name = "INFO",
+                            .help_id = "H2",
+                            .base_colour = 0x07,
+                            .shape = MenuShape::kLeadingFields,
+                            .texts = kTexts,
                             .items = kItems};
 
 class MenuEngineTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "data/numbering.h"
 #include "runtime/screen/field_format.h"
 #include "runtime/screen/keys.h"
+#include "runtime/screen/stop_message.h"
 #include "veld/context.h"
 #include "veld/families/list_run.h"
 #include "veld/lists_forms.h"
@@ -67,13 +68,25 @@ ListRun::ListRun(VeldContext& ctx, const ListMember& member, ListCounts* counts)
   for (size_t r = 0; r < m_.ranges.size(); ++r)
     if (!m_.ranges[r].field.empty()) range_fields_[r] = ResolveField(ctx_, m_.ranges[r].field);
   if (!m_.filter.field.empty()) filter_field_ = ResolveField(ctx_, m_.filter.field);
+  for (const ListColumn& c : m_.columns) column_fields_.push_back(ResolveField(ctx_, c.field));
+  for (const RelatedRead& rel : m_.related) {
+    if (rel.key.empty()) continue;
+    Related r{ResolveField(ctx_, rel.key_field), ResolveField(ctx_, rel.from),
+              ResolveKey(ctx_, rel.key)};
+    if (r.to && r.from && r.key) related_.push_back(r);
+  }
 }
 
 // ---- Screen --------------------------------------------------------------------------
 
 void ListRun::build_screen() {
-  boxes_ = {BoxSpec{.row = 2, .col = 2, .rows = 23, .cols = 78, .style = BoxStyle::kNone,
-                    .attr = kBoxColor, .fill = true}};
+  boxes_ = {BoxSpec{.row = 2,
+                    .col = 2,
+                    .rows = 23,
+                    .cols = 78,
+                    .style = BoxStyle::kNone,
+                    .attr = kBoxColor,
+                    .fill = true}};
   texts_.clear();
   texts_.push_back({.row = 1, .col = 1, .text = kShadeRow});
   texts_.push_back({.row = 25, .col = 1, .text = kShadeRow});
@@ -87,10 +100,8 @@ void ListRun::build_screen() {
         {.row = title_row, .col = m_.title_col, .text = m_.title, .attr = kTitleColor});
   for (const ListColumn& c : m_.columns)
     if (!c.heading.empty())
-      texts_.push_back({.row = m_.heading_row + c.line,
-                        .col = c.col,
-                        .text = c.heading,
-                        .attr = kHeadingColor});
+      texts_.push_back(
+          {.row = m_.heading_row + c.line, .col = c.col, .text = c.heading, .attr = kHeadingColor});
   if (!m_.footer.empty())
     texts_.push_back({.row = 24, .text = m_.footer, .attr = kTitleColor, .centered = true});
 
@@ -105,11 +116,8 @@ void ListRun::build_screen() {
                 .row_lines = m_.lines_per_row,
                 .attr = kBoxColor},
   };
-  spec_ = ScreenSpec{.base = 0x07,
-                     .help_id = m_.help_id,
-                     .boxes = boxes_,
-                     .texts = texts_,
-                     .fields = fields_};
+  spec_ = ScreenSpec{
+      .base = 0x07, .help_id = m_.help_id, .boxes = boxes_, .texts = texts_, .fields = fields_};
 }
 
 void ListRun::draw_header() {
@@ -122,8 +130,8 @@ void ListRun::draw_header() {
       break;
     case ListHeader::kPlayer:
     case ListHeader::kPlayerCard: {
-      std::string names = pla.LAST.str() + ", " + pla.FIRST.str() + ", " + pla.MIDDLE.str() +
-                          ", " + pla.NICKNAME.str();
+      std::string names = pla.LAST.str() + ", " + pla.FIRST.str() + ", " + pla.MIDDLE.str() + ", " +
+                          pla.NICKNAME.str();
       s.blank(4, 3, 1, 76);
       s.center(4, names);
       if (m_.header == ListHeader::kPlayerCard) {
@@ -191,20 +199,24 @@ ListRun::Entry ListRun::make_entry() {
   e.pointer = file_->pointer();
   auto rec = file_->record();
   e.record.assign(rec.begin(), rec.end());
-  // Related records are read per row, while the page is built.
-  for (const RelatedRead& rel : m_.related) {
-    if (rel.key.empty()) continue;
-    FieldRef to = ResolveField(ctx_, rel.key_field);
-    FieldRef from = ResolveField(ctx_, rel.from);
-    auto key = ResolveKey(ctx_, rel.key);
-    if (!to || !from || !key) continue;
-    to.file->clear(0);
-    if (!CopyField(to, from) || !to.file->get(*key).ok()) to.file->clear(0);
+  // Related records are read per row, while the page is built; the fields
+  // of one that is missing show blank.
+  std::array<const RecordFile*, 2> missing{};
+  for (size_t r = 0; r < related_.size() && r < missing.size(); ++r) {
+    const Related& rel = related_[r];
+    rel.to.file->clear(0);
+    if (!CopyField(rel.to, rel.from) || !rel.to.file->get(*rel.key).ok()) {
+      rel.to.file->clear(0);
+      missing[r] = rel.to.file;
+    }
   }
-  for (const ListColumn& c : m_.columns) {
+  for (size_t k = 0; k < m_.columns.size(); ++k) {
+    const ListColumn& c = m_.columns[k];
+    const FieldRef& field = column_fields_[k];
     std::string& line = e.lines[c.line < 2 ? c.line : 0];
     size_t at = static_cast<size_t>(c.col - m_.bar_col);
-    std::string text = ColumnText(c, ResolveField(ctx_, c.field));
+    bool blank = field && (field.file == missing[0] || field.file == missing[1]);
+    std::string text = blank ? std::string(c.width, ' ') : ColumnText(c, field);
     if (line.size() < at) line.resize(at, ' ');
     line.replace(at, std::min(text.size(), line.size() - at), text);
   }
@@ -342,8 +354,6 @@ void ListRun::position_before_first() { (void)position_at(table_.front()); }
 
 // ---- The procedure --------------------------------------------------------------------
 
-void ListRun::call(std::string_view procedure) { CallByName(ctx_, procedure); }
-
 void ListRun::open_pages() {
   for (size_t r = 0; r < m_.ranges.size(); ++r) {
     if (!range_fields_[r]) continue;
@@ -369,13 +379,18 @@ void ListRun::add_path() {
       int32_t number = 0;
       Status st = NextNumber(*file_, *key, &number);
       if (!st.ok()) {
-        file_->clear(0);
+        // No number to give (a read failed, or the numbers are used up):
+        // nothing can be added.
+        std::string text = std::string(file_->decl().label) + st.text();
+        (void)StopMessage(
+            ctx_.screens, text, ctx_.quit ? ctx_.quit : [] {});
+        return;
       }
     }
   }
   set_range();
   ctx_.action = 1;
-  call(m_.next);
+  CallByName(ctx_, m_.next);
   if (ctx_.action == 0) {
     wanted_ = file_->pointer();
     find_record();
@@ -447,14 +462,15 @@ bool ListRun::on_list_box(int key) {
         ctx_.action = 0;
         return false;
       }
-      if (m_.target == ListTarget::kNone || (m_.target == ListTarget::kNextList && key != key::kEnter))
+      if (m_.target == ListTarget::kNone ||
+          (m_.target == ListTarget::kNextList && key != key::kEnter))
         return true;
       if (!read) {
         same_page();
         return true;
       }
       ctx_.action = 2;
-      call(m_.next);
+      CallByName(ctx_, m_.next);
       if (ctx_.action != 0) return true;
       wanted_ = file_->pointer();
       find_record();
@@ -463,7 +479,7 @@ bool ListRun::on_list_box(int key) {
     case key::kDel:
       if (!has_form || !read_highlighted()) return true;
       ctx_.action = 3;
-      call(m_.next);
+      CallByName(ctx_, m_.next);
       if (ctx_.action == 0) same_page();
       return true;
     case key::kDown:
@@ -513,7 +529,7 @@ bool ListRun::on_list_box(int key) {
     default:
       for (const ListKeyCall& kc : m_.key_calls) {
         if (kc.key != 0 && kc.key == key && read_highlighted()) {
-          call(kc.procedure);
+          CallByName(ctx_, kc.procedure);
           same_page();
         }
       }

@@ -86,8 +86,8 @@ struct ListKeyCall {
 // What the list shows above its headings besides the title.
 enum class ListHeader : uint8_t {
   kNone,
-  kPlayer,      // row 4: the player's last, first, middle and nickname with commas
-  kPlayerCard,  // the player on row 4, and on row 5 the card's year, company, number, team
+  kPlayer,        // row 4: the player's last, first, middle and nickname with commas
+  kPlayerCard,    // the player on row 4, and on row 5 the card's year, company, number, team
   kSeasonPlayer,  // row 3: "Player:" and the player's last, first and middle name
 };
 
@@ -107,22 +107,22 @@ struct ListHooks {
 
 // The declared data of one list.
 struct ListMember {
-  std::string_view name;     // "SEL_NAME"
-  std::string_view help_id;  // "VELD22"
-  std::string_view title;    // "PLAYER INFORMATION DISPLAY"
-  uint8_t title_col;         // column of the title on row 2 (or of the list heading)
+  std::string_view name;             // "SEL_NAME"
+  std::string_view help_id;          // "VELD22"
+  std::string_view title;            // "PLAYER INFORMATION DISPLAY"
+  uint8_t title_col;                 // column of the title on row 2 (or of the list heading)
   std::string_view over_title = "";  // "ITEMS SOLD", shown on row 1 above the title
   ListTitle title_kind = ListTitle::kFixed;
 
   std::string_view file;  // "PLAYER.DAT"
   std::string_view key;   // "PLA:PLA_NAME"
 
-  uint8_t rows;              // visible records
+  uint8_t rows;               // visible records
   uint8_t lines_per_row = 1;  // screen lines per record
-  uint8_t bar_row;           // screen row of the first list row
-  uint8_t bar_col;           // first column of the highlight bar
-  uint8_t bar_width;         // width of the highlight bar
-  uint8_t heading_row;       // row of the column headings
+  uint8_t bar_row;            // screen row of the first list row
+  uint8_t bar_col;            // first column of the highlight bar
+  uint8_t bar_width;          // width of the highlight bar
+  uint8_t heading_row;        // row of the column headings
 
   std::span<const ListColumn> columns;
   bool locator = false;  // typing fills the key's first component (20 characters at 2, 3)

@@ -155,7 +155,9 @@ TEST_F(SelectionList, LookupOpensAtTheCodeOrTheNextOneAndEnterPicks) {
   struct Case {
     const char* preset;
     const char* highlighted;
-  } cases[] = {{"NY", "NY"}, {"MA", "NY"}, {"", "AL"},
+  } cases[] = {{"NY", "NY"},
+               {"MA", "NY"},
+               {"", "AL"},
                // Past the last code: the last page, the bar where it was.
                {"ZZ", "AL"}};
   for (const Case& c : cases) {
@@ -193,6 +195,51 @@ TEST_F(SelectionList, InsNumbersANewPlayerAfterTheHighest) {
   AddPlayer("GAP", "A", 57);
   AddPlayer("LOW", "B", 3);
   EXPECT_EQ(add_smith("BOB"), 58) << "after the highest number, whatever gaps lie below";
+}
+
+TEST_F(SelectionList, UpOnTheFirstRowScrollsBackByOne) {
+  AddPlayers(30);
+  term.type({key::kPgDn, key::kUp});
+  Run("SEL_NAME");
+  EXPECT_EQ(Shown("SEL_NAME"), Names(8, 28));
+  EXPECT_EQ(HighlightRow("SEL_NAME"), 1);
+}
+
+TEST_F(SelectionList, CtrlEnterOnALookupListChangesTheRecordInsteadOfPicking) {
+  ctx().ST.clear(0);
+  ctx().ST->ST = "NY";
+  ASSERT_TRUE(ctx().ST.add().ok());
+  ctx().ST.clear(0);
+  ctx().action = 4;
+  term.type(key::kAccept);  // the state form opens to change NY
+  term.type(key::kEnter);   // Abbreviation unchanged
+  term.type_text("NEW YORK");
+  term.type({key::kEnter, key::kEsc});  // written; then Esc leaves the list
+  Run("STATES");
+  EXPECT_EQ(ctx().action, 4) << "nothing was picked";
+  ctx().ST.clear(0);
+  ctx().ST->ST = "NY";
+  ASSERT_TRUE(ctx().ST.get(ST::ST_KEY).ok());
+  EXPECT_EQ(ctx().ST->FULLNAME.str(), "NEW YORK");
+}
+
+TEST_F(SelectionList, AnAddedRecordIsHighlightedAndADeleteKeepsTheBarRow) {
+  AddPlayers(40);
+  term.type(key::kIns);
+  term.type_text("PAQQ");  // between PAQ and PAR
+  term.type({key::kEnter, 'X', key::kAccept});
+  Run("SEL_NAME");
+  std::vector<std::string> shown = Shown("SEL_NAME");
+  ASSERT_GE(HighlightRow("SEL_NAME"), 1);
+  EXPECT_EQ(shown[HighlightRow("SEL_NAME") - 1], "PAQQ");
+
+  term.last_screen.clear();
+  // Delete PAC, the third row: confirm, then Enter on the warning screen.
+  term.type({key::kDown, key::kDown, key::kDel, key::kEnter, key::kEnter});
+  Run("SEL_NAME");
+  EXPECT_EQ(ctx().PLA.records(), 40);
+  EXPECT_EQ(Shown("SEL_NAME")[2], "PAD");
+  EXPECT_EQ(HighlightRow("SEL_NAME"), 3);
 }
 
 }  // namespace

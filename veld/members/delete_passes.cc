@@ -5,6 +5,7 @@
 namespace dk::veld {
 namespace {
 
+// clang-format off
 constexpr std::array kPasses = {
     // A player: everything that carries the player's number.
     DeletePass{.scope = kScopePlayer, .file = "CAR", .key = "NAME_KEY", .field = "NAMENUM",
@@ -45,6 +46,7 @@ constexpr std::array kPasses = {
     DeletePass{.scope = kScopeItem, .file = "PER", .key = "PER_KEY5", .field = "INVUNIQUE",
                .from_file = "INV", .from_field = "INVUNIQUE"},
 };
+// clang-format on
 
 }  // namespace
 

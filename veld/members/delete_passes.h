@@ -14,19 +14,19 @@ namespace dk::veld {
 // The delete scope: what the deletion starts from. Any other value deletes
 // nothing.
 enum DeleteScope : int {
-  kScopePlayer = 1,     // PLA:NAMENUM
-  kScopeCard = 2,       // CAR:UNIQUENUM
-  kScopeSoldItem = 3,   // CDS:INVUNIQUE (a sale took every copy of the item)
-  kScopeItem = 4,       // INV:INVUNIQUE
+  kScopePlayer = 1,    // PLA:NAMENUM
+  kScopeCard = 2,      // CAR:UNIQUENUM
+  kScopeSoldItem = 3,  // CDS:INVUNIQUE (a sale took every copy of the item)
+  kScopeItem = 4,      // INV:INVUNIQUE
 };
 
 struct DeletePass {
-  int scope;                     // DeleteScope
-  std::string_view file;         // prefix of the dependent file: "CAR"
-  std::string_view key;          // key read in order: "NAME_KEY"
-  std::string_view field;        // field that must equal the value: "NAMENUM"
-  std::string_view from_file;    // prefix of the starting file: "PLA"
-  std::string_view from_field;   // field of its buffer that holds the value
+  int scope;                    // DeleteScope
+  std::string_view file;        // prefix of the dependent file: "CAR"
+  std::string_view key;         // key read in order: "NAME_KEY"
+  std::string_view field;       // field that must equal the value: "NAMENUM"
+  std::string_view from_file;   // prefix of the starting file: "PLA"
+  std::string_view from_field;  // field of its buffer that holds the value
 };
 
 // Every pass of every scope. Card sales are never a dependent file.

@@ -26,11 +26,8 @@ constexpr TextSpec kWarningTexts[] = {
     {.row = 13, .col = 5, .text = "AND PERSONAL VALUE INFORMATION."},
     {.row = 15, .col = 5, .text = "PRESS ENTER TO DELETE OR ESCAPE TO SAVE"},
 };
-constexpr ScreenSpec kWarningScreen{.rows = 17,
-                                    .cols = 46,
-                                    .base = kWarningColor,
-                                    .boxes = kWarningBox,
-                                    .texts = kWarningTexts};
+constexpr ScreenSpec kWarningScreen{
+    .rows = 17, .cols = 46, .base = kWarningColor, .boxes = kWarningBox, .texts = kWarningTexts};
 
 void OnEntry(VeldContext& ctx, FormRun&) { ctx.delete_scope = kScopePlayer; }
 

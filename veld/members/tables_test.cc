@@ -2,9 +2,11 @@
 // and the screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 
+#include "runtime/screen/help_file.h"
 #include "runtime/screen/virtual_terminal.h"
 #include "veld/context.h"
 #include "veld/families/field_ref.h"
@@ -27,14 +29,21 @@ class Tables : public ::testing::Test {
 int FieldWidth(const FormField& f) {
   switch (f.kind) {
     case FieldKind::kText:
-    case FieldKind::kMemo: return f.width;
-    case FieldKind::kNumber: return static_cast<int>(f.mask.size());
+    case FieldKind::kMemo:
+      return f.width;
+    case FieldKind::kNumber:
+      return static_cast<int>(f.mask.size());
     case FieldKind::kDate:
-    case FieldKind::kZip: return 10;
-    case FieldKind::kHeight: return 5;
-    case FieldKind::kPhone: return 14;
-    case FieldKind::kOption: return 1;
-    default: return 1;
+    case FieldKind::kZip:
+      return 10;
+    case FieldKind::kHeight:
+      return 5;
+    case FieldKind::kPhone:
+      return 14;
+    case FieldKind::kOption:
+      return 1;
+    default:
+      return 1;
   }
 }
 
@@ -64,7 +73,8 @@ TEST_F(Tables, ListsNameFieldsAndKeysOfTheirFiles) {
     }
     for (const ListColumn& c : l.columns) {
       EXPECT_TRUE(Field(c.field)) << c.field;
-      EXPECT_TRUE(readable.count(QualifiedName::Split(c.field).prefix)) << c.field << " is not read";
+      EXPECT_TRUE(readable.count(QualifiedName::Split(c.field).prefix))
+          << c.field << " is not read";
     }
     // Range fields lead the key, so one owner's records lie together.
     for (size_t r = 0; r < l.ranges.size(); ++r) {
@@ -72,15 +82,26 @@ TEST_F(Tables, ListsNameFieldsAndKeysOfTheirFiles) {
       EXPECT_TRUE(Field(l.ranges[r].owner)) << l.ranges[r].owner;
       EXPECT_EQ(QualifiedName::Split(l.ranges[r].field).name, key->decl().components[r]);
     }
-    if (!l.filter.field.empty()) { EXPECT_TRUE(Field(l.filter.field)) << l.filter.field; }
+    if (!l.filter.field.empty()) {
+      EXPECT_TRUE(Field(l.filter.field)) << l.filter.field;
+    }
     if (!l.numbering.field.empty()) {
-      EXPECT_TRUE(Field(l.numbering.field));
-      EXPECT_TRUE(Key(l.numbering.key));
+      // The new number is read by a key of the list's own file.
+      auto number_key = ResolveKey(ctx, l.numbering.key);
+      ASSERT_TRUE(number_key.has_value()) << l.numbering.key;
+      EXPECT_EQ(number_key->file, &file->decl());
+      EXPECT_EQ(number_key->decl().components[0], QualifiedName::Split(l.numbering.field).name);
     }
     switch (l.target) {
-      case ListTarget::kForm: EXPECT_NE(FindForm(l.next), nullptr) << l.next; break;
-      case ListTarget::kNextList: EXPECT_NE(FindList(l.next), nullptr) << l.next; break;
-      case ListTarget::kNone: EXPECT_TRUE(l.next.empty()); break;
+      case ListTarget::kForm:
+        EXPECT_NE(FindForm(l.next), nullptr) << l.next;
+        break;
+      case ListTarget::kNextList:
+        EXPECT_NE(FindList(l.next), nullptr) << l.next;
+        break;
+      case ListTarget::kNone:
+        EXPECT_TRUE(l.next.empty());
+        break;
     }
   }
 }
@@ -103,7 +124,9 @@ TEST_F(Tables, ListBoxesAndColumnsFitTheScreen) {
         EXPECT_GT(c.col, last_end) << c.field << " overlaps the column before";
         last_end = c.col + c.width - 1;
       }
-      if (c.kind == ColumnKind::kNumber) { EXPECT_EQ(c.mask.size(), c.width) << c.field; }
+      if (c.kind == ColumnKind::kNumber) {
+        EXPECT_EQ(c.mask.size(), c.width) << c.field;
+      }
     }
   }
 }
@@ -129,7 +152,9 @@ TEST_F(Tables, FormsNameFieldsOfTheFileTheyWrite) {
       ASSERT_TRUE(ref) << d.field;
       EXPECT_EQ(ref.file, file) << d.field << " is not a field of " << f.file;
       EXPECT_TRUE(ref.var().bound()) << d.field;
-      if (d.kind == FieldKind::kText) { EXPECT_EQ(d.width, ref.decl->size) << d.field; }
+      if (d.kind == FieldKind::kText) {
+        EXPECT_EQ(d.width, ref.decl->size) << d.field;
+      }
       if (d.kind == FieldKind::kOption) {
         EXPECT_EQ(ref.decl->size, 1) << d.field;
         EXPECT_FALSE(d.items[0].empty()) << d.field;
@@ -182,7 +207,8 @@ TEST_F(Tables, LookupsNameFieldsKeysAndLists) {
       } else {
         EXPECT_EQ(QualifiedName::Split(l.key).prefix, QualifiedName::Split(l.key_field).prefix);
         bool component = false;
-        for (auto c : key->decl().components) component |= c == QualifiedName::Split(l.key_field).name;
+        for (auto c : key->decl().components)
+          component |= c == QualifiedName::Split(l.key_field).name;
         EXPECT_TRUE(component) << l.key_field << " is not part of " << l.key;
       }
       const ListMember* list = FindList(l.list);
@@ -195,6 +221,23 @@ TEST_F(Tables, LookupsNameFieldsKeysAndLists) {
         EXPECT_TRUE(Field(c.from)) << c.from;
       }
     }
+  }
+}
+
+// The player list and form and the ten code tables have their help windows.
+TEST(ListsAndForms, HaveTheirHelpWindows) {
+  const char* source = std::getenv("DK_SOURCE");
+  if (source == nullptr) GTEST_SKIP() << "DK_SOURCE is not set: the help file is not found";
+  auto help = HelpFile::Load(std::string(source) + "/veld/VELD.HLP");
+  ASSERT_TRUE(help.has_value()) << "veld/VELD.HLP cannot be read";
+  for (std::string_view list : {"SEL_NAME", "TEAMS", "SET_CARD", "SET_ABR", "STATES", "ROOKIES",
+                                "DEFECTS", "COM_SET", "SUB_SET", "POSITION", "SET_STOLOC"}) {
+    const ListMember* l = FindList(list);
+    ASSERT_NE(l, nullptr) << list;
+    EXPECT_NE(help->section(l->help_id), nullptr) << list << " " << l->help_id;
+    const FormMember* f = FindForm(l->next);
+    ASSERT_NE(f, nullptr) << l->next;
+    EXPECT_NE(help->section(f->help_id), nullptr) << f->name << " " << f->help_id;
   }
 }
 

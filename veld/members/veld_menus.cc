@@ -125,6 +125,7 @@ constexpr std::array kModemItems = {
 
 // ---- HELP_TOOLS --------------------------------------------------------------------
 
+// clang-format off
 constexpr std::array kToolsFills = {
     MenuFill{1, 1, 2, 80, kShade},        MenuFill{16, 1, 16, 80, kShade},
     MenuFill{25, 1, 25, 80, kShade},      MenuFill{3, 1, 15, 12, kShade},
@@ -132,6 +133,7 @@ constexpr std::array kToolsFills = {
     MenuFill{17, 79, 24, 80, kShade},     MenuFill{4, 13, 11, 66, ' ', 0x06},
     MenuFill{12, 14, 14, 66, ' ', 0x06}, MenuFill{17, 3, 24, 78, ' ', 0x4F},
 };
+// clang-format on
 constexpr std::array kToolsTexts = {
     MenuText{4, 35, "HELPFUL TOOLS", 0x06},
     MenuText{6, 15, "Yearly statistic diskettes can be purchased for a", 0x06},
@@ -155,6 +157,7 @@ constexpr std::array kToolsItems = {
     MenuItem{"Process Stats Data Disk", 14, 32, 0, Run("YEARLOAD.BAT")},
 };
 
+// clang-format off
 constexpr std::array kMenus = {
     MenuDecl{.name = "MAINMENU", .help_id = "VELD1", .base_colour = 0x0B,
              .flags = MenuFlag::kPassHook, .frames = kMainFrames, .texts = kMainTexts,
@@ -176,6 +179,7 @@ constexpr std::array kMenus = {
              .shape = MenuShape::kLeadingFields, .fills = kToolsFills, .texts = kToolsTexts,
              .items = kToolsItems},
 };
+// clang-format on
 
 }  // namespace
 

@@ -6,10 +6,12 @@
 #include <set>
 #include <string>
 
+#include "data/catalog.h"
 #include "runtime/screen/help_file.h"
 #include "veld/members/delete_passes.h"
+#include "veld/members/forms.h"
+#include "veld/members/lists.h"
 #include "veld/procedures.h"
-#include "data/catalog.h"
 
 namespace dk::veld {
 namespace {
@@ -18,11 +20,10 @@ using menus::ActionKind;
 using menus::MenuDecl;
 
 bool IsKnownProcedure(std::string_view name) {
-  if (FindVeldMenu(name) != nullptr) return true;
+  if (FindVeldMenu(name) != nullptr || FindList(name) != nullptr || FindForm(name) != nullptr)
+    return true;
   for (const ProcedureEntry& entry : Procedures())
     if (entry.name == name) return true;
-  for (std::string_view placeholder : PlaceholderProcedures())
-    if (placeholder == name) return true;
   return false;
 }
 
@@ -108,12 +109,19 @@ TEST(VeldMenus, EveryHelpIdHasItsWindow) {
     EXPECT_NE(help->section(menu.help_id), nullptr) << menu.name << " " << menu.help_id;
 }
 
-TEST(Procedures, NoNameIsBothBuiltAndPlaceholder) {
+TEST(Procedures, EveryNameMeansOneProcedure) {
+  // A list or form would hide a menu or plain procedure of the same name.
   std::set<std::string_view> names;
-  for (const ProcedureEntry& entry : Procedures()) EXPECT_TRUE(names.insert(entry.name).second);
-  for (std::string_view name : PlaceholderProcedures())
-    EXPECT_TRUE(names.insert(name).second) << name;
-  for (const MenuDecl& menu : VeldMenus()) EXPECT_TRUE(names.insert(menu.name).second);
+  for (const ProcedureEntry& entry : Procedures()) {
+    EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
+    EXPECT_EQ(FindList(entry.name), nullptr) << entry.name;
+    EXPECT_EQ(FindForm(entry.name), nullptr) << entry.name;
+  }
+  for (const MenuDecl& menu : VeldMenus()) {
+    EXPECT_TRUE(names.insert(menu.name).second) << menu.name;
+    EXPECT_EQ(FindList(menu.name), nullptr) << menu.name;
+    EXPECT_EQ(FindForm(menu.name), nullptr) << menu.name;
+  }
 }
 
 // ---- The delete table against the file declarations -----------------------------------

@@ -39,13 +39,17 @@ int CountWhere(RecordFile& file, std::string_view field, int32_t value);
 std::string ReadBytes(const std::string& path);
 
 // A virtual terminal that keeps a copy of the screen each time a key is
-// read, so a test sees every screen the user saw, and counts the hand-overs
-// of the terminal to another program.
+// read (and, on request, at each refresh), so a test sees every screen the
+// user saw, and counts the hand-overs of the terminal to another program.
 class RecordingTerminal : public VirtualTerminal {
  public:
   int read_key(int timeout_ms = -1) override {
     shots.push_back(static_cast<const VirtualTerminal&>(*this));
     return VirtualTerminal::read_key(timeout_ms);
+  }
+  void refresh() override {
+    if (keep_refreshes) refreshed.push_back(static_cast<const VirtualTerminal&>(*this));
+    VirtualTerminal::refresh();
   }
   void suspend() override {
     ++suspends;
@@ -59,6 +63,9 @@ class RecordingTerminal : public VirtualTerminal {
   const VirtualTerminal& shot(size_t n) const { return shots.at(n); }
 
   std::vector<VirtualTerminal> shots;
+  // The screen at each refresh, while keep_refreshes is set.
+  bool keep_refreshes = false;
+  std::vector<VirtualTerminal> refreshed;
   int suspends = 0;
   int resumes = 0;
 };

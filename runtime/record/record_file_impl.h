@@ -1,0 +1,205 @@
+// The inside of RecordFile, shared by the files that implement it:
+// record_file.cc (opening, creating, closing), record_sequence.cc (sequences
+// and reads), record_write.cc (writes and builds).
+//
+// Record files are SQLite databases; the schema is described in
+// file_schema.h.
+//
+// Sequences are kept as a position between records (a key value and a
+// pointer): next() reads the first record after the position, previous() the
+// last one before it. Records written or deleted in between, by this or
+// another program, are therefore seen or passed over as they are now.
+//
+// Reading on record by record with a fresh query each time costs a seek per
+// record, so the query that gave the last record stays open for the next
+// call in the same direction while it is younger than kLiveCursor. Any other
+// operation, a change of direction or its age closes it (and its read
+// transaction), and the next call starts afresh from the position. What a
+// program reads through one query is the snapshot taken at its start, so
+// no read sees the file as it was more than kLiveCursor earlier.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "runtime/record/key_codec.h"
+#include "runtime/record/record_file.h"
+#include "runtime/record/row_codec.h"
+#include "runtime/record/sqlite_db.h"
+
+namespace dk {
+
+namespace record_impl {
+
+inline constexpr int64_t kBeforeAll = INT64_MIN;  // a pointer below every record's
+inline constexpr std::chrono::milliseconds kLiveCursor{20};
+
+// The queries of one sequence (a key, or record order). ?1 is a key value,
+// ?2 a pointer. Each returns the pointer, the stored columns and (for a key)
+// the key column, in sequence order.
+enum Query {
+  kFirst,      // every record of the sequence
+  kLast,       // every record, backwards
+  kEqAfter,    // key = ?1, pointer > ?2
+  kGreater,    // key > ?1
+  kEqBefore,   // key = ?1, pointer < ?2, backwards
+  kLess,       // key < ?1, backwards
+  kNotLess,    // key >= ?1
+  kByPointer,  // pointer = ?1
+  kQueryCount
+};
+
+// The code's own text with a detail: "NO SUCH KEY OR FIELD (no sequence was set)".
+inline Status ErrorWith(ErrorCode code, const std::string& detail) {
+  return Status::Error(code, std::string(ErrorText(code)) + " (" + detail + ")");
+}
+
+}  // namespace record_impl
+
+class RecordFile::Impl {
+ public:
+  using Stmt = sqlite::Stmt;
+  using Query = record_impl::Query;
+  static constexpr int kQueryCount = record_impl::kQueryCount;
+
+  explicit Impl(RecordFile& file);
+
+  // Files.
+  Status open();
+  Status create();
+  void close();
+  // Opens the file on first use (calling the stop handler when that fails).
+  // Closes the open sequence query unless `sequential` (next and previous).
+  Status ensure_open(bool sequential = false);
+  void drop_live();
+  Status build_all();
+  Status build_index(int key);
+
+  // Sequences.
+  void set_sequence(int seq);
+  Status set_bound(int seq, const unsigned char* key, int64_t pointer);
+  Status move(bool forward, bool read);
+  Status skip(int n);
+  bool at_end(bool forward);
+  Status get_by_key(int key);
+  Status get_by_pointer(Pointer pointer);
+
+  // Writes.
+  Status add();
+  Status put();
+  Status erase();
+  Status append();
+  Status begin_batch();
+  Status end_batch();
+  bool duplicate(int key);
+  int64_t count();
+
+  int key_count() const { return static_cast<int>(decl_.keys.size()); }
+  int record_order() const { return key_count(); }
+  // Encodes key k of the record buffer into its scratch space.
+  const unsigned char* encode(int k, const std::byte* record);
+  bool has_sequence() const { return seq_ >= 0; }
+  bool in_batch() const { return in_batch_; }
+  bool is_open() const { return db_.valid(); }
+  void clear(std::byte* record, char* memo, int mode) const { rows_.clear(record, memo, mode); }
+
+ private:
+  // The transaction of a multi-statement write: BEGIN IMMEDIATE, or a
+  // savepoint inside an open batch, so that a failed step never leaves half
+  // its work in the batch; rolled back unless commit() succeeds.
+  class Transaction {
+   public:
+    explicit Transaction(Impl& impl) : impl_(impl), nested_(impl.in_batch_) {}
+    ~Transaction() {
+      if (!begun_) return;
+      if (nested_)
+        (void)impl_.db_.exec("ROLLBACK TO dk_step; RELEASE dk_step");
+      else
+        (void)impl_.db_.exec("ROLLBACK");
+    }
+    Status begin() {
+      Status st = impl_.db_.exec(nested_ ? "SAVEPOINT dk_step" : "BEGIN IMMEDIATE");
+      begun_ = st.ok();
+      return st;
+    }
+    Status commit() {
+      Status st = impl_.db_.exec(nested_ ? "RELEASE dk_step" : "COMMIT");
+      if (st.ok()) begun_ = false;
+      return st;
+    }
+
+   private:
+    Impl& impl_;
+    bool nested_;
+    bool begun_ = false;
+  };
+
+  struct Position {
+    int seq;
+    bool at_start;
+    std::vector<unsigned char> key;
+    int64_t pointer;
+    bool inclusive;
+  };
+  Position position() const { return {seq_, at_start_, pos_key_, pos_pointer_, pos_inclusive_}; }
+  void restore(Position p);
+
+  Status check_readonly(const std::string& path);
+  Status connect(const std::string& path, int flags);
+  Status prepare_all();
+  Status read_meta(std::string& file, std::string& prefix, std::string& fingerprint, bool& stale);
+  Status migrate();
+  Status fill_keys(int only_key);
+  Status set_stale_flag(bool stale);
+  Stmt& query(int seq, Query q);
+  // Runs a sequence query; on a row, reads it (when `read`) and moves the
+  // position to it. SQLITE_ROW, SQLITE_DONE or an error code.
+  int run(Stmt& stmt, int seq, bool read);
+  void take_row(const Stmt& stmt, int seq, bool read);
+  // Starts query q of the current sequence from the position and takes its
+  // first row, keeping the query open as the live cursor.
+  int start(Query q, bool forward, bool read);
+  void position_at_written(int64_t pointer);
+  Status sql_error(int rc) { return sqlite::ToStatus(rc, db_.error_text()); }
+
+  RecordFile& file_;
+  const FileDecl& decl_;
+  RowCodec rows_;
+  std::vector<KeyCodec> codecs_;
+  Status layout_;  // an error of the declaration itself
+  std::vector<int> key_offset_;
+  std::vector<unsigned char> key_scratch_;
+  std::vector<std::byte> build_buffer_;  // record and memo read by a build
+
+  sqlite::Db db_;
+  bool needs_migration_ = false;  // opened with another declaration: only build works
+  bool stale_ = false;            // keys stale on disk (appends since the last build)
+  bool in_batch_ = false;
+  bool stale_in_batch_ = false;  // this batch has marked the file stale
+
+  Stmt insert_, append_, update_, delete_, count_;
+  std::vector<Stmt> duplicate_;
+  std::vector<std::array<Stmt, kQueryCount>> queries_;  // per key, then record order
+
+  // The sequence: seq_ is a key index, record_order(), or -1 (none). When
+  // at_start_, next() starts at the first record and previous() at the
+  // last; otherwise next() reads the first record after (pos_key_,
+  // pos_pointer_) (at or after it when pos_inclusive_), previous() the last
+  // before it.
+  int seq_ = -1;
+  bool at_start_ = true;
+  std::vector<unsigned char> pos_key_;
+  int64_t pos_pointer_ = 0;
+  bool pos_inclusive_ = false;
+
+  // The live cursor: the query that gave the last record, not yet reset.
+  Stmt* live_ = nullptr;
+  bool live_forward_ = false;
+  bool live_same_key_ = false;  // a kEqAfter / kEqBefore query
+  std::chrono::steady_clock::time_point live_since_;
+  std::vector<unsigned char> bound_key_;  // the key value bound to the live query
+};
+
+}  // namespace dk

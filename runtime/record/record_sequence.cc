@@ -1,0 +1,192 @@
+// Sequences and reads by key or pointer.
+#include "runtime/record/file_schema.h"
+#include "runtime/record/record_file_impl.h"
+
+namespace dk {
+
+using record_impl::kBeforeAll;
+using record_impl::kLiveCursor;
+using record_impl::kFirst;
+using record_impl::kLast;
+using record_impl::kEqAfter;
+using record_impl::kGreater;
+using record_impl::kEqBefore;
+using record_impl::kLess;
+using record_impl::kNotLess;
+using record_impl::kByPointer;
+using record_impl::ErrorWith;
+using sqlite::Scope;
+using sqlite::Stmt;
+
+// ---- Sequences ----------------------------------------------------------------
+
+Stmt& RecordFile::Impl::query(int seq, Query q) { return queries_[seq][q]; }
+
+void RecordFile::Impl::take_row(const Stmt& stmt, int seq, bool read) {
+  const int64_t pointer = stmt.column_int(0);
+  if (read) {
+    rows_.read(stmt, 1, file_.buffer_.data(), file_.memo().data());
+    file_.pointer_ = pointer;
+  }
+  seq_ = seq;
+  at_start_ = false;
+  pos_pointer_ = pointer;
+  pos_inclusive_ = false;
+  if (seq != record_order()) {
+    std::string_view k = stmt.column_bytes(1 + static_cast<int>(rows_.columns().size()));
+    pos_key_.assign(k.begin(), k.end());
+  }
+}
+
+int RecordFile::Impl::run(Stmt& stmt, int seq, bool read) {
+  Scope scope(stmt);
+  int rc = stmt.step();
+  if (rc == SQLITE_ROW) take_row(stmt, seq, read);
+  return rc;
+}
+
+void RecordFile::Impl::drop_live() {
+  if (live_) live_->reset();
+  live_ = nullptr;
+}
+
+int RecordFile::Impl::start(Query q, bool forward, bool read) {
+  const int seq = seq_;
+  Stmt& stmt = query(seq, q);
+  if (q != kFirst && q != kLast) {
+    if (seq != record_order()) {
+      bound_key_ = pos_key_;
+      stmt.bind_blob_static(1, bound_key_.data(), static_cast<int>(bound_key_.size()));
+    }
+    int64_t bound = pos_pointer_;
+    if (forward && pos_inclusive_ && bound != kBeforeAll) --bound;
+    stmt.bind_int(2, bound);
+  }
+  int rc = stmt.step();
+  if (rc != SQLITE_ROW) {
+    stmt.reset();
+    return rc;
+  }
+  take_row(stmt, seq, read);
+  live_ = &stmt;
+  live_forward_ = forward;
+  live_same_key_ = q == kEqAfter || q == kEqBefore;
+  live_since_ = std::chrono::steady_clock::now();
+  return rc;
+}
+
+void RecordFile::Impl::set_sequence(int seq) {
+  seq_ = seq;
+  at_start_ = true;
+}
+
+Status RecordFile::Impl::set_bound(int seq, const unsigned char* key, int64_t pointer) {
+  seq_ = seq;
+  at_start_ = false;
+  if (key) pos_key_.assign(key, key + codecs_[seq].size());
+  pos_pointer_ = pointer;
+  pos_inclusive_ = true;
+  return Status::Ok();
+}
+
+Status RecordFile::Impl::move(bool forward, bool read) {
+  if (seq_ < 0) return ErrorWith(ErrorCode::kOutOfOrder, "no sequence was set");
+  const bool is_key = seq_ != record_order();
+  int rc;
+  if (live_ && live_forward_ == forward &&
+      std::chrono::steady_clock::now() - live_since_ < kLiveCursor) {
+    rc = live_->step();
+    if (rc == SQLITE_ROW) {
+      take_row(*live_, seq_, read);
+      return Status::Ok();
+    }
+    const bool was_same_key = live_same_key_;
+    drop_live();
+    if (rc != SQLITE_DONE) return sql_error(rc);
+    // The records of the position's key value are done; on to the next value.
+    rc = was_same_key && is_key ? start(forward ? kGreater : kLess, forward, read) : SQLITE_DONE;
+  } else {
+    drop_live();
+    if (at_start_) {
+      rc = start(forward ? kFirst : kLast, forward, read);
+    } else if (is_key && pos_pointer_ == kBeforeAll) {
+      // Placed before every record of a key value: one query covers it all.
+      rc = start(forward ? kNotLess : kLess, forward, read);
+    } else {
+      // Among records of the position's key value first, then beyond it.
+      rc = start(forward ? kEqAfter : kEqBefore, forward, read);
+      if (rc == SQLITE_DONE && is_key) rc = start(forward ? kGreater : kLess, forward, read);
+    }
+  }
+  if (rc == SQLITE_ROW) return Status::Ok();
+  if (rc == SQLITE_DONE) return Status::Error(ErrorCode::kNotAvailable);
+  return sql_error(rc);
+}
+
+void RecordFile::Impl::restore(Position p) {
+  drop_live();
+  seq_ = p.seq;
+  at_start_ = p.at_start;
+  pos_key_ = std::move(p.key);
+  pos_pointer_ = p.pointer;
+  pos_inclusive_ = p.inclusive;
+}
+
+// Moves one record at a time; running off either end leaves the position
+// where it was.
+Status RecordFile::Impl::skip(int n) {
+  Position saved = position();
+  for (int i = 0; i < (n < 0 ? -n : n); ++i) {
+    if (Status st = move(n > 0, false); !st.ok()) {
+      restore(std::move(saved));
+      return st;
+    }
+  }
+  return Status::Ok();
+}
+
+bool RecordFile::Impl::at_end(bool forward) {
+  Position saved = position();
+  Status st = move(forward, false);
+  restore(std::move(saved));
+  return !st.ok();
+}
+
+Status RecordFile::Impl::get_by_key(int key) {
+  Stmt& stmt = query(key, kEqAfter);
+  stmt.bind_blob_static(1, encode(key, file_.buffer_.data()), codecs_[key].size());
+  stmt.bind_int(2, kBeforeAll);
+  int rc = run(stmt, key, true);
+  if (rc == SQLITE_ROW) return Status::Ok();
+  if (rc == SQLITE_DONE) return Status::Error(ErrorCode::kNotFound);
+  return sql_error(rc);
+}
+
+Status RecordFile::Impl::get_by_pointer(Pointer pointer) {
+  // Keeps the current sequence and places it at this record, so that
+  // next() and previous() go on from it. A record that an index does not
+  // hold (added since its build) leaves that sequence's position alone.
+  const int seq = seq_ < 0 ? record_order() : seq_;
+  Stmt& stmt = query(seq, kByPointer);
+  Scope scope(stmt);
+  stmt.bind_int(1, pointer);
+  int rc = stmt.step();
+  if (rc == SQLITE_DONE) return Status::Error(ErrorCode::kNotFound);
+  if (rc != SQLITE_ROW) return sql_error(rc);
+  rows_.read(stmt, 1, file_.buffer_.data(), file_.memo().data());
+  file_.pointer_ = pointer;
+  const int key_col = 1 + static_cast<int>(rows_.columns().size());
+  if (seq == record_order() || stmt.column_type(key_col) != SQLITE_NULL) {
+    seq_ = seq;
+    at_start_ = false;
+    pos_pointer_ = pointer;
+    pos_inclusive_ = false;
+    if (seq != record_order()) {
+      std::string_view k = stmt.column_bytes(key_col);
+      pos_key_.assign(k.begin(), k.end());
+    }
+  }
+  return Status::Ok();
+}
+
+}  // namespace dk
