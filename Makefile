@@ -43,7 +43,7 @@ run: build
 
 test: build build-asan
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600
-	cd $(ASAN) && ctest -j $(JOBS) -L sanitize --output-on-failure --timeout 600
+	cd $(ASAN) && LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp ctest -j $(JOBS) -L sanitize --output-on-failure --timeout 600
 
 bench: build
 	@for b in $(BUILD)/bin/*_bench; do echo "== $$b"; $$b || exit 1; done

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/record/record_file.h"
@@ -173,6 +174,106 @@ TEST(Catalog, EveryFileHasItsDocumentedShape) {
     EXPECT_EQ(unique, shape.unique_keys);
     EXPECT_EQ(decl->memo.name, shape.memo);
     EXPECT_EQ(decl->memo.size, shape.memo_size);
+  }
+}
+
+// The short form of a field's type: L LONG, H SHORT, B BYTE, R REAL, Sn
+// STRING(n), Di.d DECIMAL(i,d), Gn a group of n bytes.
+std::string TypeCode(const FieldDecl& f) {
+  switch (f.type) {
+    case FieldType::kLong:
+      return "L";
+    case FieldType::kShort:
+      return "H";
+    case FieldType::kByte:
+      return "B";
+    case FieldType::kReal:
+      return "R";
+    case FieldType::kDecimal:
+      return "D" + std::to_string(f.digits) + "." + std::to_string(f.decimals);
+    case FieldType::kString:
+      return "S" + std::to_string(f.size);
+    case FieldType::kGroup:
+      return "G" + std::to_string(f.size);
+  }
+  return "?";
+}
+
+// Expands "L*2 S15 B,S10*2" to "L L S15 B S10 B S10": a blank-separated
+// list of type codes, where "x,y*n" stands for the run x y repeated n times.
+std::string ExpandTypes(std::string_view compact) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < compact.size()) {
+    size_t end = compact.find(' ', pos);
+    if (end == std::string_view::npos) end = compact.size();
+    std::string_view token = compact.substr(pos, end - pos);
+    pos = end + 1;
+    int times = 1;
+    if (size_t star = token.find('*'); star != std::string_view::npos) {
+      times = std::stoi(std::string(token.substr(star + 1)));
+      token = token.substr(0, star);
+    }
+    for (int n = 0; n < times; ++n) {
+      size_t from = 0;
+      while (from <= token.size()) {
+        size_t comma = token.find(',', from);
+        if (comma == std::string_view::npos) comma = token.size();
+        if (!out.empty()) out += ' ';
+        out += token.substr(from, comma - from);
+        from = comma + 1;
+      }
+    }
+  }
+  return out;
+}
+
+// The type of every field in order. Offsets and sizes alone would let a
+// SHORT pass for a DECIMAL(3,0), a DECIMAL(0,3) for a SHORT or a LONG for a
+// STRING(4): all of the same size, each read and written differently.
+TEST(Catalog, EveryFieldHasItsDocumentedType) {
+  const std::map<std::string_view, std::string_view> types = {
+      {"PLAYER.DAT", "L S20*2 S15*2 S1 S15 H D3.0 S1*2 L S15 S2 S15 S2 S5"},
+      {"POSITION.DAT", "S15 S1"},
+      {"TEAMS.DAT", "S15 S25 S1"},
+      {"CARD.DAT", "L*2 H S1 L S15 S6*3 S4 S30 S1 L S15 S10 D3.0"},
+      {"STATS.DAT", "L*2 S15 H*11 D3.2 H*2 B D0.3*2"},
+      {"INVENTR.DAT", "L*3 S5 S4 S6 S10 L"},
+      {"AUTOGRPS.DAT", "L*4 S10 S30 S40 S1 L S20 S30*2 S15 S2 L D5.2*2 S1 L S40 S10 S20 L S5"},
+      {"MEMORBIL.DAT",
+       "S10 L S30 S1 S40 S10 S1 L S20 S30*2 S15 S2 L D7.2*2 S1*3 D7.2*2 L S20 L S30*2 S15 S2 L "
+       "D11.0 D7.2"},
+      {"PRGUIDES.DAT",
+       "S15 D3.0 L S1 D5.2*2 S20 L S30 S20 S15 S2 L D11.0 S10 S4 L*2 D7.2 S30*2 S15 S2 L D11.0 L"},
+      {"STINF.DAT", "S6 D3.0 S1 D3.0 D7.2*2 S1 S10 S1 L S30 S4 L D7.2 S30*2 S15 S2 L D11.0"},
+      {"MVALUE.DAT", "L*6 D7.2*2 S30 L S30*2 D7.2 S20 L S5 D5.2*3"},
+      {"PERVAL.DAT", "L*3 S30*3 S20 L S5"},
+      {"CARDSOLD.DAT", "S15*3 S1 L*2 S5 S4 S6 L*5 D7.2*4 L*2 S30 S25 S15 S2 L D11.0 D5.2*6"},
+      {"ABREV.DAT", "S6 S20"},
+      {"CONDIT.DAT", "S4 S20 D3.2"},
+      {"DEFECTS.DAT", "S6 S25"},
+      {"ROOKIE.DAT", "S4 S25"},
+      {"STATES.DAT", "S2 S25"},
+      {"STRLOC.DAT", "S10 S30"},
+      {"SUBSET.DAT", "S6 S25"},
+      {"COMPSET.DAT", "S6 S25"},
+      {"VU3CNFG.DAT", "S1 S20,S4*4"},
+      {"VU3PORT.DAT", "S4"},
+      // ID, the code texts (a label before each user pair), the group, then
+      // a length byte and the control bytes of each of the 35 features.
+      {"VU3PNTR.DAT", "S20 S80*2 S40*25 S10,S40,S40*4 G445 B,S40*2 B,S10*33"},
+      {"VU3TOKN.DAT", "S2*35"},
+      {"YRSTATS.DAT", "S20*2 S15 S1 L S15 H*11 D3.2 H*2 B D0.3*2"},
+      {"UPTEAMS.DAT", "S15 S25 S1"},
+  };
+  ASSERT_EQ(types.size(), kAllFiles.size());
+  for (const FileDecl* decl : kAllFiles) {
+    SCOPED_TRACE(std::string(decl->file_name));
+    auto it = types.find(decl->file_name);
+    ASSERT_NE(it, types.end());
+    std::string declared;
+    for (const FieldDecl& f : decl->fields) declared += (declared.empty() ? "" : " ") + TypeCode(f);
+    EXPECT_EQ(declared, ExpandTypes(it->second));
   }
 }
 

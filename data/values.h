@@ -70,6 +70,9 @@ inline constexpr FieldDecl kMvalueFields[] = {
     DK_FIELD(MvalueRecord, GAIN3),
 };
 
+// Six keys are kept current (MVAL_KEY2 to MVAL_KEY6 and INV_KEY: lists and
+// reports read them without a build); the five *_IDX are indexes, built by
+// whoever reads in their order.
 // clang-format off
 inline constexpr KeyDecl kMvalueKeys[] = {
     // Order of the market value list and reports.

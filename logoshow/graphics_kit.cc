@@ -1,5 +1,6 @@
 #include "logoshow/graphics_kit.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "logoshow/pcx_decoder.h"

@@ -47,6 +47,8 @@ void CLRKEYS(LogoShowContext& ctx) {
   while (ctx.screens.key_waiting() != 0) ctx.terminal.read_key(0);
 }
 
+// Measured on the monotonic clock, not the time of day: a wait begun just
+// before midnight (or while the clock is set) still ends after ten seconds.
 void WAITXSEC(LogoShowContext& ctx) {
   CLRKEYS(ctx);
   const int64_t end = ctx.terminal.monotonic_ms() + kLogoWaitMs;

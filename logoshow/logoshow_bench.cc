@@ -21,7 +21,8 @@ void BM_DecodePcx(benchmark::State& state) {
   const auto kind = static_cast<PcxKind>(state.range(0));
   const std::vector<uint8_t> file = EncodePcx(Logo(640), kind);
   for (auto _ : state) benchmark::DoNotOptimize(DecodePcx(file));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(file.size()));
 }
 BENCHMARK(BM_DecodePcx)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"kind"});
 
@@ -29,7 +30,8 @@ void BM_HalfBlocks(benchmark::State& state) {
   const auto colours = static_cast<CellColours>(state.range(0));
   size_t bytes = 0;
   for (auto _ : state) {
-    const std::string out = HalfBlockImage(CentreOnBlack(ScaleToFit(Logo(320), 80, 50), 80, 50), colours);
+    const std::string out =
+        HalfBlockImage(CentreOnBlack(ScaleToFit(Logo(320), 80, 50), 80, 50), colours);
     bytes = out.size();
     benchmark::DoNotOptimize(out);
   }

@@ -5,8 +5,9 @@
 // row_codec.h), then one BLOB column `key_NAME` per key holding the key's
 // byte-comparable value (key_codec.h), each with an index `index_NAME`
 // (UNIQUE for unique keys). A key column is NULL while the record is not
-// in that key: rows appended since the last build, and rows added or
-// changed since an index's last build keep their old index value.
+// in that key: for every key, rows appended since the last build; for an
+// index, also rows added since its last build. A row changed since an
+// index's last build keeps its old value in that index.
 //
 // A table `dk_meta` (name, value) records which file this is and the
 // fingerprint of the declaration it was built with.

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/record/file_schema.h"
 #include "runtime/record/record_file.h"
 #include "runtime/record/record_test_util.h"
+#include "runtime/record/row_codec.h"
 
 namespace dk {
 namespace {
@@ -166,6 +168,32 @@ TEST(DamagedFile, EmptyFileCountsAsMissing) {
   ASSERT_TRUE(f.create().ok());
   SetItem(f, 1, "ONE");
   EXPECT_TRUE(f.add().ok());
+}
+
+TEST(DamagedFile, FileStillInItsLogIsNotTakenForMissing) {
+  // A file made and written whose pages are all still in the write-ahead
+  // log (the program was killed before the log was copied into it): the
+  // main file holds no table yet, and must not be taken for an empty one.
+  ScratchDir made, copy;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(made.file("ITEMS.DAT").c_str(), &db), SQLITE_OK);
+  const std::string schema = schema::CreateAll(kItemDecl, RowCodec(kItemDecl));
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, ("BEGIN;" + schema + "COMMIT").c_str(), nullptr, nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  for (const char* side : {"", "-wal"})
+    std::filesystem::copy_file(made.file("ITEMS.DAT") + side, copy.file("ITEMS.DAT") + side);
+  sqlite3_close(db);
+
+  DataDir dir(copy.path());
+  ItemFile f(kItemDecl, dir);
+  ASSERT_TRUE(f.open().ok());
+  SetItem(f, 1, "ONE");
+  EXPECT_TRUE(f.add().ok());
+  EXPECT_EQ(f.records(), 1);
 }
 
 // ITEMS.DAT as an older program declared it: NAME shorter, no CODE, an

@@ -29,6 +29,18 @@ namespace {
 
 const char* const kSideFiles[] = {"-wal", "-shm", "-journal"};
 
+// kBadRequest when `key` is not a key of `decl` (a key of another file).
+Status CheckKey(const FileDecl& decl, KeyRef key) {
+  const bool named = key.file != nullptr && key.index < key.file->keys.size();
+  if (named && key.index < decl.keys.size() && key.file->file_name == decl.file_name &&
+      key.decl().name == decl.keys[key.index].name)
+    return Status::Ok();
+  const std::string what =
+      named ? std::string(key.file->prefix) + ":" + std::string(key.decl().name) : "the key";
+  return ErrorWith(ErrorCode::kBadRequest,
+                   what + " is not a key of " + std::string(decl.file_name));
+}
+
 }  // namespace
 
 // ---- DataDir ------------------------------------------------------------------
@@ -327,22 +339,26 @@ Status RecordFile::build() {
 }
 
 Status RecordFile::build(KeyRef index) {
+  if (Status st = CheckKey(decl_, index); !st.ok()) return st;
   if (Status st = impl_->ensure_open(); !st.ok()) return st;
   return impl_->build_index(index.index);
 }
 
 Status RecordFile::set(KeyRef key) {
+  if (Status st = CheckKey(decl_, key); !st.ok()) return st;
   if (Status st = impl_->ensure_open(); !st.ok()) return st;
   impl_->set_sequence(key.index);
   return Status::Ok();
 }
 
 Status RecordFile::set_from_buffer(KeyRef key) {
+  if (Status st = CheckKey(decl_, key); !st.ok()) return st;
   if (Status st = impl_->ensure_open(); !st.ok()) return st;
   return impl_->set_bound(key.index, impl_->encode(key.index, buffer_.data()), kBeforeAll);
 }
 
 Status RecordFile::set_from_buffer(KeyRef key, Pointer pointer) {
+  if (Status st = CheckKey(decl_, key); !st.ok()) return st;
   if (Status st = impl_->ensure_open(); !st.ok()) return st;
   return impl_->set_bound(key.index, impl_->encode(key.index, buffer_.data()), pointer);
 }
@@ -384,6 +400,7 @@ bool RecordFile::bof() {
 }
 
 Status RecordFile::get(KeyRef key) {
+  if (Status st = CheckKey(decl_, key); !st.ok()) return st;
   if (Status st = impl_->ensure_open(); !st.ok()) return st;
   return impl_->get_by_key(key.index);
 }
@@ -425,6 +442,7 @@ Status RecordFile::end_batch() {
 }
 
 bool RecordFile::duplicate(KeyRef key) {
+  if (!CheckKey(decl_, key).ok()) return false;
   if (!impl_->ensure_open().ok()) return false;
   return impl_->duplicate(key.index);
 }

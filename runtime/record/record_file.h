@@ -13,7 +13,8 @@
 // Order: keys order records by their components in turn; numbers by value
 // (negative below positive), strings compared in upper case as blank-padded
 // fixed-length text; records with equal key values by record pointer.
-// A record's pointer never changes while the record exists.
+// A record's pointer never changes while the record exists. A key of
+// another file's declaration gives 95 (and duplicate() false).
 //
 // Keys of kind KEY are current after every add, put and delete. Keys of kind
 // INDEX change only on a build: a read by an index sees the records that it

@@ -325,6 +325,26 @@ TEST_F(RecordFileTest, CallsOutOfOrderAreRefused) {
   EXPECT_EQ(f.records(), 1) << "nothing written";
 }
 
+TEST_F(RecordFileTest, KeysOfOtherFilesAreRefused) {
+  static constexpr FileDecl kOther{.file_name = "OTHER.DAT",
+                                   .prefix = "OTH",
+                                   .label = "",
+                                   .record_size = kItemDecl.record_size,
+                                   .fields = kItemDecl.fields,
+                                   .keys = kItemDecl.keys,
+                                   .memo = {}};
+  const KeyRef foreign{&kOther, 0};
+  const KeyRef beyond{&kItemDecl, 99};
+  for (KeyRef key : {foreign, beyond}) {
+    EXPECT_EQ(f.set(key).number(), 95);
+    EXPECT_EQ(f.get(key).number(), 95);
+    EXPECT_EQ(f.set_from_buffer(key).number(), 95);
+    EXPECT_EQ(f.build(key).number(), 95);
+    EXPECT_FALSE(f.duplicate(key));
+  }
+  EXPECT_THAT(f.get(foreign).text(), ::testing::HasSubstr("OTH:ID_KEY is not a key of ITEMS.DAT"));
+}
+
 TEST_F(RecordFileTest, PutAndEraseWorkOnTheRecordLastRead) {
   AddItems({{1, "A"}, {2, "B"}, {3, "C"}});
   f->ID = 2;

@@ -328,8 +328,7 @@ TEST(TwoWriters, NoLostRecordNoCorruption) {
   EXPECT_EQ(found.size(), static_cast<size_t>(2 * kOwn + kShared));
   for (int base : bases)
     for (int i = 0; i < kOwn; ++i) EXPECT_EQ(found[base + i], "R" + std::to_string(base + i));
-  std::printf("reader passes while writing: %d, lock timeouts retried: %d\n", passes,
-              locked_total);
+  std::printf("reader passes while writing: %d, lock timeouts retried: %d\n", passes, locked_total);
 }
 
 // Another program's transaction holds the file: a write waits the lock

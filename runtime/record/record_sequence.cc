@@ -4,17 +4,17 @@
 
 namespace dk {
 
-using record_impl::kBeforeAll;
-using record_impl::kLiveCursor;
-using record_impl::kFirst;
-using record_impl::kLast;
-using record_impl::kEqAfter;
-using record_impl::kGreater;
-using record_impl::kEqBefore;
-using record_impl::kLess;
-using record_impl::kNotLess;
-using record_impl::kByPointer;
 using record_impl::ErrorWith;
+using record_impl::kBeforeAll;
+using record_impl::kByPointer;
+using record_impl::kEqAfter;
+using record_impl::kEqBefore;
+using record_impl::kFirst;
+using record_impl::kGreater;
+using record_impl::kLast;
+using record_impl::kLess;
+using record_impl::kLiveCursor;
+using record_impl::kNotLess;
 using sqlite::Scope;
 using sqlite::Stmt;
 

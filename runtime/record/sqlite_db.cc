@@ -24,9 +24,8 @@ ErrorCode CodeOf(int rc) {
     case SQLITE_PERM:
     case SQLITE_READONLY:
     case SQLITE_AUTH:
+    case SQLITE_CANTOPEN:  // the file is known to exist: it may not be opened
       return ErrorCode::kAccessDenied;
-    case SQLITE_CANTOPEN:
-      return ErrorCode::kFileNotFound;
     default:  // SQLITE_IOERR, SQLITE_FULL, SQLITE_NOMEM, SQLITE_PROTOCOL, ...
       return ErrorCode::kDiskError;
   }
@@ -40,7 +39,6 @@ Status ToStatus(int rc, std::string_view what) {
     case ErrorCode::kOk:
       return Status::Ok();
     case ErrorCode::kDuplicateKey:  // the application shows these texts as they are
-    case ErrorCode::kFileNotFound:
     case ErrorCode::kLocked:
       return Status::Error(code);
     default:

@@ -549,6 +549,15 @@ void CursesTerminal::suspend() {
   restore_state.active = 0;
   endwin();
   if (modified_keys_) WriteAll(out_fd_, kModifiedKeysOff);
+  // The child runs on a blank screen of its own with the cursor on the last
+  // row, not over the screen the user had before starting us: stay on the
+  // alternate screen, blank it, and put the cursor at the bottom.
+  std::string blank(Capability("smcup"));
+  blank += Capability("clear");
+  if (const char* to_row = tigetstr("cup"); to_row != nullptr && to_row != reinterpret_cast<char*>(-1)) {
+    blank += tiparm(to_row, LINES - 1, 0);
+  }
+  WriteAll(out_fd_, blank);
   suspended_ = true;
 }
 

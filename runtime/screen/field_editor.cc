@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "runtime/screen/colors.h"
 #include "runtime/screen/field_format.h"
 #include "runtime/screen/keys.h"
-#include "runtime/screen/colors.h"
 #include "runtime/screen/screen_state.h"
 #include "runtime/screen/screens.h"
 
@@ -35,16 +35,22 @@ class Screens::Editor {
   };
 
   Editor(Screens& screens, int n)
-      : s_(screens), n_(n), f_(screens.field_spec(n)), st_(screens.top().fields[static_cast<size_t>(n - 1)]) {}
+      : s_(screens),
+        n_(n),
+        f_(screens.field_spec(n)),
+        st_(screens.top().fields[static_cast<size_t>(n - 1)]) {}
 
   // The completion pass on this field: true (and the value stored) when it
   // passes without a key.
   bool pass() {
     begin();
     switch (f_.kind) {
-      case FieldKind::kPause: return false;
-      case FieldKind::kListBox: return true;
-      case FieldKind::kMenu: return store_menu();
+      case FieldKind::kPause:
+        return false;
+      case FieldKind::kListBox:
+        return true;
+      case FieldKind::kMenu:
+        return store_menu();
       case FieldKind::kOption:
         if (f_.flags.has(FieldFlag::kRequired) && st_.item < 0) return false;
         return store_option();
@@ -69,12 +75,24 @@ class Screens::Editor {
       if (k == key::kAccept || k == key::kReject) continue;  // only when alerted
       std::optional<Outcome> o;
       switch (f_.kind) {
-        case FieldKind::kPause: o = Outcome{Move::kForward, k}; break;
-        case FieldKind::kMenu: o = menu_key(k); break;
-        case FieldKind::kListBox: o = list_key(k); break;
-        case FieldKind::kOption: o = option_key(k); break;
-        case FieldKind::kMemo: o = memo_key(k); break;
-        default: o = line_key(k); break;
+        case FieldKind::kPause:
+          o = Outcome{Move::kForward, k};
+          break;
+        case FieldKind::kMenu:
+          o = menu_key(k);
+          break;
+        case FieldKind::kListBox:
+          o = list_key(k);
+          break;
+        case FieldKind::kOption:
+          o = option_key(k);
+          break;
+        case FieldKind::kMemo:
+          o = memo_key(k);
+          break;
+        default:
+          o = line_key(k);
+          break;
       }
       if (o) return *o;
     }
@@ -98,7 +116,9 @@ class Screens::Editor {
         st_.item = v >= 1 && v <= count ? static_cast<int>(v - 1) : 0;
         break;
       }
-      case FieldKind::kOption: st_.item = OptionIndex(f_, st_.var); break;
+      case FieldKind::kOption:
+        st_.item = OptionIndex(f_, st_.var);
+        break;
       case FieldKind::kNumber: {
         std::string shown = FormatField(f_, st_.var);
         std::string raw;
@@ -128,7 +148,8 @@ class Screens::Editor {
   bool blank() const {
     switch (f_.kind) {
       case FieldKind::kText:
-      case FieldKind::kMemo: return Trimmed(st_.edit).empty();
+      case FieldKind::kMemo:
+        return Trimmed(st_.edit).empty();
       case FieldKind::kNumber: {
         auto v = ParseNumber(NumberMask::Parse(f_.mask), st_.edit);
         return !v || *v == 0;
@@ -153,7 +174,8 @@ class Screens::Editor {
     return true;
   }
   bool store_option() {
-    if (st_.item >= 0 && st_.var.bound() && !st_.var.set_text(OptionValue(f_, st_.var, st_.item))) return false;
+    if (st_.item >= 0 && st_.var.bound() && !st_.var.set_text(OptionValue(f_, st_.var, st_.item)))
+      return false;
     st_.editing = false;
     s_.draw_field(n_);
     return true;
@@ -189,7 +211,9 @@ class Screens::Editor {
 
   void draw() {
     switch (f_.kind) {
-      case FieldKind::kPause: s_.set_cursor(f_.row, f_.col); break;
+      case FieldKind::kPause:
+        s_.set_cursor(f_.row, f_.col);
+        break;
       case FieldKind::kMenu: {
         s_.draw_value(f_, st_.var, "", -1);
         if (f_.items.empty()) break;
@@ -200,11 +224,13 @@ class Screens::Editor {
       }
       case FieldKind::kListBox: {
         int rows = std::max(f_.rows, 1), lines = std::max(f_.row_lines, 1);
-        int cols = f_.width > 0 ? f_.width : std::clamp(s_.spec().cols, 1, kScreenCols) - f_.col + 1;
+        int cols =
+            f_.width > 0 ? f_.width : std::clamp(s_.spec().cols, 1, kScreenCols) - f_.col + 1;
         int bar = bar_row();
         for (int r = 1; r <= rows; ++r)
           for (int l = 0; l < lines; ++l)
-            s_.paint(f_.row + (r - 1) * lines + l, f_.col, cols, r == bar ? bar_attr() : s_.attr_or_base(f_.attr));
+            s_.paint(f_.row + (r - 1) * lines + l, f_.col, cols,
+                     r == bar ? bar_attr() : s_.attr_or_base(f_.attr));
         break;
       }
       case FieldKind::kOption: {
@@ -239,7 +265,9 @@ class Screens::Editor {
       return std::nullopt;
     }
     std::vector<int> order = MenuOrder(f_);
-    auto item = [&](int pos) -> const Choice& { return f_.items[static_cast<size_t>(order[static_cast<size_t>(pos)])]; };
+    auto item = [&](int pos) -> const Choice& {
+      return f_.items[static_cast<size_t>(order[static_cast<size_t>(pos)])];
+    };
     int& pos = st_.item;
     switch (k) {
       case key::kEnter:
@@ -252,11 +280,19 @@ class Screens::Editor {
         st_.editing = true;
         return Outcome{Move::kBack, k};
       case key::kRight:
-      case key::kTab: pos = (pos + 1) % count; break;
+      case key::kTab:
+        pos = (pos + 1) % count;
+        break;
       case key::kLeft:
-      case key::kShiftTab: pos = (pos + count - 1) % count; break;
-      case key::kHome: pos = 0; break;
-      case key::kEnd: pos = count - 1; break;
+      case key::kShiftTab:
+        pos = (pos + count - 1) % count;
+        break;
+      case key::kHome:
+        pos = 0;
+        break;
+      case key::kEnd:
+        pos = count - 1;
+        break;
       case key::kDown:
       case key::kUp: {
         bool down = k == key::kDown;
@@ -302,7 +338,8 @@ class Screens::Editor {
     return std::nullopt;
   }
 
-  // ---- List boxes --------------------------------------------------------------------------------
+  // ---- List boxes
+  // --------------------------------------------------------------------------------
   int bar_row() const {
     int rows = std::max(f_.rows, 1);
     return static_cast<int>(std::clamp<int64_t>(st_.var.scaled(0), 1, rows));
@@ -323,9 +360,14 @@ class Screens::Editor {
         if (r == rows) return Outcome{Move::kForward, k};
         set_bar_row(r + 1);
         return std::nullopt;
-      case key::kHome: set_bar_row(1); return std::nullopt;
-      case key::kEnd: set_bar_row(rows); return std::nullopt;
-      case key::kEsc: return Outcome{Move::kBack, k};
+      case key::kHome:
+        set_bar_row(1);
+        return std::nullopt;
+      case key::kEnd:
+        set_bar_row(rows);
+        return std::nullopt;
+      case key::kEsc:
+        return Outcome{Move::kBack, k};
       case key::kEnter:
       case key::kBackspace:
       case key::kPgUp:
@@ -333,7 +375,9 @@ class Screens::Editor {
       case key::kIns:
       case key::kDel:
       case key::kCtrlPgUp:
-      case key::kCtrlPgDn: set_bar_row(r); return Outcome{Move::kForward, k};
+      case key::kCtrlPgDn:
+        set_bar_row(r);
+        return Outcome{Move::kForward, k};
       default:
         if (key::IsPrintable(k)) {
           set_bar_row(r);
@@ -343,16 +387,19 @@ class Screens::Editor {
     }
   }
 
-  // ---- Option fields -----------------------------------------------------------------------------
+  // ---- Option fields
+  // -----------------------------------------------------------------------------
   std::optional<Outcome> option_key(int k) {
     int count = static_cast<int>(f_.items.size());
     switch (k) {
       case key::kEnter:
       case key::kTab:
-      case key::kDown: return forward(k);
+      case key::kDown:
+        return forward(k);
       case key::kEsc:
       case key::kUp:
-      case key::kShiftTab: return back(k);
+      case key::kShiftTab:
+        return back(k);
       case key::kHome:
         if (count) st_.item = 0, st_.editing = true;
         return std::nullopt;
@@ -384,7 +431,8 @@ class Screens::Editor {
     }
   }
 
-  // ---- Entry fields on one line ----------------------------------------------------------------------
+  // ---- Entry fields on one line
+  // ----------------------------------------------------------------------
   int next_slot(int from) const {
     std::string_view p = PatternOf(f_.kind);
     for (int k = from + 1; k < static_cast<int>(p.size()); ++k)
@@ -403,12 +451,17 @@ class Screens::Editor {
     switch (k) {
       case key::kEnter:
       case key::kTab:
-      case key::kDown: return forward(k);
+      case key::kDown:
+        return forward(k);
       case key::kEsc:
       case key::kUp:
-      case key::kShiftTab: return back(k);
-      case key::kIns: st_.insert = !st_.insert; return std::nullopt;
-      default: break;
+      case key::kShiftTab:
+        return back(k);
+      case key::kIns:
+        st_.insert = !st_.insert;
+        return std::nullopt;
+      default:
+        break;
     }
     return IsPattern(f_.kind) ? pattern_key(k) : text_key(k);
   }
@@ -420,9 +473,18 @@ class Screens::Editor {
     int cursor_before = st_.cursor;
     bool number = f_.kind == FieldKind::kNumber;
     switch (k) {
-      case key::kLeft: st_.cursor = std::max(st_.cursor - 1, 0); st_.fresh = false; return std::nullopt;
-      case key::kRight: st_.cursor = std::min(st_.cursor + 1, w); st_.fresh = false; return std::nullopt;
-      case key::kHome: st_.cursor = 0; st_.fresh = false; return std::nullopt;
+      case key::kLeft:
+        st_.cursor = std::max(st_.cursor - 1, 0);
+        st_.fresh = false;
+        return std::nullopt;
+      case key::kRight:
+        st_.cursor = std::min(st_.cursor + 1, w);
+        st_.fresh = false;
+        return std::nullopt;
+      case key::kHome:
+        st_.cursor = 0;
+        st_.fresh = false;
+        return std::nullopt;
       case key::kEnd: {
         size_t last = st_.edit.find_last_not_of(' ');
         st_.cursor = last == std::string::npos ? 0 : std::min(static_cast<int>(last) + 1, w);
@@ -479,9 +541,18 @@ class Screens::Editor {
         if (int p = prev_slot(st_.cursor); p >= 0) st_.cursor = p;
         st_.fresh = false;
         return std::nullopt;
-      case key::kRight: st_.cursor = std::min(next_slot(st_.cursor), end); st_.fresh = false; return std::nullopt;
-      case key::kHome: st_.cursor = next_slot(-1); st_.fresh = false; return std::nullopt;
-      case key::kEnd: st_.cursor = last_slot(); st_.fresh = false; return std::nullopt;
+      case key::kRight:
+        st_.cursor = std::min(next_slot(st_.cursor), end);
+        st_.fresh = false;
+        return std::nullopt;
+      case key::kHome:
+        st_.cursor = next_slot(-1);
+        st_.fresh = false;
+        return std::nullopt;
+      case key::kEnd:
+        st_.cursor = last_slot();
+        st_.fresh = false;
+        return std::nullopt;
       case key::kBackspace: {
         int p = prev_slot(st_.cursor);
         if (p < 0) return std::nullopt;
@@ -508,7 +579,8 @@ class Screens::Editor {
     return std::nullopt;
   }
 
-  // ---- Memo fields -------------------------------------------------------------------------------------
+  // ---- Memo fields
+  // -------------------------------------------------------------------------------------
   std::optional<Outcome> memo_key(int k) {
     int w = std::max(f_.width, 1), rows = std::max(f_.rows, 1);
     int line = st_.cursor / w, col = st_.cursor % w;
@@ -520,7 +592,8 @@ class Screens::Editor {
           return std::nullopt;
         }
         return forward(k);
-      case key::kTab: return forward(k);
+      case key::kTab:
+        return forward(k);
       case key::kDown:
         if (line + 1 < rows) {
           st_.cursor += w;
@@ -534,15 +607,20 @@ class Screens::Editor {
         }
         return back(k);
       case key::kEsc:
-      case key::kShiftTab: return back(k);
-      case key::kIns: st_.insert = !st_.insert; return std::nullopt;
+      case key::kShiftTab:
+        return back(k);
+      case key::kIns:
+        st_.insert = !st_.insert;
+        return std::nullopt;
       case key::kLeft:
         if (st_.cursor > 0) --st_.cursor;
         return std::nullopt;
       case key::kRight:
         if (st_.cursor + 1 < rows * w) ++st_.cursor;
         return std::nullopt;
-      case key::kHome: st_.cursor = line * w; return std::nullopt;
+      case key::kHome:
+        st_.cursor = line * w;
+        return std::nullopt;
       case key::kEnd: {
         int last = w - 1;
         while (last >= 0 && st_.edit[at(line, last)] == ' ') --last;
@@ -588,6 +666,7 @@ int Screens::accept() {
   OpenScreen& s = top();
   int count = field_count();
   assert(count > 0);
+  if (count == 0) return 0;  // nothing to work (a caller's fault; see REQUIRES)
   int n = std::clamp(s.selected, 1, count);
   auto complete = [&](int field, int key) {
     s.field = field;
@@ -604,7 +683,8 @@ int Screens::accept() {
     }
     Editor::Outcome o = Editor(*this, n).run();
     switch (o.move) {
-      case Editor::Move::kForward: return complete(n, o.key);
+      case Editor::Move::kForward:
+        return complete(n, o.key);
       case Editor::Move::kAlert:
         s.field = n;
         s.key = o.key;

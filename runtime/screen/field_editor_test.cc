@@ -208,10 +208,21 @@ TEST_F(Accept, RequiredMeansNotBlankForEveryKind) {
     std::string_view good;  // typed to make it acceptable
   };
   const Case cases[] = {
-      {{.kind = FieldKind::kText, .row = 5, .col = 5, .width = 6, .flags = FieldFlag::kRequired}, "a"},
-      {{.kind = FieldKind::kNumber, .row = 5, .col = 5, .mask = "zzz9", .flags = FieldFlag::kRequired}, "1987"},
+      {{.kind = FieldKind::kText, .row = 5, .col = 5, .width = 6, .flags = FieldFlag::kRequired},
+       "a"},
+      {{.kind = FieldKind::kNumber,
+        .row = 5,
+        .col = 5,
+        .mask = "zzz9",
+        .flags = FieldFlag::kRequired},
+       "1987"},
       {{.kind = FieldKind::kDate, .row = 5, .col = 5, .flags = FieldFlag::kRequired}, "01011990"},
-      {{.kind = FieldKind::kOption, .row = 5, .col = 5, .flags = FieldFlag::kRequired, .items = kItems}, "y"},
+      {{.kind = FieldKind::kOption,
+        .row = 5,
+        .col = 5,
+        .flags = FieldFlag::kRequired,
+        .items = kItems},
+       "y"},
   };
   for (const Case& c : cases) {
     FieldSpec fields[] = {{.kind = FieldKind::kHidden}, c.spec, {.kind = FieldKind::kHidden}};
@@ -283,7 +294,8 @@ TEST_F(Accept, TextFieldsEditAsTheirAttributesSay) {
 }
 
 TEST_F(Accept, UpperCaseFieldShowsTheOldTextInCapitalsAtOnce) {
-  static constexpr FieldSpec kFields[] = {{.kind = FieldKind::kText, .row = 3, .col = 5, .flags = FieldFlag::kUpper}};
+  static constexpr FieldSpec kFields[] = {
+      {.kind = FieldKind::kText, .row = 3, .col = 5, .flags = FieldFlag::kUpper}};
   static constexpr ScreenSpec kSpec{.fields = kFields};
   String<8> var;
   var = "ruth";
@@ -310,14 +322,14 @@ TEST_F(Accept, NumberFieldsTakeOnlyWhatTheMaskHolds) {
     std::string_view shown;
   } cases[] = {
       {"zz9", 0, "215", 21500, 0, "215"},
-      {"zz9", 21500, "7", 700, 0, "  7"},          // the first digit replaces the old value
-      {"zz9", 0, "1234", 12300, 1, "123"},         // a fourth digit is refused
+      {"zz9", 21500, "7", 700, 0, "  7"},   // the first digit replaces the old value
+      {"zz9", 0, "1234", 12300, 1, "123"},  // a fourth digit is refused
       {"zz9", 0, "1a2", 1200, 1, " 12"},
-      {"zz9", 0, "-5", 500, 1, "  5"},             // no sign position
+      {"zz9", 0, "-5", 500, 1, "  5"},  // no sign position
       {"z9.99", 0, "3.456", 345, 1, " 3.45"},
       {"zzz,zz9.99", 0, "1234.5", 123450, 0, "  1,234.50"},
       {"-z,zz9.99", 0, "-12.5", -1250, 0, "   -12.50"},
-      {".999", 0, ".3", 30, 0, ".300"},             // .300 is 0.30 scaled by 100
+      {".999", 0, ".3", 30, 0, ".300"},  // .300 is 0.30 scaled by 100
   };
   for (const auto& c : cases) {
     FieldSpec fields[] = {{.kind = FieldKind::kNumber, .row = 4, .col = 10, .mask = c.mask}};
@@ -340,7 +352,8 @@ TEST_F(Accept, NumberFieldsTakeOnlyWhatTheMaskHolds) {
 }
 
 TEST_F(Accept, NumberTheVariableCannotStoreIsRefusedAndTheCursorStays) {
-  static constexpr FieldSpec kFields[] = {{.kind = FieldKind::kNumber, .row = 4, .col = 10, .mask = "zzzz9.99"}};
+  static constexpr FieldSpec kFields[] = {
+      {.kind = FieldKind::kNumber, .row = 4, .col = 10, .mask = "zzzz9.99"}};
   static constexpr ScreenSpec kSpec{.fields = kFields};
   Decimal<3, 2> percent;  // holds up to 999.99
   Open(kSpec);
@@ -367,7 +380,7 @@ TEST_F(Accept, PatternFieldsStoreOneNumberAndRefuseImpossibleValues) {
   } cases[] = {
       {FieldKind::kDate, "03072024", *DayNumber(2024, 3, 7), 0, " 3/07/2024"},
       {FieldKind::kDate, "02302024", 0, 1, "02/30/2024"},  // refused: stays as typed
-      {FieldKind::kDate, "1x", 0, 2, "1 /  /    "},       // a letter is refused, then the part date
+      {FieldKind::kDate, "1x", 0, 2, "1 /  /    "},  // a letter is refused, then the part date
       {FieldKind::kHeight, "602", 602, 0, "6'02\""},
       {FieldKind::kHeight, "512", 0, 1, "5'12\""},
       {FieldKind::kZip, "606131234", 606131234, 0, "60613-1234"},
@@ -406,8 +419,9 @@ TEST_F(Accept, DateFieldEditsItsSlotsAndBlankIsNoDate) {
   EXPECT_EQ(Run({key::kRight, key::kRight, '0', '7', kEnter}), kEnter);
   EXPECT_EQ(date.get(), *DayNumber(1895, 2, 7));
   // Blanking every slot stores 0 (no date).
-  EXPECT_EQ(Run({key::kEnd, key::kRight, key::kBackspace, key::kBackspace, key::kBackspace, key::kBackspace,
-                 key::kBackspace, key::kBackspace, key::kBackspace, key::kBackspace, kEnter}),
+  EXPECT_EQ(Run({key::kEnd, key::kRight, key::kBackspace, key::kBackspace, key::kBackspace,
+                 key::kBackspace, key::kBackspace, key::kBackspace, key::kBackspace,
+                 key::kBackspace, kEnter}),
             kEnter);
   EXPECT_EQ(date.get(), 0);
   EXPECT_EQ(vt.text_at(6, 20, 10), "  /  /    ");
@@ -417,12 +431,17 @@ TEST_F(Accept, DateFieldEditsItsSlotsAndBlankIsNoDate) {
 
 constexpr Choice kYesNo[] = {{.text = "YES"}, {.text = "NO"}};
 constexpr Choice kBats[] = {{.text = "RIGHT"}, {.text = "LEFT"}, {.text = "BOTH"}};
-constexpr Choice kOrder[] = {{.text = "HIGH LOW", .row = 2, .col = 18}, {.text = "LOW HIGH", .row = 2, .col = 28}};
+constexpr Choice kOrder[] = {{.text = "HIGH LOW", .row = 2, .col = 18},
+                             {.text = "LOW HIGH", .row = 2, .col = 28}};
 
 TEST_F(Accept, OptionFieldsStoreTheItemTextCutToTheField) {
   static constexpr FieldSpec kFields[] = {
       {.kind = FieldKind::kOption, .row = 15, .col = 34, .items = kBats},
-      {.kind = FieldKind::kOption, .row = 16, .col = 34, .flags = FieldFlag::kRequired, .items = kYesNo},
+      {.kind = FieldKind::kOption,
+       .row = 16,
+       .col = 34,
+       .flags = FieldFlag::kRequired,
+       .items = kYesNo},
       {.kind = FieldKind::kOption, .row = 2, .col = 15, .items = kOrder},
   };
   static constexpr ScreenSpec kSpec{.fields = kFields};
@@ -448,7 +467,8 @@ TEST_F(Accept, OptionFieldsStoreTheItemTextCutToTheField) {
 }
 
 TEST_F(Accept, OptionFieldHighlightsTheChosenItemWhileWorked) {
-  static constexpr FieldSpec kFields[] = {{.kind = FieldKind::kOption, .row = 15, .col = 34, .items = kYesNo}};
+  static constexpr FieldSpec kFields[] = {
+      {.kind = FieldKind::kOption, .row = 15, .col = 34, .items = kYesNo}};
   static constexpr ScreenSpec kSpec{.base = 0x07, .fields = kFields};
   String<1> flag;
   flag = "N";
@@ -465,7 +485,8 @@ TEST_F(Accept, OptionFieldHighlightsTheChosenItemWhileWorked) {
   EXPECT_EQ(flag, "Y");
 }
 
-// ---- Menu fields ---------------------------------------------------------------------------------
+// ---- Menu fields
+// ---------------------------------------------------------------------------------
 
 // Declared out of screen order on purpose: numbering is rows first.
 constexpr Choice kMenuItems[] = {
@@ -495,16 +516,16 @@ TEST_F(MenuAccept, ItemsAreNumberedRowsFirst) {
     int choice;
   } cases[] = {
       {{kEnter}, 1},
-      {{kRight, kEnter}, 2},               // 5. Value is on the first row
+      {{kRight, kEnter}, 2},  // 5. Value is on the first row
       {{kRight, kRight, kEnter}, 3},
-      {{kDown, kEnter}, 3},                // below item 1
+      {{kDown, kEnter}, 3},  // below item 1
       {{kRight, kDown, kEnter}, 4},
       {{kRight, kDown, kDown, kEnter}, 5},  // the nearest item of the next row
       {{kEnd, kEnter}, 5},
-      {{kEnd, kTab, kEnter}, 1},           // wraps
+      {{kEnd, kTab, kEnter}, 1},  // wraps
       {{kEnd, kHome, kEnter}, 1},
-      {{key::kUp, kEnter}, 5},             // Up from the top row wraps to the bottom row
-      {{'x', kEnter}, 5},                  // a typed character goes to its item
+      {{key::kUp, kEnter}, 5},  // Up from the top row wraps to the bottom row
+      {{'x', kEnter}, 5},       // a typed character goes to its item
   };
   for (const auto& c : cases) {
     choice = 0;
@@ -596,8 +617,8 @@ TEST_F(ListAccept, UpAndDownMoveTheBarAndCompleteAtTheEdges) {
 }
 
 TEST_F(ListAccept, CompletingKeysReachTheProcedure) {
-  const int keys[] = {kEnter,  key::kBackspace, key::kPgUp,     key::kPgDn, key::kIns,
-                      key::kDel, key::kCtrlPgUp, key::kCtrlPgDn, 'S',       kAccept};
+  const int keys[] = {kEnter,    key::kBackspace, key::kPgUp,     key::kPgDn, key::kIns,
+                      key::kDel, key::kCtrlPgUp,  key::kCtrlPgDn, 'S',        kAccept};
   for (int k : keys) {
     EXPECT_EQ(Run({k}), k);
     EXPECT_EQ(s.field(), 3);
@@ -642,11 +663,13 @@ TEST_F(Accept, ListRowsOfTwoLinesCarryABarOfTwoLines) {
   EXPECT_EQ(vt.attr_at(10, 2), 0x07);
 }
 
-// ---- Memo and pause fields ---------------------------------------------------------------------------
+// ---- Memo and pause fields
+// ---------------------------------------------------------------------------
 
 TEST_F(Accept, MemoFieldsWorkAWindowOfLines) {
-  static constexpr FieldSpec kFields[] = {{.kind = FieldKind::kMemo, .row = 22, .col = 34, .width = 5, .rows = 2},
-                                          {.kind = FieldKind::kHidden}};
+  static constexpr FieldSpec kFields[] = {
+      {.kind = FieldKind::kMemo, .row = 22, .col = 34, .width = 5, .rows = 2},
+      {.kind = FieldKind::kHidden}};
   static constexpr ScreenSpec kSpec{.fields = kFields};
   std::array<char, 10> memo;
   memo.fill(' ');
@@ -668,7 +691,8 @@ TEST_F(Accept, MemoFieldsWorkAWindowOfLines) {
 }
 
 TEST_F(Accept, PauseFieldCompletesWithAnyKey) {
-  static constexpr FieldSpec kFields[] = {{.kind = FieldKind::kHidden}, {.kind = FieldKind::kPause, .row = 10, .col = 40}};
+  static constexpr FieldSpec kFields[] = {{.kind = FieldKind::kHidden},
+                                          {.kind = FieldKind::kPause, .row = 10, .col = 40}};
   static constexpr ScreenSpec kSpec{.fields = kFields};
   Open(kSpec);
   s.select(2);
@@ -688,7 +712,8 @@ TEST_F(Accept, PauseFieldCompletesWithAnyKey) {
   EXPECT_EQ(s.field(), 2);
 }
 
-// ---- Bindings --------------------------------------------------------------------------------------
+// ---- Bindings
+// --------------------------------------------------------------------------------------
 
 struct TeamRecord {
   String<15> LOCATION;
@@ -700,10 +725,15 @@ constexpr FieldSpec kTeamFields[] = {
     {.kind = FieldKind::kHidden},
     {.kind = FieldKind::kText, .row = 14, .col = 35, .var = MemberRef::Of<&TeamRecord::LOCATION>()},
     {.kind = FieldKind::kText, .row = 15, .col = 35, .var = MemberRef::Of<&TeamRecord::NICKNAME>()},
-    {.kind = FieldKind::kOption, .row = 16, .col = 35, .items = kYesNo, .var = MemberRef::Of<&TeamRecord::MAJORYN>()},
+    {.kind = FieldKind::kOption,
+     .row = 16,
+     .col = 35,
+     .items = kYesNo,
+     .var = MemberRef::Of<&TeamRecord::MAJORYN>()},
     {.kind = FieldKind::kHidden},
 };
-constexpr FieldSpec kTeamDisplays[] = {{.kind = FieldKind::kText, .row = 12, .col = 27, .width = 30}};
+constexpr FieldSpec kTeamDisplays[] = {
+    {.kind = FieldKind::kText, .row = 12, .col = 27, .width = 30}};
 constexpr ScreenSpec kTeamForm{.fields = kTeamFields, .displays = kTeamDisplays};
 
 TEST_F(Accept, TablesBindFieldsToRecordMembers) {
@@ -743,19 +773,33 @@ namespace {
 // stays on the screen.
 TEST(AcceptRandomKeys, NeverStoresWhatTheFieldCannotShow) {
   static constexpr Choice kItems[] = {{.text = "YES"}, {.text = "NO"}};
-  static constexpr Choice kChoices[] = {{.text = "A", .row = 20, .col = 5}, {.text = "B", .row = 20, .col = 9}};
+  static constexpr Choice kChoices[] = {{.text = "A", .row = 20, .col = 5},
+                                        {.text = "B", .row = 20, .col = 9}};
   static constexpr FieldSpec kFields[] = {
       {.kind = FieldKind::kHidden},
-      {.kind = FieldKind::kText, .row = 2, .col = 5, .width = 6, .flags = FieldFlag::kUpper | FieldFlag::kInsert},
+      {.kind = FieldKind::kText,
+       .row = 2,
+       .col = 5,
+       .width = 6,
+       .flags = FieldFlag::kUpper | FieldFlag::kInsert},
       {.kind = FieldKind::kNumber, .row = 3, .col = 5, .mask = "zz9"},
-      {.kind = FieldKind::kNumber, .row = 4, .col = 5, .mask = "-z,zz9.99", .flags = FieldFlag::kInsert},
+      {.kind = FieldKind::kNumber,
+       .row = 4,
+       .col = 5,
+       .mask = "-z,zz9.99",
+       .flags = FieldFlag::kInsert},
       {.kind = FieldKind::kNumber, .row = 5, .col = 5, .mask = ".999"},
       {.kind = FieldKind::kDate, .row = 6, .col = 5},
       {.kind = FieldKind::kHeight, .row = 7, .col = 5},
       {.kind = FieldKind::kZip, .row = 8, .col = 5},
       {.kind = FieldKind::kPhone, .row = 9, .col = 5},
       {.kind = FieldKind::kOption, .row = 10, .col = 5, .items = kItems},
-      {.kind = FieldKind::kMemo, .row = 11, .col = 5, .width = 8, .rows = 2, .flags = FieldFlag::kInsert},
+      {.kind = FieldKind::kMemo,
+       .row = 11,
+       .col = 5,
+       .width = 8,
+       .rows = 2,
+       .flags = FieldFlag::kInsert},
       {.kind = FieldKind::kListBox, .row = 14, .col = 5, .width = 10, .rows = 3},
       {.kind = FieldKind::kMenu, .items = kChoices},
       {.kind = FieldKind::kPause, .row = 22, .col = 5},
@@ -776,18 +820,51 @@ TEST(AcceptRandomKeys, NeverStoresWhatTheFieldCannotShow) {
   VirtualTerminal vt;
   Screens s(vt);
   s.open(kSpec);
-  VarRef vars[] = {VarRef(),           VarRef::Of(text),  VarRef::Of(small), VarRef::Of(money),
-                   VarRef::Of(avg),    VarRef::Of(date),  VarRef::Of(height), VarRef::Of(zip),
-                   VarRef::Of(phone),  VarRef::Of(flag),  VarRef::Of(std::span<char>(memo)),
-                   VarRef::Of(row),    VarRef::Of(choice)};
+  VarRef vars[] = {VarRef(),
+                   VarRef::Of(text),
+                   VarRef::Of(small),
+                   VarRef::Of(money),
+                   VarRef::Of(avg),
+                   VarRef::Of(date),
+                   VarRef::Of(height),
+                   VarRef::Of(zip),
+                   VarRef::Of(phone),
+                   VarRef::Of(flag),
+                   VarRef::Of(std::span<char>(memo)),
+                   VarRef::Of(row),
+                   VarRef::Of(choice)};
   for (int n = 2; n <= 13; ++n) s.bind(n, vars[n - 1]);
   s.show();
   s.alert(key::kReject);
   s.alert(key::kAccept);
 
-  const int keys[] = {key::kEnter, key::kEsc,  key::kUp,    key::kDown,     key::kLeft,  key::kRight, key::kHome,
-                      key::kEnd,   key::kTab,  key::kShiftTab, key::kBackspace, key::kDel, key::kIns,  key::kPgDn,
-                      key::kAccept, '0', '1', '5', '9', '2', '.', '-', ' ', 'a', 'Y', 'n', '\xA4' & 0xFF};
+  const int keys[] = {key::kEnter,
+                      key::kEsc,
+                      key::kUp,
+                      key::kDown,
+                      key::kLeft,
+                      key::kRight,
+                      key::kHome,
+                      key::kEnd,
+                      key::kTab,
+                      key::kShiftTab,
+                      key::kBackspace,
+                      key::kDel,
+                      key::kIns,
+                      key::kPgDn,
+                      key::kAccept,
+                      '0',
+                      '1',
+                      '5',
+                      '9',
+                      '2',
+                      '.',
+                      '-',
+                      ' ',
+                      'a',
+                      'Y',
+                      'n',
+                      '\xA4' & 0xFF};
   uint32_t seed = 12345;
   auto next = [&] {
     seed = seed * 1103515245u + 12345u;
@@ -806,7 +883,8 @@ TEST(AcceptRandomKeys, NeverStoresWhatTheFieldCannotShow) {
     for (int n = 2; n <= 13; ++n) {
       const FieldSpec& f = kFields[n - 1];
       std::string shown = FormatField(f, vars[n - 1]);
-      ASSERT_EQ(shown.find('*'), std::string::npos) << "field " << n << " shows " << shown << " at round " << round;
+      ASSERT_EQ(shown.find('*'), std::string::npos)
+          << "field " << n << " shows " << shown << " at round " << round;
       if (f.kind == FieldKind::kOption) {
         ASSERT_TRUE(flag.blank() || flag == "Y" || flag == "N");
       }

@@ -27,7 +27,8 @@ int64_t Digits(std::string_view s) {
 
 // The digit groups of a pattern text (runs of slots), trimmed of blanks;
 // nullopt when a group holds a blank between digits or a non-digit.
-std::optional<std::vector<std::string_view>> Groups(std::string_view pattern, std::string_view text) {
+std::optional<std::vector<std::string_view>> Groups(std::string_view pattern,
+                                                    std::string_view text) {
   if (text.size() != pattern.size()) return std::nullopt;
   std::vector<std::string_view> groups;
   size_t k = 0;
@@ -98,7 +99,8 @@ int64_t NumberMask::max_scaled() const {
 std::string FormatNumber(const NumberMask& m, int64_t scaled) {
   bool negative = scaled < 0;
   int64_t mag = negative ? -scaled : scaled;
-  if (mag > m.max_scaled() || (negative && !m.sign)) return std::string(static_cast<size_t>(m.width), '*');
+  if (mag > m.max_scaled() || (negative && !m.sign))
+    return std::string(static_cast<size_t>(m.width), '*');
   // The digits right-aligned over the mask's digit positions.
   std::string digits = Padded(mag, m.int_digits + m.decimals);
   std::string out(m.mask);
@@ -165,11 +167,16 @@ std::optional<int64_t> ParseNumber(const NumberMask& m, std::string_view text) {
 
 std::string_view PatternOf(FieldKind kind) {
   switch (kind) {
-    case FieldKind::kDate: return kDatePattern;
-    case FieldKind::kHeight: return kHeightPattern;
-    case FieldKind::kZip: return kZipPattern;
-    case FieldKind::kPhone: return kPhonePattern;
-    default: return "";
+    case FieldKind::kDate:
+      return kDatePattern;
+    case FieldKind::kHeight:
+      return kHeightPattern;
+    case FieldKind::kZip:
+      return kZipPattern;
+    case FieldKind::kPhone:
+      return kPhonePattern;
+    default:
+      return "";
   }
 }
 
@@ -201,7 +208,8 @@ std::string FormatPattern(FieldKind kind, int64_t value) {
       std::string area = value >= 10000000 ? Padded(value / 10000000, 3) : "   ";
       return FillSlots(pattern, area + rest);
     }
-    default: return "";
+    default:
+      return "";
   }
 }
 
@@ -236,7 +244,8 @@ std::optional<int64_t> ParsePattern(FieldKind kind, std::string_view text) {
       if (!g[0].empty() && g[0].size() != 3) return std::nullopt;
       return Digits(g[0]) * 10000000 + Digits(g[1]) * 10000 + Digits(g[2]);
     }
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -246,14 +255,19 @@ int FieldWidth(const FieldSpec& spec, const VarRef& var) {
   switch (spec.kind) {
     case FieldKind::kText:
       return spec.width > 0 ? spec.width : var.size();
-    case FieldKind::kNumber: return NumberMask::Parse(spec.mask).width;
+    case FieldKind::kNumber:
+      return NumberMask::Parse(spec.mask).width;
     case FieldKind::kDate:
     case FieldKind::kHeight:
     case FieldKind::kZip:
-    case FieldKind::kPhone: return static_cast<int>(PatternOf(spec.kind).size());
-    case FieldKind::kOption: return spec.width > 0 ? spec.width : (var.size() > 0 ? var.size() : 1);
-    case FieldKind::kMemo: return spec.width;
-    default: return 0;
+    case FieldKind::kPhone:
+      return static_cast<int>(PatternOf(spec.kind).size());
+    case FieldKind::kOption:
+      return spec.width > 0 ? spec.width : (var.size() > 0 ? var.size() : 1);
+    case FieldKind::kMemo:
+      return spec.width;
+    default:
+      return 0;
   }
 }
 
@@ -277,8 +291,10 @@ std::string FormatField(const FieldSpec& spec, const VarRef& var) {
     case FieldKind::kDate:
     case FieldKind::kHeight:
     case FieldKind::kZip:
-    case FieldKind::kPhone: return FormatPattern(spec.kind, var.scaled(0));
-    default: return std::string(static_cast<size_t>(width), ' ');
+    case FieldKind::kPhone:
+      return FormatPattern(spec.kind, var.scaled(0));
+    default:
+      return std::string(static_cast<size_t>(width), ' ');
   }
 }
 
@@ -310,7 +326,8 @@ StoreResult StoreField(const FieldSpec& spec, VarRef& var, std::string_view edit
       if (!v) return StoreResult::kInvalid;
       return var.set_scaled(*v, 0) ? StoreResult::kStored : StoreResult::kDoesNotFit;
     }
-    default: return StoreResult::kInvalid;
+    default:
+      return StoreResult::kInvalid;
   }
 }
 
@@ -318,15 +335,24 @@ char UpperCp437(char byte) {
   auto b = static_cast<unsigned char>(byte);
   if (b >= 'a' && b <= 'z') return static_cast<char>(b - 'a' + 'A');
   switch (b) {
-    case 0x81: return static_cast<char>(0x9A);  // u umlaut
-    case 0x82: return static_cast<char>(0x90);  // e acute
-    case 0x84: return static_cast<char>(0x8E);  // a umlaut
-    case 0x86: return static_cast<char>(0x8F);  // a ring
-    case 0x87: return static_cast<char>(0x80);  // c cedilla
-    case 0x91: return static_cast<char>(0x92);  // ae
-    case 0x94: return static_cast<char>(0x99);  // o umlaut
-    case 0xA4: return static_cast<char>(0xA5);  // n tilde
-    default: return byte;
+    case 0x81:
+      return static_cast<char>(0x9A);  // u umlaut
+    case 0x82:
+      return static_cast<char>(0x90);  // e acute
+    case 0x84:
+      return static_cast<char>(0x8E);  // a umlaut
+    case 0x86:
+      return static_cast<char>(0x8F);  // a ring
+    case 0x87:
+      return static_cast<char>(0x80);  // c cedilla
+    case 0x91:
+      return static_cast<char>(0x92);  // ae
+    case 0x94:
+      return static_cast<char>(0x99);  // o umlaut
+    case 0xA4:
+      return static_cast<char>(0xA5);  // n tilde
+    default:
+      return byte;
   }
 }
 

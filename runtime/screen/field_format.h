@@ -18,9 +18,9 @@ namespace dk {
 struct NumberMask {
   int int_digits = 0;
   int decimals = 0;
-  bool sign = false;       // leading minus
+  bool sign = false;  // leading minus
   bool has_point = false;
-  int width = 0;           // characters on screen
+  int width = 0;  // characters on screen
   std::string_view mask;
 
   static NumberMask Parse(std::string_view mask);

@@ -13,8 +13,8 @@ TEST(NumberMask, TakesMasksApart) {
     int int_digits, decimals;
     bool sign;
   } cases[] = {
-      {"zz9", 3, 0, false},         {"zzz,zz9.99", 6, 2, false}, {"zzzz,zz9.99", 7, 2, false},
-      {"-z,zz9.99", 4, 2, true},    {".999", 0, 3, false},       {"9", 1, 0, false},
+      {"zz9", 3, 0, false},      {"zzz,zz9.99", 6, 2, false}, {"zzzz,zz9.99", 7, 2, false},
+      {"-z,zz9.99", 4, 2, true}, {".999", 0, 3, false},       {"9", 1, 0, false},
   };
   for (const auto& c : cases) {
     NumberMask m = NumberMask::Parse(c.mask);
@@ -47,11 +47,12 @@ TEST(NumberMask, FormatsThroughTheMask) {
       {".999", 300, ".300"},
       {".999", 7, ".007"},
       {"9", 0, "0"},
-      {"zz9", 1000, "***"},   // does not fit
-      {"zz9", -1, "***"},     // no sign position
+      {"zz9", 1000, "***"},  // does not fit
+      {"zz9", -1, "***"},    // no sign position
   };
   for (const auto& c : cases)
-    EXPECT_EQ(FormatNumber(NumberMask::Parse(c.mask), c.scaled), c.shown) << c.mask << " " << c.scaled;
+    EXPECT_EQ(FormatNumber(NumberMask::Parse(c.mask), c.scaled), c.shown)
+        << c.mask << " " << c.scaled;
 }
 
 TEST(NumberMask, ParsesOnlyWhatTheMaskHolds) {
@@ -64,7 +65,7 @@ TEST(NumberMask, ParsesOnlyWhatTheMaskHolds) {
       {"zz9", "  42 ", 42},
       {"zz9", "", 0},
       {"zz9", "1000", std::nullopt},
-      {"zz9", "007", 7},        // leading zeros hold no digit positions
+      {"zz9", "007", 7},             // leading zeros hold no digit positions
       {"zz9", "1.5", std::nullopt},  // no point in the mask
       {"zz9", "-1", std::nullopt},   // no sign in the mask
       {"zz9", "1a", std::nullopt},
@@ -83,7 +84,8 @@ TEST(NumberMask, ParsesOnlyWhatTheMaskHolds) {
       {"9", "10", std::nullopt},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ParseNumber(NumberMask::Parse(c.mask), c.typed), c.scaled) << c.mask << " '" << c.typed << "'";
+    EXPECT_EQ(ParseNumber(NumberMask::Parse(c.mask), c.typed), c.scaled)
+        << c.mask << " '" << c.typed << "'";
 }
 
 TEST(Pattern, FormatsValues) {
@@ -142,7 +144,8 @@ TEST(Pattern, ParsesAndRefusesImpossibleValues) {
       {FieldKind::kPhone, "(312) 555-12  ", std::nullopt},
       {FieldKind::kPhone, "(312) 5 5-1234", std::nullopt},  // a blank between digits
   };
-  for (const auto& c : cases) EXPECT_EQ(ParsePattern(c.kind, c.text), c.value) << "'" << c.text << "'";
+  for (const auto& c : cases)
+    EXPECT_EQ(ParsePattern(c.kind, c.text), c.value) << "'" << c.text << "'";
 }
 
 TEST(Pattern, RoundTripsEveryShownValue) {
@@ -190,16 +193,27 @@ TEST(StoreField, UpperCaseKnowsThePcAccentedLetters) {
   VarRef var = VarRef::Of(name);
   FieldSpec spec{.kind = FieldKind::kText, .flags = FieldFlag::kUpper};
   // "ordóñez" in CP437: ó (A2) has no capital in the set and stays.
-  ASSERT_EQ(StoreField(spec, var, "ord\xA2\xA4" "ez"), StoreResult::kStored);
-  EXPECT_EQ(name.text(), "ORD\xA2\xA5" "EZ");
+  ASSERT_EQ(StoreField(spec, var,
+                       "ord\xA2\xA4"
+                       "ez"),
+            StoreResult::kStored);
+  EXPECT_EQ(name.text(),
+            "ORD\xA2\xA5"
+            "EZ");
   ASSERT_EQ(StoreField(spec, var, "m\x82nd\x82z"), StoreResult::kStored);
   EXPECT_EQ(name.text(), "M\x90ND\x90Z");
 }
 
 TEST(ExpandRuns, ExpandsFfRunsOnly) {
-  EXPECT_EQ(ExpandRuns("a\xFF" "b\x03" "c"), "abbbc");
+  EXPECT_EQ(ExpandRuns("a\xFF"
+                       "b\x03"
+                       "c"),
+            "abbbc");
   EXPECT_EQ(ExpandRuns("\xFF\xB2\x50").size(), 80u);
-  EXPECT_EQ(ExpandRuns("\xFF" "x"), "\xFF" "x");  // an FF too near the end stays
+  EXPECT_EQ(ExpandRuns("\xFF"
+                       "x"),
+            "\xFF"
+            "x");  // an FF too near the end stays
   EXPECT_EQ(ExpandRuns("plain"), "plain");
 }
 

@@ -31,7 +31,8 @@ class FormTestE2E : public ::testing::Test {
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
     result = (dir / "result.txt").string();
-    session = std::make_unique<TmuxSession>(TmuxOptions{.command = {FormTest(), result}, .working_dir = dir.string()});
+    session = std::make_unique<TmuxSession>(
+        TmuxOptions{.command = {FormTest(), result}, .working_dir = dir.string()});
     ASSERT_TRUE(session->started()) << session->error();
     ASSERT_TRUE(session->wait_for("FORM TEST")) << session->capture();
     ASSERT_TRUE(session->wait_for("Key 0 Field 1")) << session->capture();
@@ -52,7 +53,8 @@ class FormTestE2E : public ::testing::Test {
       ASSERT_TRUE(Type(text));
     }
     ASSERT_TRUE(session->send_keys({"Enter"}));
-    ASSERT_TRUE(session->wait_for("Key 257 Field " + std::to_string(field) + " ")) << session->capture();
+    ASSERT_TRUE(session->wait_for("Key 257 Field " + std::to_string(field) + " "))
+        << session->capture();
   }
 
   std::map<std::string, std::string> Result() {
@@ -93,7 +95,8 @@ TEST_F(FormTestE2E, EveryFieldKindTakesItsValue) {
   ASSERT_NO_FATAL_FAILURE(Enter("", 13));
   Enter("", 14);  // the list box
   EXPECT_NE(session->capture_row(6).find("1,234.50"), std::string::npos) << session->capture_row(6);
-  EXPECT_NE(session->capture_row(9).find(" 2/06/1895"), std::string::npos) << session->capture_row(9);
+  EXPECT_NE(session->capture_row(9).find(" 2/06/1895"), std::string::npos)
+      << session->capture_row(9);
   EXPECT_NE(session->capture_row(12).find("(312) 555-1234"), std::string::npos);
   ASSERT_TRUE(session->send_keys({"Enter"}));  // "Save" in the menu
   EXPECT_EQ(Exit(), 0);
@@ -115,13 +118,21 @@ TEST_F(FormTestE2E, EveryFieldKindTakesItsValue) {
 }
 
 TEST_F(FormTestE2E, AccentedLettersAreStoredAsPcBytes) {
-  ASSERT_NO_FATAL_FAILURE(Enter("ord\xC3\xB3\xC3\xB1" "ez", 2));  // UTF-8 "ordóñez", upper-case field
+  ASSERT_NO_FATAL_FAILURE(
+      Enter("ord\xC3\xB3\xC3\xB1"
+            "ez",
+            2));  // UTF-8 "ordóñez", upper-case field
   ASSERT_NO_FATAL_FAILURE(Enter("jos\xC3\xA9", 3));
-  EXPECT_NE(session->capture_row(4).find("ORD\xC3\xB3\xC3\x91" "EZ"), std::string::npos) << session->capture_row(4);
+  EXPECT_NE(session->capture_row(4).find("ORD\xC3\xB3\xC3\x91"
+                                         "EZ"),
+            std::string::npos)
+      << session->capture_row(4);
   ASSERT_TRUE(session->send_keys({"C-c"}));
   EXPECT_EQ(Exit(), 1);
   auto v = Result();
-  EXPECT_EQ(v["LAST"], "ORD\xA2\xA5" "EZ");  // ó has no capital in the PC set
+  EXPECT_EQ(v["LAST"],
+            "ORD\xA2\xA5"
+            "EZ");  // ó has no capital in the PC set
   EXPECT_EQ(v["NICK"], "jos\x82");
 }
 
@@ -153,7 +164,8 @@ TEST_F(FormTestE2E, BadInputIsRefusedAndTheCursorStays) {
 
 TEST_F(FormTestE2E, F1ShowsTheHelpFromBesideTheProgram) {
   ASSERT_TRUE(session->send_keys({"F1"}));
-  ASSERT_TRUE(session->wait_for("Every kind of field of the screen services")) << session->capture();
+  ASSERT_TRUE(session->wait_for("Every kind of field of the screen services"))
+      << session->capture();
   EXPECT_TRUE(session->wait_for("Accept: Ctrl+Enter, Ctrl+S or F10    Reject: Ctrl+Esc or Ctrl+C"));
   ASSERT_TRUE(session->send_keys({"Escape"}));
   ASSERT_TRUE(session->wait_until_gone("Every kind of field")) << session->capture();
@@ -171,11 +183,13 @@ TEST_F(FormTestE2E, ListBoxHandsItsKeysToTheProgram) {
   struct Case {
     std::string_view name;
     int code;
-  } cases[] = {{"PageDown", 270}, {"C-PageDown", 288}, {"C-PageUp", 284}, {"IC", 271}, {"DC", 272}, {"PageUp", 263}};
+  } cases[] = {{"PageDown", 270}, {"C-PageDown", 288}, {"C-PageUp", 284},
+               {"IC", 271},       {"DC", 272},         {"PageUp", 263}};
   for (const auto& c : cases) {
     ASSERT_TRUE(session->send_keys({c.name}));
-    ASSERT_TRUE(session->wait_for("List key " + std::to_string(c.code) + " row 2")) << c.name << "\n"
-                                                                                  << session->capture();
+    ASSERT_TRUE(session->wait_for("List key " + std::to_string(c.code) + " row 2"))
+        << c.name << "\n"
+        << session->capture();
   }
   ASSERT_TRUE(session->send_keys({"Escape"}));  // back into the memo
   ASSERT_TRUE(session->send_keys({"C-c"}));

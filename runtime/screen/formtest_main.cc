@@ -57,62 +57,155 @@ constexpr MemberRef Var() {
 
 constexpr Choice kYesNo[] = {{.text = "YES"}, {.text = "NO"}};
 constexpr Choice kBatsItems[] = {{.text = "RIGHT"}, {.text = "LEFT"}, {.text = "BOTH"}};
-constexpr Choice kMenu[] = {{.text = "Save", .row = 21, .col = 20}, {.text = "Back to Last", .row = 21, .col = 34}};
+constexpr Choice kMenu[] = {{.text = "Save", .row = 21, .col = 20},
+                            {.text = "Back to Last", .row = 21, .col = 34}};
 
 constexpr FieldFlags kNumeric = FieldFlag::kNumLock | FieldFlag::kInsert;
 
 enum Field : int {
-  kOpening = 1, kLast, kNick, kPrice, kChange, kAverage, kBorn, kHeight, kZip, kPhone, kDrafted, kBats, kStory,
-  kList, kChoice, kClosing,
+  kOpening = 1,
+  kLast,
+  kNick,
+  kPrice,
+  kChange,
+  kAverage,
+  kBorn,
+  kHeight,
+  kZip,
+  kPhone,
+  kDrafted,
+  kBats,
+  kStory,
+  kList,
+  kChoice,
+  kClosing,
 };
 
 constexpr FieldSpec kFields[] = {
     {.kind = FieldKind::kHidden, .row = 3, .col = 70},
-    {.kind = FieldKind::kText, .row = 4, .col = 20,
-     .flags = FieldFlag::kRequired | FieldFlag::kUpper | FieldFlag::kLeftJustify, .var = Var<&FormValues::last>()},
-    {.kind = FieldKind::kText, .row = 5, .col = 20, .flags = FieldFlag::kInsert, .var = Var<&FormValues::nick>()},
-    {.kind = FieldKind::kNumber, .row = 6, .col = 20, .mask = "zzz,zz9.99", .flags = kNumeric,
+    {.kind = FieldKind::kText,
+     .row = 4,
+     .col = 20,
+     .flags = FieldFlag::kRequired | FieldFlag::kUpper | FieldFlag::kLeftJustify,
+     .var = Var<&FormValues::last>()},
+    {.kind = FieldKind::kText,
+     .row = 5,
+     .col = 20,
+     .flags = FieldFlag::kInsert,
+     .var = Var<&FormValues::nick>()},
+    {.kind = FieldKind::kNumber,
+     .row = 6,
+     .col = 20,
+     .mask = "zzz,zz9.99",
+     .flags = kNumeric,
      .var = Var<&FormValues::price>()},
-    {.kind = FieldKind::kNumber, .row = 7, .col = 20, .mask = "-z,zz9.99", .flags = kNumeric,
+    {.kind = FieldKind::kNumber,
+     .row = 7,
+     .col = 20,
+     .mask = "-z,zz9.99",
+     .flags = kNumeric,
      .var = Var<&FormValues::change>()},
-    {.kind = FieldKind::kNumber, .row = 8, .col = 20, .mask = ".999", .flags = kNumeric,
+    {.kind = FieldKind::kNumber,
+     .row = 8,
+     .col = 20,
+     .mask = ".999",
+     .flags = kNumeric,
      .var = Var<&FormValues::average>()},
-    {.kind = FieldKind::kDate, .row = 9, .col = 20, .flags = kNumeric, .var = Var<&FormValues::born>()},
-    {.kind = FieldKind::kHeight, .row = 10, .col = 20, .flags = kNumeric, .var = Var<&FormValues::height>()},
-    {.kind = FieldKind::kZip, .row = 11, .col = 20, .flags = FieldFlag::kNumLock, .var = Var<&FormValues::zip>()},
-    {.kind = FieldKind::kPhone, .row = 12, .col = 20, .flags = kNumeric, .var = Var<&FormValues::phone>()},
-    {.kind = FieldKind::kOption, .row = 13, .col = 20, .items = kYesNo, .var = Var<&FormValues::drafted>()},
-    {.kind = FieldKind::kOption, .row = 14, .col = 20, .items = kBatsItems, .var = Var<&FormValues::bats>()},
-    {.kind = FieldKind::kMemo, .row = 15, .col = 20, .width = 30, .rows = 2, .var = Var<&FormValues::story>()},
-    {.kind = FieldKind::kListBox, .row = 18, .col = 20, .width = 20, .rows = 3, .attr = 0x1F,
-     .help_id = "FORMLIST", .var = Var<&FormValues::list_row>()},
+    {.kind = FieldKind::kDate,
+     .row = 9,
+     .col = 20,
+     .flags = kNumeric,
+     .var = Var<&FormValues::born>()},
+    {.kind = FieldKind::kHeight,
+     .row = 10,
+     .col = 20,
+     .flags = kNumeric,
+     .var = Var<&FormValues::height>()},
+    {.kind = FieldKind::kZip,
+     .row = 11,
+     .col = 20,
+     .flags = FieldFlag::kNumLock,
+     .var = Var<&FormValues::zip>()},
+    {.kind = FieldKind::kPhone,
+     .row = 12,
+     .col = 20,
+     .flags = kNumeric,
+     .var = Var<&FormValues::phone>()},
+    {.kind = FieldKind::kOption,
+     .row = 13,
+     .col = 20,
+     .items = kYesNo,
+     .var = Var<&FormValues::drafted>()},
+    {.kind = FieldKind::kOption,
+     .row = 14,
+     .col = 20,
+     .items = kBatsItems,
+     .var = Var<&FormValues::bats>()},
+    {.kind = FieldKind::kMemo,
+     .row = 15,
+     .col = 20,
+     .width = 30,
+     .rows = 2,
+     .var = Var<&FormValues::story>()},
+    {.kind = FieldKind::kListBox,
+     .row = 18,
+     .col = 20,
+     .width = 20,
+     .rows = 3,
+     .attr = 0x1F,
+     .help_id = "FORMLIST",
+     .var = Var<&FormValues::list_row>()},
     {.kind = FieldKind::kMenu, .items = kMenu, .var = Var<&FormValues::choice>()},
     {.kind = FieldKind::kHidden, .row = 21, .col = 50},
 };
 
 constexpr FieldSpec kDisplays[] = {
-    {.kind = FieldKind::kText, .row = 23, .col = 3, .width = 40, .var = Var<&FormValues::message>()},
-    {.kind = FieldKind::kText, .row = 24, .col = 3, .width = 40, .var = Var<&FormValues::last_key>()},
+    {.kind = FieldKind::kText,
+     .row = 23,
+     .col = 3,
+     .width = 40,
+     .var = Var<&FormValues::message>()},
+    {.kind = FieldKind::kText,
+     .row = 24,
+     .col = 3,
+     .width = 40,
+     .var = Var<&FormValues::last_key>()},
 };
 
-constexpr BoxSpec kBoxes[] = {{.row = 1, .col = 1, .rows = 25, .cols = 80, .style = BoxStyle::kDouble, .attr = 0x1E}};
-constexpr LineSpec kLines[] = {
-    {.row = 22, .col = 1, .length = 80, .style = BoxStyle::kSingle, .joins = BoxStyle::kDouble, .attr = 0x1E}};
+constexpr BoxSpec kBoxes[] = {
+    {.row = 1, .col = 1, .rows = 25, .cols = 80, .style = BoxStyle::kDouble, .attr = 0x1E}};
+constexpr LineSpec kLines[] = {{.row = 22,
+                                .col = 1,
+                                .length = 80,
+                                .style = BoxStyle::kSingle,
+                                .joins = BoxStyle::kDouble,
+                                .attr = 0x1E}};
 constexpr TextSpec kTexts[] = {
     {.row = 2, .text = "FORM TEST", .attr = 0x1E, .centered = true},
-    {.row = 4, .col = 5, .text = "Last"},      {.row = 5, .col = 5, .text = "Nick"},
-    {.row = 6, .col = 5, .text = "Price"},     {.row = 7, .col = 5, .text = "Change"},
-    {.row = 8, .col = 5, .text = "Average"},   {.row = 9, .col = 5, .text = "Born"},
-    {.row = 10, .col = 5, .text = "Height"},   {.row = 11, .col = 5, .text = "Zip"},
-    {.row = 12, .col = 5, .text = "Phone"},    {.row = 13, .col = 5, .text = "Drafted"},
-    {.row = 14, .col = 5, .text = "Bats"},     {.row = 15, .col = 5, .text = "Story"},
+    {.row = 4, .col = 5, .text = "Last"},
+    {.row = 5, .col = 5, .text = "Nick"},
+    {.row = 6, .col = 5, .text = "Price"},
+    {.row = 7, .col = 5, .text = "Change"},
+    {.row = 8, .col = 5, .text = "Average"},
+    {.row = 9, .col = 5, .text = "Born"},
+    {.row = 10, .col = 5, .text = "Height"},
+    {.row = 11, .col = 5, .text = "Zip"},
+    {.row = 12, .col = 5, .text = "Phone"},
+    {.row = 13, .col = 5, .text = "Drafted"},
+    {.row = 14, .col = 5, .text = "Bats"},
+    {.row = 15, .col = 5, .text = "Story"},
     {.row = 18, .col = 5, .text = "List"},
     {.row = 18, .col = 21, .text = "First row", .attr = 0x1F},
     {.row = 19, .col = 21, .text = "Second row", .attr = 0x1F},
     {.row = 20, .col = 21, .text = "Third row", .attr = 0x1F},
 };
-constexpr ScreenSpec kForm{.base = 0x17, .help_id = "FORMTEST", .boxes = kBoxes, .lines = kLines,
-                           .texts = kTexts, .fields = kFields, .displays = kDisplays};
+constexpr ScreenSpec kForm{.base = 0x17,
+                           .help_id = "FORMTEST",
+                           .boxes = kBoxes,
+                           .lines = kLines,
+                           .texts = kTexts,
+                           .fields = kFields,
+                           .displays = kDisplays};
 
 std::string Scaled(int64_t v) { return std::to_string(v); }
 
@@ -193,7 +286,8 @@ int Run(Terminal& terminal, const char* result_path) {
       case kClosing:
         WriteResult(result_path, v, "SAVED");
         return 0;
-      default: break;
+      default:
+        break;
     }
   }
 }

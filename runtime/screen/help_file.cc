@@ -58,7 +58,8 @@ HelpFile HelpFile::Parse(std::string_view text) {
     if (end == text.size()) break;
   }
   for (Section& s : file.sections_)
-    while (!s.lines.empty() && s.lines.back().find_first_not_of(' ') == std::string::npos) s.lines.pop_back();
+    while (!s.lines.empty() && s.lines.back().find_first_not_of(' ') == std::string::npos)
+      s.lines.pop_back();
   return file;
 }
 

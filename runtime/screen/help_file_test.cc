@@ -30,7 +30,8 @@ TEST(HelpFile, ParsesSectionsByTheirIds) {
   HelpFile file = HelpFile::Parse(kText);
   const auto* main_menu = file.section("VELD1");
   ASSERT_NE(main_menu, nullptr);
-  EXPECT_EQ(*main_menu, (std::vector<std::string>{"MAIN MENU", "        Move the bar.", "", "Press Enter."}));
+  EXPECT_EQ(*main_menu,
+            (std::vector<std::string>{"MAIN MENU", "        Move the bar.", "", "Press Enter."}));
   ASSERT_NE(file.section("veld24"), nullptr);
   EXPECT_EQ(file.section("VELD22"), file.section("VELD24"));
   EXPECT_EQ(file.section("VELD22")->front(), "PLAYER LIST");
@@ -64,7 +65,8 @@ TEST_F(HelpFileOnDisk, IsFoundInTheDataDirectoryFirst) {
 
 TEST_F(HelpFileOnDisk, IsFoundBesideTheProgram) {
   // A help file beside the test binary, none in the data directory.
-  std::filesystem::path beside = std::filesystem::path(ProgramDir()) / ("DKTEST" + std::to_string(getpid()) + ".HLP");
+  std::filesystem::path beside =
+      std::filesystem::path(ProgramDir()) / ("DKTEST" + std::to_string(getpid()) + ".HLP");
   std::ofstream(beside) << "[X]\nbeside\n";
   std::string name = beside.filename().string();
   EXPECT_EQ(FindHelpFile(name, dir.string()), beside.string());
@@ -73,7 +75,9 @@ TEST_F(HelpFileOnDisk, IsFoundBesideTheProgram) {
   std::filesystem::remove(beside);
 }
 
-bool Has(const std::string& shot, std::string_view text) { return shot.find(text) != std::string::npos; }
+bool Has(const std::string& shot, std::string_view text) {
+  return shot.find(text) != std::string::npos;
+}
 
 class HelpWindow : public HelpFileOnDisk {
  protected:
@@ -93,7 +97,11 @@ class HelpWindow : public HelpFileOnDisk {
   static constexpr FieldSpec kFields[] = {
       {.kind = FieldKind::kText, .row = 3, .col = 3, .width = 5},
       {.kind = FieldKind::kText, .row = 4, .col = 3, .width = 5, .help_id = "FIELD7"}};
-  static constexpr TextSpec kTexts[] = {{.row = 12, .col = 1, .text = "\xFF" "." "\x50"}};
+  static constexpr TextSpec kTexts[] = {{.row = 12,
+                                         .col = 1,
+                                         .text = "\xFF"
+                                                 "."
+                                                 "\x50"}};
   static constexpr ScreenSpec kSpec{.help_id = "VELD22", .texts = kTexts, .fields = kFields};
 
   SnapshotTerminal vt;
@@ -113,10 +121,10 @@ TEST_F(HelpWindow, F1ShowsTheScreensSectionScrollsAndEscRestores) {
   EXPECT_TRUE(Has(first, "line 17."));
   EXPECT_FALSE(Has(first, "line 18."));
   EXPECT_TRUE(Has(first, "Accept: Ctrl+Enter, Ctrl+S or F10    Reject: Ctrl+Esc or Ctrl+C"));
-  EXPECT_TRUE(Has(vt.shots()[2], "line 18."));   // PgDn
+  EXPECT_TRUE(Has(vt.shots()[2], "line 18."));  // PgDn
   EXPECT_FALSE(Has(vt.shots()[2], "line 17."));
-  EXPECT_TRUE(Has(vt.shots()[3], "line 40."));   // End
-  EXPECT_TRUE(Has(vt.shots()[4], "line 23."));   // Up
+  EXPECT_TRUE(Has(vt.shots()[3], "line 40."));  // End
+  EXPECT_TRUE(Has(vt.shots()[4], "line 23."));  // Up
   // Esc closed it: the screen is the one before, with the typed x.
   for (int r = 1; r <= kScreenRows; ++r) {
     if (r == 3) continue;  // the edited field

@@ -1,9 +1,9 @@
 // The help window of Screens: F1 or show_help().
 #include <algorithm>
 
+#include "runtime/screen/colors.h"
 #include "runtime/screen/help_file.h"
 #include "runtime/screen/keys.h"
-#include "runtime/screen/colors.h"
 #include "runtime/screen/screens.h"
 
 namespace dk {
@@ -47,14 +47,22 @@ void Screens::show_help(std::string_view id) {
   int visible = rows - kFooterLines - 3;
   int last_top = std::max(static_cast<int>(body.size()) - visible, 0);
 
-  const BoxSpec frame[] = {{.rows = rows, .cols = kHelpCols, .style = BoxStyle::kDouble, .attr = RoleAttr(ColorRole::kHelpFrame)}};
+  const BoxSpec frame[] = {{.rows = rows,
+                            .cols = kHelpCols,
+                            .style = BoxStyle::kDouble,
+                            .attr = RoleAttr(ColorRole::kHelpFrame)}};
   const LineSpec divider[] = {{.row = rows - kFooterLines - 1,
                                .length = kHelpCols,
                                .style = BoxStyle::kSingle,
                                .joins = BoxStyle::kDouble,
                                .attr = RoleAttr(ColorRole::kHelpFrame)}};
-  const TextSpec title[] = {{.row = 1, .text = " HELP ", .attr = RoleAttr(ColorRole::kHelpFrame), .centered = true}};
-  ScreenSpec spec{.rows = rows, .cols = kHelpCols, .base = RoleAttr(ColorRole::kHelpText), .boxes = frame, .lines = divider,
+  const TextSpec title[] = {
+      {.row = 1, .text = " HELP ", .attr = RoleAttr(ColorRole::kHelpFrame), .centered = true}};
+  ScreenSpec spec{.rows = rows,
+                  .cols = kHelpCols,
+                  .base = RoleAttr(ColorRole::kHelpText),
+                  .boxes = frame,
+                  .lines = divider,
                   .texts = title};
   open(spec);
   hide_cursor();

@@ -17,8 +17,10 @@ class Checker {
             " does not fit a 25 by 80 screen");
       return faults_;
     }
-    if (spec_.row > 0 && spec_.row + spec_.rows - 1 > kScreenRows) fault("window: rows pass row 25");
-    if (spec_.col > 0 && spec_.col + spec_.cols - 1 > kScreenCols) fault("window: columns pass column 80");
+    if (spec_.row > 0 && spec_.row + spec_.rows - 1 > kScreenRows)
+      fault("window: rows pass row 25");
+    if (spec_.col > 0 && spec_.col + spec_.cols - 1 > kScreenCols)
+      fault("window: columns pass column 80");
     for (size_t k = 0; k < spec_.texts.size(); ++k) text(static_cast<int>(k) + 1, spec_.texts[k]);
     for (size_t k = 0; k < spec_.boxes.size(); ++k) {
       const BoxSpec& b = spec_.boxes[k];
@@ -26,10 +28,13 @@ class Checker {
     }
     for (size_t k = 0; k < spec_.lines.size(); ++k) {
       const LineSpec& l = spec_.lines[k];
-      area("line " + std::to_string(k + 1), l.row, l.col, l.vertical ? l.length : 1, l.vertical ? 1 : l.length);
+      area("line " + std::to_string(k + 1), l.row, l.col, l.vertical ? l.length : 1,
+           l.vertical ? 1 : l.length);
     }
-    for (size_t k = 0; k < spec_.fields.size(); ++k) field("field " + std::to_string(k + 1), spec_.fields[k]);
-    for (size_t k = 0; k < spec_.displays.size(); ++k) field("display " + std::to_string(k + 1), spec_.displays[k]);
+    for (size_t k = 0; k < spec_.fields.size(); ++k)
+      field("field " + std::to_string(k + 1), spec_.fields[k]);
+    for (size_t k = 0; k < spec_.displays.size(); ++k)
+      field("display " + std::to_string(k + 1), spec_.displays[k]);
     return faults_;
   }
 
@@ -42,8 +47,8 @@ class Checker {
       return;
     }
     if (row < 1 || row + rows - 1 > spec_.rows)
-      fault(what + ": rows " + std::to_string(row) + " to " + std::to_string(row + rows - 1) + " pass the window's " +
-            std::to_string(spec_.rows));
+      fault(what + ": rows " + std::to_string(row) + " to " + std::to_string(row + rows - 1) +
+            " pass the window's " + std::to_string(spec_.rows));
     if (col < 1 || col + cols - 1 > spec_.cols)
       fault(what + ": columns " + std::to_string(col) + " to " + std::to_string(col + cols - 1) +
             " pass the window's " + std::to_string(spec_.cols));
@@ -60,18 +65,23 @@ class Checker {
   void field(const std::string& what, const FieldSpec& f) {
     switch (f.kind) {
       case FieldKind::kHidden:
-      case FieldKind::kPause: return area(what, f.row, f.col, 1, 1);
-      case FieldKind::kText: return area(what, f.row, f.col, 1, std::max(f.width, 1));
+      case FieldKind::kPause:
+        return area(what, f.row, f.col, 1, 1);
+      case FieldKind::kText:
+        return area(what, f.row, f.col, 1, std::max(f.width, 1));
       case FieldKind::kNumber: {
         NumberMask m = NumberMask::Parse(f.mask);
-        if (m.int_digits + m.decimals == 0) return fault(what + ": mask \"" + std::string(f.mask) + "\" has no digit");
-        if (m.int_digits + m.decimals > 17) return fault(what + ": mask \"" + std::string(f.mask) + "\" is too long");
+        if (m.int_digits + m.decimals == 0)
+          return fault(what + ": mask \"" + std::string(f.mask) + "\" has no digit");
+        if (m.int_digits + m.decimals > 17)
+          return fault(what + ": mask \"" + std::string(f.mask) + "\" is too long");
         return area(what, f.row, f.col, 1, m.width);
       }
       case FieldKind::kDate:
       case FieldKind::kHeight:
       case FieldKind::kZip:
-      case FieldKind::kPhone: return area(what, f.row, f.col, 1, static_cast<int>(PatternOf(f.kind).size()));
+      case FieldKind::kPhone:
+        return area(what, f.row, f.col, 1, static_cast<int>(PatternOf(f.kind).size()));
       case FieldKind::kMemo:
         if (f.width < 1 || f.rows < 1) return fault(what + ": a memo needs width and rows");
         return area(what, f.row, f.col, f.rows, f.width);

@@ -32,16 +32,20 @@ TEST(CheckScreen, NamesWhatPassesTheWindow) {
   static constexpr FieldSpec kFields[] = {
       {.kind = FieldKind::kText, .row = 2, .col = 15, .width = 7},     // one past column 20
       {.kind = FieldKind::kNumber, .row = 3, .col = 1, .mask = "xx"},  // no digit
-      {.kind = FieldKind::kOption, .row = 4, .col = 11, .items = kYesNo},  // YES at 14..16, NO at 19..20: fits
+      {.kind = FieldKind::kOption,
+       .row = 4,
+       .col = 11,
+       .items = kYesNo},  // YES at 14..16, NO at 19..20: fits
       {.kind = FieldKind::kOption, .row = 4, .col = 14, .items = kYesNo},  // NO at 22..23 passes
       {.kind = FieldKind::kMenu},
   };
   static constexpr TextSpec kTexts[] = {{.row = 6, .col = 1, .text = "x"}};
   static constexpr ScreenSpec kSpec{.rows = 5, .cols = 20, .texts = kTexts, .fields = kFields};
-  EXPECT_THAT(CheckScreen(kSpec),
-              ElementsAre(HasSubstr("text 1: rows 6 to 6"), HasSubstr("field 1: columns 15 to 21 pass"),
-                          HasSubstr("field 2: mask \"xx\" has no digit"),
-                          HasSubstr("field 4 item 2: columns 22 to 23"), HasSubstr("field 5: a menu without items")));
+  EXPECT_THAT(CheckScreen(kSpec), ElementsAre(HasSubstr("text 1: rows 6 to 6"),
+                                              HasSubstr("field 1: columns 15 to 21 pass"),
+                                              HasSubstr("field 2: mask \"xx\" has no digit"),
+                                              HasSubstr("field 4 item 2: columns 22 to 23"),
+                                              HasSubstr("field 5: a menu without items")));
 }
 
 TEST(CheckScreen, RefusesAWindowLargerThanTheScreen) {

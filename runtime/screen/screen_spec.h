@@ -47,7 +47,7 @@ struct BoxSpec {
   int cols = 0;
   BoxStyle style = BoxStyle::kSingle;
   Attr attr = 0;
-  bool fill = false;        // blank the inside (the whole area when style is kNone)
+  bool fill = false;  // blank the inside (the whole area when style is kNone)
 };
 
 // A straight line of box characters. With `joins` set, its two ends are
@@ -56,7 +56,7 @@ struct BoxSpec {
 struct LineSpec {
   int row = 1;
   int col = 1;
-  int length = 0;           // characters, ends included
+  int length = 0;  // characters, ends included
   bool vertical = false;
   BoxStyle style = BoxStyle::kSingle;
   BoxStyle joins = BoxStyle::kNone;
@@ -83,9 +83,14 @@ enum class FieldKind : uint8_t {
 // Number masks: 9 a digit; z a digit shown as a blank while it is a leading
 // zero; a comma a thousands separator, shown only with a digit left of it;
 // a point the decimal point; a leading minus the sign position (blank when
-// the value is not negative). "zzz,zz9.99" holds 0 to 9999999.99, ".999"
-// holds 0 to .999, "-z,zz9.99" holds -9999.99 to 9999.99. Only what the mask
-// can hold, and the variable can store, is accepted.
+// the value is not negative). "zzz,zz9.99" holds 0 to 999999.99 (six
+// integer digits), "zzzz,zz9.99" seven, ".999" holds 0 to .999, "-z,zz9.99"
+// holds -9999.99 to 9999.99. Only what the mask can hold, and the variable
+// can store, is accepted.
+//
+// Variables: kText, kOption and kMemo take text variables (String<N>, a
+// character span, std::string); kNumber, the patterns, kMenu and kListBox
+// take number variables.
 
 // Field attributes: a set of flags.
 enum class FieldFlag : uint16_t {
@@ -99,8 +104,11 @@ enum class FieldFlag : uint16_t {
 class FieldFlags {
  public:
   constexpr FieldFlags() = default;
-  constexpr FieldFlags(FieldFlag f) : bits_(static_cast<uint16_t>(f)) {}  // NOLINT: implicit on purpose
-  constexpr FieldFlags operator|(FieldFlags o) const { return FieldFlags(static_cast<uint16_t>(bits_ | o.bits_)); }
+  constexpr FieldFlags(FieldFlag f)
+      : bits_(static_cast<uint16_t>(f)) {}  // NOLINT: implicit on purpose
+  constexpr FieldFlags operator|(FieldFlags o) const {
+    return FieldFlags(static_cast<uint16_t>(bits_ | o.bits_));
+  }
   constexpr bool has(FieldFlag f) const { return (bits_ & static_cast<uint16_t>(f)) != 0; }
 
  private:
@@ -114,12 +122,12 @@ struct Choice {
   std::string_view text{};  // CP437 bytes
   int row = 0;              // 0 (option fields only): laid out beside the field
   int col = 0;
-  Attr attr = 0;            // 0: the field's colour
+  Attr attr = 0;  // 0: the field's colour
 };
 
 struct FieldSpec {
   FieldKind kind = FieldKind::kHidden;
-  int row = 1;              // first character (hidden and pause fields: where the cursor waits)
+  int row = 1;  // first character (hidden and pause fields: where the cursor waits)
   int col = 1;
   int width = 0;            // kText, kMemo, kListBox: columns (kText 0: the variable's size)
   int rows = 0;             // kListBox: visible rows; kMemo: lines
@@ -127,20 +135,20 @@ struct FieldSpec {
   std::string_view mask{};  // kNumber
   FieldFlags flags{};
   std::span<const Choice> items{};  // kMenu, kOption
-  Attr attr = 0;            // colour of the field; 0: the screen's base colour
-  Attr bar = 0;             // kMenu, kListBox, kOption: bar colour; 0: the runtime's bar colour
+  Attr attr = 0;                    // colour of the field; 0: the screen's base colour
+  Attr bar = 0;                // kMenu, kListBox, kOption: bar colour; 0: the runtime's bar colour
   std::string_view help_id{};  // F1 on this field; "": the screen's
-  MemberRef var{};          // optional: the variable, bound by Screens::bind_members
+  MemberRef var{};             // optional: the variable, bound by Screens::bind_members
 };
 
 // ---- Screens -----------------------------------------------------------------------
 
 struct ScreenSpec {
-  int rows = kScreenRows;   // size of the window
+  int rows = kScreenRows;  // size of the window
   int cols = kScreenCols;
-  int row = 0;              // top-left corner on the terminal; 0: centred
+  int row = 0;  // top-left corner on the terminal; 0: centred
   int col = 0;
-  Attr base = 0x07;         // base colour; the window is blanked with it on open
+  Attr base = 0x07;            // base colour; the window is blanked with it on open
   std::string_view help_id{};  // the section of the help file F1 shows; "": none
   // Drawn in this order on open: boxes, lines, texts, then fields and displays
   // from their variables once bound (Screens::show).

@@ -21,8 +21,8 @@ struct Screens::FieldState {
 
 struct Screens::OpenScreen {
   const ScreenSpec* spec = nullptr;
-  int top = 1;   // terminal row of window row 1
-  int left = 1;  // terminal column of window column 1
+  int top = 1;              // terminal row of window row 1
+  int left = 1;             // terminal column of window column 1
   std::vector<Cell> saved;  // the window's cells as they were before it opened
   int saved_cursor_row = 1;
   int saved_cursor_col = 1;
@@ -30,8 +30,8 @@ struct Screens::OpenScreen {
   Attr saved_color = 0x07;
   std::vector<FieldState> fields;
   std::vector<FieldState> displays;
-  int selected = 1;         // where the next Accept starts
-  int key = 0;              // of the last Accept
+  int selected = 1;  // where the next Accept starts
+  int key = 0;       // of the last Accept
   int field = 0;
   bool completing = false;  // a completion pass runs
 };

@@ -3,17 +3,19 @@
 #include <algorithm>
 #include <cassert>
 
+#include "runtime/screen/colors.h"
 #include "runtime/screen/field_format.h"
 #include "runtime/screen/glyph.h"
 #include "runtime/screen/help_file.h"
-#include "runtime/screen/colors.h"
 #include "runtime/screen/screen_state.h"
 
 namespace dk {
 namespace {
 
-// The colour of texts drawn with no screen open: light grey on black.
-constexpr Attr kNoScreenColor = 0x07;
+// What procedures draw on while no screen is open: the whole terminal,
+// light grey on black, without fields. It lies at the bottom of the stack
+// and is never closed.
+constexpr ScreenSpec kTerminalScreen{.base = 0x07};
 
 // CP437 box characters.
 struct BoxChars {
@@ -22,7 +24,9 @@ struct BoxChars {
 constexpr BoxChars kSingleBox{0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
 constexpr BoxChars kDoubleBox{0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
 
-const BoxChars& CharsOf(BoxStyle style) { return style == BoxStyle::kDouble ? kDoubleBox : kSingleBox; }
+const BoxChars& CharsOf(BoxStyle style) {
+  return style == BoxStyle::kDouble ? kDoubleBox : kSingleBox;
+}
 
 // The two end characters of a line of style `line` that joins a frame of
 // style `frame`: left and right ends of a horizontal line, top and bottom
@@ -76,11 +80,16 @@ Place OptionPlace(const FieldSpec& spec, const VarRef& var, int k) {
   const Choice& c = spec.items[static_cast<size_t>(k)];
   if (c.row > 0) return {c.row, c.col};
   int col = spec.col + FieldWidth(spec, var) + 2;
-  for (int j = 0; j < k; ++j) col += static_cast<int>(spec.items[static_cast<size_t>(j)].text.size()) + 2;
+  for (int j = 0; j < k; ++j)
+    col += static_cast<int>(spec.items[static_cast<size_t>(j)].text.size()) + 2;
   return {spec.row, col};
 }
 
-Screens::Screens(Terminal& terminal) : term_(terminal) {}
+Screens::Screens(Terminal& terminal) : term_(terminal) {
+  auto base = std::make_unique<OpenScreen>();
+  base->spec = &kTerminalScreen;
+  stack_.push_back(std::move(base));
+}
 Screens::~Screens() = default;
 
 Screens::OpenScreen& Screens::top() {
@@ -120,7 +129,8 @@ void Screens::open(const ScreenSpec& spec) {
   stack_.push_back(std::move(s));
 
   color_ = spec.base;
-  for (int r = 1; r <= rows; ++r) put_text(r, 1, std::string(static_cast<size_t>(cols), ' '), spec.base);
+  for (int r = 1; r <= rows; ++r)
+    put_text(r, 1, std::string(static_cast<size_t>(cols), ' '), spec.base);
   for (const BoxSpec& b : spec.boxes) box(b);
   for (const LineSpec& l : spec.lines) line(l);
   for (const TextSpec& t : spec.texts) {
@@ -135,7 +145,7 @@ void Screens::open(const ScreenSpec& spec) {
 }
 
 void Screens::close() {
-  assert(!stack_.empty());
+  assert(depth() > 0);
   OpenScreen& s = top();
   int rows = std::clamp(s.spec->rows, 1, kScreenRows);
   int cols = std::clamp(s.spec->cols, 1, kScreenCols);
@@ -153,10 +163,14 @@ void Screens::close() {
 
 // ---- Variables -----------------------------------------------------------------------
 
-int Screens::field_count() const { return stack_.empty() ? 0 : static_cast<int>(top().fields.size()); }
-int Screens::display_count() const { return stack_.empty() ? 0 : static_cast<int>(top().displays.size()); }
-const FieldSpec& Screens::field_spec(int n) const { return top().spec->fields[static_cast<size_t>(n - 1)]; }
-const FieldSpec& Screens::display_spec(int n) const { return top().spec->displays[static_cast<size_t>(n - 1)]; }
+int Screens::field_count() const { return static_cast<int>(top().fields.size()); }
+int Screens::display_count() const { return static_cast<int>(top().displays.size()); }
+const FieldSpec& Screens::field_spec(int n) const {
+  return top().spec->fields[static_cast<size_t>(n - 1)];
+}
+const FieldSpec& Screens::display_spec(int n) const {
+  return top().spec->displays[static_cast<size_t>(n - 1)];
+}
 int Screens::field_row(int n) const { return field_spec(n).row; }
 int Screens::field_col(int n) const { return field_spec(n).col; }
 
@@ -173,13 +187,16 @@ void Screens::bind_display(int n, VarRef var) {
 }
 
 namespace {
-bool NeedsVariable(FieldKind kind) { return kind != FieldKind::kHidden && kind != FieldKind::kPause; }
+bool NeedsVariable(FieldKind kind) {
+  return kind != FieldKind::kHidden && kind != FieldKind::kPause;
+}
 }  // namespace
 
 std::vector<int> Screens::unbound_fields() const {
   std::vector<int> out;
   for (int n = 1; n <= field_count(); ++n)
-    if (NeedsVariable(field_spec(n).kind) && !top().fields[static_cast<size_t>(n - 1)].var.bound()) out.push_back(n);
+    if (NeedsVariable(field_spec(n).kind) && !top().fields[static_cast<size_t>(n - 1)].var.bound())
+      out.push_back(n);
   return out;
 }
 
@@ -204,7 +221,6 @@ void Screens::show(int n) {
 void Screens::show_display(int n) { draw_display(n); }
 
 void Screens::update() {
-  if (stack_.empty()) return;
   for (int n = 1; n <= field_count(); ++n) {
     const FieldSpec& f = field_spec(n);
     FieldState& st = top().fields[static_cast<size_t>(n - 1)];
@@ -260,11 +276,13 @@ void Screens::box(const BoxSpec& b) {
   Attr a = attr_or_base(b.attr);
   if (b.rows <= 0 || b.cols <= 0) return;
   if (b.fill || b.style == BoxStyle::kNone)
-    for (int r = 0; r < b.rows; ++r) put_text(b.row + r, b.col, std::string(static_cast<size_t>(b.cols), ' '), a);
+    for (int r = 0; r < b.rows; ++r)
+      put_text(b.row + r, b.col, std::string(static_cast<size_t>(b.cols), ' '), a);
   if (b.style == BoxStyle::kNone) return;
   const BoxChars& ch = CharsOf(b.style);
   int bottom = b.row + b.rows - 1, right = b.col + b.cols - 1;
-  std::string horizontal(static_cast<size_t>(std::max(b.cols - 2, 0)), static_cast<char>(ch.horizontal));
+  std::string horizontal(static_cast<size_t>(std::max(b.cols - 2, 0)),
+                         static_cast<char>(ch.horizontal));
   put_text(b.row, b.col, std::string(1, static_cast<char>(ch.top_left)) + horizontal, a);
   put_text(b.row, right, std::string(1, static_cast<char>(ch.top_right)), a);
   put_text(bottom, b.col, std::string(1, static_cast<char>(ch.bottom_left)) + horizontal, a);
@@ -291,7 +309,8 @@ void Screens::line(const LineSpec& l) {
 }
 
 void Screens::blank(int row, int col, int rows, int cols) {
-  for (int r = 0; r < rows; ++r) put_text(row + r, col, std::string(static_cast<size_t>(std::max(cols, 0)), ' '), color_);
+  for (int r = 0; r < rows; ++r)
+    put_text(row + r, col, std::string(static_cast<size_t>(std::max(cols, 0)), ' '), color_);
 }
 
 void Screens::scroll(int row, int col, int rows, int cols, int count) {
@@ -303,7 +322,8 @@ void Screens::scroll(int row, int col, int rows, int cols, int count) {
   int c0 = std::max(col, 1), c1 = std::min(col + cols - 1, wcols);
   if (r0 > r1 || c0 > c1) return;
   auto copy_row = [&](int to, int from) {
-    for (int c = c0; c <= c1; ++c) term_.at(abs_row(to), abs_col(c)) = term_.at(abs_row(from), abs_col(c));
+    for (int c = c0; c <= c1; ++c)
+      term_.at(abs_row(to), abs_col(c)) = term_.at(abs_row(from), abs_col(c));
   };
   auto blank_row = [&](int r) {
     for (int c = c0; c <= c1; ++c) term_.at(abs_row(r), abs_col(c)) = Cell{U' ', color_};
@@ -323,7 +343,7 @@ void Screens::hide_cursor() { term_.show_cursor(false); }
 
 void Screens::set_colors(int fg, int bg) { color_ = MakeAttr(fg, bg); }
 void Screens::set_color(Attr attr) { color_ = attr; }
-void Screens::reset_colors() { color_ = stack_.empty() ? kNoScreenColor : top().spec->base; }
+void Screens::reset_colors() { color_ = top().spec->base; }
 
 // ---- Fields on screen ---------------------------------------------------------------------
 
@@ -332,7 +352,8 @@ void Screens::draw_value(const FieldSpec& f, const VarRef& var, std::string_view
   switch (f.kind) {
     case FieldKind::kHidden:
     case FieldKind::kPause:
-    case FieldKind::kListBox: return;
+    case FieldKind::kListBox:
+      return;
     case FieldKind::kMenu:
       for (const Choice& c : f.items) put_text(c.row, c.col, c.text, c.attr ? c.attr : a);
       return;
@@ -340,7 +361,8 @@ void Screens::draw_value(const FieldSpec& f, const VarRef& var, std::string_view
       int width = std::max(f.width, 1);
       for (int r = 0; r < std::max(f.rows, 1); ++r) {
         size_t at = static_cast<size_t>(r * width);
-        std::string line = at < shown.size() ? std::string(shown.substr(at, static_cast<size_t>(width))) : "";
+        std::string line =
+            at < shown.size() ? std::string(shown.substr(at, static_cast<size_t>(width))) : "";
         line.resize(static_cast<size_t>(width), ' ');
         put_text(f.row + r, f.col, line, a);
       }
@@ -351,10 +373,14 @@ void Screens::draw_value(const FieldSpec& f, const VarRef& var, std::string_view
       for (int k = 0; k < static_cast<int>(f.items.size()); ++k) {
         Place p = OptionPlace(f, var, k);
         const Choice& c = f.items[static_cast<size_t>(k)];
-        put_text(p.row, p.col, c.text, k == item ? (f.bar ? f.bar : RoleAttr(ColorRole::kHighlightBar)) : (c.attr ? c.attr : a));
+        put_text(p.row, p.col, c.text,
+                 k == item ? (f.bar ? f.bar : RoleAttr(ColorRole::kHighlightBar))
+                           : (c.attr ? c.attr : a));
       }
       return;
-    default: put_text(f.row, f.col, shown, a); return;
+    default:
+      put_text(f.row, f.col, shown, a);
+      return;
   }
 }
 
@@ -367,21 +393,27 @@ void Screens::draw_field(int n) {
 void Screens::draw_display(int n) {
   const FieldSpec& f = display_spec(n);
   const FieldState& st = top().displays[static_cast<size_t>(n - 1)];
+  if (f.kind == FieldKind::kOption) {  // a display shows the stored value only
+    put_text(f.row, f.col, FormatField(f, st.var), attr_or_base(f.attr));
+    return;
+  }
   draw_value(f, st.var, FormatField(f, st.var), -1);
 }
 
 // ---- Select ------------------------------------------------------------------------------------
 
-int Screens::key() const { return stack_.empty() ? 0 : top().key; }
-int Screens::field() const { return stack_.empty() ? 0 : top().field; }
-bool Screens::in_completion() const { return !stack_.empty() && top().completing; }
+int Screens::key() const { return top().key; }
+int Screens::field() const { return top().field; }
+bool Screens::in_completion() const { return top().completing; }
 
 void Screens::select(int n) {
   OpenScreen& s = top();
   s.selected = std::clamp(n, 1, std::max(field_count(), 1));
   s.completing = false;
 }
-void Screens::select_current() { top().selected = std::clamp(top().field, 1, std::max(field_count(), 1)); }
+void Screens::select_current() {
+  top().selected = std::clamp(top().field, 1, std::max(field_count(), 1));
+}
 void Screens::select_relative(int delta) {
   top().selected = std::clamp(top().field + delta, 1, std::max(field_count(), 1));
 }
@@ -391,6 +423,8 @@ void Screens::clear_alerts() { alerts_.clear(); }
 void Screens::alert(int key) {
   if (!alerted(key)) alerts_.push_back(key);
 }
-bool Screens::alerted(int key) const { return std::find(alerts_.begin(), alerts_.end(), key) != alerts_.end(); }
+bool Screens::alerted(int key) const {
+  return std::find(alerts_.begin(), alerts_.end(), key) != alerts_.end();
+}
 
 }  // namespace dk

@@ -137,8 +137,10 @@ class Screens {
   // Closes the top screen: restores the cells, cursor and colour that were
   // there when it opened. REQUIRES: a screen is open.
   void close();
-  int depth() const { return static_cast<int>(stack_.size()); }
-  // The top screen's declaration. REQUIRES: a screen is open.
+  // Screens open now (0: none).
+  int depth() const { return static_cast<int>(stack_.size()) - 1; }
+  // The top screen's declaration; with no screen open, that of the whole
+  // terminal (25 by 80, colour 07, no fields).
   const ScreenSpec& spec() const;
 
   // ---- Variables of the top screen ---------------------------------------------------
@@ -203,6 +205,7 @@ class Screens {
   bool in_completion() const;
 
   // ---- Drawing on the top screen (rows and columns relative to its window) -------
+  // With no screen open these draw on the whole terminal.
   // CP437 bytes with FF runs expanded, in the current colour (or `attr`);
   // cut at the window's right edge.
   void text(int row, int col, std::string_view bytes);
@@ -251,7 +254,6 @@ class Screens {
   struct OpenScreen;
   struct FieldState;
   class Editor;
-  friend class Editor;
 
   OpenScreen& top();
   const OpenScreen& top() const;
@@ -267,7 +269,7 @@ class Screens {
   void load_help();
 
   Terminal& term_;
-  std::vector<std::unique_ptr<OpenScreen>> stack_;
+  std::vector<std::unique_ptr<OpenScreen>> stack_;  // [0] is the terminal itself
   std::vector<int> alerts_;
   Attr color_ = 0x07;
   std::string help_name_;
@@ -279,7 +281,9 @@ class Screens {
 // Opens a screen for the length of a scope.
 class ScopedScreen {
  public:
-  ScopedScreen(Screens& screens, const ScreenSpec& spec) : screens_(screens) { screens_.open(spec); }
+  ScopedScreen(Screens& screens, const ScreenSpec& spec) : screens_(screens) {
+    screens_.open(spec);
+  }
   ~ScopedScreen() { screens_.close(); }
   ScopedScreen(const ScopedScreen&) = delete;
   ScopedScreen& operator=(const ScopedScreen&) = delete;

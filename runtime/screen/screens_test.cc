@@ -17,7 +17,11 @@ class ScreensTest : public ::testing::Test {
 };
 
 TEST_F(ScreensTest, CloseRestoresWhatLayUnderTheWindow) {
-  static constexpr TextSpec kBackTexts[] = {{.row = 12, .col = 1, .text = "\xFF" "#" "\x50"}};
+  static constexpr TextSpec kBackTexts[] = {{.row = 12,
+                                             .col = 1,
+                                             .text = "\xFF"
+                                                     "#"
+                                                     "\x50"}};
   static constexpr ScreenSpec kBack{.base = 0x1F, .texts = kBackTexts};
   static constexpr TextSpec kWinTexts[] = {{.row = 1, .col = 1, .text = "WINDOW"}};
   static constexpr ScreenSpec kWin{.rows = 5, .cols = 20, .base = 0x4E, .texts = kWinTexts};
@@ -50,9 +54,16 @@ TEST_F(ScreensTest, WindowsAtAPlaceDrawRelativeToTheirCorner) {
   static constexpr TextSpec kTexts[] = {
       {.row = 2, .col = 3, .text = "ab"},
       {.row = 3, .text = "MID", .centered = true},
-      {.row = 4, .col = 1, .text = "\xFF" "=" "\x0A", .attr = 0x0C, .repeat = 2},
+      {.row = 4,
+       .col = 1,
+       .text = "\xFF"
+               "="
+               "\x0A",
+       .attr = 0x0C,
+       .repeat = 2},
   };
-  static constexpr ScreenSpec kWin{.rows = 6, .cols = 10, .row = 5, .col = 20, .base = 0x30, .texts = kTexts};
+  static constexpr ScreenSpec kWin{
+      .rows = 6, .cols = 10, .row = 5, .col = 20, .base = 0x30, .texts = kTexts};
   s.open(kWin);
   EXPECT_EQ(vt.text_at(6, 22, 2), "ab");
   EXPECT_EQ(vt.text_at(7, 20, 10), "   MID    ");
@@ -65,8 +76,9 @@ TEST_F(ScreensTest, WindowsAtAPlaceDrawRelativeToTheirCorner) {
 }
 
 TEST_F(ScreensTest, BoxesAndDividersJoinWithTees) {
-  static constexpr BoxSpec kBoxes[] = {{.row = 1, .col = 1, .rows = 25, .cols = 80, .style = BoxStyle::kSingle},
-                                {.row = 8, .col = 10, .rows = 4, .cols = 6, .style = BoxStyle::kDouble}};
+  static constexpr BoxSpec kBoxes[] = {
+      {.row = 1, .col = 1, .rows = 25, .cols = 80, .style = BoxStyle::kSingle},
+      {.row = 8, .col = 10, .rows = 4, .cols = 6, .style = BoxStyle::kDouble}};
   static constexpr LineSpec kLines[] = {
       {.row = 6, .col = 1, .length = 80, .joins = BoxStyle::kSingle},
       {.row = 9, .col = 10, .length = 6, .style = BoxStyle::kSingle, .joins = BoxStyle::kDouble},
@@ -92,8 +104,8 @@ TEST_F(ScreensTest, BoxesAndDividersJoinWithTees) {
 }
 
 TEST_F(ScreensTest, FilledBoxesAndBlankAreasUseTheirColours) {
-  static constexpr BoxSpec kBoxes[] = {{.row = 2, .col = 2, .rows = 23, .cols = 78, .style = BoxStyle::kNone,
-                                 .attr = 0x1D}};
+  static constexpr BoxSpec kBoxes[] = {
+      {.row = 2, .col = 2, .rows = 23, .cols = 78, .style = BoxStyle::kNone, .attr = 0x1D}};
   static constexpr ScreenSpec kScreen{.base = 0x07, .boxes = kBoxes};
   s.open(kScreen);
   EXPECT_EQ(vt.attr_at(2, 2), 0x1D);
@@ -113,7 +125,8 @@ TEST_F(ScreensTest, FilledBoxesAndBlankAreasUseTheirColours) {
 TEST_F(ScreensTest, ScrollMovesCharactersAndColoursBothWays) {
   static constexpr ScreenSpec kScreen{};
   s.open(kScreen);
-  for (int r = 1; r <= 4; ++r) s.text(r + 1, 1, std::string(1, static_cast<char>('0' + r)), static_cast<Attr>(r));
+  for (int r = 1; r <= 4; ++r)
+    s.text(r + 1, 1, std::string(1, static_cast<char>('0' + r)), static_cast<Attr>(r));
   s.set_color(0x70);
   s.scroll(2, 1, 4, 3, 1);  // rows 2..5 up by one
   EXPECT_EQ(vt.text_at(2, 1, 1), "2");
@@ -140,6 +153,59 @@ TEST_F(ScreensTest, AWindowReachingPastTheTerminalIsCutNotOverrun) {
   EXPECT_EQ(vt.text_at(24, 70, 3), "   ");
   s.close();
   EXPECT_EQ(vt.attr_at(25, 80), 0x07);
+}
+
+TEST_F(ScreensTest, WithNoScreenOpenDrawingGoesToTheWholeTerminal) {
+  EXPECT_EQ(s.depth(), 0);
+  s.set_colors(7, 0);
+  s.blank(1, 1, 25, 80);
+  s.text(25, 75, "EDGE!!");
+  EXPECT_EQ(vt.text_at(25, 75, 6), "EDGE!!");
+  s.set_colors(15, 1);
+  s.center(12, "HELLO");
+  EXPECT_EQ(vt.text_at(12, 38, 5), "HELLO");
+  EXPECT_EQ(vt.attr_at(12, 38), 0x1F);
+  s.reset_colors();
+  EXPECT_EQ(s.color(), 0x07);
+  EXPECT_EQ(s.key(), 0);
+  EXPECT_EQ(s.field_count(), 0);
+}
+
+TEST_F(ScreensTest, DisplaysShowTheirVariablesAndAreNotWorked) {
+  static constexpr Choice kYesNo[] = {{.text = "YES"}, {.text = "NO"}};
+  static constexpr FieldSpec kDisplays[] = {
+      {.kind = FieldKind::kText, .row = 5, .col = 26, .width = 30, .attr = 0x1E},
+      {.kind = FieldKind::kNumber, .row = 8, .col = 11, .mask = "zzz9"},
+      {.kind = FieldKind::kOption, .row = 9, .col = 11, .items = kYesNo},
+      {.kind = FieldKind::kDate, .row = 10, .col = 11},
+  };
+  static constexpr FieldSpec kFields[] = {{.kind = FieldKind::kPause, .row = 1, .col = 1}};
+  static constexpr ScreenSpec kSpec{.fields = kFields, .displays = kDisplays};
+  std::string message = "     Record will be Added";
+  Short year;
+  year = 1957;
+  String<1> flag;
+  flag = "Y";
+  Long day;
+  day = *DayNumber(1957, 10, 4);
+  s.open(kSpec);
+  s.bind_display(1, VarRef::Of(message, 30));
+  s.bind_display(2, VarRef::Of(year));
+  s.bind_display(3, VarRef::Of(flag));
+  s.bind_display(4, VarRef::Of(day));
+  s.show();
+  EXPECT_EQ(vt.text_at(5, 26, 30), "     Record will be Added     ");
+  EXPECT_EQ(vt.attr_at(5, 26), 0x1E);
+  EXPECT_EQ(vt.text_at(8, 11, 4), "1957");
+  EXPECT_EQ(vt.text_at(9, 11, 8), "Y       ");  // the value, not the items
+  EXPECT_EQ(vt.text_at(10, 11, 10), "10/04/1957");
+  message = "CREATES DUPLICATE ENTRY";
+  s.show_display(1);
+  EXPECT_EQ(vt.text_at(5, 26, 30), "CREATES DUPLICATE ENTRY       ");
+  // Accept works the one field; the displays are never visited.
+  vt.type('k');
+  EXPECT_EQ(s.accept(), 'k');
+  EXPECT_EQ(s.field(), 1);
 }
 
 TEST_F(ScreensTest, KeyboardAndClockComeFromTheTerminal) {

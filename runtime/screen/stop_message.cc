@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/screen/keys.h"
 #include "runtime/screen/colors.h"
+#include "runtime/screen/keys.h"
 
 namespace dk {
 namespace {
@@ -38,7 +38,8 @@ StopChoice StopMessage(Screens& screens, std::string_view text, const std::funct
   std::vector<std::string> lines = Wrap(text);
   int rows = static_cast<int>(lines.size()) + 6;
   const Attr attr = RoleAttr(ColorRole::kStopMessage);
-  const BoxSpec frame[] = {{.rows = rows, .cols = kStopCols, .style = BoxStyle::kDouble, .attr = attr}};
+  const BoxSpec frame[] = {
+      {.rows = rows, .cols = kStopCols, .style = BoxStyle::kDouble, .attr = attr}};
   const ScreenSpec spec{.rows = rows, .cols = kStopCols, .base = attr, .boxes = frame};
   Terminal& term = screens.terminal();
   screens.open(spec);

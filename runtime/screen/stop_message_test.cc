@@ -14,7 +14,11 @@ class StopMessageTest : public ::testing::Test {
     s.open(kBack);
     before = vt.dump();
   }
-  static constexpr TextSpec kTexts[] = {{.row = 12, .col = 1, .text = "\xFF" "-" "\x50"}};
+  static constexpr TextSpec kTexts[] = {{.row = 12,
+                                         .col = 1,
+                                         .text = "\xFF"
+                                                 "-"
+                                                 "\x50"}};
   static constexpr ScreenSpec kBack{.texts = kTexts};
   SnapshotTerminal vt;
   Screens s{vt};
@@ -48,10 +52,12 @@ TEST_F(StopMessageTest, ShowsTheTextAndTheKeysWhileWaiting) {
 
 TEST_F(StopMessageTest, LongTextsAreBrokenIntoLinesNotCut) {
   vt.type(key::kEnter);
-  std::string text = "PLAYER: THE FILE IS NOT ONE OF OURS OR IS DAMAGED: ITS HEADER NAMES ANOTHER LAYOUT";
+  std::string text =
+      "PLAYER: THE FILE IS NOT ONE OF OURS OR IS DAMAGED: ITS HEADER NAMES ANOTHER LAYOUT";
   (void)StopMessage(s, text, quit);
   const std::string& shot = vt.shots().at(0);
-  EXPECT_NE(shot.find("PLAYER: THE FILE IS NOT ONE OF OURS OR IS DAMAGED: ITS"), std::string::npos) << shot;
+  EXPECT_NE(shot.find("PLAYER: THE FILE IS NOT ONE OF OURS OR IS DAMAGED: ITS"), std::string::npos)
+      << shot;
   EXPECT_NE(shot.find("HEADER NAMES ANOTHER LAYOUT"), std::string::npos) << shot;
   EXPECT_EQ(vt.dump(), before);
 }
@@ -72,8 +78,13 @@ TEST_F(StopMessageTest, ContinuingAgainAndAgainShowsItEachTime) {
 }
 
 TEST_F(StopMessageTest, TheStopHandlerShowsTheLabelAndTheErrorText) {
-  static constexpr FileDecl kDecl{.file_name = "PLAYER.DAT", .prefix = "PLA", .label = "PLAYER: ", .record_size = 1,
-                                    .fields = {}, .keys = {}, .memo = {}};
+  static constexpr FileDecl kDecl{.file_name = "PLAYER.DAT",
+                                  .prefix = "PLA",
+                                  .label = "PLAYER: ",
+                                  .record_size = 1,
+                                  .fields = {},
+                                  .keys = {},
+                                  .memo = {}};
   DataDir::StopHandler handler = MakeStopHandler(s, quit);
   vt.type(key::kEsc);
   handler(kDecl, Status::Error(ErrorCode::kAccessDenied));

@@ -69,8 +69,9 @@ class Terminal {
   virtual int64_t monotonic_ms() = 0;
 
   // ---- Handing the terminal to another program ---------------------------------
-  // suspend() gives the real terminal back to its normal state (a child
-  // program runs there); resume() takes it again and redraws the grid.
+  // suspend() gives the real terminal back to its normal state, blank and
+  // with the cursor on its last row (a child program runs there); resume()
+  // takes it again and redraws the grid.
   virtual void suspend() = 0;
   virtual void resume() = 0;
 

@@ -31,7 +31,8 @@ constexpr int kMaxPow = 17;
 std::optional<int64_t> ScaleUp(int64_t value, int up) {
   if (up > kMaxPow) return value == 0 ? std::optional<int64_t>(0) : std::nullopt;
   int64_t f = kPow10[up];
-  if (value > std::numeric_limits<int64_t>::max() / f || value < std::numeric_limits<int64_t>::min() / f)
+  if (value > std::numeric_limits<int64_t>::max() / f ||
+      value < std::numeric_limits<int64_t>::min() / f)
     return std::nullopt;
   return value * f;
 }
@@ -89,12 +90,18 @@ bool VarRef::set_text(std::string_view bytes) {
 int64_t VarRef::scaled(int decimals) const {
   auto from_integer = [&](int64_t v) { return ScaleUp(v, decimals).value_or(0); };
   switch (type_) {
-    case VarType::kLong: return from_integer(static_cast<const Long*>(ptr_)->get());
-    case VarType::kShort: return from_integer(static_cast<const Short*>(ptr_)->get());
-    case VarType::kByte: return from_integer(static_cast<const Byte*>(ptr_)->get());
-    case VarType::kInt16: return from_integer(Load<int16_t>(ptr_));
-    case VarType::kInt32: return from_integer(Load<int32_t>(ptr_));
-    case VarType::kInt64: return from_integer(Load<int64_t>(ptr_));
+    case VarType::kLong:
+      return from_integer(static_cast<const Long*>(ptr_)->get());
+    case VarType::kShort:
+      return from_integer(static_cast<const Short*>(ptr_)->get());
+    case VarType::kByte:
+      return from_integer(static_cast<const Byte*>(ptr_)->get());
+    case VarType::kInt16:
+      return from_integer(Load<int16_t>(ptr_));
+    case VarType::kInt32:
+      return from_integer(Load<int32_t>(ptr_));
+    case VarType::kInt64:
+      return from_integer(Load<int64_t>(ptr_));
     case VarType::kDecimal: {
       int64_t raw = DecodeDecimal(static_cast<const unsigned char*>(ptr_), size_);
       if (decimals >= decimals_) return ScaleUp(raw, decimals - decimals_).value_or(0);
@@ -106,7 +113,8 @@ int64_t VarRef::scaled(int decimals) const {
       if (!std::isfinite(s) || std::fabs(s) > 9.2e18) return 0;
       return static_cast<int64_t>(s);
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -149,10 +157,13 @@ bool VarRef::set_scaled(int64_t value, int decimals) {
       if (!fits(INT32_MIN, INT32_MAX)) return false;
       Store(ptr_, static_cast<int32_t>(v));
       return true;
-    case VarType::kInt64: Store(ptr_, v); return true;
+    case VarType::kInt64:
+      Store(ptr_, v);
+      return true;
     case VarType::kDecimal:
       return EncodeDecimal(static_cast<unsigned char*>(ptr_), digits_, decimals_, v);
-    default: return false;
+    default:
+      return false;
   }
 }
 

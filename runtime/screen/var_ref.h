@@ -47,12 +47,16 @@ class VarRef {
 
   // ---- Makers -----------------------------------------------------------------
   template <int N>
-  static VarRef Of(String<N>& s) { return VarRef(VarType::kChars, s.bytes.data(), N); }
+  static VarRef Of(String<N>& s) {
+    return VarRef(VarType::kChars, s.bytes.data(), N);
+  }
   static VarRef Of(std::span<char> chars) {
     return VarRef(VarType::kChars, chars.data(), static_cast<int>(chars.size()));
   }
   // `max_size` bytes at most (0: no limit).
-  static VarRef Of(std::string& s, int max_size = 0) { return VarRef(VarType::kStdString, &s, max_size); }
+  static VarRef Of(std::string& s, int max_size = 0) {
+    return VarRef(VarType::kStdString, &s, max_size);
+  }
   static VarRef Of(Long& v) { return VarRef(VarType::kLong, &v, 4); }
   static VarRef Of(Short& v) { return VarRef(VarType::kShort, &v, 2); }
   static VarRef Of(Byte& v) { return VarRef(VarType::kByte, &v, 1); }
@@ -131,16 +135,22 @@ class MemberRef {
   bool empty() const { return resolve_ == nullptr; }
   // True if the member belongs to struct Obj.
   template <class Obj>
-  bool of() const { return tag_ == &detail::kTypeTag<Obj>; }
+  bool of() const {
+    return tag_ == &detail::kTypeTag<Obj>;
+  }
   // The member of `obj`; an unbound VarRef when the member is not one of Obj's.
   template <class Obj>
-  VarRef bind(Obj& obj) const { return of<Obj>() ? resolve_(&obj) : VarRef(); }
+  VarRef bind(Obj& obj) const {
+    return of<Obj>() ? resolve_(&obj) : VarRef();
+  }
 
  private:
   using Resolver = VarRef (*)(void*);
   constexpr MemberRef(Resolver r, const void* tag) : resolve_(r), tag_(tag) {}
   template <class Obj, auto M>
-  static VarRef Resolve(void* obj) { return VarRef::Of(static_cast<Obj*>(obj)->*M); }
+  static VarRef Resolve(void* obj) {
+    return VarRef::Of(static_cast<Obj*>(obj)->*M);
+  }
 
   Resolver resolve_ = nullptr;
   const void* tag_ = nullptr;

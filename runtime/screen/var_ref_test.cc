@@ -30,7 +30,7 @@ TEST(VarRef, NumbersRefuseWhatDoesNotFit) {
   EXPECT_TRUE(a.set_scaled(300, 3));
   EXPECT_EQ(a.scaled(3), 300);
   EXPECT_FALSE(a.set_scaled(1000, 3));
-  EXPECT_TRUE(a.set_scaled(5, 1));     // .5 -> .500
+  EXPECT_TRUE(a.set_scaled(5, 1));  // .5 -> .500
   EXPECT_EQ(avg.scaled(), 500);
 
   int choice = 0;

@@ -344,8 +344,11 @@ TEST(TerminalEndToEnd, HandsTheTerminalToAChildAndRedrawsExactly) {
 
   ASSERT_TRUE(s.send_keys({"F2"}));
   ASSERT_TRUE(s.wait_for("CHILD RUNNING")) << s.capture();
+  // The child has a blank screen of its own (never the screen the user had
+  // before keyecho started), its output starting on the last row.
   EXPECT_EQ(s.capture().find("KEY ECHO"), std::string::npos) << s.capture();
-  EXPECT_EQ(s.query("#{alternate_on}"), "0");
+  EXPECT_EQ(s.query("#{alternate_on}"), "1");
+  EXPECT_NE(s.capture_row(24).find("CHILD RUNNING"), std::string::npos) << s.capture();
   // The child reads its own line; none of it reaches keyecho.
   ASSERT_TRUE(s.send_text("abc"));
   ASSERT_TRUE(s.send_keys({"Enter"}));

@@ -15,49 +15,17 @@ constexpr int kPreMenuField = 2;
 
 }  // namespace
 
-MenuScreen::MenuScreen(const MenuDecl& menu) {
-  // Fills of a visible character are drawn as runs (FF, character, count)
-  // on each row; blank fills as boxes without a frame.
+MenuScreen::MenuScreen(const MenuDecl& menu) : menu_(menu) {
+  // Each fill is a run (FF, character, count) repeated on its rows.
   runs_.reserve(menu.fills.size());
   for (const MenuFill& fill : menu.fills) {
-    int cols = fill.right - fill.left + 1;
-    int rows = fill.bottom - fill.top + 1;
-    if (fill.ch == ' ') {
-      boxes_.push_back({.row = fill.top,
-                        .col = fill.left,
-                        .rows = rows,
-                        .cols = cols,
-                        .style = BoxStyle::kNone,
-                        .attr = fill.colour,
-                        .fill = true});
-    } else {
-      runs_.push_back(std::string{'\xFF', fill.ch, static_cast<char>(cols)});
-      texts_.push_back({.row = fill.top,
-                        .col = fill.left,
-                        .text = runs_.back(),
-                        .attr = fill.colour,
-                        .repeat = rows});
-    }
+    runs_.push_back(std::string{'\xFF', fill.ch, static_cast<char>(fill.right - fill.left + 1)});
+    fills_.push_back({.row = fill.top,
+                      .col = fill.left,
+                      .text = runs_.back(),
+                      .attr = fill.colour,
+                      .repeat = fill.bottom - fill.top + 1});
   }
-  for (const MenuFrame& frame : menu.frames) {
-    int cols = frame.right - frame.left + 1;
-    boxes_.push_back({.row = frame.top,
-                      .col = frame.left,
-                      .rows = frame.bottom - frame.top + 1,
-                      .cols = cols,
-                      .style = StyleOf(frame.line),
-                      .attr = frame.colour});
-    if (frame.divider_row != 0) {
-      lines_.push_back({.row = frame.divider_row,
-                        .col = frame.left,
-                        .length = cols,
-                        .style = StyleOf(frame.line),
-                        .joins = StyleOf(frame.line),
-                        .attr = frame.colour});
-    }
-  }
-  for (const MenuText& text : menu.texts)
-    texts_.push_back({.row = text.row, .col = text.col, .text = text.text, .attr = text.colour});
   for (const MenuItem& item : menu.items)
     choices_.push_back({.text = item.text, .row = item.row, .col = item.col, .attr = item.colour});
 
@@ -70,12 +38,31 @@ MenuScreen::MenuScreen(const MenuDecl& menu) {
   fields_.push_back(
       {.kind = FieldKind::kMenu, .row = first.row, .col = first.col, .items = choices_});
 
-  spec_ = ScreenSpec{.base = menu.base_colour,
-                     .help_id = menu.help_id,
-                     .boxes = boxes_,
-                     .lines = lines_,
-                     .texts = texts_,
-                     .fields = fields_};
+  spec_ = ScreenSpec{
+      .base = menu.base_colour, .help_id = menu.help_id, .texts = fills_, .fields = fields_};
+}
+
+void MenuScreen::draw(Screens& screens) const {
+  auto colour = [&](Attr attr) { return attr != 0 ? attr : menu_.base_colour; };
+  for (const MenuFrame& frame : menu_.frames) {
+    int cols = frame.right - frame.left + 1;
+    screens.box({.row = frame.top,
+                 .col = frame.left,
+                 .rows = frame.bottom - frame.top + 1,
+                 .cols = cols,
+                 .style = StyleOf(frame.line),
+                 .attr = colour(frame.colour)});
+    if (frame.divider_row != 0) {
+      screens.line({.row = frame.divider_row,
+                    .col = frame.left,
+                    .length = cols,
+                    .style = StyleOf(frame.line),
+                    .joins = StyleOf(frame.line),
+                    .attr = colour(frame.colour)});
+    }
+  }
+  for (const MenuText& text : menu_.texts)
+    screens.text(text.row, text.col, text.text, colour(text.colour));
 }
 
 void RunMenu(MenuHost& host, const MenuDecl& menu) {
@@ -83,6 +70,7 @@ void RunMenu(MenuHost& host, const MenuDecl& menu) {
   MenuScreen screen(menu);
   int choice = 0;  // the menu field's value: emptied on open
   ScopedScreen open(screens, screen.spec());
+  screen.draw(screens);
   screens.bind(screen.menu_field(), VarRef::Of(choice));
   screens.hide_cursor();
   screens.show();

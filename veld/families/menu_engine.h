@@ -33,9 +33,12 @@ class MenuHost {
 // Works the menu until it is left. REQUIRES: the menu has at least one item.
 void RunMenu(MenuHost& host, const MenuDecl& menu);
 
-// The screen declaration of a menu: its drawing and fields (one menu field
-// for kMenuOnly; two hidden fields then the menu field for kLeadingFields).
-// The spec points into the object, which must outlive its use.
+// The screen of a menu: its fields (one menu field for kMenuOnly; two hidden
+// fields then the menu field for kLeadingFields) and its drawing. The screen
+// services draw a declaration's boxes before its texts, while a menu's fills
+// (runs of a character) come before its frames: so the spec holds the fills
+// and draw() adds frames and texts once the screen is open. The spec points
+// into the object, which must outlive its use.
 class MenuScreen {
  public:
   explicit MenuScreen(const MenuDecl& menu);
@@ -43,14 +46,15 @@ class MenuScreen {
   MenuScreen& operator=(const MenuScreen&) = delete;
 
   const ScreenSpec& spec() const { return spec_; }
+  // Draws the frames and texts on the open screen, in the declared order.
+  void draw(Screens& screens) const;
   // Number of the menu field (1 or 3).
   int menu_field() const { return menu_field_; }
 
  private:
+  const MenuDecl& menu_;
   std::vector<std::string> runs_;  // FF runs of the fills, kept for the texts' views
-  std::vector<BoxSpec> boxes_;
-  std::vector<LineSpec> lines_;
-  std::vector<TextSpec> texts_;
+  std::vector<TextSpec> fills_;
   std::vector<Choice> choices_;
   std::vector<FieldSpec> fields_;
   ScreenSpec spec_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,44 @@ TEST_F(MenuEngineTest, DrawsFrameTitleAndItemColours) {
   EXPECT_EQ(s.attr_at(14, 25), 0x30);
   EXPECT_EQ(s.attr_at(12, 10), 0x0B);
   EXPECT_EQ(s.attr_at(3, 37), 0x0B);
+}
+
+// A terminal that keeps the screen as it stood at the first key read.
+struct FirstScreenTerminal : VirtualTerminal {
+  int read_key(int timeout_ms) override {
+    if (!first) first = std::make_unique<VirtualTerminal>(*this);
+    return VirtualTerminal::read_key(timeout_ms);
+  }
+  std::unique_ptr<VirtualTerminal> first;
+};
+
+TEST(MenuDrawing, FillsThenFramesThenTexts) {
+  // A shaded screen with a clear window framed at its edge: each layer
+  // stays visible over the one declared before it.
+  static constexpr MenuFill kFills[] = {{1, 1, 25, 80, '\xB2'}, {5, 20, 12, 50, ' ', 0x1F}};
+  static constexpr MenuFrame kWindow[] = {{.top = 5, .left = 20, .bottom = 12, .right = 50}};
+  static constexpr MenuText kTitle[] = {{5, 30, "TITLE"}};
+  static constexpr MenuItem kOne[] = {{"X. Exit", 8, 30, 0, Leave()}};
+  static constexpr MenuDecl kShaded{.name = "SHADED",
+                                    .base_colour = 0x0A,
+                                    .fills = kFills,
+                                    .frames = kWindow,
+                                    .texts = kTitle,
+                                    .items = kOne};
+  FirstScreenTerminal term;
+  RecordingHost host(term);
+  term.type(key::kEnter);
+  RunMenu(host, kShaded);
+  ASSERT_NE(term.first, nullptr);
+  const VirtualTerminal& seen = *term.first;
+  EXPECT_EQ(seen.text_at(1, 1, 1), "\u2593");
+  EXPECT_EQ(seen.attr_at(1, 1), 0x0A);
+  EXPECT_EQ(seen.text_at(5, 19, 1), "\u2593");
+  EXPECT_EQ(seen.text_at(5, 20, 1), "\u250C");  // the frame over the clear window
+  EXPECT_EQ(seen.text_at(12, 50, 1), "\u2518");
+  EXPECT_EQ(seen.text_at(5, 30, 5), "TITLE");  // the title over the frame
+  EXPECT_EQ(seen.text_at(6, 21, 1), " ");
+  EXPECT_EQ(seen.attr_at(6, 21), 0x1F);
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ constexpr ListColumn kInventoryColumns[] = {
      .mask = "zzzzzzz9"},
 };
 
+// A season's team shows as far as the column after it leaves room.
 constexpr ListColumn kPitchingColumns[] = {
     {.heading = "Year", .field = "STA:YEAR", .col = 2, .width = 4, .kind = kNumber, .mask = "zzz9"},
     {.heading = "Team", .field = "STA:TEAM", .col = 7, .width = 5},
@@ -88,7 +89,7 @@ constexpr ListColumn kPitchingColumns[] = {
 
 constexpr ListColumn kBattingColumns[] = {
     {.heading = "Year", .field = "STA:YEAR", .col = 2, .width = 4, .kind = kNumber, .mask = "zzz9"},
-    {.heading = "Team", .field = "STA:TEAM", .col = 8, .width = 5},
+    {.heading = "Team", .field = "STA:TEAM", .col = 8, .width = 6},
     {.heading = "PCT", .field = "STA:SN1", .col = 14, .width = 4, .kind = kNumber, .mask = ".999"},
     {.heading = "G", .field = "STA:SB1", .col = 20, .width = 3, .kind = kNumber, .mask = "zz9"},
     {.heading = "AB", .field = "STA:SB2", .col = 25, .width = 3, .kind = kNumber, .mask = "zz9"},
@@ -167,42 +168,46 @@ constexpr ListColumn kSetColumns[] = {
      .mask = "zz9"},
 };
 
+// The card's number and year stand together under "Card Year".
 constexpr ListColumn kPersonalValueColumns[] = {
     {.heading = "Value", .field = "PER:VALUE", .col = 4, .width = 30},
     {.heading = "Player", .field = "PER:LASTNAME", .col = 35, .width = 20},
     {.heading = "Card Year",
-     .field = "CAR:YEAR",
+     .field = "CAR:CARDNUMB",
      .col = 56,
      .width = 4,
      .kind = kNumber,
      .mask = "zzz9"},
-    {.heading = "Label", .field = "INV:LABEL", .col = 66, .width = 5},
-    {.heading = "Cond", .field = "INV:COND", .col = 72, .width = 4},
+    {.heading = "", .field = "CAR:YEAR", .col = 61, .width = 4, .kind = kNumber, .mask = "zzz9"},
+    {.heading = "Label", .field = "INV:LABEL", .col = 67, .width = 5},
+    {.heading = "Cond", .field = "INV:COND", .col = 74, .width = 4},
 };
 
+// The card's number and year stand together under "Card Year".
 constexpr ListColumn kMarketValueColumns[] = {
     {.heading = "Purchased", .field = "MVA:PURDATE", .col = 3, .width = 10, .kind = kDate},
     {.heading = "Price",
      .field = "MVA:PURPRICE",
      .col = 14,
-     .width = 8,
+     .width = 11,
      .kind = kNumber,
-     .mask = "zzzz9.99"},
+     .mask = "zzzz,zz9.99"},
     {.heading = "Current",
      .field = "MVA:CURVAL",
-     .col = 23,
-     .width = 8,
+     .col = 26,
+     .width = 11,
      .kind = kNumber,
-     .mask = "zzzz9.99"},
-    {.heading = "Player", .field = "MVA:LASTNAME", .col = 32, .width = 20},
+     .mask = "zzzz,zz9.99"},
+    {.heading = "Player", .field = "MVA:LASTNAME", .col = 38, .width = 20},
     {.heading = "Card Year",
-     .field = "CAR:YEAR",
-     .col = 53,
+     .field = "CAR:CARDNUMB",
+     .col = 59,
      .width = 4,
      .kind = kNumber,
      .mask = "zzz9"},
-    {.heading = "Label", .field = "INV:LABEL", .col = 63, .width = 5},
-    {.heading = "Cond", .field = "INV:COND", .col = 69, .width = 4},
+    {.heading = "", .field = "CAR:YEAR", .col = 64, .width = 4, .kind = kNumber, .mask = "zzz9"},
+    {.heading = "Label", .field = "INV:LABEL", .col = 69, .width = 5},
+    {.heading = "Cond", .field = "INV:COND", .col = 75, .width = 4},
 };
 
 constexpr ListColumn kCardSoldColumns[] = {
@@ -461,10 +466,10 @@ constexpr ListMember kLists[] = {
      .key_calls = kInventoryKeys},
     With(Filtered(PlayerList("PITCH_STAT", "VELD44", "PITCHER STATISTICS SELECTION"),
                   {"PLA:PITCHYN", "Y"}),
-         ListTarget::kNextList, "ENT_PITSTAT"),
+         ListTarget::kNextList, "ENT_PITSTAT", kNewPlayer),
     With(Filtered(PlayerList("OTH_STAT", "VELD43", "ALL OTHER PLAYERS STATISTICS SELECTION"),
                   {"PLA:PITCHYN", "N"}),
-         ListTarget::kNextList, "ENT_OTHNON"),
+         ListTarget::kNextList, "ENT_OTHNON", kNewPlayer),
     // The season lists: the totals line below the seasons is a placeholder
     // until the statistics rules are built.
     {.name = "ENT_PITSTAT",
@@ -671,6 +676,7 @@ constexpr ListMember kLists[] = {
      .help_id = "VELD75",
      .title = "PRICE GUIDE SELECTION",
      .title_col = Centred("PRICE GUIDE SELECTION"),
+     .over_title = "ITEMS SOLD",
      .file = "PRGUIDES.DAT",
      .key = "PRG:PRG_KEY",
      .rows = 20,

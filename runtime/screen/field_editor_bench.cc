@@ -18,22 +18,35 @@ struct Person {
   Decimal<7, 2> value;
 };
 
-constexpr BoxSpec kBoxes[] = {{.row = 2, .col = 2, .rows = 23, .cols = 78, .style = BoxStyle::kNone, .attr = 0x1D}};
-constexpr TextSpec kTexts[] = {{.row = 1, .col = 1, .text = "\xFF\xB2\x50"},
-                               {.row = 2, .col = 1, .text = "\xB2", .repeat = 23},
-                               {.row = 2, .col = 80, .text = "\xB2", .repeat = 23},
-                               {.row = 25, .col = 1, .text = "\xFF\xB2\x50"},
-                               {.row = 2, .col = 28, .text = "PLAYER INFORMATION DISPLAY", .attr = 0x1D}};
+constexpr BoxSpec kBoxes[] = {
+    {.row = 2, .col = 2, .rows = 23, .cols = 78, .style = BoxStyle::kNone, .attr = 0x1D}};
+constexpr TextSpec kTexts[] = {
+    {.row = 1, .col = 1, .text = "\xFF\xB2\x50"},
+    {.row = 2, .col = 1, .text = "\xB2", .repeat = 23},
+    {.row = 2, .col = 80, .text = "\xB2", .repeat = 23},
+    {.row = 25, .col = 1, .text = "\xFF\xB2\x50"},
+    {.row = 2, .col = 28, .text = "PLAYER INFORMATION DISPLAY", .attr = 0x1D}};
 constexpr FieldSpec kFields[] = {
     {.kind = FieldKind::kHidden},
-    {.kind = FieldKind::kText, .row = 8, .col = 34, .flags = FieldFlag::kUpper | FieldFlag::kLeftJustify,
+    {.kind = FieldKind::kText,
+     .row = 8,
+     .col = 34,
+     .flags = FieldFlag::kUpper | FieldFlag::kLeftJustify,
      .var = MemberRef::Of<&Person::last>()},
     {.kind = FieldKind::kText, .row = 9, .col = 34, .var = MemberRef::Of<&Person::first>()},
     {.kind = FieldKind::kText, .row = 10, .col = 34, .var = MemberRef::Of<&Person::middle>()},
     {.kind = FieldKind::kText, .row = 11, .col = 34, .var = MemberRef::Of<&Person::nick>()},
-    {.kind = FieldKind::kNumber, .row = 12, .col = 34, .mask = "zz9", .var = MemberRef::Of<&Person::weight>()},
+    {.kind = FieldKind::kNumber,
+     .row = 12,
+     .col = 34,
+     .mask = "zz9",
+     .var = MemberRef::Of<&Person::weight>()},
     {.kind = FieldKind::kDate, .row = 13, .col = 34, .var = MemberRef::Of<&Person::born>()},
-    {.kind = FieldKind::kNumber, .row = 14, .col = 34, .mask = "zzzz,zz9.99", .var = MemberRef::Of<&Person::value>()},
+    {.kind = FieldKind::kNumber,
+     .row = 14,
+     .col = 34,
+     .mask = "zzzz,zz9.99",
+     .var = MemberRef::Of<&Person::value>()},
     {.kind = FieldKind::kHidden},
 };
 constexpr ScreenSpec kScreen{.base = 0x07, .boxes = kBoxes, .texts = kTexts, .fields = kFields};
@@ -63,7 +76,8 @@ void BM_TypeAForm(benchmark::State& state) {
   int64_t keys = 0;
   for (auto _ : state) {
     s.select(1);
-    for (std::string_view t : {"ruth", "george", "herman", "babe", "215", "02061895", "1234567.89"}) {
+    for (std::string_view t :
+         {"ruth", "george", "herman", "babe", "215", "02061895", "1234567.89"}) {
       vt.type_text(t);
       vt.type(key::kEnter);
       keys += static_cast<int64_t>(t.size()) + 1;
@@ -71,7 +85,8 @@ void BM_TypeAForm(benchmark::State& state) {
     while (s.accept() != key::kReject && s.field() != 9) {
     }
   }
-  state.counters["keys/s"] = benchmark::Counter(static_cast<double>(keys), benchmark::Counter::kIsRate);
+  state.counters["keys/s"] =
+      benchmark::Counter(static_cast<double>(keys), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TypeAForm);
 
