@@ -4,7 +4,7 @@ namespace dk::logo {
 namespace {
 
 // The whole text screen, for the message that no video setting was made.
-constexpr ScreenSpec kMessageScreen{.base = MakeAttr(7, 0)};
+constexpr ScreenLayout kMessageScreen{.base = MakeAttr(7, 0)};
 
 }  // namespace
 

@@ -26,17 +26,17 @@ void DeletePassRecords(RecordFile& file, KeyRef key, const FieldDecl& field,
 
 // The rebuild window: 14 rows by 43 columns, double frame, the count in
 // its number field.
-constexpr BoxSpec kRebuildFrame[] = {
+constexpr BoxLayout kRebuildFrame[] = {
     {.row = 1, .col = 1, .rows = 14, .cols = 43, .style = BoxStyle::kDouble}};
-constexpr TextSpec kRebuildTexts[] = {
+constexpr TextLayout kRebuildTexts[] = {
     {.row = 4, .col = 10, .text = "THIS PROCESS WILL TAKE A"},
     {.row = 6, .col = 10, .text = "FEW MINUTES.  BE PATIENT."},
     {.row = 8, .col = 6, .text = "CURRENTLY REBUILDING FILE"},
     {.row = 8, .col = 35, .text = "OF 23"},
 };
-constexpr FieldSpec kRebuildCount[] = {
+constexpr FieldLayout kRebuildCount[] = {
     {.kind = FieldKind::kNumber, .row = 8, .col = 32, .mask = "z9"}};
-constexpr ScreenSpec kRebuildWindow{.rows = 14,
+constexpr ScreenLayout kRebuildWindow{.rows = 14,
                                     .cols = 43,
                                     .base = 0x07,
                                     .help_id = "VELD02",

@@ -18,7 +18,7 @@
 namespace dk::veld {
 namespace {
 
-constexpr ScreenSpec kBlankScreen{.base = 0x07};
+constexpr ScreenLayout kBlankScreen{.base = 0x07};
 
 constexpr std::array kBatchFiles = {
     BatchFile{.file_name = "RVELD.BAT", .program = "rveld", .what = "the reports program"},

@@ -25,8 +25,8 @@ constexpr std::array<std::string_view, 10> kGreeting = {
     "Your collection files are being checked - one moment, please.",
 };
 
-constexpr std::array<TextSpec, 10> GreetingTexts() {
-  std::array<TextSpec, 10> texts{};
+constexpr std::array<TextLayout, 10> GreetingTexts() {
+  std::array<TextLayout, 10> texts{};
   for (size_t k = 0; k < kGreeting.size(); ++k)
     texts[k] = {.row = 3 + 2 * static_cast<int>(k), .col = 16, .text = kGreeting[k]};
   return texts;
@@ -34,9 +34,9 @@ constexpr std::array<TextSpec, 10> GreetingTexts() {
 constexpr std::array kGreetingTexts = GreetingTexts();
 
 // White on blue over the whole screen (opening it paints the background).
-constexpr ScreenSpec kGreetingScreen{.base = 0x1F, .texts = kGreetingTexts};
+constexpr ScreenLayout kGreetingScreen{.base = 0x1F, .texts = kGreetingTexts};
 // The program's own screen under every other: white on black, blank.
-constexpr ScreenSpec kProgramScreen{.base = 0x07};
+constexpr ScreenLayout kProgramScreen{.base = 0x07};
 
 constexpr std::string_view kHelpFile = "VELD.HLP";
 

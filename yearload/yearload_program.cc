@@ -22,7 +22,7 @@ struct Yearload {
 };
 
 // Opens a window, waits for any key and closes it again.
-void ShowWindowAndWait(Screens& screens, const ScreenSpec& window) {
+void ShowWindowAndWait(Screens& screens, const ScreenLayout& window) {
   screens.open(window);
   screens.hide_cursor();
   screens.refresh();

@@ -66,13 +66,13 @@ TEST(YearloadProgram, EveryScreenHasItsHelpSectionAndFitsTheTerminal) {
   ASSERT_TRUE(source) << "DK_SOURCE is not set";
   auto help = HelpFile::Load(std::string(source) + "/yearload/YEARLOAD.HLP");
   ASSERT_TRUE(help);
-  const ScreenSpec* screens[] = {&kVerifyScreen,       &kMissingFilesWindow, &kNotLoadedWindow,
+  const ScreenLayout* screens[] = {&kVerifyScreen,       &kMissingFilesWindow, &kNotLoadedWindow,
                                  &kNoStatisticsWindow, &kProcessingWindow,   &kCompleteLines};
-  for (const ScreenSpec* spec : screens) {
-    EXPECT_TRUE(help->section(spec->help_id)) << spec->help_id;
-    for (const TextSpec& t : spec->texts) {
-      EXPECT_LE(t.row, spec->rows) << t.text;
-      EXPECT_LE(t.col + static_cast<int>(t.text.size()) - 1, spec->cols) << t.text;
+  for (const ScreenLayout* layout : screens) {
+    EXPECT_TRUE(help->section(layout->help_id)) << layout->help_id;
+    for (const TextLayout& t : layout->texts) {
+      EXPECT_LE(t.row, layout->rows) << t.text;
+      EXPECT_LE(t.col + static_cast<int>(t.text.size()) - 1, layout->cols) << t.text;
     }
   }
   EXPECT_LE(kNameCol + kNameWidth - 1, kProcessingWindow.cols - 1)

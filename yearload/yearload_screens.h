@@ -2,7 +2,7 @@
 // windows for missing files, the processing window and the completion lines.
 #pragma once
 
-#include "runtime/screen/screen_spec.h"
+#include "runtime/screen/screen_layout.h"
 
 namespace dk::yearload {
 
@@ -14,15 +14,15 @@ inline constexpr Attr kProcessingBorder = MakeAttr(14, 0);  // yellow
 inline constexpr Attr kProcessingText = MakeAttr(6, 0);     // brown
 
 // The whole screen while the files are checked.
-inline constexpr TextSpec kVerifyTexts[] = {
+inline constexpr TextLayout kVerifyTexts[] = {
     {.row = 15, .text = "VERIFYING THAT THE STATISTICS INFORMATION EXISTS", .centered = true},
 };
-inline constexpr ScreenSpec kVerifyScreen{.help_id = "YEARLOAD1", .texts = kVerifyTexts};
+inline constexpr ScreenLayout kVerifyScreen{.help_id = "YEARLOAD1", .texts = kVerifyTexts};
 
 // A collection file is missing.
-inline constexpr BoxSpec kMissingFilesFrame[] = {
+inline constexpr BoxLayout kMissingFilesFrame[] = {
     {.rows = 15, .cols = 36, .style = BoxStyle::kDouble, .attr = kWindowFrame}};
-inline constexpr TextSpec kMissingFilesTexts[] = {
+inline constexpr TextLayout kMissingFilesTexts[] = {
     {.row = 3, .col = 6, .text = "Required files were not"},
     {.row = 5, .col = 6, .text = "found in this subdirectory."},
     {.row = 7, .col = 6, .text = "Exit and run the Grandstand"},
@@ -30,7 +30,7 @@ inline constexpr TextSpec kMissingFilesTexts[] = {
     {.row = 11, .col = 6, .text = "program first."},
     {.row = 13, .col = 9, .text = "PRESS ANY KEY TO EXIT", .attr = kWindowFrame},
 };
-inline constexpr ScreenSpec kMissingFilesWindow{.rows = 15,
+inline constexpr ScreenLayout kMissingFilesWindow{.rows = 15,
                                                 .cols = 36,
                                                 .base = kWindowText,
                                                 .help_id = "YEARLOAD1",
@@ -38,9 +38,9 @@ inline constexpr ScreenSpec kMissingFilesWindow{.rows = 15,
                                                 .texts = kMissingFilesTexts};
 
 // UPTEAMS.DAT is missing: the diskette was not installed.
-inline constexpr BoxSpec kNotLoadedFrame[] = {
+inline constexpr BoxLayout kNotLoadedFrame[] = {
     {.rows = 19, .cols = 36, .style = BoxStyle::kDouble, .attr = kWindowFrame}};
-inline constexpr TextSpec kNotLoadedTexts[] = {
+inline constexpr TextLayout kNotLoadedTexts[] = {
     {.row = 3, .col = 6, .text = "It appears that the"},
     {.row = 5, .col = 6, .text = "Statistics Update Disk"},
     {.row = 7, .col = 6, .text = "has not been loaded yet."},
@@ -50,7 +50,7 @@ inline constexpr TextSpec kNotLoadedTexts[] = {
     {.row = 15, .col = 6, .text = "program."},
     {.row = 17, .col = 9, .text = "PRESS ANY KEY TO EXIT", .attr = kWindowFrame},
 };
-inline constexpr ScreenSpec kNotLoadedWindow{.rows = 19,
+inline constexpr ScreenLayout kNotLoadedWindow{.rows = 19,
                                              .cols = 36,
                                              .base = kWindowText,
                                              .help_id = "YEARLOAD1",
@@ -58,9 +58,9 @@ inline constexpr ScreenSpec kNotLoadedWindow{.rows = 19,
                                              .texts = kNotLoadedTexts};
 
 // YRSTATS.DAT is missing.
-inline constexpr BoxSpec kNoStatisticsFrame[] = {
+inline constexpr BoxLayout kNoStatisticsFrame[] = {
     {.rows = 17, .cols = 36, .style = BoxStyle::kDouble, .attr = kWindowFrame}};
-inline constexpr TextSpec kNoStatisticsTexts[] = {
+inline constexpr TextLayout kNoStatisticsTexts[] = {
     {.row = 3, .col = 6, .text = "There was no statistics"},
     {.row = 5, .col = 6, .text = "file found.  You need to"},
     {.row = 7, .col = 6, .text = "purchase the disk and"},
@@ -69,7 +69,7 @@ inline constexpr TextSpec kNoStatisticsTexts[] = {
     {.row = 13, .col = 6, .text = "this option."},
     {.row = 15, .col = 6, .text = "PRESS ANY KEY TO CONTINUE", .attr = kWindowFrame},
 };
-inline constexpr ScreenSpec kNoStatisticsWindow{.rows = 17,
+inline constexpr ScreenLayout kNoStatisticsWindow{.rows = 17,
                                                 .cols = 36,
                                                 .base = kWindowText,
                                                 .help_id = "YEARLOAD1",
@@ -80,15 +80,15 @@ inline constexpr ScreenSpec kNoStatisticsWindow{.rows = 17,
 // as the merge goes on.
 inline constexpr int kYearRow = 8, kYearCol = 11;
 inline constexpr int kNameRow = 10, kNameCol = 11, kNameWidth = 30;
-inline constexpr BoxSpec kProcessingFrame[] = {
+inline constexpr BoxLayout kProcessingFrame[] = {
     {.rows = 12, .cols = 42, .style = BoxStyle::kDouble, .attr = kProcessingBorder}};
-inline constexpr TextSpec kProcessingTexts[] = {
+inline constexpr TextLayout kProcessingTexts[] = {
     {.row = 3, .col = 8, .text = "STATSITICS PROCESSING SCREEN", .attr = kProcessingText},
     {.row = 6, .col = 10, .text = "   CURRENTLY PROCESSING", .attr = kProcessingText},
     {.row = 8, .col = 5, .text = "YEAR: ", .attr = kProcessingText},
     {.row = 10, .col = 3, .text = "PLAYER: ", .attr = kProcessingText},
 };
-inline constexpr ScreenSpec kProcessingWindow{.rows = 12,
+inline constexpr ScreenLayout kProcessingWindow{.rows = 12,
                                               .cols = 42,
                                               .base = kProcessingBase,
                                               .help_id = "VELD100",
@@ -97,11 +97,11 @@ inline constexpr ScreenSpec kProcessingWindow{.rows = 12,
 
 // Rows 22 to 24 of the screen once the merge is done; row 1 (screen row
 // 22) shows how many repeated diskette lines were skipped.
-inline constexpr TextSpec kCompleteTexts[] = {
+inline constexpr TextLayout kCompleteTexts[] = {
     {.row = 2, .text = "UPDATING STATISTICS IS COMPLETE", .centered = true},
     {.row = 3, .text = " PRESS ANY KEY TO EXIT TO MENU", .centered = true},
 };
-inline constexpr ScreenSpec kCompleteLines{
+inline constexpr ScreenLayout kCompleteLines{
     .rows = 3, .cols = 80, .row = 22, .col = 1, .help_id = "VELD100", .texts = kCompleteTexts};
 
 }  // namespace dk::yearload

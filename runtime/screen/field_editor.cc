@@ -37,7 +37,7 @@ class Screens::Editor {
   Editor(Screens& screens, int n)
       : s_(screens),
         n_(n),
-        f_(screens.field_spec(n)),
+        f_(screens.field_layout(n)),
         st_(screens.top().fields[static_cast<size_t>(n - 1)]) {}
 
   // The completion pass on this field: true (and the value stored) when it
@@ -69,7 +69,7 @@ class Screens::Editor {
       int k = s_.term_.read_key();
       if (s_.alerted(k)) return {Move::kAlert, k};
       if (k == key::kF1) {
-        s_.show_help(!f_.help_id.empty() ? f_.help_id : s_.spec().help_id);
+        s_.show_help(!f_.help_id.empty() ? f_.help_id : s_.layout().help_id);
         continue;
       }
       if (k == key::kAccept || k == key::kReject) continue;  // only when alerted
@@ -225,7 +225,7 @@ class Screens::Editor {
       case FieldKind::kListBox: {
         int rows = std::max(f_.rows, 1), lines = std::max(f_.row_lines, 1);
         int cols =
-            f_.width > 0 ? f_.width : std::clamp(s_.spec().cols, 1, kScreenCols) - f_.col + 1;
+            f_.width > 0 ? f_.width : std::clamp(s_.layout().cols, 1, kScreenCols) - f_.col + 1;
         int bar = bar_row();
         for (int r = 1; r <= rows; ++r)
           for (int l = 0; l < lines; ++l)
@@ -658,7 +658,7 @@ class Screens::Editor {
 
   Screens& s_;
   int n_;
-  const FieldSpec& f_;
+  const FieldLayout& f_;
   FieldState& st_;
 };
 
@@ -676,7 +676,7 @@ int Screens::accept() {
     return key;
   };
   for (;;) {
-    if (field_spec(n).kind == FieldKind::kHidden) return complete(n, s.completing ? 0 : s.key);
+    if (field_layout(n).kind == FieldKind::kHidden) return complete(n, s.completing ? 0 : s.key);
     if (s.completing) {
       if (Editor(*this, n).pass()) return complete(n, 0);
       s.completing = false;  // this field needs the user

@@ -18,15 +18,15 @@ struct Person {
   Decimal<7, 2> value;
 };
 
-constexpr BoxSpec kBoxes[] = {
+constexpr BoxLayout kBoxes[] = {
     {.row = 2, .col = 2, .rows = 23, .cols = 78, .style = BoxStyle::kNone, .attr = 0x1D}};
-constexpr TextSpec kTexts[] = {
+constexpr TextLayout kTexts[] = {
     {.row = 1, .col = 1, .text = "\xFF\xB2\x50"},
     {.row = 2, .col = 1, .text = "\xB2", .repeat = 23},
     {.row = 2, .col = 80, .text = "\xB2", .repeat = 23},
     {.row = 25, .col = 1, .text = "\xFF\xB2\x50"},
     {.row = 2, .col = 28, .text = "PLAYER INFORMATION DISPLAY", .attr = 0x1D}};
-constexpr FieldSpec kFields[] = {
+constexpr FieldLayout kFields[] = {
     {.kind = FieldKind::kHidden},
     {.kind = FieldKind::kText,
      .row = 8,
@@ -49,7 +49,7 @@ constexpr FieldSpec kFields[] = {
      .var = MemberRef::Of<&Person::value>()},
     {.kind = FieldKind::kHidden},
 };
-constexpr ScreenSpec kScreen{.base = 0x07, .boxes = kBoxes, .texts = kTexts, .fields = kFields};
+constexpr ScreenLayout kScreen{.base = 0x07, .boxes = kBoxes, .texts = kTexts, .fields = kFields};
 
 void BM_OpenShowClose(benchmark::State& state) {
   VirtualTerminal vt;

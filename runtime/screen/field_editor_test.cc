@@ -22,8 +22,8 @@ constexpr Attr kBar = RoleAttr(ColorRole::kHighlightBar);
 class Accept : public ::testing::Test {
  protected:
   // Opens a screen, alerts the reject and accept keys, as every procedure does.
-  void Open(const ScreenSpec& spec) {
-    s.open(spec);
+  void Open(const ScreenLayout& layout) {
+    s.open(layout);
     s.clear_alerts();
     s.alert(kReject);
     s.alert(kAccept);
@@ -46,13 +46,13 @@ class Accept : public ::testing::Test {
 // ---- Moving between fields -------------------------------------------------------------
 
 // A form's shape: hidden opening field, two data fields, hidden closing field.
-constexpr FieldSpec kFormFields[] = {
+constexpr FieldLayout kFormFields[] = {
     {.kind = FieldKind::kHidden, .row = 5, .col = 60},
     {.kind = FieldKind::kText, .row = 8, .col = 34, .width = 10, .flags = FieldFlag::kRequired},
     {.kind = FieldKind::kText, .row = 9, .col = 34, .width = 10},
     {.kind = FieldKind::kHidden, .row = 9, .col = 45},
 };
-constexpr ScreenSpec kForm{.fields = kFormFields};
+constexpr ScreenLayout kForm{.fields = kFormFields};
 
 class FormAccept : public Accept {
  protected:
@@ -188,8 +188,8 @@ TEST_F(FormAccept, SelectingANumberEndsThePassARelativeSkipDoesNot) {
 TEST_F(FormAccept, EachOpenScreenKeepsItsOwnKeyAndField) {
   (void)s.accept();
   (void)RunText("RUTH");
-  static constexpr FieldSpec kOne[] = {{.kind = FieldKind::kPause, .row = 1, .col = 1}};
-  static constexpr ScreenSpec kOther{.rows = 3, .cols = 10, .fields = kOne};
+  static constexpr FieldLayout kOne[] = {{.kind = FieldKind::kPause, .row = 1, .col = 1}};
+  static constexpr ScreenLayout kOther{.rows = 3, .cols = 10, .fields = kOne};
   s.open(kOther);
   EXPECT_EQ(Run({'q'}), 'q');
   s.close();
@@ -204,7 +204,7 @@ TEST_F(FormAccept, EachOpenScreenKeepsItsOwnKeyAndField) {
 TEST_F(Accept, RequiredMeansNotBlankForEveryKind) {
   static constexpr Choice kItems[] = {{.text = "YES"}, {.text = "NO"}};
   struct Case {
-    FieldSpec spec;
+    FieldLayout layout;
     std::string_view good;  // typed to make it acceptable
   };
   const Case cases[] = {
@@ -225,17 +225,17 @@ TEST_F(Accept, RequiredMeansNotBlankForEveryKind) {
        "y"},
   };
   for (const Case& c : cases) {
-    FieldSpec fields[] = {{.kind = FieldKind::kHidden}, c.spec, {.kind = FieldKind::kHidden}};
-    ScreenSpec spec{.fields = fields};
+    FieldLayout fields[] = {{.kind = FieldKind::kHidden}, c.layout, {.kind = FieldKind::kHidden}};
+    ScreenLayout layout{.fields = fields};
     String<6> text;
     Decimal<11, 0> number;
-    bool is_text = c.spec.kind == FieldKind::kText || c.spec.kind == FieldKind::kOption;
-    Open(spec);
+    bool is_text = c.layout.kind == FieldKind::kText || c.layout.kind == FieldKind::kOption;
+    Open(layout);
     s.bind(2, is_text ? VarRef::Of(text) : VarRef::Of(number));
     s.show();
     int beeps = vt.beeps();
     s.select(2);
-    EXPECT_EQ(Run({kEnter, kAccept}), kAccept) << static_cast<int>(c.spec.kind);
+    EXPECT_EQ(Run({kEnter, kAccept}), kAccept) << static_cast<int>(c.layout.kind);
     EXPECT_EQ(vt.beeps() - beeps, 1);
     s.select(1);
     s.start_completion();
@@ -277,11 +277,11 @@ TEST_F(Accept, TextFieldsEditAsTheirAttributesSay) {
       {"typing past the end", {}, "ABCDEFGH", {kEnd, 'x', kEnter}, "ABCDEFGH"},
   };
   for (const auto& c : cases) {
-    FieldSpec fields[] = {{.kind = FieldKind::kText, .row = 3, .col = 5, .flags = c.flags}};
-    ScreenSpec spec{.fields = fields};
+    FieldLayout fields[] = {{.kind = FieldKind::kText, .row = 3, .col = 5, .flags = c.flags}};
+    ScreenLayout layout{.fields = fields};
     String<8> var;
     var = c.before;
-    Open(spec);
+    Open(layout);
     s.bind(1, VarRef::Of(var));
     s.show();
     for (int k : c.keys) vt.type(k);
@@ -294,12 +294,12 @@ TEST_F(Accept, TextFieldsEditAsTheirAttributesSay) {
 }
 
 TEST_F(Accept, UpperCaseFieldShowsTheOldTextInCapitalsAtOnce) {
-  static constexpr FieldSpec kFields[] = {
+  static constexpr FieldLayout kFields[] = {
       {.kind = FieldKind::kText, .row = 3, .col = 5, .flags = FieldFlag::kUpper}};
-  static constexpr ScreenSpec kSpec{.fields = kFields};
+  static constexpr ScreenLayout kLayout{.fields = kFields};
   String<8> var;
   var = "ruth";
-  Open(kSpec);
+  Open(kLayout);
   s.bind(1, VarRef::Of(var));
   s.show();
   EXPECT_EQ(vt.text_at(3, 5, 4), "ruth");
@@ -332,11 +332,11 @@ TEST_F(Accept, NumberFieldsTakeOnlyWhatTheMaskHolds) {
       {".999", 0, ".3", 30, 0, ".300"},  // .300 is 0.30 scaled by 100
   };
   for (const auto& c : cases) {
-    FieldSpec fields[] = {{.kind = FieldKind::kNumber, .row = 4, .col = 10, .mask = c.mask}};
-    ScreenSpec spec{.fields = fields};
+    FieldLayout fields[] = {{.kind = FieldKind::kNumber, .row = 4, .col = 10, .mask = c.mask}};
+    ScreenLayout layout{.fields = fields};
     Decimal<7, 3> var;
     ASSERT_TRUE(var.set_scaled(c.before * 10));
-    Open(spec);
+    Open(layout);
     s.bind(1, VarRef::Of(var));
     s.show();
     int beeps = vt.beeps();
@@ -352,11 +352,11 @@ TEST_F(Accept, NumberFieldsTakeOnlyWhatTheMaskHolds) {
 }
 
 TEST_F(Accept, NumberTheVariableCannotStoreIsRefusedAndTheCursorStays) {
-  static constexpr FieldSpec kFields[] = {
+  static constexpr FieldLayout kFields[] = {
       {.kind = FieldKind::kNumber, .row = 4, .col = 10, .mask = "zzzz9.99"}};
-  static constexpr ScreenSpec kSpec{.fields = kFields};
+  static constexpr ScreenLayout kLayout{.fields = kFields};
   Decimal<3, 2> percent;  // holds up to 999.99
-  Open(kSpec);
+  Open(kLayout);
   s.bind(1, VarRef::Of(percent));
   s.show();
   EXPECT_EQ(Run({'1', '0', '0', '0', kEnter, kReject}), kReject);
@@ -388,10 +388,10 @@ TEST_F(Accept, PatternFieldsStoreOneNumberAndRefuseImpossibleValues) {
       {FieldKind::kPhone, "3125551234", 3125551234, 0, "(312) 555-1234"},
   };
   for (const auto& c : cases) {
-    FieldSpec fields[] = {{.kind = c.kind, .row = 6, .col = 20}};
-    ScreenSpec spec{.fields = fields};
+    FieldLayout fields[] = {{.kind = c.kind, .row = 6, .col = 20}};
+    ScreenLayout layout{.fields = fields};
     Decimal<11, 0> var;
-    Open(spec);
+    Open(layout);
     s.bind(1, VarRef::Of(var));
     s.show();
     int beeps = vt.beeps();
@@ -407,11 +407,11 @@ TEST_F(Accept, PatternFieldsStoreOneNumberAndRefuseImpossibleValues) {
 }
 
 TEST_F(Accept, DateFieldEditsItsSlotsAndBlankIsNoDate) {
-  static constexpr FieldSpec kFields[] = {{.kind = FieldKind::kDate, .row = 6, .col = 20}};
-  static constexpr ScreenSpec kSpec{.fields = kFields};
+  static constexpr FieldLayout kFields[] = {{.kind = FieldKind::kDate, .row = 6, .col = 20}};
+  static constexpr ScreenLayout kLayout{.fields = kFields};
   Long date;
   date = *DayNumber(1895, 2, 6);
-  Open(kSpec);
+  Open(kLayout);
   s.bind(1, VarRef::Of(date));
   s.show();
   EXPECT_EQ(vt.text_at(6, 20, 10), " 2/06/1895");
@@ -435,7 +435,7 @@ constexpr Choice kOrder[] = {{.text = "HIGH LOW", .row = 2, .col = 18},
                              {.text = "LOW HIGH", .row = 2, .col = 28}};
 
 TEST_F(Accept, OptionFieldsStoreTheItemTextCutToTheField) {
-  static constexpr FieldSpec kFields[] = {
+  static constexpr FieldLayout kFields[] = {
       {.kind = FieldKind::kOption, .row = 15, .col = 34, .items = kBats},
       {.kind = FieldKind::kOption,
        .row = 16,
@@ -444,9 +444,9 @@ TEST_F(Accept, OptionFieldsStoreTheItemTextCutToTheField) {
        .items = kYesNo},
       {.kind = FieldKind::kOption, .row = 2, .col = 15, .items = kOrder},
   };
-  static constexpr ScreenSpec kSpec{.fields = kFields};
+  static constexpr ScreenLayout kLayout{.fields = kFields};
   String<1> bats, drafted, order;
-  Open(kSpec);
+  Open(kLayout);
   s.bind(1, VarRef::Of(bats));
   s.bind(2, VarRef::Of(drafted));
   s.bind(3, VarRef::Of(order));
@@ -467,12 +467,12 @@ TEST_F(Accept, OptionFieldsStoreTheItemTextCutToTheField) {
 }
 
 TEST_F(Accept, OptionFieldHighlightsTheChosenItemWhileWorked) {
-  static constexpr FieldSpec kFields[] = {
+  static constexpr FieldLayout kFields[] = {
       {.kind = FieldKind::kOption, .row = 15, .col = 34, .items = kYesNo}};
-  static constexpr ScreenSpec kSpec{.base = 0x07, .fields = kFields};
+  static constexpr ScreenLayout kLayout{.base = 0x07, .fields = kFields};
   String<1> flag;
   flag = "N";
-  Open(kSpec);
+  Open(kLayout);
   s.bind(1, VarRef::Of(flag));
   s.show();
   EXPECT_EQ(Run({kAccept}), kAccept);
@@ -496,8 +496,8 @@ constexpr Choice kMenuItems[] = {
     {.text = "6. Autographs", .row = 13, .col = 35},
     {.text = "X. Exit Program", .row = 21, .col = 35},
 };
-constexpr FieldSpec kMenuFields[] = {{.kind = FieldKind::kMenu, .items = kMenuItems}};
-constexpr ScreenSpec kMenu{.base = 0x0B, .fields = kMenuFields};
+constexpr FieldLayout kMenuFields[] = {{.kind = FieldKind::kMenu, .items = kMenuItems}};
+constexpr ScreenLayout kMenu{.base = 0x0B, .fields = kMenuFields};
 
 class MenuAccept : public Accept {
  protected:
@@ -565,12 +565,12 @@ TEST_F(MenuAccept, AcceptKeyThenCompletionPassChoosesTheBarsItem) {
 TEST_F(Accept, MenuWithLeadingFieldsEscReachesTheLeadingField) {
   static constexpr Choice kItems[] = {{.text = "Return to Main Menu", .row = 12, .col = 32},
                                       {.text = "Process Stats Data Disk", .row = 14, .col = 32}};
-  static constexpr FieldSpec kFields[] = {{.kind = FieldKind::kHidden, .row = 12, .col = 32},
+  static constexpr FieldLayout kFields[] = {{.kind = FieldKind::kHidden, .row = 12, .col = 32},
                                           {.kind = FieldKind::kHidden, .row = 12, .col = 32},
                                           {.kind = FieldKind::kMenu, .items = kItems}};
-  static constexpr ScreenSpec kSpec{.fields = kFields};
+  static constexpr ScreenLayout kLayout{.fields = kFields};
   int choice = 0;
-  Open(kSpec);
+  Open(kLayout);
   s.bind(3, VarRef::Of(choice));
   EXPECT_EQ(s.accept(), 0);
   EXPECT_EQ(s.field(), 1);
@@ -587,12 +587,12 @@ TEST_F(Accept, MenuWithLeadingFieldsEscReachesTheLeadingField) {
 
 // ---- List boxes ---------------------------------------------------------------------------------
 
-constexpr FieldSpec kListFields[] = {
+constexpr FieldLayout kListFields[] = {
     {.kind = FieldKind::kHidden, .row = 2, .col = 23},
     {.kind = FieldKind::kHidden, .row = 2, .col = 23},
     {.kind = FieldKind::kListBox, .row = 4, .col = 2, .width = 78, .rows = 3, .attr = 0x1D},
 };
-constexpr ScreenSpec kList{.base = 0x07, .fields = kListFields};
+constexpr ScreenLayout kList{.base = 0x07, .fields = kListFields};
 
 class ListAccept : public Accept {
  protected:
@@ -650,11 +650,11 @@ TEST_F(ListAccept, BarCoversTheRowOverTheProceduresTexts) {
 }
 
 TEST_F(Accept, ListRowsOfTwoLinesCarryABarOfTwoLines) {
-  static constexpr FieldSpec kFields[] = {
+  static constexpr FieldLayout kFields[] = {
       {.kind = FieldKind::kListBox, .row = 6, .col = 2, .width = 10, .rows = 3, .row_lines = 2}};
-  static constexpr ScreenSpec kSpec{.fields = kFields};
+  static constexpr ScreenLayout kLayout{.fields = kFields};
   int row = 2;
-  Open(kSpec);
+  Open(kLayout);
   s.bind(1, VarRef::Of(row));
   EXPECT_EQ(Run({kEnter}), kEnter);
   EXPECT_EQ(vt.attr_at(7, 2), 0x07);
@@ -667,13 +667,13 @@ TEST_F(Accept, ListRowsOfTwoLinesCarryABarOfTwoLines) {
 // ---------------------------------------------------------------------------
 
 TEST_F(Accept, MemoFieldsWorkAWindowOfLines) {
-  static constexpr FieldSpec kFields[] = {
+  static constexpr FieldLayout kFields[] = {
       {.kind = FieldKind::kMemo, .row = 22, .col = 34, .width = 5, .rows = 2},
       {.kind = FieldKind::kHidden}};
-  static constexpr ScreenSpec kSpec{.fields = kFields};
+  static constexpr ScreenLayout kLayout{.fields = kFields};
   std::array<char, 10> memo;
   memo.fill(' ');
-  Open(kSpec);
+  Open(kLayout);
   s.bind(1, VarRef::Of(std::span<char>(memo)));
   s.show();
   // Enter goes to the next line; on the last line it completes.
@@ -691,10 +691,10 @@ TEST_F(Accept, MemoFieldsWorkAWindowOfLines) {
 }
 
 TEST_F(Accept, PauseFieldCompletesWithAnyKey) {
-  static constexpr FieldSpec kFields[] = {{.kind = FieldKind::kHidden},
+  static constexpr FieldLayout kFields[] = {{.kind = FieldKind::kHidden},
                                           {.kind = FieldKind::kPause, .row = 10, .col = 40}};
-  static constexpr ScreenSpec kSpec{.fields = kFields};
-  Open(kSpec);
+  static constexpr ScreenLayout kLayout{.fields = kFields};
+  Open(kLayout);
   s.select(2);
   EXPECT_EQ(Run({'n'}), 'n');
   EXPECT_EQ(s.field(), 2);
@@ -721,7 +721,7 @@ struct TeamRecord {
   String<1> MAJORYN;
 };
 
-constexpr FieldSpec kTeamFields[] = {
+constexpr FieldLayout kTeamFields[] = {
     {.kind = FieldKind::kHidden},
     {.kind = FieldKind::kText, .row = 14, .col = 35, .var = MemberRef::Of<&TeamRecord::LOCATION>()},
     {.kind = FieldKind::kText, .row = 15, .col = 35, .var = MemberRef::Of<&TeamRecord::NICKNAME>()},
@@ -732,9 +732,9 @@ constexpr FieldSpec kTeamFields[] = {
      .var = MemberRef::Of<&TeamRecord::MAJORYN>()},
     {.kind = FieldKind::kHidden},
 };
-constexpr FieldSpec kTeamDisplays[] = {
+constexpr FieldLayout kTeamDisplays[] = {
     {.kind = FieldKind::kText, .row = 12, .col = 27, .width = 30}};
-constexpr ScreenSpec kTeamForm{.fields = kTeamFields, .displays = kTeamDisplays};
+constexpr ScreenLayout kTeamForm{.fields = kTeamFields, .displays = kTeamDisplays};
 
 TEST_F(Accept, TablesBindFieldsToRecordMembers) {
   TeamRecord team;
@@ -775,7 +775,7 @@ TEST(AcceptRandomKeys, NeverStoresWhatTheFieldCannotShow) {
   static constexpr Choice kItems[] = {{.text = "YES"}, {.text = "NO"}};
   static constexpr Choice kChoices[] = {{.text = "A", .row = 20, .col = 5},
                                         {.text = "B", .row = 20, .col = 9}};
-  static constexpr FieldSpec kFields[] = {
+  static constexpr FieldLayout kFields[] = {
       {.kind = FieldKind::kHidden},
       {.kind = FieldKind::kText,
        .row = 2,
@@ -804,7 +804,7 @@ TEST(AcceptRandomKeys, NeverStoresWhatTheFieldCannotShow) {
       {.kind = FieldKind::kMenu, .items = kChoices},
       {.kind = FieldKind::kPause, .row = 22, .col = 5},
   };
-  static constexpr ScreenSpec kSpec{.rows = 23, .cols = 40, .fields = kFields};
+  static constexpr ScreenLayout kLayout{.rows = 23, .cols = 40, .fields = kFields};
   String<6> text;
   Short small;          // narrower than nothing: zz9 fits
   Decimal<3, 2> money;  // narrower than the mask -z,zz9.99
@@ -819,7 +819,7 @@ TEST(AcceptRandomKeys, NeverStoresWhatTheFieldCannotShow) {
 
   VirtualTerminal vt;
   Screens s(vt);
-  s.open(kSpec);
+  s.open(kLayout);
   VarRef vars[] = {VarRef(),
                    VarRef::Of(text),
                    VarRef::Of(small),
@@ -881,7 +881,7 @@ TEST(AcceptRandomKeys, NeverStoresWhatTheFieldCannotShow) {
       ++passes;
     }
     for (int n = 2; n <= 13; ++n) {
-      const FieldSpec& f = kFields[n - 1];
+      const FieldLayout& f = kFields[n - 1];
       std::string shown = FormatField(f, vars[n - 1]);
       ASSERT_EQ(shown.find('*'), std::string::npos)
           << "field " << n << " shows " << shown << " at round " << round;

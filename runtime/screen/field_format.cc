@@ -251,30 +251,30 @@ std::optional<int64_t> ParsePattern(FieldKind kind, std::string_view text) {
 
 // ---- Fields --------------------------------------------------------------------------
 
-int FieldWidth(const FieldSpec& spec, const VarRef& var) {
-  switch (spec.kind) {
+int FieldWidth(const FieldLayout& layout, const VarRef& var) {
+  switch (layout.kind) {
     case FieldKind::kText:
-      return spec.width > 0 ? spec.width : var.size();
+      return layout.width > 0 ? layout.width : var.size();
     case FieldKind::kNumber:
-      return NumberMask::Parse(spec.mask).width;
+      return NumberMask::Parse(layout.mask).width;
     case FieldKind::kDate:
     case FieldKind::kHeight:
     case FieldKind::kZip:
     case FieldKind::kPhone:
-      return static_cast<int>(PatternOf(spec.kind).size());
+      return static_cast<int>(PatternOf(layout.kind).size());
     case FieldKind::kOption:
-      return spec.width > 0 ? spec.width : (var.size() > 0 ? var.size() : 1);
+      return layout.width > 0 ? layout.width : (var.size() > 0 ? var.size() : 1);
     case FieldKind::kMemo:
-      return spec.width;
+      return layout.width;
     default:
       return 0;
   }
 }
 
-std::string FormatField(const FieldSpec& spec, const VarRef& var) {
-  int width = FieldWidth(spec, var);
+std::string FormatField(const FieldLayout& layout, const VarRef& var) {
+  int width = FieldWidth(layout, var);
   if (!var.bound()) return std::string(static_cast<size_t>(width), ' ');
-  switch (spec.kind) {
+  switch (layout.kind) {
     case FieldKind::kText:
     case FieldKind::kOption: {
       std::string t = var.is_text() ? var.text() : std::to_string(var.scaled(0));
@@ -282,30 +282,30 @@ std::string FormatField(const FieldSpec& spec, const VarRef& var) {
     }
     case FieldKind::kMemo: {
       std::string t = var.text();
-      return FitWidth(std::move(t), spec.width * std::max(spec.rows, 1));
+      return FitWidth(std::move(t), layout.width * std::max(layout.rows, 1));
     }
     case FieldKind::kNumber: {
-      NumberMask m = NumberMask::Parse(spec.mask);
+      NumberMask m = NumberMask::Parse(layout.mask);
       return FormatNumber(m, var.scaled(m.decimals));
     }
     case FieldKind::kDate:
     case FieldKind::kHeight:
     case FieldKind::kZip:
     case FieldKind::kPhone:
-      return FormatPattern(spec.kind, var.scaled(0));
+      return FormatPattern(layout.kind, var.scaled(0));
     default:
       return std::string(static_cast<size_t>(width), ' ');
   }
 }
 
-StoreResult StoreField(const FieldSpec& spec, VarRef& var, std::string_view edit) {
-  switch (spec.kind) {
+StoreResult StoreField(const FieldLayout& layout, VarRef& var, std::string_view edit) {
+  switch (layout.kind) {
     case FieldKind::kText:
     case FieldKind::kMemo: {
       std::string t(edit);
-      if (spec.flags.has(FieldFlag::kUpper))
+      if (layout.flags.has(FieldFlag::kUpper))
         for (char& c : t) c = UpperCp437(c);
-      if (spec.flags.has(FieldFlag::kLeftJustify)) {
+      if (layout.flags.has(FieldFlag::kLeftJustify)) {
         size_t first = t.find_first_not_of(' ');
         t.erase(0, first == std::string::npos ? t.size() : first);
       }
@@ -313,7 +313,7 @@ StoreResult StoreField(const FieldSpec& spec, VarRef& var, std::string_view edit
       return var.set_text(t) ? StoreResult::kStored : StoreResult::kDoesNotFit;
     }
     case FieldKind::kNumber: {
-      NumberMask m = NumberMask::Parse(spec.mask);
+      NumberMask m = NumberMask::Parse(layout.mask);
       auto v = ParseNumber(m, edit);
       if (!v) return StoreResult::kInvalid;
       return var.set_scaled(*v, m.decimals) ? StoreResult::kStored : StoreResult::kDoesNotFit;
@@ -322,7 +322,7 @@ StoreResult StoreField(const FieldSpec& spec, VarRef& var, std::string_view edit
     case FieldKind::kHeight:
     case FieldKind::kZip:
     case FieldKind::kPhone: {
-      auto v = ParsePattern(spec.kind, edit);
+      auto v = ParsePattern(layout.kind, edit);
       if (!v) return StoreResult::kInvalid;
       return var.set_scaled(*v, 0) ? StoreResult::kStored : StoreResult::kDoesNotFit;
     }

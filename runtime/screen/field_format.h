@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/screen/screen_spec.h"
+#include "runtime/screen/screen_layout.h"
 #include "runtime/screen/var_ref.h"
 
 namespace dk {
@@ -55,11 +55,11 @@ std::optional<int64_t> ParsePattern(FieldKind kind, std::string_view text);
 
 // Characters the field takes on its row (a memo: its columns; an option:
 // the stored value's width; a menu or list box: 0).
-int FieldWidth(const FieldSpec& spec, const VarRef& var);
+int FieldWidth(const FieldLayout& layout, const VarRef& var);
 
 // The field's value as shown (FieldWidth bytes; text fields blank padded,
 // option fields the stored text). Unbound variables show blank.
-std::string FormatField(const FieldSpec& spec, const VarRef& var);
+std::string FormatField(const FieldLayout& layout, const VarRef& var);
 
 // The result of taking typed text into a variable.
 enum class StoreResult { kStored, kInvalid, kDoesNotFit };
@@ -67,7 +67,7 @@ enum class StoreResult { kStored, kInvalid, kDoesNotFit };
 // Stores the edit text of an entry field (kText, kNumber, kDate, kHeight,
 // kZip, kPhone, kMemo) into its variable, applying upper case and left
 // justification. Leaves the variable unchanged unless kStored.
-StoreResult StoreField(const FieldSpec& spec, VarRef& var, std::string_view edit);
+StoreResult StoreField(const FieldLayout& layout, VarRef& var, std::string_view edit);
 
 // The capital of a CP437 letter: a-z and the accented small letters that
 // have a capital in the set (é, ñ, ü, ç, ...); other bytes as they are.

@@ -161,7 +161,7 @@ TEST(StoreField, NeverStoresWhatTheVariableCannotHold) {
   Decimal<3, 2> percent;
   ASSERT_TRUE(percent.set_scaled(1234));
   VarRef var = VarRef::Of(percent);
-  FieldSpec mask_wider{.kind = FieldKind::kNumber, .mask = "zzzz9.99"};
+  FieldLayout mask_wider{.kind = FieldKind::kNumber, .mask = "zzzz9.99"};
   EXPECT_EQ(StoreField(mask_wider, var, "1000.00"), StoreResult::kDoesNotFit);
   EXPECT_EQ(percent.scaled(), 1234);
   EXPECT_EQ(StoreField(mask_wider, var, "999.99"), StoreResult::kStored);
@@ -171,7 +171,7 @@ TEST(StoreField, NeverStoresWhatTheVariableCannotHold) {
 
   Short weight;
   VarRef w = VarRef::Of(weight);
-  FieldSpec big{.kind = FieldKind::kNumber, .mask = "zzzzz9"};
+  FieldLayout big{.kind = FieldKind::kNumber, .mask = "zzzzz9"};
   EXPECT_EQ(StoreField(big, w, "40000"), StoreResult::kDoesNotFit);
   EXPECT_EQ(StoreField(big, w, "215"), StoreResult::kStored);
   EXPECT_EQ(weight.get(), 215);
@@ -180,10 +180,10 @@ TEST(StoreField, NeverStoresWhatTheVariableCannotHold) {
 TEST(StoreField, AppliesUpperCaseAndLeftJustification) {
   String<10> name;
   VarRef var = VarRef::Of(name);
-  FieldSpec spec{.kind = FieldKind::kText, .flags = FieldFlag::kUpper | FieldFlag::kLeftJustify};
-  ASSERT_EQ(StoreField(spec, var, "  ruth jr "), StoreResult::kStored);
+  FieldLayout layout{.kind = FieldKind::kText, .flags = FieldFlag::kUpper | FieldFlag::kLeftJustify};
+  ASSERT_EQ(StoreField(layout, var, "  ruth jr "), StoreResult::kStored);
   EXPECT_EQ(name.raw(), "RUTH JR   ");
-  FieldSpec plain{.kind = FieldKind::kText};
+  FieldLayout plain{.kind = FieldKind::kText};
   ASSERT_EQ(StoreField(plain, var, "  ruth"), StoreResult::kStored);
   EXPECT_EQ(name.raw(), "  ruth    ");
 }
@@ -191,16 +191,16 @@ TEST(StoreField, AppliesUpperCaseAndLeftJustification) {
 TEST(StoreField, UpperCaseKnowsThePcAccentedLetters) {
   String<8> name;
   VarRef var = VarRef::Of(name);
-  FieldSpec spec{.kind = FieldKind::kText, .flags = FieldFlag::kUpper};
+  FieldLayout layout{.kind = FieldKind::kText, .flags = FieldFlag::kUpper};
   // "ordóñez" in CP437: ó (A2) has no capital in the set and stays.
-  ASSERT_EQ(StoreField(spec, var,
+  ASSERT_EQ(StoreField(layout, var,
                        "ord\xA2\xA4"
                        "ez"),
             StoreResult::kStored);
   EXPECT_EQ(name.text(),
             "ORD\xA2\xA5"
             "EZ");
-  ASSERT_EQ(StoreField(spec, var, "m\x82nd\x82z"), StoreResult::kStored);
+  ASSERT_EQ(StoreField(layout, var, "m\x82nd\x82z"), StoreResult::kStored);
   EXPECT_EQ(name.text(), "M\x90ND\x90Z");
 }
 

@@ -81,7 +81,7 @@ enum Field : int {
   kClosing,
 };
 
-constexpr FieldSpec kFields[] = {
+constexpr FieldLayout kFields[] = {
     {.kind = FieldKind::kHidden, .row = 3, .col = 70},
     {.kind = FieldKind::kText,
      .row = 4,
@@ -159,7 +159,7 @@ constexpr FieldSpec kFields[] = {
     {.kind = FieldKind::kHidden, .row = 21, .col = 50},
 };
 
-constexpr FieldSpec kDisplays[] = {
+constexpr FieldLayout kDisplays[] = {
     {.kind = FieldKind::kText,
      .row = 23,
      .col = 3,
@@ -172,15 +172,15 @@ constexpr FieldSpec kDisplays[] = {
      .var = Var<&FormValues::last_key>()},
 };
 
-constexpr BoxSpec kBoxes[] = {
+constexpr BoxLayout kBoxes[] = {
     {.row = 1, .col = 1, .rows = 25, .cols = 80, .style = BoxStyle::kDouble, .attr = 0x1E}};
-constexpr LineSpec kLines[] = {{.row = 22,
+constexpr LineLayout kLines[] = {{.row = 22,
                                 .col = 1,
                                 .length = 80,
                                 .style = BoxStyle::kSingle,
                                 .joins = BoxStyle::kDouble,
                                 .attr = 0x1E}};
-constexpr TextSpec kTexts[] = {
+constexpr TextLayout kTexts[] = {
     {.row = 2, .text = "FORM TEST", .attr = 0x1E, .centered = true},
     {.row = 4, .col = 5, .text = "Last"},
     {.row = 5, .col = 5, .text = "Nick"},
@@ -199,7 +199,7 @@ constexpr TextSpec kTexts[] = {
     {.row = 19, .col = 21, .text = "Second row", .attr = 0x1F},
     {.row = 20, .col = 21, .text = "Third row", .attr = 0x1F},
 };
-constexpr ScreenSpec kForm{.base = 0x17,
+constexpr ScreenLayout kForm{.base = 0x17,
                            .help_id = "FORMTEST",
                            .boxes = kBoxes,
                            .lines = kLines,

@@ -88,21 +88,21 @@ class HelpWindow : public HelpFileOnDisk {
     text += "[FIELD7]\nhelp of one field\n";
     Write("VELD.HLP", text);
     s.set_help_file("VELD.HLP", dir.string());
-    s.open(kSpec);
+    s.open(kLayout);
     s.bind(1, VarRef::Of(a, 5));
     s.bind(2, VarRef::Of(b, 5));
     s.clear_alerts();
     s.alert(key::kReject);
   }
-  static constexpr FieldSpec kFields[] = {
+  static constexpr FieldLayout kFields[] = {
       {.kind = FieldKind::kText, .row = 3, .col = 3, .width = 5},
       {.kind = FieldKind::kText, .row = 4, .col = 3, .width = 5, .help_id = "FIELD7"}};
-  static constexpr TextSpec kTexts[] = {{.row = 12,
+  static constexpr TextLayout kTexts[] = {{.row = 12,
                                          .col = 1,
                                          .text = "\xFF"
                                                  "."
                                                  "\x50"}};
-  static constexpr ScreenSpec kSpec{.help_id = "VELD22", .texts = kTexts, .fields = kFields};
+  static constexpr ScreenLayout kLayout{.help_id = "VELD22", .texts = kTexts, .fields = kFields};
 
   SnapshotTerminal vt;
   Screens s{vt};

@@ -47,24 +47,24 @@ void Screens::show_help(std::string_view id) {
   int visible = rows - kFooterLines - 3;
   int last_top = std::max(static_cast<int>(body.size()) - visible, 0);
 
-  const BoxSpec frame[] = {{.rows = rows,
+  const BoxLayout frame[] = {{.rows = rows,
                             .cols = kHelpCols,
                             .style = BoxStyle::kDouble,
                             .attr = RoleAttr(ColorRole::kHelpFrame)}};
-  const LineSpec divider[] = {{.row = rows - kFooterLines - 1,
+  const LineLayout divider[] = {{.row = rows - kFooterLines - 1,
                                .length = kHelpCols,
                                .style = BoxStyle::kSingle,
                                .joins = BoxStyle::kDouble,
                                .attr = RoleAttr(ColorRole::kHelpFrame)}};
-  const TextSpec title[] = {
+  const TextLayout title[] = {
       {.row = 1, .text = " HELP ", .attr = RoleAttr(ColorRole::kHelpFrame), .centered = true}};
-  ScreenSpec spec{.rows = rows,
+  ScreenLayout layout{.rows = rows,
                   .cols = kHelpCols,
                   .base = RoleAttr(ColorRole::kHelpText),
                   .boxes = frame,
                   .lines = divider,
                   .texts = title};
-  open(spec);
+  open(layout);
   hide_cursor();
   for (int k = 0; k < kFooterLines; ++k)
     text(rows - kFooterLines + k, 3, kHelpKeysFooter[k], RoleAttr(ColorRole::kHelpFrame));

@@ -9,32 +9,32 @@ namespace {
 
 class Checker {
  public:
-  explicit Checker(const ScreenSpec& spec) : spec_(spec) {}
+  explicit Checker(const ScreenLayout& layout) : layout_(layout) {}
 
   std::vector<std::string> run() {
-    if (spec_.rows < 1 || spec_.rows > kScreenRows || spec_.cols < 1 || spec_.cols > kScreenCols) {
-      fault("window: " + std::to_string(spec_.rows) + " by " + std::to_string(spec_.cols) +
+    if (layout_.rows < 1 || layout_.rows > kScreenRows || layout_.cols < 1 || layout_.cols > kScreenCols) {
+      fault("window: " + std::to_string(layout_.rows) + " by " + std::to_string(layout_.cols) +
             " does not fit a 25 by 80 screen");
       return faults_;
     }
-    if (spec_.row > 0 && spec_.row + spec_.rows - 1 > kScreenRows)
+    if (layout_.row > 0 && layout_.row + layout_.rows - 1 > kScreenRows)
       fault("window: rows pass row 25");
-    if (spec_.col > 0 && spec_.col + spec_.cols - 1 > kScreenCols)
+    if (layout_.col > 0 && layout_.col + layout_.cols - 1 > kScreenCols)
       fault("window: columns pass column 80");
-    for (size_t k = 0; k < spec_.texts.size(); ++k) text(static_cast<int>(k) + 1, spec_.texts[k]);
-    for (size_t k = 0; k < spec_.boxes.size(); ++k) {
-      const BoxSpec& b = spec_.boxes[k];
+    for (size_t k = 0; k < layout_.texts.size(); ++k) text(static_cast<int>(k) + 1, layout_.texts[k]);
+    for (size_t k = 0; k < layout_.boxes.size(); ++k) {
+      const BoxLayout& b = layout_.boxes[k];
       area("box " + std::to_string(k + 1), b.row, b.col, b.rows, b.cols);
     }
-    for (size_t k = 0; k < spec_.lines.size(); ++k) {
-      const LineSpec& l = spec_.lines[k];
+    for (size_t k = 0; k < layout_.lines.size(); ++k) {
+      const LineLayout& l = layout_.lines[k];
       area("line " + std::to_string(k + 1), l.row, l.col, l.vertical ? l.length : 1,
            l.vertical ? 1 : l.length);
     }
-    for (size_t k = 0; k < spec_.fields.size(); ++k)
-      field("field " + std::to_string(k + 1), spec_.fields[k]);
-    for (size_t k = 0; k < spec_.displays.size(); ++k)
-      field("display " + std::to_string(k + 1), spec_.displays[k]);
+    for (size_t k = 0; k < layout_.fields.size(); ++k)
+      field("field " + std::to_string(k + 1), layout_.fields[k]);
+    for (size_t k = 0; k < layout_.displays.size(); ++k)
+      field("display " + std::to_string(k + 1), layout_.displays[k]);
     return faults_;
   }
 
@@ -46,15 +46,15 @@ class Checker {
       fault(what + ": empty");
       return;
     }
-    if (row < 1 || row + rows - 1 > spec_.rows)
+    if (row < 1 || row + rows - 1 > layout_.rows)
       fault(what + ": rows " + std::to_string(row) + " to " + std::to_string(row + rows - 1) +
-            " pass the window's " + std::to_string(spec_.rows));
-    if (col < 1 || col + cols - 1 > spec_.cols)
+            " pass the window's " + std::to_string(layout_.rows));
+    if (col < 1 || col + cols - 1 > layout_.cols)
       fault(what + ": columns " + std::to_string(col) + " to " + std::to_string(col + cols - 1) +
-            " pass the window's " + std::to_string(spec_.cols));
+            " pass the window's " + std::to_string(layout_.cols));
   }
 
-  void text(int n, const TextSpec& t) {
+  void text(int n, const TextLayout& t) {
     int length = static_cast<int>(ExpandRuns(t.text).size());
     std::string what = "text " + std::to_string(n);
     if (length == 0) return fault(what + ": empty");
@@ -62,7 +62,7 @@ class Checker {
     area(what, t.row, t.col, std::max(t.repeat, 1), length);
   }
 
-  void field(const std::string& what, const FieldSpec& f) {
+  void field(const std::string& what, const FieldLayout& f) {
     switch (f.kind) {
       case FieldKind::kHidden:
       case FieldKind::kPause:
@@ -114,12 +114,12 @@ class Checker {
     }
   }
 
-  const ScreenSpec& spec_;
+  const ScreenLayout& layout_;
   std::vector<std::string> faults_;
 };
 
 }  // namespace
 
-std::vector<std::string> CheckScreen(const ScreenSpec& spec) { return Checker(spec).run(); }
+std::vector<std::string> CheckScreen(const ScreenLayout& layout) { return Checker(layout).run(); }
 
 }  // namespace dk

@@ -20,7 +20,7 @@ struct Screens::FieldState {
 };
 
 struct Screens::OpenScreen {
-  const ScreenSpec* spec = nullptr;
+  const ScreenLayout* layout = nullptr;
   int top = 1;              // terminal row of window row 1
   int left = 1;             // terminal column of window column 1
   std::vector<Cell> saved;  // the window's cells as they were before it opened
@@ -37,21 +37,21 @@ struct Screens::OpenScreen {
 };
 
 // Menu items in screen order (rows first, left to right): indexes into
-// spec.items.
-std::vector<int> MenuOrder(const FieldSpec& spec);
+// layout.items.
+std::vector<int> MenuOrder(const FieldLayout& layout);
 
 // The option item that a stored text names (the item's text cut to the
 // variable's size); -1 for none.
-int OptionIndex(const FieldSpec& spec, const VarRef& var);
+int OptionIndex(const FieldLayout& layout, const VarRef& var);
 
 // What choosing option item k stores: its text cut to the variable's size.
-std::string OptionValue(const FieldSpec& spec, const VarRef& var, int k);
+std::string OptionValue(const FieldLayout& layout, const VarRef& var, int k);
 
 // Where option item k is drawn (window coordinates).
 struct Place {
   int row;
   int col;
 };
-Place OptionPlace(const FieldSpec& spec, const VarRef& var, int k);
+Place OptionPlace(const FieldLayout& layout, const VarRef& var, int k);
 
 }  // namespace dk

@@ -15,7 +15,7 @@ namespace {
 // What procedures draw on while no screen is open: the whole terminal,
 // light grey on black, without fields. It lies at the bottom of the stack
 // and is never closed.
-constexpr ScreenSpec kTerminalScreen{.base = 0x07};
+constexpr ScreenLayout kTerminalScreen{.base = 0x07};
 
 // CP437 box characters.
 struct BoxChars {
@@ -47,22 +47,22 @@ std::pair<unsigned char, unsigned char> Tees(bool vertical, BoxStyle line, BoxSt
 
 }  // namespace
 
-std::vector<int> MenuOrder(const FieldSpec& spec) {
-  std::vector<int> order(spec.items.size());
+std::vector<int> MenuOrder(const FieldLayout& layout) {
+  std::vector<int> order(layout.items.size());
   for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    const Choice& x = spec.items[static_cast<size_t>(a)];
-    const Choice& y = spec.items[static_cast<size_t>(b)];
+    const Choice& x = layout.items[static_cast<size_t>(a)];
+    const Choice& y = layout.items[static_cast<size_t>(b)];
     return x.row != y.row ? x.row < y.row : x.col < y.col;
   });
   return order;
 }
 
-int OptionIndex(const FieldSpec& spec, const VarRef& var) {
+int OptionIndex(const FieldLayout& layout, const VarRef& var) {
   std::string value = var.text();
   if (value.empty()) return -1;
-  for (size_t k = 0; k < spec.items.size(); ++k) {
-    std::string_view t = spec.items[k].text;
+  for (size_t k = 0; k < layout.items.size(); ++k) {
+    std::string_view t = layout.items[k].text;
     if (var.size() > 0) t = t.substr(0, static_cast<size_t>(var.size()));
     while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
     if (t == value) return static_cast<int>(k);
@@ -70,24 +70,24 @@ int OptionIndex(const FieldSpec& spec, const VarRef& var) {
   return -1;
 }
 
-std::string OptionValue(const FieldSpec& spec, const VarRef& var, int k) {
-  std::string_view t = spec.items[static_cast<size_t>(k)].text;
+std::string OptionValue(const FieldLayout& layout, const VarRef& var, int k) {
+  std::string_view t = layout.items[static_cast<size_t>(k)].text;
   if (var.size() > 0) t = t.substr(0, static_cast<size_t>(var.size()));
   return std::string(t);
 }
 
-Place OptionPlace(const FieldSpec& spec, const VarRef& var, int k) {
-  const Choice& c = spec.items[static_cast<size_t>(k)];
+Place OptionPlace(const FieldLayout& layout, const VarRef& var, int k) {
+  const Choice& c = layout.items[static_cast<size_t>(k)];
   if (c.row > 0) return {c.row, c.col};
-  int col = spec.col + FieldWidth(spec, var) + 2;
+  int col = layout.col + FieldWidth(layout, var) + 2;
   for (int j = 0; j < k; ++j)
-    col += static_cast<int>(spec.items[static_cast<size_t>(j)].text.size()) + 2;
-  return {spec.row, col};
+    col += static_cast<int>(layout.items[static_cast<size_t>(j)].text.size()) + 2;
+  return {layout.row, col};
 }
 
 Screens::Screens(Terminal& terminal) : term_(terminal) {
   auto base = std::make_unique<OpenScreen>();
-  base->spec = &kTerminalScreen;
+  base->layout = &kTerminalScreen;
   stack_.push_back(std::move(base));
 }
 Screens::~Screens() = default;
@@ -100,21 +100,21 @@ const Screens::OpenScreen& Screens::top() const {
   assert(!stack_.empty());
   return *stack_.back();
 }
-const ScreenSpec& Screens::spec() const { return *top().spec; }
+const ScreenLayout& Screens::layout() const { return *top().layout; }
 
 int Screens::abs_row(int row) const { return top().top + row - 1; }
 int Screens::abs_col(int col) const { return top().left + col - 1; }
-Attr Screens::attr_or_base(Attr attr) const { return attr != 0 ? attr : top().spec->base; }
+Attr Screens::attr_or_base(Attr attr) const { return attr != 0 ? attr : top().layout->base; }
 
 // ---- Open and close ------------------------------------------------------------------
 
-void Screens::open(const ScreenSpec& spec) {
+void Screens::open(const ScreenLayout& layout) {
   auto s = std::make_unique<OpenScreen>();
-  s->spec = &spec;
-  int rows = std::clamp(spec.rows, 1, kScreenRows);
-  int cols = std::clamp(spec.cols, 1, kScreenCols);
-  s->top = spec.row > 0 ? spec.row : (kScreenRows - rows) / 2 + 1;
-  s->left = spec.col > 0 ? spec.col : (kScreenCols - cols) / 2 + 1;
+  s->layout = &layout;
+  int rows = std::clamp(layout.rows, 1, kScreenRows);
+  int cols = std::clamp(layout.cols, 1, kScreenCols);
+  s->top = layout.row > 0 ? layout.row : (kScreenRows - rows) / 2 + 1;
+  s->left = layout.col > 0 ? layout.col : (kScreenCols - cols) / 2 + 1;
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) {
       int ar = s->top + r, ac = s->left + c;
@@ -124,16 +124,16 @@ void Screens::open(const ScreenSpec& spec) {
   s->saved_cursor_col = term_.cursor_col();
   s->saved_cursor_visible = term_.cursor_visible();
   s->saved_color = color_;
-  s->fields.resize(spec.fields.size());
-  s->displays.resize(spec.displays.size());
+  s->fields.resize(layout.fields.size());
+  s->displays.resize(layout.displays.size());
   stack_.push_back(std::move(s));
 
-  color_ = spec.base;
+  color_ = layout.base;
   for (int r = 1; r <= rows; ++r)
-    put_text(r, 1, std::string(static_cast<size_t>(cols), ' '), spec.base);
-  for (const BoxSpec& b : spec.boxes) box(b);
-  for (const LineSpec& l : spec.lines) line(l);
-  for (const TextSpec& t : spec.texts) {
+    put_text(r, 1, std::string(static_cast<size_t>(cols), ' '), layout.base);
+  for (const BoxLayout& b : layout.boxes) box(b);
+  for (const LineLayout& l : layout.lines) line(l);
+  for (const TextLayout& t : layout.texts) {
     std::string bytes = ExpandRuns(t.text);
     for (int k = 0; k < std::max(t.repeat, 1); ++k) {
       int col = t.centered ? (cols - static_cast<int>(bytes.size())) / 2 + 1 : t.col;
@@ -147,8 +147,8 @@ void Screens::open(const ScreenSpec& spec) {
 void Screens::close() {
   assert(depth() > 0);
   OpenScreen& s = top();
-  int rows = std::clamp(s.spec->rows, 1, kScreenRows);
-  int cols = std::clamp(s.spec->cols, 1, kScreenCols);
+  int rows = std::clamp(s.layout->rows, 1, kScreenRows);
+  int cols = std::clamp(s.layout->cols, 1, kScreenCols);
   size_t k = 0;
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c, ++k) {
@@ -165,14 +165,14 @@ void Screens::close() {
 
 int Screens::field_count() const { return static_cast<int>(top().fields.size()); }
 int Screens::display_count() const { return static_cast<int>(top().displays.size()); }
-const FieldSpec& Screens::field_spec(int n) const {
-  return top().spec->fields[static_cast<size_t>(n - 1)];
+const FieldLayout& Screens::field_layout(int n) const {
+  return top().layout->fields[static_cast<size_t>(n - 1)];
 }
-const FieldSpec& Screens::display_spec(int n) const {
-  return top().spec->displays[static_cast<size_t>(n - 1)];
+const FieldLayout& Screens::display_layout(int n) const {
+  return top().layout->displays[static_cast<size_t>(n - 1)];
 }
-int Screens::field_row(int n) const { return field_spec(n).row; }
-int Screens::field_col(int n) const { return field_spec(n).col; }
+int Screens::field_row(int n) const { return field_layout(n).row; }
+int Screens::field_col(int n) const { return field_layout(n).col; }
 
 void Screens::bind(int n, VarRef var) {
   assert(n >= 1 && n <= field_count());
@@ -195,7 +195,7 @@ bool NeedsVariable(FieldKind kind) {
 std::vector<int> Screens::unbound_fields() const {
   std::vector<int> out;
   for (int n = 1; n <= field_count(); ++n)
-    if (NeedsVariable(field_spec(n).kind) && !top().fields[static_cast<size_t>(n - 1)].var.bound())
+    if (NeedsVariable(field_layout(n).kind) && !top().fields[static_cast<size_t>(n - 1)].var.bound())
       out.push_back(n);
   return out;
 }
@@ -222,7 +222,7 @@ void Screens::show_display(int n) { draw_display(n); }
 
 void Screens::update() {
   for (int n = 1; n <= field_count(); ++n) {
-    const FieldSpec& f = field_spec(n);
+    const FieldLayout& f = field_layout(n);
     FieldState& st = top().fields[static_cast<size_t>(n - 1)];
     if (!st.editing || !st.var.bound()) continue;
     if (f.kind == FieldKind::kMenu) {
@@ -239,8 +239,8 @@ void Screens::update() {
 
 void Screens::put_text(int row, int col, std::string_view bytes, Attr attr) {
   const OpenScreen& s = top();
-  int cols = std::clamp(s.spec->cols, 1, kScreenCols);
-  int rows = std::clamp(s.spec->rows, 1, kScreenRows);
+  int cols = std::clamp(s.layout->cols, 1, kScreenCols);
+  int rows = std::clamp(s.layout->rows, 1, kScreenRows);
   if (row < 1 || row > rows) return;
   for (size_t k = 0; k < bytes.size(); ++k) {
     int c = col + static_cast<int>(k);
@@ -252,8 +252,8 @@ void Screens::put_text(int row, int col, std::string_view bytes, Attr attr) {
 
 void Screens::paint(int row, int col, int cols, Attr attr) {
   const OpenScreen& s = top();
-  int wcols = std::clamp(s.spec->cols, 1, kScreenCols);
-  int rows = std::clamp(s.spec->rows, 1, kScreenRows);
+  int wcols = std::clamp(s.layout->cols, 1, kScreenCols);
+  int rows = std::clamp(s.layout->rows, 1, kScreenRows);
   if (row < 1 || row > rows) return;
   for (int c = std::max(col, 1); c < col + cols && c <= wcols; ++c) {
     int ar = abs_row(row), ac = abs_col(c);
@@ -268,11 +268,11 @@ void Screens::text(int row, int col, std::string_view bytes, Attr attr) {
 
 void Screens::center(int row, std::string_view bytes) {
   std::string t = ExpandRuns(bytes);
-  int cols = std::clamp(spec().cols, 1, kScreenCols);
+  int cols = std::clamp(layout().cols, 1, kScreenCols);
   put_text(row, (cols - static_cast<int>(t.size())) / 2 + 1, t, color_);
 }
 
-void Screens::box(const BoxSpec& b) {
+void Screens::box(const BoxLayout& b) {
   Attr a = attr_or_base(b.attr);
   if (b.rows <= 0 || b.cols <= 0) return;
   if (b.fill || b.style == BoxStyle::kNone)
@@ -293,7 +293,7 @@ void Screens::box(const BoxSpec& b) {
   }
 }
 
-void Screens::line(const LineSpec& l) {
+void Screens::line(const LineLayout& l) {
   if (l.length <= 0) return;
   Attr a = attr_or_base(l.attr);
   const BoxChars& ch = CharsOf(l.style);
@@ -316,8 +316,8 @@ void Screens::blank(int row, int col, int rows, int cols) {
 void Screens::scroll(int row, int col, int rows, int cols, int count) {
   if (rows <= 0 || cols <= 0 || count == 0) return;
   // The area inside the window and inside the terminal.
-  int wrows = std::min(std::clamp(spec().rows, 1, kScreenRows), kScreenRows - top().top + 1);
-  int wcols = std::min(std::clamp(spec().cols, 1, kScreenCols), kScreenCols - top().left + 1);
+  int wrows = std::min(std::clamp(layout().rows, 1, kScreenRows), kScreenRows - top().top + 1);
+  int wcols = std::min(std::clamp(layout().cols, 1, kScreenCols), kScreenCols - top().left + 1);
   int r0 = std::max(row, 1), r1 = std::min(row + rows - 1, wrows);
   int c0 = std::max(col, 1), c1 = std::min(col + cols - 1, wcols);
   if (r0 > r1 || c0 > c1) return;
@@ -343,11 +343,11 @@ void Screens::hide_cursor() { term_.show_cursor(false); }
 
 void Screens::set_colors(int fg, int bg) { color_ = MakeAttr(fg, bg); }
 void Screens::set_color(Attr attr) { color_ = attr; }
-void Screens::reset_colors() { color_ = top().spec->base; }
+void Screens::reset_colors() { color_ = top().layout->base; }
 
 // ---- Fields on screen ---------------------------------------------------------------------
 
-void Screens::draw_value(const FieldSpec& f, const VarRef& var, std::string_view shown, int item) {
+void Screens::draw_value(const FieldLayout& f, const VarRef& var, std::string_view shown, int item) {
   Attr a = attr_or_base(f.attr);
   switch (f.kind) {
     case FieldKind::kHidden:
@@ -385,13 +385,13 @@ void Screens::draw_value(const FieldSpec& f, const VarRef& var, std::string_view
 }
 
 void Screens::draw_field(int n) {
-  const FieldSpec& f = field_spec(n);
+  const FieldLayout& f = field_layout(n);
   const FieldState& st = top().fields[static_cast<size_t>(n - 1)];
   draw_value(f, st.var, FormatField(f, st.var), -1);
 }
 
 void Screens::draw_display(int n) {
-  const FieldSpec& f = display_spec(n);
+  const FieldLayout& f = display_layout(n);
   const FieldState& st = top().displays[static_cast<size_t>(n - 1)];
   if (f.kind == FieldKind::kOption) {  // a display shows the stored value only
     put_text(f.row, f.col, FormatField(f, st.var), attr_or_base(f.attr));

@@ -8,7 +8,7 @@
 //
 // The screen procedure's loop:
 //
-//   screens.open(kSpec);                  // draws, saves what lay under it
+//   screens.open(kLayout);                  // draws, saves what lay under it
 //   screens.bind_members(PLA.rec());      // or screens.bind(2, VarRef::Of(x))
 //   screens.show();                       // all fields from their variables
 //   for (;;) {
@@ -109,7 +109,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/screen/screen_spec.h"
+#include "runtime/screen/screen_layout.h"
 #include "runtime/screen/terminal.h"
 #include "runtime/screen/var_ref.h"
 
@@ -131,9 +131,9 @@ class Screens {
   // base colour and draws the boxes, lines and texts; fields show once
   // their variables are bound (show()). Sets the current colour to the base
   // colour, field 1 selected, key code and field number 0.
-  // REQUIRES: `spec` (and what it points to) outlives the open screen; the
+  // REQUIRES: `layout` (and what it points to) outlives the open screen; the
   // window lies on the terminal.
-  void open(const ScreenSpec& spec);
+  void open(const ScreenLayout& layout);
   // Closes the top screen: restores the cells, cursor and colour that were
   // there when it opened. REQUIRES: a screen is open.
   void close();
@@ -141,7 +141,7 @@ class Screens {
   int depth() const { return static_cast<int>(stack_.size()) - 1; }
   // The top screen's declaration; with no screen open, that of the whole
   // terminal (25 by 80, colour 07, no fields).
-  const ScreenSpec& spec() const;
+  const ScreenLayout& layout() const;
 
   // ---- Variables of the top screen ---------------------------------------------------
   // Binds field n (1-based) to a variable. REQUIRES: 1 <= n <= field count.
@@ -151,9 +151,9 @@ class Screens {
   template <class Obj>
   void bind_members(Obj& obj) {
     for (int n = 1; n <= field_count(); ++n)
-      if (auto v = field_spec(n).var.bind(obj); v.bound()) bind(n, v);
+      if (auto v = field_layout(n).var.bind(obj); v.bound()) bind(n, v);
     for (int n = 1; n <= display_count(); ++n)
-      if (auto v = display_spec(n).var.bind(obj); v.bound()) bind_display(n, v);
+      if (auto v = display_layout(n).var.bind(obj); v.bound()) bind_display(n, v);
   }
   // Numbers of the fields and displays still without a variable among
   // those that need one (every kind but hidden and pause).
@@ -162,8 +162,8 @@ class Screens {
 
   int field_count() const;
   int display_count() const;
-  const FieldSpec& field_spec(int n) const;
-  const FieldSpec& display_spec(int n) const;
+  const FieldLayout& field_layout(int n) const;
+  const FieldLayout& display_layout(int n) const;
   // Row and column of field n's first character, in the window's
   // coordinates (those of text() and the other drawing calls).
   int field_row(int n) const;
@@ -212,8 +212,8 @@ class Screens {
   void text(int row, int col, std::string_view bytes, Attr attr);
   // Centred in the window's width.
   void center(int row, std::string_view bytes);
-  void box(const BoxSpec& box);
-  void line(const LineSpec& line);
+  void box(const BoxLayout& box);
+  void line(const LineLayout& line);
   // Blanks an area with the current colour.
   void blank(int row, int col, int rows, int cols);
   // Scrolls an area up by `count` rows (negative: down); the rows let free
@@ -265,7 +265,7 @@ class Screens {
   Attr attr_or_base(Attr attr) const;
   void draw_field(int n);
   void draw_display(int n);
-  void draw_value(const FieldSpec& spec, const VarRef& var, std::string_view shown, int item);
+  void draw_value(const FieldLayout& layout, const VarRef& var, std::string_view shown, int item);
   void load_help();
 
   Terminal& term_;
@@ -281,8 +281,8 @@ class Screens {
 // Opens a screen for the length of a scope.
 class ScopedScreen {
  public:
-  ScopedScreen(Screens& screens, const ScreenSpec& spec) : screens_(screens) {
-    screens_.open(spec);
+  ScopedScreen(Screens& screens, const ScreenLayout& layout) : screens_(screens) {
+    screens_.open(layout);
   }
   ~ScopedScreen() { screens_.close(); }
   ScopedScreen(const ScopedScreen&) = delete;

@@ -17,14 +17,14 @@ class ScreensTest : public ::testing::Test {
 };
 
 TEST_F(ScreensTest, CloseRestoresWhatLayUnderTheWindow) {
-  static constexpr TextSpec kBackTexts[] = {{.row = 12,
+  static constexpr TextLayout kBackTexts[] = {{.row = 12,
                                              .col = 1,
                                              .text = "\xFF"
                                                      "#"
                                                      "\x50"}};
-  static constexpr ScreenSpec kBack{.base = 0x1F, .texts = kBackTexts};
-  static constexpr TextSpec kWinTexts[] = {{.row = 1, .col = 1, .text = "WINDOW"}};
-  static constexpr ScreenSpec kWin{.rows = 5, .cols = 20, .base = 0x4E, .texts = kWinTexts};
+  static constexpr ScreenLayout kBack{.base = 0x1F, .texts = kBackTexts};
+  static constexpr TextLayout kWinTexts[] = {{.row = 1, .col = 1, .text = "WINDOW"}};
+  static constexpr ScreenLayout kWin{.rows = 5, .cols = 20, .base = 0x4E, .texts = kWinTexts};
 
   s.open(kBack);
   s.set_cursor(3, 4);
@@ -51,7 +51,7 @@ TEST_F(ScreensTest, CloseRestoresWhatLayUnderTheWindow) {
 }
 
 TEST_F(ScreensTest, WindowsAtAPlaceDrawRelativeToTheirCorner) {
-  static constexpr TextSpec kTexts[] = {
+  static constexpr TextLayout kTexts[] = {
       {.row = 2, .col = 3, .text = "ab"},
       {.row = 3, .text = "MID", .centered = true},
       {.row = 4,
@@ -62,7 +62,7 @@ TEST_F(ScreensTest, WindowsAtAPlaceDrawRelativeToTheirCorner) {
        .attr = 0x0C,
        .repeat = 2},
   };
-  static constexpr ScreenSpec kWin{
+  static constexpr ScreenLayout kWin{
       .rows = 6, .cols = 10, .row = 5, .col = 20, .base = 0x30, .texts = kTexts};
   s.open(kWin);
   EXPECT_EQ(vt.text_at(6, 22, 2), "ab");
@@ -76,15 +76,15 @@ TEST_F(ScreensTest, WindowsAtAPlaceDrawRelativeToTheirCorner) {
 }
 
 TEST_F(ScreensTest, BoxesAndDividersJoinWithTees) {
-  static constexpr BoxSpec kBoxes[] = {
+  static constexpr BoxLayout kBoxes[] = {
       {.row = 1, .col = 1, .rows = 25, .cols = 80, .style = BoxStyle::kSingle},
       {.row = 8, .col = 10, .rows = 4, .cols = 6, .style = BoxStyle::kDouble}};
-  static constexpr LineSpec kLines[] = {
+  static constexpr LineLayout kLines[] = {
       {.row = 6, .col = 1, .length = 80, .joins = BoxStyle::kSingle},
       {.row = 9, .col = 10, .length = 6, .style = BoxStyle::kSingle, .joins = BoxStyle::kDouble},
       {.row = 1, .col = 40, .length = 6, .vertical = true, .joins = BoxStyle::kSingle},
   };
-  static constexpr ScreenSpec kScreen{.base = 0x0B, .boxes = kBoxes, .lines = kLines};
+  static constexpr ScreenLayout kScreen{.base = 0x0B, .boxes = kBoxes, .lines = kLines};
   s.open(kScreen);
   EXPECT_EQ(vt.text_at(1, 1, 1), G(0xDA));
   EXPECT_EQ(vt.text_at(1, 80, 1), G(0xBF));
@@ -104,9 +104,9 @@ TEST_F(ScreensTest, BoxesAndDividersJoinWithTees) {
 }
 
 TEST_F(ScreensTest, FilledBoxesAndBlankAreasUseTheirColours) {
-  static constexpr BoxSpec kBoxes[] = {
+  static constexpr BoxLayout kBoxes[] = {
       {.row = 2, .col = 2, .rows = 23, .cols = 78, .style = BoxStyle::kNone, .attr = 0x1D}};
-  static constexpr ScreenSpec kScreen{.base = 0x07, .boxes = kBoxes};
+  static constexpr ScreenLayout kScreen{.base = 0x07, .boxes = kBoxes};
   s.open(kScreen);
   EXPECT_EQ(vt.attr_at(2, 2), 0x1D);
   EXPECT_EQ(vt.attr_at(24, 79), 0x1D);
@@ -123,7 +123,7 @@ TEST_F(ScreensTest, FilledBoxesAndBlankAreasUseTheirColours) {
 }
 
 TEST_F(ScreensTest, ScrollMovesCharactersAndColoursBothWays) {
-  static constexpr ScreenSpec kScreen{};
+  static constexpr ScreenLayout kScreen{};
   s.open(kScreen);
   for (int r = 1; r <= 4; ++r)
     s.text(r + 1, 1, std::string(1, static_cast<char>('0' + r)), static_cast<Attr>(r));
@@ -143,7 +143,7 @@ TEST_F(ScreensTest, ScrollMovesCharactersAndColoursBothWays) {
 }
 
 TEST_F(ScreensTest, AWindowReachingPastTheTerminalIsCutNotOverrun) {
-  static constexpr ScreenSpec kLow{.rows = 10, .cols = 20, .row = 20, .col = 70, .base = 0x4F};
+  static constexpr ScreenLayout kLow{.rows = 10, .cols = 20, .row = 20, .col = 70, .base = 0x4F};
   s.open(kLow);
   s.text(6, 1, "ABCDEFGHIJKLMNOP");
   EXPECT_EQ(vt.text_at(25, 70, 11), "ABCDEFGHIJK");
@@ -173,14 +173,14 @@ TEST_F(ScreensTest, WithNoScreenOpenDrawingGoesToTheWholeTerminal) {
 
 TEST_F(ScreensTest, DisplaysShowTheirVariablesAndAreNotWorked) {
   static constexpr Choice kYesNo[] = {{.text = "YES"}, {.text = "NO"}};
-  static constexpr FieldSpec kDisplays[] = {
+  static constexpr FieldLayout kDisplays[] = {
       {.kind = FieldKind::kText, .row = 5, .col = 26, .width = 30, .attr = 0x1E},
       {.kind = FieldKind::kNumber, .row = 8, .col = 11, .mask = "zzz9"},
       {.kind = FieldKind::kOption, .row = 9, .col = 11, .items = kYesNo},
       {.kind = FieldKind::kDate, .row = 10, .col = 11},
   };
-  static constexpr FieldSpec kFields[] = {{.kind = FieldKind::kPause, .row = 1, .col = 1}};
-  static constexpr ScreenSpec kSpec{.fields = kFields, .displays = kDisplays};
+  static constexpr FieldLayout kFields[] = {{.kind = FieldKind::kPause, .row = 1, .col = 1}};
+  static constexpr ScreenLayout kLayout{.fields = kFields, .displays = kDisplays};
   std::string message = "     Record will be Added";
   Short year;
   year = 1957;
@@ -188,7 +188,7 @@ TEST_F(ScreensTest, DisplaysShowTheirVariablesAndAreNotWorked) {
   flag = "Y";
   Long day;
   day = *DayNumber(1957, 10, 4);
-  s.open(kSpec);
+  s.open(kLayout);
   s.bind_display(1, VarRef::Of(message, 30));
   s.bind_display(2, VarRef::Of(year));
   s.bind_display(3, VarRef::Of(flag));

@@ -38,11 +38,11 @@ StopChoice StopMessage(Screens& screens, std::string_view text, const std::funct
   std::vector<std::string> lines = Wrap(text);
   int rows = static_cast<int>(lines.size()) + 6;
   const Attr attr = RoleAttr(ColorRole::kStopMessage);
-  const BoxSpec frame[] = {
+  const BoxLayout frame[] = {
       {.rows = rows, .cols = kStopCols, .style = BoxStyle::kDouble, .attr = attr}};
-  const ScreenSpec spec{.rows = rows, .cols = kStopCols, .base = attr, .boxes = frame};
+  const ScreenLayout layout{.rows = rows, .cols = kStopCols, .base = attr, .boxes = frame};
   Terminal& term = screens.terminal();
-  screens.open(spec);
+  screens.open(layout);
   screens.hide_cursor();
   screens.set_color(attr);
   for (size_t k = 0; k < lines.size(); ++k) screens.center(3 + static_cast<int>(k), lines[k]);

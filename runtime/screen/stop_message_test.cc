@@ -14,12 +14,12 @@ class StopMessageTest : public ::testing::Test {
     s.open(kBack);
     before = vt.dump();
   }
-  static constexpr TextSpec kTexts[] = {{.row = 12,
+  static constexpr TextLayout kTexts[] = {{.row = 12,
                                          .col = 1,
                                          .text = "\xFF"
                                                  "-"
                                                  "\x50"}};
-  static constexpr ScreenSpec kBack{.texts = kTexts};
+  static constexpr ScreenLayout kBack{.texts = kTexts};
   SnapshotTerminal vt;
   Screens s{vt};
   std::string before;

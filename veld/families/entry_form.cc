@@ -108,7 +108,7 @@ void FormRun::build_screen() {
                        .col = m_.msg_col,
                        .width = kMessageWidth,
                        .attr = kMessageColor});
-  spec_ = ScreenSpec{.base = kFormColor,
+  layout_ = ScreenLayout{.base = kFormColor,
                      .help_id = m_.help_id,
                      .texts = texts_,
                      .fields = fields_,
@@ -262,7 +262,7 @@ void FormRun::run() {
   if (file_ == nullptr || m_.fields.empty()) return;
   Screens& s = ctx_.screens;
   build_screen();
-  ScopedScreen screen(s, spec_);
+  ScopedScreen screen(s, layout_);
   s.hide_cursor();
   if (m_.hooks && m_.hooks->on_entry) m_.hooks->on_entry(ctx_, *this);
   if (finished_) return;

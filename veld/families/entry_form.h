@@ -16,7 +16,7 @@
 #include <span>
 #include <string_view>
 
-#include "runtime/screen/screen_spec.h"
+#include "runtime/screen/screen_layout.h"
 
 namespace dk::veld {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/record/record_file.h"
-#include "runtime/screen/screen_spec.h"
+#include "runtime/screen/screen_layout.h"
 #include "veld/families/entry_form.h"
 #include "veld/families/field_ref.h"
 
@@ -60,12 +60,12 @@ class FormRun {
   RecordFile* file_ = nullptr;
   bool finished_ = false;
 
-  std::vector<TextSpec> texts_;
+  std::vector<TextLayout> texts_;
   std::vector<std::string> prompt_texts_;
-  std::vector<FieldSpec> fields_;
-  std::vector<FieldSpec> displays_;
+  std::vector<FieldLayout> fields_;
+  std::vector<FieldLayout> displays_;
   std::vector<std::vector<Choice>> choices_;
-  ScreenSpec spec_;
+  ScreenLayout layout_;
 };
 
 }  // namespace dk::veld

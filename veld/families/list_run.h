@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/record/record_file.h"
-#include "runtime/screen/screen_spec.h"
+#include "runtime/screen/screen_layout.h"
 #include "veld/families/field_ref.h"
 #include "veld/families/selection_list.h"
 
@@ -110,10 +110,10 @@ class ListRun {
   std::string locator_;
   std::deque<Entry> table_;
 
-  std::vector<TextSpec> texts_;
-  std::vector<BoxSpec> boxes_;
-  std::vector<FieldSpec> fields_;
-  ScreenSpec spec_;
+  std::vector<TextLayout> texts_;
+  std::vector<BoxLayout> boxes_;
+  std::vector<FieldLayout> fields_;
+  ScreenLayout layout_;
 };
 
 }  // namespace dk::veld

@@ -38,7 +38,7 @@ MenuScreen::MenuScreen(const MenuDecl& menu) : menu_(menu) {
   fields_.push_back(
       {.kind = FieldKind::kMenu, .row = first.row, .col = first.col, .items = choices_});
 
-  spec_ = ScreenSpec{
+  layout_ = ScreenLayout{
       .base = menu.base_colour, .help_id = menu.help_id, .texts = fills_, .fields = fields_};
 }
 
@@ -69,7 +69,7 @@ void RunMenu(MenuHost& host, const MenuDecl& menu) {
   Screens& screens = host.screens();
   MenuScreen screen(menu);
   int choice = 0;  // the menu field's value: emptied on open
-  ScopedScreen open(screens, screen.spec());
+  ScopedScreen open(screens, screen.layout());
   screen.draw(screens);
   screens.bind(screen.menu_field(), VarRef::Of(choice));
   screens.hide_cursor();

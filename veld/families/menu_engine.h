@@ -36,8 +36,8 @@ void RunMenu(MenuHost& host, const MenuDecl& menu);
 // The screen of a menu: its fields (one menu field for kMenuOnly; two hidden
 // fields then the menu field for kLeadingFields) and its drawing. The screen
 // services draw a declaration's boxes before its texts, while a menu's fills
-// (runs of a character) come before its frames: so the spec holds the fills
-// and draw() adds frames and texts once the screen is open. The spec points
+// (runs of a character) come before its frames: so the layout holds the fills
+// and draw() adds frames and texts once the screen is open. The layout points
 // into the object, which must outlive its use.
 class MenuScreen {
  public:
@@ -45,7 +45,7 @@ class MenuScreen {
   MenuScreen(const MenuScreen&) = delete;
   MenuScreen& operator=(const MenuScreen&) = delete;
 
-  const ScreenSpec& spec() const { return spec_; }
+  const ScreenLayout& layout() const { return layout_; }
   // Draws the frames and texts on the open screen, in the declared order.
   void draw(Screens& screens) const;
   // Number of the menu field (1 or 3).
@@ -54,10 +54,10 @@ class MenuScreen {
  private:
   const MenuDecl& menu_;
   std::vector<std::string> runs_;  // FF runs of the fills, kept for the texts' views
-  std::vector<TextSpec> fills_;
+  std::vector<TextLayout> fills_;
   std::vector<Choice> choices_;
-  std::vector<FieldSpec> fields_;
-  ScreenSpec spec_;
+  std::vector<FieldLayout> fields_;
+  ScreenLayout layout_;
   int menu_field_ = 1;
 };
 

@@ -32,21 +32,21 @@ std::string Pad(std::string s, size_t width) {
 // A value shown in a column.
 std::string ColumnText(const ListColumn& c, const FieldRef& f) {
   if (!f) return std::string(c.width, ' ');
-  FieldSpec spec;
+  FieldLayout layout;
   switch (c.kind) {
     case ColumnKind::kText:
-      spec.kind = FieldKind::kText;
-      spec.width = c.width;
+      layout.kind = FieldKind::kText;
+      layout.width = c.width;
       break;
     case ColumnKind::kNumber:
-      spec.kind = FieldKind::kNumber;
-      spec.mask = c.mask;
+      layout.kind = FieldKind::kNumber;
+      layout.mask = c.mask;
       break;
     case ColumnKind::kDate:
-      spec.kind = FieldKind::kDate;
+      layout.kind = FieldKind::kDate;
       break;
   }
-  return Pad(FormatField(spec, f.var()), c.width) + std::string(c.suffix);
+  return Pad(FormatField(layout, f.var()), c.width) + std::string(c.suffix);
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ ListRun::ListRun(VeldContext& ctx, const ListMember& member, ListCounts* counts)
 // ---- Screen --------------------------------------------------------------------------
 
 void ListRun::build_screen() {
-  boxes_ = {BoxSpec{.row = 2,
+  boxes_ = {BoxLayout{.row = 2,
                     .col = 2,
                     .rows = 23,
                     .cols = 78,
@@ -106,9 +106,9 @@ void ListRun::build_screen() {
     texts_.push_back({.row = 24, .text = m_.footer, .attr = kTitleColor, .centered = true});
 
   fields_ = {
-      FieldSpec{.kind = FieldKind::kHidden, .row = 2, .col = 23},
-      FieldSpec{.kind = FieldKind::kHidden, .row = 2, .col = 23},
-      FieldSpec{.kind = FieldKind::kListBox,
+      FieldLayout{.kind = FieldKind::kHidden, .row = 2, .col = 23},
+      FieldLayout{.kind = FieldKind::kHidden, .row = 2, .col = 23},
+      FieldLayout{.kind = FieldKind::kListBox,
                 .row = m_.bar_row,
                 .col = m_.bar_col,
                 .width = m_.bar_width,
@@ -116,7 +116,7 @@ void ListRun::build_screen() {
                 .row_lines = m_.lines_per_row,
                 .attr = kBoxColor},
   };
-  spec_ = ScreenSpec{
+  layout_ = ScreenLayout{
       .base = 0x07, .help_id = m_.help_id, .boxes = boxes_, .texts = texts_, .fields = fields_};
 }
 
@@ -542,7 +542,7 @@ void ListRun::run() {
   Screens& s = ctx_.screens;
   saved_action_ = ctx_.action;
   build_screen();
-  ScopedScreen screen(s, spec_);
+  ScopedScreen screen(s, layout_);
   s.hide_cursor();
   s.bind(kListBoxField, VarRef::Of(highlight_));
   s.show();

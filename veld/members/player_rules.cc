@@ -13,9 +13,9 @@ namespace {
 constexpr Attr kWarningColor = 0x4F;
 constexpr Attr kBlinkColor = 0xCF;
 
-constexpr BoxSpec kWarningBox[] = {
+constexpr BoxLayout kWarningBox[] = {
     {.row = 1, .col = 1, .rows = 17, .cols = 46, .style = BoxStyle::kDouble}};
-constexpr TextSpec kWarningTexts[] = {
+constexpr TextLayout kWarningTexts[] = {
     {.row = 3, .col = 5, .text = "WARNING", .attr = kBlinkColor},
     {.row = 3, .col = 13, .text = "* * *", .attr = kBlinkColor},
     {.row = 3, .col = 19, .text = "DELETING A PLAYER'S NAME"},
@@ -26,7 +26,7 @@ constexpr TextSpec kWarningTexts[] = {
     {.row = 13, .col = 5, .text = "AND PERSONAL VALUE INFORMATION."},
     {.row = 15, .col = 5, .text = "PRESS ENTER TO DELETE OR ESCAPE TO SAVE"},
 };
-constexpr ScreenSpec kWarningScreen{
+constexpr ScreenLayout kWarningScreen{
     .rows = 17, .cols = 46, .base = kWarningColor, .boxes = kWarningBox, .texts = kWarningTexts};
 
 void OnEntry(VeldContext& ctx, FormRun&) { ctx.delete_scope = kScopePlayer; }

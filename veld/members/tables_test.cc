@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "runtime/screen/help_file.h"
 #include "runtime/screen/virtual_terminal.h"
 #include "veld/context.h"
 #include "veld/families/field_ref.h"
+#include "veld/families/lists_forms_fixture.h"
 #include "veld/members/forms.h"
 #include "veld/members/lists.h"
 
@@ -222,6 +224,87 @@ TEST_F(Tables, LookupsNameFieldsKeysAndLists) {
       }
     }
   }
+}
+
+// Lists run on a data folder of their own.
+class MemberLists : public ListsFormsTest {};
+
+// The value lists read the card and the inventory item of each value by the
+// value's own numbers and show the card's number and year side by side.
+TEST_F(MemberLists, ValueRowsShowTheirCardAndItemInTheirColumns) {
+  ctx().CAR.clear(0);
+  ctx().CAR->UNIQUENUM = 7;
+  ctx().CAR->NAMENUM = 1;
+  ctx().CAR->YEAR = 1952;
+  ctx().CAR->CARDNUMB = 311;
+  ASSERT_TRUE(ctx().CAR.add().ok());
+  ctx().INV.clear(0);
+  ctx().INV->NAMENUM = 1;
+  ctx().INV->UNIQUENUM = 7;
+  ctx().INV->INVUNIQUE = 3;
+  ctx().INV->LABEL = "A1";
+  ctx().INV->COND = "EX";
+  ASSERT_TRUE(ctx().INV.add().ok());
+  ctx().MVA.clear(0);
+  ctx().MVA->NAMENUM = 1;
+  ctx().MVA->UNIQUENUM = 7;
+  ctx().MVA->INVUNIQUE = 3;
+  ctx().MVA->LASTNAME = "MANTLE";
+  ASSERT_TRUE(ctx().MVA->PURPRICE.set_scaled(1234567));
+  ASSERT_TRUE(ctx().MVA->CURVAL.set_scaled(50));
+  ASSERT_TRUE(ctx().MVA.add().ok());
+  ctx().PER.clear(0);
+  ctx().PER->NAMENUM = 1;
+  ctx().PER->UNIQUENUM = 7;
+  ctx().PER->INVUNIQUE = 3;
+  ctx().PER->LASTNAME = "MANTLE";
+  ctx().PER->VALUE = "MY FIRST CARD";
+  ASSERT_TRUE(ctx().PER.add().ok());
+
+  struct Cell {
+    int col;
+    std::string text;
+  };
+  struct Case {
+    std::string_view list;
+    std::vector<Cell> row;
+  };
+  const Case cases[] = {
+      {"VAL_MAR",
+       {{14, "  12,345.67"},
+        {26, "       0.50"},
+        {38, "MANTLE "},
+        {59, " 311"},
+        {64, "1952"},
+        {69, "A1   "},
+        {75, "EX  "}}},
+      {"VAL_PER",
+       {{4, "MY FIRST CARD "}, {35, "MANTLE "}, {56, " 311"}, {61, "1952"}, {67, "A1   "},
+        {74, "EX  "}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.list));
+    term.last_screen.clear();
+    Run(c.list);
+    const std::string& row = term.rows[FindList(c.list)->bar_row];
+    for (const Cell& s : c.row) EXPECT_EQ(row.substr(s.col - 1, s.text.size()), s.text) << row;
+  }
+}
+
+// Entering an empty statistics player list adds for a new player number:
+// the season list and its form get that number as their owner.
+TEST_F(MemberLists, AnEmptyStatisticsListAddsSeasonsForANewPlayerNumber) {
+  AddPlayer("RUTH", "BABE", 57, "N");  // no pitcher
+  term.type(key::kEnter);              // the empty pitcher list: a new player's seasons
+  term.type(key::kEnter);              // the empty season list: the season form
+  term.type_text("1990");
+  term.type(key::kAccept);
+  Run("PITCH_STAT");
+  ASSERT_EQ(ctx().STA.records(), 1);
+  ASSERT_TRUE(ctx().STA.set(STA::STA_UNIQUE).ok());
+  ASSERT_TRUE(ctx().STA.next().ok());
+  EXPECT_EQ(ctx().STA->NAMENUM.get(), 58);
+  EXPECT_EQ(ctx().STA->YEAR.get(), 1990);
 }
 
 // The player list and form and the ten code tables have their help windows.

@@ -1,11 +1,11 @@
 // Declarations of screens: what a screen procedure shows and which fields
-// it lets the user work. A ScreenSpec is plain data, meant to be written as
+// it lets the user work. A ScreenLayout is plain data, meant to be written as
 // a constexpr table with designated initializers:
 //
 //   constexpr Choice kItems[] = {{.text = "1.  Player Information", .row = 10, .col = 30}, ...};
-//   constexpr FieldSpec kFields[] = {{.kind = FieldKind::kMenu, .items = kItems}};
-//   constexpr TextSpec kTexts[] = {{.row = 8, .col = 30, .text = "PLAYER INFORMATION MENU"}};
-//   constexpr ScreenSpec kPlaMenu{.base = 0x07, .help_id = "VELD23", .texts = kTexts,
+//   constexpr FieldLayout kFields[] = {{.kind = FieldKind::kMenu, .items = kItems}};
+//   constexpr TextLayout kTexts[] = {{.row = 8, .col = 30, .text = "PLAYER INFORMATION MENU"}};
+//   constexpr ScreenLayout kPlaMenu{.base = 0x07, .help_id = "VELD23", .texts = kTexts,
 //                                 .fields = kFields};
 //
 // Rows and columns count from 1 and are relative to the screen's own
@@ -27,7 +27,7 @@ namespace dk {
 
 // ---- Texts, boxes and lines ------------------------------------------------------
 
-struct TextSpec {
+struct TextLayout {
   int row = 1;
   int col = 1;              // ignored when centered
   std::string_view text{};  // CP437 bytes, FF runs allowed
@@ -40,7 +40,7 @@ enum class BoxStyle : uint8_t { kNone, kSingle, kDouble };
 
 // A rectangle: a frame of the given style (kNone: no frame), optionally
 // filled with blanks of its colour.
-struct BoxSpec {
+struct BoxLayout {
   int row = 1;
   int col = 1;
   int rows = 0;
@@ -53,7 +53,7 @@ struct BoxSpec {
 // A straight line of box characters. With `joins` set, its two ends are
 // tees that join a frame of that style (a divider across a box: row 6 from
 // column 1 to 80 of a single frame gives C3 ... C4 ... B4).
-struct LineSpec {
+struct LineLayout {
   int row = 1;
   int col = 1;
   int length = 0;  // characters, ends included
@@ -125,7 +125,7 @@ struct Choice {
   Attr attr = 0;  // 0: the field's colour
 };
 
-struct FieldSpec {
+struct FieldLayout {
   FieldKind kind = FieldKind::kHidden;
   int row = 1;  // first character (hidden and pause fields: where the cursor waits)
   int col = 1;
@@ -143,7 +143,7 @@ struct FieldSpec {
 
 // ---- Screens -----------------------------------------------------------------------
 
-struct ScreenSpec {
+struct ScreenLayout {
   int rows = kScreenRows;  // size of the window
   int cols = kScreenCols;
   int row = 0;  // top-left corner on the terminal; 0: centred
@@ -152,15 +152,15 @@ struct ScreenSpec {
   std::string_view help_id{};  // the section of the help file F1 shows; "": none
   // Drawn in this order on open: boxes, lines, texts, then fields and displays
   // from their variables once bound (Screens::show).
-  std::span<const BoxSpec> boxes{};
-  std::span<const LineSpec> lines{};
-  std::span<const TextSpec> texts{};
+  std::span<const BoxLayout> boxes{};
+  std::span<const LineLayout> lines{};
+  std::span<const TextLayout> texts{};
   // The fields, numbered 1, 2, ... in this order (screen order).
-  std::span<const FieldSpec> fields{};
+  std::span<const FieldLayout> fields{};
   // Fields only shown, never edited (a message field, a player's name),
   // numbered 1, 2, ... apart from the fields. Kinds kText, kNumber, kDate,
   // kHeight, kZip, kPhone, kOption (shows the stored value) and kMemo.
-  std::span<const FieldSpec> displays{};
+  std::span<const FieldLayout> displays{};
 };
 
 }  // namespace dk
