@@ -13,6 +13,36 @@ namespace {
 constexpr const char* kHideCursor = "\x1b[?25l";
 constexpr const char* kShowCursor = "\x1b[?25h";
 constexpr const char* kClearToBlack = "\x1b[0;40m\x1b[2J\x1b[0m";
+// Cell size in pixels when the terminal does not tell it.
+constexpr int kDefaultCellWidth = 10;
+constexpr int kDefaultCellHeight = 20;
+
+// Where the 80 x 25 grid lies in the window, and the size of one cell.
+struct GridPlace {
+  bool fits = true;     // the window holds the whole grid
+  int origin_row = 1;   // terminal row of grid row 1
+  int origin_col = 1;   // terminal column of grid column 1
+  int cell_width = kDefaultCellWidth;
+  int cell_height = kDefaultCellHeight;
+};
+
+GridPlace PlaceGrid(const WindowSize& w) {
+  GridPlace g;
+  g.fits = w.rows >= kScreenRows && w.cols >= kScreenCols;
+  g.origin_row = 1 + std::max(0, (w.rows - kScreenRows) / 2);
+  g.origin_col = 1 + std::max(0, (w.cols - kScreenCols) / 2);
+  if (w.x_pixels > 0 && w.y_pixels > 0 && w.rows > 0 && w.cols > 0) {
+    g.cell_width = std::max(1, w.x_pixels / w.cols);
+    g.cell_height = std::max(1, w.y_pixels / w.rows);
+  }
+  return g;
+}
+
+// Moves the cursor to row, column of the grid.
+std::string MoveTo(const GridPlace& g, int row, int col) {
+  return "\x1b[" + std::to_string(g.origin_row + row - 1) + ";" +
+         std::to_string(g.origin_col + col - 1) + "H";
+}
 
 }  // namespace
 
@@ -32,7 +62,7 @@ void TerminalGraphicsKit::SETHIRES(int) {}
 void TerminalGraphicsKit::SETPAL(int, int, int) {}
 
 void TerminalGraphicsKit::CLRSCREEN() {
-  if (mode_ == 0) return;
+  if (mode_ == 0 || !PlaceGrid(config_.window()).fits) return;
   if (mode_ == static_cast<int>(VideoMode::kKitty)) terminal_.write_raw(kKittyDeleteAll);
   terminal_.write_raw(kClearToBlack);
 }
@@ -47,14 +77,14 @@ std::string TerminalGraphicsKit::FindPicture(const std::string& name) const {
   return {};
 }
 
-std::string TerminalGraphicsKit::MoveTo(int row, int col) const {
-  return "\x1b[" + std::to_string(config_.origin_row + row - 1) + ";" +
-         std::to_string(config_.origin_col + col - 1) + "H";
-}
-
 void TerminalGraphicsKit::PICREAD(const std::string& name, int, int, int) {
   if (mode_ == 0) {
     last_error_ = "not in a picture mode";
+    return;
+  }
+  const GridPlace g = PlaceGrid(config_.window());
+  if (!g.fits) {
+    last_error_ = "the window is smaller than 80 x 25";
     return;
   }
   const std::string path = FindPicture(name);
@@ -79,25 +109,25 @@ void TerminalGraphicsKit::PICREAD(const std::string& name, int, int, int) {
                                                : CellColours::kTrue;
       const Picture fitted = ScaleToFit(pic, kScreenCols, 2 * kScreenRows);
       out = HalfBlockImage(CentreOnBlack(fitted, kScreenCols, 2 * kScreenRows), colours,
-                           config_.origin_row, config_.origin_col);
+                           g.origin_row, g.origin_col);
       break;
     }
     case VideoMode::kSixel: {
       // The last row stays free: a sixel image touching the bottom would
       // scroll the screen.
-      const int w = kScreenCols * config_.cell_width;
-      const int h = (kScreenRows - 1) * config_.cell_height;
-      out = MoveTo(1, 1) + SixelImage(CentreOnBlack(ScaleToFit(pic, w, h), w, h));
+      const int w = kScreenCols * g.cell_width;
+      const int h = (kScreenRows - 1) * g.cell_height;
+      out = MoveTo(g, 1, 1) + SixelImage(CentreOnBlack(ScaleToFit(pic, w, h), w, h));
       break;
     }
     case VideoMode::kKitty: {
       const Picture fitted =
-          ScaleToFit(pic, kScreenCols * config_.cell_width, kScreenRows * config_.cell_height);
-      const int cols = std::max(1, (fitted.width + config_.cell_width - 1) / config_.cell_width);
-      const int rows = std::max(1, (fitted.height + config_.cell_height - 1) / config_.cell_height);
+          ScaleToFit(pic, kScreenCols * g.cell_width, kScreenRows * g.cell_height);
+      const int cols = std::max(1, (fitted.width + g.cell_width - 1) / g.cell_width);
+      const int rows = std::max(1, (fitted.height + g.cell_height - 1) / g.cell_height);
       const int col = 1 + (kScreenCols - cols) / 2;
       const int row = 1 + (kScreenRows - rows) / 2;
-      out = kKittyDeleteAll + MoveTo(row, col) + KittyImage(fitted, cols, rows);
+      out = kKittyDeleteAll + MoveTo(g, row, col) + KittyImage(fitted, cols, rows);
       break;
     }
   }

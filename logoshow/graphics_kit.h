@@ -6,6 +6,7 @@
 // gives back exactly the text screen that was there before SETVIDEO.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,19 +40,26 @@ class GraphicsKit {
   virtual void SETTEXT() = 0;
 };
 
+// The terminal window as it is now: its size in character cells and, when
+// the terminal tells it, in pixels (0 when unknown).
+struct WindowSize {
+  int rows = kScreenRows;
+  int cols = kScreenCols;
+  int x_pixels = 0;
+  int y_pixels = 0;
+};
+
 struct KitConfig {
   // What GETVIDEO returns: the setting read from the setting file.
   int stored_setting = 0;
   // Folders PICREAD looks in for a picture, in order; a name with a slash is
   // opened as it is.
   std::vector<std::string> picture_dirs = {"."};
-  // Size of one character cell in pixels, for the real-pixel modes.
-  int cell_width = 10;
-  int cell_height = 20;
-  // Where row 1, column 1 of the text grid lies on the terminal (from 1):
-  // the terminal may be larger than the grid.
-  int origin_row = 1;
-  int origin_col = 1;
+  // Asked before each drawing, since the window may change size while a
+  // logo shows. A larger window shows the 80 x 25 grid centred; a smaller
+  // one shows the terminal's notice that it is too small, which the kit
+  // leaves alone (it draws nothing then).
+  std::function<WindowSize()> window = [] { return WindowSize{}; };
 };
 
 class TerminalGraphicsKit : public GraphicsKit {
@@ -74,8 +82,6 @@ class TerminalGraphicsKit : public GraphicsKit {
 
  private:
   std::string FindPicture(const std::string& name) const;
-  // Moves the cursor to row, column of the grid.
-  std::string MoveTo(int row, int col) const;
 
   Terminal& terminal_;
   KitConfig config_;

@@ -100,8 +100,7 @@ TEST_F(TerminalKit, DrawsWhereTheGridLiesOnALargerTerminal) {
     VirtualTerminal t;
     TerminalGraphicsKit kit(t, KitConfig{.stored_setting = mode,
                                          .picture_dirs = {dir_.string()},
-                                         .origin_row = 4,
-                                         .origin_col = 21});
+                                         .window = [] { return WindowSize{.rows = 31, .cols = 120}; }});
     kit.SETVIDEO(mode);
     kit.PICREAD("GOOD.PCX", 0, 0, 0);
     const std::string& out = t.raw_output();
@@ -117,6 +116,46 @@ TEST_F(TerminalKit, DrawsWhereTheGridLiesOnALargerTerminal) {
       EXPECT_NE(out.find("\x1b[4;21H\x1b_G"), std::string::npos);
     }
   }
+}
+
+TEST_F(TerminalKit, TakesTheCellSizeFromTheWindowWhenItIsKnown) {
+  VirtualTerminal t;
+  TerminalGraphicsKit kit(t, KitConfig{.stored_setting = 6,
+                                       .picture_dirs = {dir_.string()},
+                                       .window = [] {
+                                         return WindowSize{.rows = 25,
+                                                           .cols = 80,
+                                                           .x_pixels = 640,
+                                                           .y_pixels = 400};
+                                       }});
+  kit.SETVIDEO(6);
+  kit.PICREAD("GOOD.PCX", 0, 0, 0);
+  // 8 x 16 pixel cells, the last row left free: 640 x 384.
+  EXPECT_NE(t.raw_output().find("\"1;1;640;384"), std::string::npos);
+}
+
+// A window smaller than the grid shows the terminal's notice that it is too
+// small; no picture is drawn over it, and it is not cleared away.
+TEST_F(TerminalKit, DrawsNothingOverTheNoticeOfATooSmallWindow) {
+  WindowSize window{.rows = 24, .cols = 80};
+  VirtualTerminal t;
+  TerminalGraphicsKit kit(t, KitConfig{.stored_setting = 5,
+                                       .picture_dirs = {dir_.string()},
+                                       .window = [&window] { return window; }});
+  kit.SETVIDEO(5);
+  const std::string after_setvideo = t.raw_output();
+  kit.CLRSCREEN();
+  kit.PICREAD("GOOD.PCX", 0, 0, 0);
+  EXPECT_EQ(t.raw_output(), after_setvideo);
+  EXPECT_NE(kit.last_error().find("smaller"), std::string::npos) << kit.last_error();
+  // Made large enough, the next picture is drawn again.
+  window = {.rows = 25, .cols = 80};
+  kit.PICREAD("GOOD.PCX", 0, 0, 0);
+  EXPECT_EQ(kit.last_error(), "");
+  EXPECT_NE(t.raw_output().find("\u2580"), std::string::npos);
+  const int refreshes = t.refreshes();
+  kit.SETTEXT();
+  EXPECT_EQ(t.refreshes(), refreshes + 1) << "the text screen, or the notice, drawn again";
 }
 
 TEST_F(TerminalKit, SetTextRedrawsTheUntouchedTextScreen) {

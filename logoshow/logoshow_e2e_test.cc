@@ -54,15 +54,6 @@ class LogoShowEndToEnd : public ::testing::Test {
     return false;
   }
 
-  // Waits until the tmux format `format` of the pane reads `want`.
-  static bool WaitForQuery(TmuxSession& s, std::string_view format, std::string_view want) {
-    for (int i = 0; i < 40; ++i) {
-      if (s.query(format) == want) return true;
-      std::this_thread::sleep_for(milliseconds(50));
-    }
-    return false;
-  }
-
   fs::path dir_;
 };
 
@@ -79,8 +70,15 @@ TEST_F(LogoShowEndToEnd, AfterSetdgeThreeKeysShowTheLogosAndEndInTextMode) {
     EXPECT_TRUE(std::getline(kept, line));
     EXPECT_EQ(line, "5");
   }
-  TmuxSession s(
-      {.command = {Bin() + "/logoshow"}, .working_dir = dir_.string(), .env = {SettingEnv()}});
+  // logoshow runs from a shell that has written to the screen before it and
+  // stays alive after it: the shell's screen must come back as it was, and
+  // tmux's notice of a dead pane (which scrolls the screen) never comes.
+  TmuxSession s({.command = {"/bin/sh", "-c",
+                             "echo 'typed before the logos'; printf '  and a second line\\n'; "
+                             "\"$0\"; echo \"logoshow ended $?\"; read line",
+                             Bin() + "/logoshow"},
+                 .working_dir = dir_.string(),
+                 .env = {SettingEnv()}});
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for("\u2580")) << s.capture();  // the first logo, in half blocks
   std::pair<int, int> corner = Corner(s);
@@ -95,13 +93,22 @@ TEST_F(LogoShowEndToEnd, AfterSetdgeThreeKeysShowTheLogosAndEndInTextMode) {
   }
   std::this_thread::sleep_for(milliseconds(200));
   ASSERT_TRUE(s.send_text("x"));
+  ASSERT_TRUE(s.wait_for("logoshow ended 0")) << s.capture();
+  // Back in text mode on the screen the shell had: its lines where they
+  // were, in their own colours, no picture left, the cursor shown.
+  EXPECT_EQ(s.query("#{alternate_on}"), "0");
+  EXPECT_EQ(s.capture(), "typed before the logos\n  and a second line\nlogoshow ended 0" +
+                             std::string(22, '\n'));
+  const StyledScreen screen = s.capture_styled();
+  for (const StyledCell& cell : screen[0]) {
+    EXPECT_EQ(cell.fg, -1);
+    EXPECT_EQ(cell.bg, -1);
+  }
+  EXPECT_EQ(s.query("#{cursor_flag}"), "1");
+  EXPECT_EQ(s.query("#{cursor_y}"), "3");
+  ASSERT_TRUE(s.send_keys({"Enter"}));
   ASSERT_TRUE(s.wait_for_exit()) << s.capture();
   EXPECT_EQ(s.exit_status(), 0);
-  // Back in text mode: the normal screen, no picture left. (The cursor flag
-  // of a dead pane is tmux's own: it writes its "Pane is dead" line.)
-  // tmux may mark the pane dead before it has read the last output.
-  EXPECT_TRUE(WaitForQuery(s, "#{alternate_on}", "0"));
-  EXPECT_EQ(s.capture().find("\u2580"), std::string::npos) << s.capture();
 }
 
 TEST_F(LogoShowEndToEnd, SetdgeOnATerminalAsksItAndKeepsASetting) {

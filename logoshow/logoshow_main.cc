@@ -6,7 +6,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,17 +61,11 @@ std::string ProgramFolder() {
   return ec ? std::string() : exe.parent_path().string();
 }
 
-// Cell size in pixels and where the 80 x 25 grid lies: the terminal shows
-// the grid centred when it is larger.
-void MeasureTerminal(dk::logo::KitConfig& config) {
+// The window's size in cells and pixels, as the terminal reports it now.
+dk::logo::WindowSize MeasureWindow() {
   winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
-  if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
-    config.cell_width = std::max(1, ws.ws_xpixel / ws.ws_col);
-    config.cell_height = std::max(1, ws.ws_ypixel / ws.ws_row);
-  }
-  config.origin_row = 1 + std::max(0, (ws.ws_row - dk::kScreenRows) / 2);
-  config.origin_col = 1 + std::max(0, (ws.ws_col - dk::kScreenCols) / 2);
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return {};
+  return {.rows = ws.ws_row, .cols = ws.ws_col, .x_pixels = ws.ws_xpixel, .y_pixels = ws.ws_ypixel};
 }
 
 int Show() {
@@ -82,7 +75,7 @@ int Show() {
   config.stored_setting = setting_path ? dk::logo::LoadVideoSetting(*setting_path) : 0;
   config.picture_dirs = {"."};
   if (std::string folder = ProgramFolder(); !folder.empty()) config.picture_dirs.push_back(folder);
-  MeasureTerminal(config);
+  config.window = MeasureWindow;
 
   std::string error;
   std::unique_ptr<dk::Terminal> terminal = dk::OpenCursesTerminal({}, &error);

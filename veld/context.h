@@ -28,6 +28,10 @@ struct ProgramSettings {
   std::string program_dir;
   // The command interpreter: COMSPEC when set ("" otherwise).
   std::string comspec;
+  // After another program failed, wait for a key on the terminal so that
+  // its last words can be read. Only the program on a real terminal sets
+  // it: a test has no one to press the key.
+  bool pause_after_failed_run = false;
 };
 
 class VeldContext {

@@ -19,13 +19,14 @@ int main() {
   }
   const char* comspec = std::getenv("COMSPEC");
   dk::veld::ProgramSettings settings{.program_dir = dk::ProgramDir(),
-                                     .comspec = comspec != nullptr ? comspec : ""};
+                                     .comspec = comspec != nullptr ? comspec : "",
+                                     .pause_after_failed_run = true};
   dk::veld::VeldContext ctx(".", *terminal, std::move(settings));
   ctx.quit = [&] {
     ctx.close_all();
     terminal.reset();  // gives the terminal back as it was
     std::exit(1);
   };
-  dk::veld::Veld(ctx);
-  return 0;
+  // A start that stopped at a data file it could not check is a failure.
+  return dk::veld::Veld(ctx) ? 0 : 1;
 }

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <string_view>
 
 #include "veld/context.h"
 
@@ -28,7 +28,7 @@ constexpr std::array kBatchFiles = {
 };
 
 // Leaves the child's words on the screen until a key is pressed. Only on a
-// real terminal: with no one to press a key there is nothing to wait for.
+// terminal: with no one to press a key there is nothing to wait for.
 void WaitForKeyAfterFailure() {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return;
   termios saved{};
@@ -111,7 +111,7 @@ void GRunProc(VeldContext& ctx, std::string_view command) {
   ctx.close_all();
   ctx.terminal.suspend();
   int status = RunAndWait(InterpreterCommand(ctx.settings.comspec, command), ctx.dir.path());
-  if (status != 0) WaitForKeyAfterFailure();
+  if (status != 0 && ctx.settings.pause_after_failed_run) WaitForKeyAfterFailure();
   ctx.terminal.resume();
 }
 
@@ -148,13 +148,23 @@ std::string BatchFileText(const BatchFile& batch, std::string_view program_path)
 void WriteMissingBatchFiles(const std::string& data_dir, const std::string& program_dir) {
   for (const BatchFile& batch : kBatchFiles) {
     std::string path = data_dir + "/" + std::string(batch.file_name);
-    struct stat existing {};
-    if (stat(path.c_str(), &existing) == 0) continue;
-    std::string program = program_dir + "/" + std::string(batch.program);
-    std::ofstream out(path, std::ios::binary);
-    out << BatchFileText(batch, program);
-    out.close();
-    if (out) chmod(path.c_str(), 0755);
+    // Made only where nothing of that name exists, a dangling link included
+    // (which must not lead the write elsewhere); an existing file is the
+    // user's and is kept.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0755);
+    if (fd < 0) continue;
+    std::string text = BatchFileText(batch, program_dir + "/" + std::string(batch.program));
+    std::string_view left = text;
+    while (!left.empty()) {
+      ssize_t n = ::write(fd, left.data(), left.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      left.remove_prefix(static_cast<size_t>(n));
+    }
+    bool written = left.empty() && ::fchmod(fd, 0755) == 0;
+    ::close(fd);
+    // A half-written batch file would run half a command: none is better.
+    if (!written) ::unlink(path.c_str());
   }
 }
 

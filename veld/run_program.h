@@ -19,8 +19,7 @@ class VeldContext;
 // closed, the command run in the data folder with the terminal handed over;
 // then the terminal is taken back and the screen restored as it was. When
 // the child fails (cannot start, ends with an error or a signal) and the
-// terminal is a real one, the child's last words stay until a key is
-// pressed.
+// settings ask for it, the child's last words stay until a key is pressed.
 void GRunProc(VeldContext& ctx, std::string_view command);
 
 // How the child that runs `command` is started: its argument vector.

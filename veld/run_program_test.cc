@@ -82,6 +82,15 @@ TEST_F(BatchFileTest, ExistingBatchFileIsKept) {
   EXPECT_TRUE(fs::exists(data.file("YEARLOAD.BAT")));
 }
 
+TEST_F(BatchFileTest, LinkInPlaceOfABatchFileIsNotFollowed) {
+  // A link that leads nowhere holds the name: nothing is written through it.
+  fs::create_symlink(programs.file("planted"), data.file("RVELD.BAT"));
+  WriteMissingBatchFiles(data.path(), program_dir);
+  EXPECT_FALSE(fs::exists(programs.file("planted")));
+  EXPECT_TRUE(fs::is_symlink(data.file("RVELD.BAT")));
+  EXPECT_TRUE(fs::exists(data.file("YEARLOAD.BAT")));
+}
+
 TEST_F(BatchFileTest, ProgramNotThereFailsWithWords) {
   WriteMissingBatchFiles(data.path(), programs.path() + "/elsewhere");
   std::string script = "./RVELD.BAT > said.txt 2>&1";

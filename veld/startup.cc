@@ -80,7 +80,7 @@ bool GOpenFiles(VeldContext& ctx) {
   return true;
 }
 
-void Veld(VeldContext& ctx) {
+bool Veld(VeldContext& ctx) {
   ScopedScreen program(ctx.screens, kProgramScreen);
   ctx.screens.set_colors(7, 0);
   ctx.screens.hide_cursor();
@@ -92,13 +92,14 @@ void Veld(VeldContext& ctx) {
     ctx.screens.refresh();
     passed = GOpenFiles(ctx);
   }
-  if (!passed) return;
+  if (!passed) return false;
   ctx.screens.reset_colors();
   if (!ctx.settings.program_dir.empty())
     WriteMissingBatchFiles(ctx.dir.path(), ctx.settings.program_dir);
   ctx.action = 0;
   RunVeldMenu(ctx, *FindVeldMenu("MAINMENU"));
   ctx.close_all();
+  return true;
 }
 
 }  // namespace dk::veld

@@ -10,8 +10,10 @@ class VeldContext;
 
 // VELD: prepares the screen, names the help file, checks the data files
 // under the greeting screen, then works the main menu until it is left.
-// Returns when the program is to end.
-void Veld(VeldContext& ctx);
+// Returns when the program is to end: true after the main menu, false when
+// the start stopped at a file that could not be checked (the user quit at
+// its stop message).
+bool Veld(VeldContext& ctx);
 
 // G_OPENFILES: opens each collection file in turn; rebuilds the keys of a
 // file whose keys are stale (46), creates a file that is missing (2), and

@@ -22,11 +22,35 @@ class StartupTest : public testing::ShellTest {
   void WriteFile(std::string_view name, std::string_view bytes) {
     std::ofstream(folder.file(name), std::ios::binary) << bytes;
   }
+  // The words of `text` with single blanks between them: a screen's text,
+  // frames and line breaks aside, reads the same as what was written.
+  static std::string Words(std::string_view text) {
+    std::string words;
+    bool blank = false;
+    for (size_t k = 0; k < text.size(); ++k) {
+      unsigned char c = static_cast<unsigned char>(text[k]);
+      // Frame characters (U+2500 to U+257F, three bytes from E2 94/95) and
+      // blanks or line ends separate words.
+      if (c == 0xE2 && k + 2 < text.size() &&
+          (static_cast<unsigned char>(text[k + 1]) == 0x94 ||
+           static_cast<unsigned char>(text[k + 1]) == 0x95)) {
+        k += 2;
+        blank = true;
+      } else if (c == ' ' || c == '\n') {
+        blank = true;
+      } else {
+        if (blank && !words.empty()) words += ' ';
+        blank = false;
+        words += text[k];
+      }
+    }
+    return words;
+  }
 };
 
 TEST_F(StartupTest, EmptyFolderGetsEveryFileAndTheMainMenu) {
   term.type(key::kReject);
-  Veld(ctx);
+  EXPECT_TRUE(Veld(ctx));
   ASSERT_EQ(term.shots.size(), 1u);  // one key read: on the main menu, no message before it
   EXPECT_TRUE(ShowsMainMenu(term.shot(0))) << term.shot(0).dump();
   for (RecordFile* file : ctx.files()) {
@@ -75,12 +99,11 @@ TEST_F(StartupTest, DamagedFileStopsWithItsLabelUntilQuit) {
   ASSERT_FALSE(ctx.PLA.open().ok());
   const std::string error = ctx.PLA.open().text();
   term.type({key::kEnter, key::kEnter, key::kEsc});
-  Veld(ctx);
-  // The message came back after each Enter, and Esc ended the start. (A
-  // long error text is cut at the window's edge.)
+  EXPECT_FALSE(Veld(ctx));
+  // The message came back after each Enter, whole, and Esc ended the start.
   ASSERT_EQ(term.shots.size(), 3u);
   for (const VirtualTerminal& shot : term.shots) {
-    EXPECT_NE(shot.dump().find("PLAYER: " + error.substr(0, 30)), std::string::npos) << shot.dump();
+    EXPECT_NE(Words(shot.dump()).find(Words("PLAYER: " + error)), std::string::npos) << shot.dump();
     EXPECT_FALSE(ShowsMainMenu(shot));
   }
   EXPECT_EQ(term.keys_left(), 0u);

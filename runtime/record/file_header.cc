@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "runtime/record/file_schema.h"
 
@@ -72,6 +73,11 @@ HeaderResult CheckFileHeader(const std::string& path) {
       return {HasLog(path) ? HeaderCheck::kOurs : HeaderCheck::kEmpty, {}};
     return {HeaderCheck::kForeign, "not one of our data files"};
   }
+  const uint32_t format = BigEndian(h + 60, 4);  // the user version
+  if (format != static_cast<uint32_t>(schema::kFormatVersion))
+    return {HeaderCheck::kForeign, "stored in format " + std::to_string(format) +
+                                       " of our data files, not " +
+                                       std::to_string(schema::kFormatVersion)};
   return {HeaderCheck::kOurs, {}};
 }
 

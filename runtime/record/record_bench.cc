@@ -136,6 +136,19 @@ void BigEndianKey(int32_t v, unsigned char out[4]) {
 
 // ---- Reads -------------------------------------------------------------------
 
+// Opening and closing: the main program closes most files on every return
+// to its menu and opens them again on first use.
+void BM_OpenClose(benchmark::State& state) {
+  EnsureCards(kSmall);
+  DataDir dir(BenchDir(kSmall));
+  CardFile f(kCardDecl, dir);
+  for (auto _ : state) {
+    if (!f.open().ok()) std::abort();
+    f.close();
+  }
+}
+
+
 void BM_GetUnique(benchmark::State& state) {
   const int n = kSmall;
   EnsureCards(n);
@@ -435,6 +448,7 @@ void BM_BuildAll_Plain(benchmark::State& state) {
   BuildPlain(state, all);
 }
 
+BENCHMARK(BM_OpenClose)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetUnique);
 BENCHMARK(BM_GetUnique_Plain);
 BENCHMARK(BM_Page)->Arg(kSmall)->Arg(kLarge);

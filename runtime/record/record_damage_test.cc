@@ -127,6 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
                         "VALUES(1)");
                },
                91, "not one of our data files"},
+        Damage{"LaterFormatOfOurs",
+               [](ScratchDir& s, DataDir& d) {
+                 MakeItems(d, 3);
+                 RunSql(s.file("ITEMS.DAT"), "PRAGMA user_version=2");
+               },
+               91, "format 2"},
         Damage{"OtherFileOfOurs",
                [](ScratchDir& s, DataDir& d) {
                  RecordFile other(kOtherDecl, d);

@@ -309,5 +309,46 @@ TEST(FaultLoop, EveryFailedStorageCallEndsInAnErrorWithWholeRecords) {
   std::printf("runs with a fault: %d\n", runs_with_fault);
 }
 
+// A create that fails part way leaves a file that opens as empty and
+// usable, or as missing (2), after which a create succeeds; never one that
+// is damaged or refused.
+TEST(FaultLoop, InterruptedCreateLeavesNothingToRepair) {
+  FaultVfs vfs;
+  int runs_with_fault = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("fault at storage call " + std::to_string(n));
+    ScratchDir scratch;
+    DataDir faulty(scratch.path());
+    faulty.set_sqlite_vfs(vfs.name());
+    Status created;
+    {
+      ItemFile f(kItemDecl, faulty);
+      vfs.fail_from(n);
+      created = f.create();
+      const bool faulted = vfs.failed();
+      vfs.fail_from(0);
+      if (!faulted) {
+        ASSERT_TRUE(created.ok()) << created.text();
+        break;
+      }
+    }
+    ++runs_with_fault;
+    DataDir dir(scratch.path());
+    ItemFile f(kItemDecl, dir);
+    Status st = f.open();
+    if (st.is(ErrorCode::kFileNotFound)) {
+      EXPECT_FALSE(created.ok()) << "a create that returned success left no file";
+      st = f.create();
+    }
+    ASSERT_TRUE(st.ok()) << st.text();
+    EXPECT_EQ(f.records(), 0);
+    SetItem(f, 1, "ONE");
+    EXPECT_TRUE(f.add().ok());
+    ASSERT_LT(n, 5000) << "the loop does not end";
+  }
+  EXPECT_GT(runs_with_fault, 5);
+  std::printf("create runs with a fault: %d\n", runs_with_fault);
+}
+
 }  // namespace
 }  // namespace dk

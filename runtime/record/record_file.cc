@@ -21,6 +21,7 @@ using record_impl::kFirst;
 using record_impl::kGreater;
 using record_impl::kLast;
 using record_impl::kLess;
+using record_impl::kNotLess;
 using record_impl::kQueryCount;
 using sqlite::Scope;
 using sqlite::Stmt;
@@ -73,7 +74,10 @@ RecordFile::Impl::Impl(RecordFile& file) : file_(file), decl_(file.decl()), rows
   key_scratch_.resize(static_cast<size_t>(offset) + 1);
   build_buffer_.resize(decl_.record_size + decl_.memo.size);
   queries_.resize(decl_.keys.size() + 1);
+  query_sql_.resize(decl_.keys.size() + 1);
   duplicate_.resize(decl_.keys.size());
+  duplicate_sql_.resize(decl_.keys.size());
+  write_query_sql();
 }
 
 const unsigned char* RecordFile::Impl::encode(int k, const std::byte* record) {
@@ -232,8 +236,39 @@ Status RecordFile::Impl::create() {
   return st;
 }
 
-Status RecordFile::Impl::prepare_all() {
+// The text of every read query; each is prepared on first use.
+void RecordFile::Impl::write_query_sql() {
   const std::string cols = schema::SelectList(rows_);
+  for (int k = 0; k < key_count(); ++k) {
+    const std::string kc = schema::KeyColumn(decl_.keys[k]);
+    duplicate_sql_[k] = "SELECT 1 FROM records WHERE " + kc + " = ?1 AND pointer <> ?2 LIMIT 1";
+    const std::string sel = "SELECT " + cols + ", " + kc + " FROM records WHERE ";
+    const std::string up = " ORDER BY " + kc + ", pointer";
+    const std::string down = " ORDER BY " + kc + " DESC, pointer DESC";
+    auto& sql = query_sql_[k];
+    sql[kFirst] = sel + kc + " IS NOT NULL" + up;
+    sql[kLast] = sel + kc + " IS NOT NULL" + down;
+    sql[kEqAfter] = sel + kc + " = ?1 AND pointer > ?2 ORDER BY pointer";
+    sql[kGreater] = sel + kc + " > ?1" + up;
+    sql[kEqBefore] = sel + kc + " = ?1 AND pointer < ?2 ORDER BY pointer DESC";
+    sql[kLess] = sel + kc + " < ?1" + down;
+    sql[kNotLess] = sel + kc + " >= ?1" + up;
+    sql[kByPointer] = sel + "pointer = ?1";
+  }
+  // Record order: the key value is the pointer itself, so kGreater, kLess
+  // and kNotLess have nothing to add beyond kEqAfter and kEqBefore.
+  const std::string sel = "SELECT " + cols + " FROM records";
+  auto& sql = query_sql_[record_order()];
+  sql[kFirst] = sel + " ORDER BY pointer";
+  sql[kLast] = sel + " ORDER BY pointer DESC";
+  sql[kEqAfter] = sel + " WHERE pointer > ?2 ORDER BY pointer";
+  sql[kEqBefore] = sel + " WHERE pointer < ?2 ORDER BY pointer DESC";
+  sql[kByPointer] = sel + " WHERE pointer = ?1";
+}
+
+// The write statements, which name every stored column: preparing them also
+// checks that the file's table is the declared one.
+Status RecordFile::Impl::prepare_all() {
   const int ncols = static_cast<int>(rows_.columns().size());
   std::string names, params;
   for (int c = 0; c < ncols; ++c) {
@@ -266,36 +301,6 @@ Status RecordFile::Impl::prepare_all() {
         update_);
   if (st.ok()) st = db_.prepare("DELETE FROM records WHERE pointer = ?1", delete_);
   if (st.ok()) st = db_.prepare("SELECT count(*) FROM records", count_);
-  for (int k = 0; st.ok() && k < key_count(); ++k) {
-    const std::string kc = schema::KeyColumn(decl_.keys[k]);
-    st = db_.prepare("SELECT 1 FROM records WHERE " + kc + " = ?1 AND pointer <> ?2 LIMIT 1",
-                     duplicate_[k]);
-    const std::string sel = "SELECT " + cols + ", " + kc + " FROM records WHERE ";
-    const std::string up = " ORDER BY " + kc + ", pointer";
-    const std::string down = " ORDER BY " + kc + " DESC, pointer DESC";
-    const std::string sql[kQueryCount] = {
-        sel + kc + " IS NOT NULL" + up,
-        sel + kc + " IS NOT NULL" + down,
-        sel + kc + " = ?1 AND pointer > ?2 ORDER BY pointer",
-        sel + kc + " > ?1" + up,
-        sel + kc + " = ?1 AND pointer < ?2 ORDER BY pointer DESC",
-        sel + kc + " < ?1" + down,
-        sel + kc + " >= ?1" + up,
-        sel + "pointer = ?1",
-    };
-    for (int q = 0; st.ok() && q < kQueryCount; ++q) st = db_.prepare(sql[q], queries_[k][q]);
-  }
-  if (st.ok()) {
-    // Record order: the key value is the pointer itself, so kGreater, kLess
-    // and kNotLess have nothing to add beyond kEqAfter and kEqBefore.
-    const std::string sel = "SELECT " + cols + " FROM records";
-    auto& q = queries_[record_order()];
-    st = db_.prepare(sel + " ORDER BY pointer", q[kFirst]);
-    if (st.ok()) st = db_.prepare(sel + " ORDER BY pointer DESC", q[kLast]);
-    if (st.ok()) st = db_.prepare(sel + " WHERE pointer > ?2 ORDER BY pointer", q[kEqAfter]);
-    if (st.ok()) st = db_.prepare(sel + " WHERE pointer < ?2 ORDER BY pointer DESC", q[kEqBefore]);
-    if (st.ok()) st = db_.prepare(sel + " WHERE pointer = ?1", q[kByPointer]);
-  }
   // A statement of our own schema that does not prepare: the file's tables
   // are not what its header says.
   if (!st.ok() && !st.is(ErrorCode::kLocked) && !st.is(ErrorCode::kNotADataFile))

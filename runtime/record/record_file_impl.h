@@ -153,7 +153,10 @@ class RecordFile::Impl {
   Status migrate();
   Status fill_keys(int only_key);
   Status set_stale_flag(bool stale);
-  Stmt& query(int seq, Query q);
+  // Query q of sequence seq, prepared on first use: SQLITE_OK and the
+  // statement in `out`, or the SQLite error.
+  int query(int seq, Query q, Stmt*& out);
+  void write_query_sql();
   // Runs a sequence query; on a row, reads it (when `read`) and moves the
   // position to it. SQLITE_ROW, SQLITE_DONE or an error code.
   int run(Stmt& stmt, int seq, bool read);
@@ -180,8 +183,10 @@ class RecordFile::Impl {
   bool stale_in_batch_ = false;  // this batch has marked the file stale
 
   Stmt insert_, append_, update_, delete_, count_;
-  std::vector<Stmt> duplicate_;
+  std::vector<Stmt> duplicate_;  // per key, prepared on first use
+  std::vector<std::string> duplicate_sql_;
   std::vector<std::array<Stmt, kQueryCount>> queries_;  // per key, then record order
+  std::vector<std::array<std::string, kQueryCount>> query_sql_;
 
   // The sequence: seq_ is a key index, record_order(), or -1 (none). When
   // at_start_, next() starts at the first record and previous() at the

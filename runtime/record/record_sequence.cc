@@ -20,7 +20,22 @@ using sqlite::Stmt;
 
 // ---- Sequences ----------------------------------------------------------------
 
-Stmt& RecordFile::Impl::query(int seq, Query q) { return queries_[seq][q]; }
+int RecordFile::Impl::query(int seq, Query q, Stmt*& out) {
+  Stmt& stmt = queries_[seq][q];
+  if (!stmt.valid()) {
+    sqlite3_stmt* raw = nullptr;
+    const std::string& sql = query_sql_[seq][q];
+    const int rc = sqlite3_prepare_v3(db_.get(), sql.c_str(), static_cast<int>(sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(raw);
+      return rc;
+    }
+    stmt = Stmt(raw);
+  }
+  out = &stmt;
+  return SQLITE_OK;
+}
 
 void RecordFile::Impl::take_row(const Stmt& stmt, int seq, bool read) {
   const int64_t pointer = stmt.column_int(0);
@@ -52,7 +67,9 @@ void RecordFile::Impl::drop_live() {
 
 int RecordFile::Impl::start(Query q, bool forward, bool read) {
   const int seq = seq_;
-  Stmt& stmt = query(seq, q);
+  Stmt* prepared = nullptr;
+  if (int rc = query(seq, q, prepared); rc != SQLITE_OK) return rc;
+  Stmt& stmt = *prepared;
   if (q != kFirst && q != kLast) {
     if (seq != record_order()) {
       bound_key_ = pos_key_;
@@ -153,7 +170,9 @@ bool RecordFile::Impl::at_end(bool forward) {
 }
 
 Status RecordFile::Impl::get_by_key(int key) {
-  Stmt& stmt = query(key, kEqAfter);
+  Stmt* prepared = nullptr;
+  if (int rc = query(key, kEqAfter, prepared); rc != SQLITE_OK) return sql_error(rc);
+  Stmt& stmt = *prepared;
   stmt.bind_blob_static(1, encode(key, file_.buffer_.data()), codecs_[key].size());
   stmt.bind_int(2, kBeforeAll);
   int rc = run(stmt, key, true);
@@ -167,7 +186,9 @@ Status RecordFile::Impl::get_by_pointer(Pointer pointer) {
   // next() and previous() go on from it. A record that an index does not
   // hold (added since its build) leaves that sequence's position alone.
   const int seq = seq_ < 0 ? record_order() : seq_;
-  Stmt& stmt = query(seq, kByPointer);
+  Stmt* prepared = nullptr;
+  if (int rc = query(seq, kByPointer, prepared); rc != SQLITE_OK) return sql_error(rc);
+  Stmt& stmt = *prepared;
   Scope scope(stmt);
   stmt.bind_int(1, pointer);
   int rc = stmt.step();

@@ -122,6 +122,7 @@ bool RecordFile::Impl::duplicate(int key) {
   const KeyDecl& k = decl_.keys[key];
   if (!k.unique || k.kind != KeyKind::kKey) return false;
   Stmt& stmt = duplicate_[key];
+  if (!stmt.valid() && !db_.prepare(duplicate_sql_[key], stmt).ok()) return false;
   Scope scope(stmt);
   stmt.bind_blob_static(1, encode(key, file_.buffer_.data()), codecs_[key].size());
   stmt.bind_int(2, file_.pointer_);

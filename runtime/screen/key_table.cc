@@ -122,7 +122,12 @@ DecodedKey DecodeCharacter(std::string_view input, bool more_may_follow) {
 std::span<const KeyBinding> KeyBindings() { return kBindings; }
 
 std::string KeyName(int code) {
-  if (key::IsPrintable(code)) return "'" + Utf8(Cp437ToUnicode(static_cast<uint8_t>(code))) + "'";
+  if (key::IsPrintable(code)) {
+    std::string name(1, '\'');
+    name += Utf8(Cp437ToUnicode(static_cast<uint8_t>(code)));
+    name += '\'';
+    return name;
+  }
   if (code == key::kF10) return "F10";
   for (const auto& binding : kBindings) {
     if (binding.code == code) return std::string(binding.name);

@@ -2,11 +2,15 @@
 // tests type keys and read the pane back.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "runtime/screen/colors.h"
 #include "runtime/screen/keys.h"
@@ -369,6 +373,76 @@ TEST(TerminalEndToEnd, HandsTheTerminalToAChildAndRedrawsExactly) {
   EXPECT_EQ(s.query("#{alternate_on}"), "1");
   ASSERT_TRUE(s.send_text("b"));
   EXPECT_TRUE(WaitForKeyCount(s, 3)) << s.capture();
+}
+
+TEST(TmuxHarness, TextAndKeysStartingWithADashAreTyped) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession s(
+      {.command = {"sh", "-c", "echo READY; read line; echo \"GOT[$line]\"; exec sleep 60"}});
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.wait_for("READY")) << s.capture();
+  ASSERT_TRUE(s.send_text("-abc")) << s.error();
+  ASSERT_TRUE(s.send_keys({"-", "Enter"})) << s.error();
+  EXPECT_TRUE(s.wait_for("GOT[-abc-]")) << s.capture();
+}
+
+// A program that ended leaves its last screen whole, row 1 included (tmux
+// scrolls a dead pane to write its notice below it).
+TEST(TmuxHarness, CaptureOfAnEndedProgramKeepsEveryRow) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession s({.command = {"sh", "-c",
+                             "clear; i=1; while [ $i -le 25 ]; do printf 'row%d' $i;"
+                             " [ $i -lt 25 ] && echo; i=$((i+1)); done; exit 7"}});
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.wait_for_exit()) << s.capture();
+  ASSERT_EQ(s.exit_status(), 7);
+  for (int row : {1, 2, 24, 25}) EXPECT_EQ(s.capture_row(row), "row" + std::to_string(row));
+  EXPECT_EQ(s.capture_row(26), "");
+  StyledScreen screen = s.capture_styled();
+  ASSERT_EQ(screen.size(), 25u);
+  EXPECT_EQ(screen[0][0].ch + screen[0][1].ch + screen[0][2].ch + screen[0][3].ch, "row1");
+  EXPECT_EQ(screen[24][3].ch + screen[24][4].ch, "25");
+}
+
+// A test process killed before its sessions' destructors run (a timeout)
+// leaves no tmux server and no program behind.
+TEST(TmuxHarness, ServerEndsWhenTheTestProcessIsKilled) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    auto* s = new TmuxSession({.command = {"sleep", "60"}});  // never destroyed
+    std::string report = s->query("#{socket_path} #{pane_pid}\n");
+    [[maybe_unused]] ssize_t n = write(fds[1], report.data(), report.size());
+    raise(SIGKILL);
+  }
+  close(fds[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+    report.append(buffer, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  size_t blank = report.find(' ');
+  ASSERT_NE(blank, std::string::npos) << "no session was started: " << report;
+  std::string socket = report.substr(0, blank);
+  int program = std::atoi(report.c_str() + blank + 1);
+  ASSERT_GT(program, 0) << report;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  bool server_gone = false, program_gone = false;
+  while (!(server_gone && program_gone) && std::chrono::steady_clock::now() < deadline) {
+    server_gone = server_gone ||
+                  std::system(("tmux -S '" + socket + "' has-session 2>/dev/null").c_str()) != 0;
+    program_gone = program_gone || (kill(program, 0) != 0 && errno == ESRCH);
+    std::this_thread::sleep_for(milliseconds(20));
+  }
+  EXPECT_TRUE(server_gone) << socket;
+  EXPECT_TRUE(program_gone) << program;
 }
 
 TEST(TmuxCapture, ParsesColoursAndAttributes) {

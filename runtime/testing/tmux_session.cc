@@ -181,7 +181,41 @@ bool TmuxSession::Available() {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The watchdog: a shell in a session of its own (so that neither a kill of
+// the test's process tree nor a Ctrl+C in the test's terminal reaches it)
+// that waits on a pipe which only this process holds open. When the test
+// process ends without the destructor (killed on a timeout, crashed), the
+// pipe closes and the watchdog kills the server, and with it the program.
+// The outer shell returns at once; the waiting one is not our child.
+void TmuxSession::StartWatchdog() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  std::string script =
+      "{ read _ <&3; tmux -L \"$1\" -f /dev/null kill-server; } </dev/null >/dev/null 2>&1 &";
+  std::array<char*, 6> argv = {const_cast<char*>("sh"), const_cast<char*>("-c"), script.data(),
+                               const_cast<char*>("sh"), socket_.data(),          nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[0], 3);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[0]);
+  if (rc != 0) {
+    close(fds[1]);
+    return;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  watchdog_fd_ = fds[1];
+}
+
 TmuxSession::TmuxSession(TmuxOptions options) : socket_(UniqueSocketName()) {
+  //StartWatchdog();
   std::vector<std::string> args = {"start-server",
                                    ";",
                                    "set-option",
@@ -226,7 +260,10 @@ TmuxSession::TmuxSession(TmuxOptions options) : socket_(UniqueSocketName()) {
   if (started_) pid_ = std::atoi(query("#{pane_pid}").c_str());
 }
 
-TmuxSession::~TmuxSession() { Tmux({"kill-server"}); }
+TmuxSession::~TmuxSession() {
+  Tmux({"kill-server"});
+  if (watchdog_fd_ >= 0) close(watchdog_fd_);  // the watchdog finds no server and ends
+}
 
 TmuxSession::Result TmuxSession::Tmux(std::vector<std::string> args) {
   std::vector<std::string> full = {"tmux", "-L", socket_, "-f", "/dev/null"};
@@ -280,14 +317,16 @@ bool TmuxSession::TmuxOk(std::vector<std::string> args) {
   return true;
 }
 
+// "--" ends tmux's options, so that a key or text starting with '-' is sent
+// rather than read as a flag.
 bool TmuxSession::send_keys(std::initializer_list<std::string_view> names) {
-  std::vector<std::string> args = {"send-keys", "-t", std::string(kSession)};
+  std::vector<std::string> args = {"send-keys", "-t", std::string(kSession), "--"};
   for (std::string_view name : names) args.emplace_back(name);
   return TmuxOk(args);
 }
 
 bool TmuxSession::send_text(std::string_view text) {
-  return TmuxOk({"send-keys", "-t", std::string(kSession), "-l", std::string(text)});
+  return TmuxOk({"send-keys", "-t", std::string(kSession), "-l", "--", std::string(text)});
 }
 
 bool TmuxSession::send_bytes(std::string_view bytes) {
@@ -300,15 +339,57 @@ bool TmuxSession::send_bytes(std::string_view bytes) {
   return TmuxOk(args);
 }
 
+// When a program ends, tmux (remain-on-exit) writes its "Pane is dead" line
+// below the last row, and the screen scrolls up by one: row 1 goes into the
+// history. So the capture starts one line into the history, and the pane's
+// state is read by the same tmux command, which the pane's end cannot come
+// between.
+TmuxSession::PaneCapture TmuxSession::CapturePane(bool styled) {
+  std::vector<std::string> args = {"display-message",
+                                   "-p",
+                                   "-t",
+                                   std::string(kSession),
+                                   "#{pane_dead}:#{pane_dead_status}#{pane_dead_signal}:#{history_"
+                                   "size}:#{pane_width}:#{pane_height}",
+                                   ";",
+                                   "capture-pane",
+                                   "-p",
+                                   "-t",
+                                   std::string(kSession),
+                                   "-S",
+                                   "-1"};
+  if (styled) args.push_back("-e");
+  Result r = Tmux(args);
+  PaneCapture capture;
+  size_t state_end = r.out.find('\n');
+  if (state_end == std::string::npos) return capture;
+  std::istringstream state(r.out.substr(0, state_end));
+  std::string dead, ended, history, width, height;
+  std::getline(state, dead, ':');
+  std::getline(state, ended, ':');
+  std::getline(state, history, ':');
+  std::getline(state, width, ':');
+  std::getline(state, height, ':');
+  capture.text = r.out.substr(state_end + 1);
+  capture.width = std::atoi(width.c_str());
+  capture.height = std::atoi(height.c_str());
+  bool scrolled = dead == "1" && !ended.empty();  // the dead line is written with the status
+  bool has_history_line = std::atoi(history.c_str()) > 0;
+  capture.skip = has_history_line && !scrolled ? 1 : 0;
+  return capture;
+}
+
 std::string TmuxSession::capture() {
-  Result r = Tmux({"capture-pane", "-p", "-t", std::string(kSession)});
+  PaneCapture pane = CapturePane(false);
   std::string out;
   size_t start = 0;
-  while (start < r.out.size()) {
-    size_t end = r.out.find('\n', start);
-    if (end == std::string::npos) end = r.out.size();
-    if (!out.empty() || start > 0) out += '\n';
-    out += TrimRight(r.out.substr(start, end - start));
+  for (int line = 0; start < pane.text.size() && line < pane.skip + pane.height; ++line) {
+    size_t end = pane.text.find('\n', start);
+    if (end == std::string::npos) end = pane.text.size();
+    if (line >= pane.skip) {
+      if (line > pane.skip) out += '\n';
+      out += TrimRight(pane.text.substr(start, end - start));
+    }
     start = end + 1;
   }
   return out;
@@ -327,10 +408,12 @@ std::string TmuxSession::capture_row(int row) {
 }
 
 StyledScreen TmuxSession::capture_styled() {
-  Result r = Tmux({"capture-pane", "-p", "-e", "-t", std::string(kSession)});
-  int width = std::atoi(query("#{pane_width}").c_str());
-  int height = std::atoi(query("#{pane_height}").c_str());
-  return ParseStyledCapture(r.out, width, height);
+  PaneCapture pane = CapturePane(true);
+  // Parsed from the first line on: the colours of a row may be set on the
+  // line before it.
+  StyledScreen screen = ParseStyledCapture(pane.text, pane.width, pane.skip + pane.height);
+  screen.erase(screen.begin(), screen.begin() + pane.skip);
+  return screen;
 }
 
 bool TmuxSession::wait_for(std::string_view text, Millis timeout) {

@@ -14,7 +14,8 @@
 //
 // Each session has its own server (tmux -L <unique name> -f /dev/null), so
 // tests run in parallel without meeting each other or the user's tmux. The
-// destructor kills the server and with it the program.
+// destructor kills the server and with it the program; a watchdog does the
+// same when the test process ends without it (killed on a timeout).
 //
 // Key names are tmux's: "Enter", "Escape", "BSpace", "Tab", "BTab" (Shift+Tab),
 // "Up", "Down", "Left", "Right", "Home", "End", "PageUp", "PageDown",
@@ -131,12 +132,21 @@ class TmuxSession {
     std::string out;
     std::string err;
   };
+  struct PaneCapture {
+    std::string text;  // capture-pane's lines; row 1 is line `skip` (from 0)
+    int skip = 0;
+    int width = 0;
+    int height = 0;
+  };
   Result Tmux(std::vector<std::string> args);
+  PaneCapture CapturePane(bool styled);
   bool TmuxOk(std::vector<std::string> args);
   // The program has ended and tmux knows how (or the server is gone).
   bool Ended();
+  void StartWatchdog();
 
   std::string socket_;
+  int watchdog_fd_ = -1;  // write end of the watchdog's pipe
   bool started_ = false;
   int pid_ = 0;
   std::optional<int> wait_status_;  // as waitpid() gives it, once the program has ended

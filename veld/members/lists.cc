@@ -3,6 +3,8 @@
 // veld/families/selection_list.cc.
 #include "veld/members/lists.h"
 
+#include <algorithm>
+
 #include "runtime/screen/keys.h"
 
 namespace dk::veld {
@@ -346,13 +348,19 @@ constexpr ListFilter kSoldSets = {"STI:SOLDYN", "Y"};
 constexpr std::array<ListKeyCall, 2> kInventoryKeys = {
     {{key::F(4), "UP_ONE"}, {key::F(5), "DOWN_ONE"}}};
 
+// The locator takes columns 3 to 22 of the title row; a title starts
+// right of it.
+constexpr size_t kPastLocator = 24;
+
 // The player list pattern: PLAYER.DAT by name, 21 rows, with the locator.
+// The title is centred, or moved right where centring would meet the locator.
 constexpr ListMember PlayerList(std::string_view name, std::string_view help_id,
                                 std::string_view title) {
+  size_t centred = (80 - title.size()) / 2 + 1;
   return ListMember{.name = name,
                     .help_id = help_id,
                     .title = title,
-                    .title_col = static_cast<uint8_t>((80 - title.size()) / 2 + 1),
+                    .title_col = static_cast<uint8_t>(std::max(centred, kPastLocator)),
                     .file = "PLAYER.DAT",
                     .key = "PLA:PLA_NAME",
                     .rows = 21,

@@ -116,6 +116,11 @@ TEST_F(Tables, ListBoxesAndColumnsFitTheScreen) {
     EXPECT_GE(l.bar_col, 2);
     EXPECT_LE(l.bar_col + l.bar_width - 1, 79);
     EXPECT_LT(l.heading_row, l.bar_row);
+    // A title on the locator's row stands clear of it (columns 3 to 22).
+    if (l.locator && l.over_title.empty()) {
+      EXPECT_GT(static_cast<int>(l.title_col), 22);
+    }
+    EXPECT_LE(l.title_col + static_cast<int>(l.title.size()) - 1, 79);
     int bar_end = l.bar_col + l.bar_width - 1;
     int last_end = 0;
     for (const ListColumn& c : l.columns) {
@@ -279,7 +284,11 @@ TEST_F(MemberLists, ValueRowsShowTheirCardAndItemInTheirColumns) {
         {69, "A1   "},
         {75, "EX  "}}},
       {"VAL_PER",
-       {{4, "MY FIRST CARD "}, {35, "MANTLE "}, {56, " 311"}, {61, "1952"}, {67, "A1   "},
+       {{4, "MY FIRST CARD "},
+        {35, "MANTLE "},
+        {56, " 311"},
+        {61, "1952"},
+        {67, "A1   "},
         {74, "EX  "}}},
   };
   for (const Case& c : cases) {

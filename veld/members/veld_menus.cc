@@ -132,6 +132,7 @@ constexpr std::array kToolsFills = {
     MenuFill{3, 69, 15, 80, kShade},      MenuFill{17, 1, 24, 2, kShade},
     MenuFill{17, 79, 24, 80, kShade},     MenuFill{4, 13, 11, 66, ' ', 0x06},
     MenuFill{12, 14, 14, 66, ' ', 0x06}, MenuFill{17, 3, 24, 78, ' ', 0x4F},
+    MenuFill{10, 15, 10, 30, ' ', 0x0F},
 };
 // clang-format on
 constexpr std::array kToolsTexts = {
@@ -142,14 +143,17 @@ constexpr std::array kToolsTexts = {
     MenuText{9, 15, "statistics data disk.  It will take approximately", 0x06},
     MenuText{10, 15, "15 to 30 minutes", 0x0F},
     MenuText{10, 32, "depending on your computer.", 0x06},
-    // The statistics disclaimer.
+    // The statistics disclaimer, in the colour of its box.
     MenuText{17, 5, "ABOUT THE STATISTICS", 0x4F},
-    MenuText{18, 5, "The season statistics that this program loads are made from public", 0x4F},
-    MenuText{19, 5, "season tables (the Lahman Baseball Database and the Baseball Databank)", 0x4F},
-    MenuText{20, 5, "by the statistics update program: a player's teams of one season are", 0x4F},
-    MenuText{21, 5, "summed into one line. The figures keep any error of their sources;", 0x4F},
-    MenuText{22, 5, "check those that matter against an official record before you rely", 0x4F},
-    MenuText{23, 5, "on them. The tables' licences (GPL, CC BY-SA 3.0) apply to their use.", 0x4F},
+    MenuText{18, 5, "The season files can be made with statdisk from public season tables", 0x4F},
+    MenuText{19, 5, "in the layout of the Lahman Baseball Database and the Baseball Databank;",
+             0x4F},
+    MenuText{20, 5, "it sums the teams a player played for in one season into one line.", 0x4F},
+    MenuText{21, 5, "The figures keep any error of their sources; check those that matter", 0x4F},
+    MenuText{22, 5, "against an official record before you rely on them. The licences of the",
+             0x4F},
+    MenuText{23, 5, "tables (GPL, CC BY-SA 3.0) govern any use of the figures made from them.",
+             0x4F},
     MenuText{24, 5, "Season data: Sean Lahman's database and the Chadwick Baseball Bureau.", 0x4F},
 };
 constexpr std::array kToolsItems = {
