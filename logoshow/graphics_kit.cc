@@ -107,7 +107,7 @@ void TerminalGraphicsKit::PICREAD(const std::string& name, int, int, int) {
       const CellColours colours = mode_ == 3   ? CellColours::k16
                                   : mode_ == 4 ? CellColours::k256
                                                : CellColours::kTrue;
-      const Picture fitted = ScaleToFit(pic, kScreenCols, 2 * kScreenRows);
+      const Picture fitted = ScaleToScreen(pic, kScreenCols, 2 * kScreenRows);
       out = HalfBlockImage(CentreOnBlack(fitted, kScreenCols, 2 * kScreenRows), colours,
                            g.origin_row, g.origin_col);
       break;
@@ -117,12 +117,12 @@ void TerminalGraphicsKit::PICREAD(const std::string& name, int, int, int) {
       // scroll the screen.
       const int w = kScreenCols * g.cell_width;
       const int h = (kScreenRows - 1) * g.cell_height;
-      out = MoveTo(g, 1, 1) + SixelImage(CentreOnBlack(ScaleToFit(pic, w, h), w, h));
+      out = MoveTo(g, 1, 1) + SixelImage(CentreOnBlack(ScaleToScreen(pic, w, h), w, h));
       break;
     }
     case VideoMode::kKitty: {
       const Picture fitted =
-          ScaleToFit(pic, kScreenCols * g.cell_width, kScreenRows * g.cell_height);
+          ScaleToScreen(pic, kScreenCols * g.cell_width, kScreenRows * g.cell_height);
       const int cols = std::max(1, (fitted.width + g.cell_width - 1) / g.cell_width);
       const int rows = std::max(1, (fitted.height + g.cell_height - 1) / g.cell_height);
       const int col = 1 + (kScreenCols - cols) / 2;

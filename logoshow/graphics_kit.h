@@ -32,9 +32,11 @@ class GraphicsKit {
   virtual void SETPAL(int palette, int foreground, int background) = 0;
   // Clears the picture screen to black.
   virtual void CLRSCREEN() = 0;
-  // Reads the PCX file `name` and shows it scaled to fit the screen and
-  // centred, replacing what was there. The three numbers are accepted and
-  // not used. A file that is missing or cannot be decoded draws nothing.
+  // Reads the PCX file `name` and shows it scaled to fit the screen in the
+  // shape it had on its own screen (ScaleToScreen) and centred, replacing
+  // what was there. The three numbers are accepted and not used. A file that
+  // is missing or cannot be decoded draws nothing, and so does a window
+  // smaller than the grid.
   virtual void PICREAD(const std::string& name, int a, int b, int c) = 0;
   // Back to the text screen as it was before SETVIDEO.
   virtual void SETTEXT() = 0;

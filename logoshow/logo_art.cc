@@ -13,6 +13,12 @@ namespace {
 // Drawn this many times larger, then shrunk: smooth edges.
 constexpr int kSupersample = 3;
 
+// One pixel of the half-block screen (80 x 50) in picture widths. Text is
+// laid on this grid so that it stays sharp when shrunk to that screen.
+constexpr double kGrid = 1.0 / 80;
+
+double Snap(double v) { return std::round(v / kGrid) * kGrid; }
+
 struct Point {
   double x, y;
 };
@@ -22,8 +28,8 @@ constexpr Rgba kGold{250, 200, 40, 255};
 constexpr Rgba kRed{200, 20, 30, 255};
 constexpr Rgba kWhite{250, 250, 245, 255};
 constexpr Rgba kGrass{30, 130, 50, 255};
-constexpr Rgba kDirt{170, 110, 60, 255};
-constexpr Rgba kWood{205, 150, 85, 255};
+constexpr Rgba kDirt{175, 100, 40, 255};
+constexpr Rgba kWood{200, 170, 120, 255};  // ash: light grey, not pink, in 16 colours
 constexpr Rgba kDarkWood{120, 75, 35, 255};
 constexpr Rgba kSky{10, 30, 90, 255};
 
@@ -131,12 +137,15 @@ class Canvas {
   }
 
   // `text` in the block font, centred on x = 0.5, top at y, each font dot
-  // `dot` wide; a shadow of `shadow` colour below right.
-  void Text(std::string_view text, double y, double dot, Rgba c, Rgba shadow) {
+  // `dots` pixels of the half-block grid wide; a shadow of `shadow` colour
+  // one grid pixel below right.
+  void Text(std::string_view text, double y, int dots, Rgba c, Rgba shadow) {
+    const double dot = dots * kGrid;
     const double width = (6.0 * static_cast<double>(text.size()) - 1.0) * dot;
+    y = Snap(y);
     for (int pass = 0; pass < 2; ++pass) {
-      const double off = pass == 0 ? dot * 0.4 : 0.0;
-      double x = 0.5 - width / 2;
+      const double off = pass == 0 ? kGrid : 0.0;
+      double x = Snap(0.5 - width / 2);
       for (char ch : text) {
         if (const Glyph* g = FindGlyph(ch)) {
           for (int r = 0; r < 7; ++r) {
@@ -182,13 +191,15 @@ class Canvas {
   double scale_;
 };
 
-void DrawProductName(Canvas& c, double h) {
+// Laid out on the half-block grid (80 x 50 pixels), so that both lines of
+// the name fit in two-pixel font dots.
+void DrawProductName(Canvas& c, double) {
   c.Fill(kNavy);
-  c.Rect(0, 0.02, 1, 0.035, kGold);
-  c.Rect(0, h - 0.035, 1, h - 0.02, kGold);
-  c.Ball({0.5, h * 0.22}, h * 0.15);
-  c.Text("DUGOUT", h * 0.45, 0.02, kGold, kRed);
-  c.Text("KEEPER", h * 0.45 + 0.16, 0.02, kWhite, kRed);
+  c.Rect(0, 1 * kGrid, 1, 2 * kGrid, kGold);
+  c.Rect(0, 48 * kGrid, 1, 49 * kGrid, kGold);
+  c.Ball({0.5, 9.5 * kGrid}, 6.5 * kGrid);
+  c.Text("DUGOUT", 18 * kGrid, 2, kGold, kRed);
+  c.Text("KEEPER", 33 * kGrid, 2, kWhite, kRed);
 }
 
 void DrawSeries(Canvas& c, double h) {
@@ -216,8 +227,8 @@ void DrawSeries(Canvas& c, double h) {
                {base.x - 0.018, base.y}},
               kWhite);
   }
-  c.Text("GRANDSTAND", h * 0.3, 0.014, kWhite, kNavy);
-  c.Text("SERIES", h * 0.3 + 0.11, 0.014, kGold, kNavy);
+  c.Text("GRANDSTAND", h * 0.3, 1, kWhite, kNavy);
+  c.Text("SERIES", h * 0.3 + 0.11, 1, kGold, kNavy);
 }
 
 void DrawBallAndBats(Canvas& c, double h) {

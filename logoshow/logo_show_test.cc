@@ -16,8 +16,8 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-// A kit that logs every call with the clock reading of each PICREAD, and can
-// type keys while a picture is "drawn".
+// A kit that logs every call with the clock readings of each PICREAD, and
+// can take time drawing and have keys typed meanwhile.
 class RecordingKit : public GraphicsKit {
  public:
   RecordingKit(TimedTerminal& t, int setting) : t_(t), setting_(setting) {}
@@ -35,6 +35,8 @@ class RecordingKit : public GraphicsKit {
         std::to_string(c) + ")");
     picread_at.push_back(t_.monotonic_ms());
     if (while_drawing) while_drawing(t_);
+    t_.advance_ms(drawing_ms);
+    drawn_at.push_back(t_.monotonic_ms());
   }
   void SETTEXT() override {
     Log("SETTEXT");
@@ -42,8 +44,10 @@ class RecordingKit : public GraphicsKit {
   }
 
   Calls calls;
-  std::vector<int64_t> picread_at;
+  std::vector<int64_t> picread_at;  // when each PICREAD began
+  std::vector<int64_t> drawn_at;    // and when it had drawn its picture
   int64_t settext_at = -1;
+  int64_t drawing_ms = 0;  // how long drawing a picture takes
   std::function<void(TimedTerminal&)> while_drawing;
 
  private:
@@ -102,12 +106,12 @@ TEST(LogoShow, UsableSettingRunsTheKitInOrder) {
   }
 }
 
-// The waits between the pictures and after the last one.
+// The waits from each picture drawn to the next picture or to SETTEXT.
 std::vector<int64_t> Waits(const RecordingKit& kit) {
   std::vector<int64_t> w;
   for (size_t i = 1; i < kit.picread_at.size(); ++i)
-    w.push_back(kit.picread_at[i] - kit.picread_at[i - 1]);
-  if (!kit.picread_at.empty()) w.push_back(kit.settext_at - kit.picread_at.back());
+    w.push_back(kit.picread_at[i] - kit.drawn_at[i - 1]);
+  if (!kit.drawn_at.empty()) w.push_back(kit.settext_at - kit.drawn_at.back());
   return w;
 }
 
@@ -124,6 +128,7 @@ TEST(LogoShow, KeysTypedBeforeTheStartOrWhileDrawingDoNotShortenAWait) {
     TimedTerminal t;
     if (c.type_ahead) t.type_text("yes\n");
     RecordingKit kit(t, 5);
+    kit.drawing_ms = 700;  // the ten seconds start once the picture is there
     if (c.keys_while_drawing)
       kit.while_drawing = [](TimedTerminal& term) { term.type({'q', key::kEsc}); };
     Screens screens(t);

@@ -111,6 +111,36 @@ TEST_F(LogoShowEndToEnd, AfterSetdgeThreeKeysShowTheLogosAndEndInTextMode) {
   EXPECT_EQ(s.exit_status(), 0);
 }
 
+// In a window too small for the 80 x 25 grid the terminal says so, and the
+// pictures are not drawn over that notice; once the window is large enough
+// the next logo shows.
+TEST_F(LogoShowEndToEnd, InATooSmallWindowTheNoticeStaysUntilItIsLarger) {
+  REQUIRE_TMUX();
+  std::ofstream(dir_ / "video") << "5\n";
+  TmuxSession s({.command = {Bin() + "/logoshow"},
+                 .working_dir = dir_.string(),
+                 .env = {SettingEnv()},
+                 .width = 70,
+                 .height = 20});
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.wait_for("The window is too small.")) << s.capture();
+  std::this_thread::sleep_for(milliseconds(300));  // the first picture is read meanwhile
+  EXPECT_NE(s.capture().find("The window is too small."), std::string::npos) << s.capture();
+  EXPECT_EQ(s.capture().find("\u2580"), std::string::npos) << s.capture();
+  ASSERT_TRUE(s.resize(80, 25));
+  // The terminal takes keys again once it has seen the new size (it then
+  // draws its text screen in place of the notice).
+  ASSERT_TRUE(s.wait_until_gone("The window is too small.")) << s.capture();
+  ASSERT_TRUE(s.send_text("x"));
+  ASSERT_TRUE(s.wait_for("\u2580")) << "the second logo: " << s.capture();
+  for (int key = 0; key < 2; ++key) {
+    std::this_thread::sleep_for(milliseconds(200));
+    ASSERT_TRUE(s.send_text("x"));
+  }
+  ASSERT_TRUE(s.wait_for_exit()) << s.capture();
+  EXPECT_EQ(s.exit_status(), 0);
+}
+
 TEST_F(LogoShowEndToEnd, SetdgeOnATerminalAsksItAndKeepsASetting) {
   REQUIRE_TMUX();
   const auto start = std::chrono::steady_clock::now();
@@ -187,7 +217,7 @@ TEST_F(LogoShowEndToEnd, SetdgeKeepsAForcedSettingAndRefusesOthers) {
   std::string line;
   EXPECT_TRUE(std::getline(kept, line));
   EXPECT_EQ(line, "7");
-  for (const char* bad : {"2", "8", "x", "5x"}) {
+  for (const char* bad : {"2", "8", "x", "5x", "4294967299", "-4294967293"}) {
     EXPECT_EQ(RunCommand(env + "'" + Bin() + "/setdge' " + bad, &out), 2) << bad;
   }
   EXPECT_EQ(RunCommand(env + "TERM=dumb '" + Bin() + "/setdge' </dev/null", &out), 1);

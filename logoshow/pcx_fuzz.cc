@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (pic.pixels.size() != static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height))
       __builtin_trap();
     // What PICREAD does next with a decoded picture.
-    (void)dk::logo::ScaleToFit(pic, 80, 50);
+    (void)dk::logo::ScaleToScreen(pic, 80, 50);
   } else if (result.error.empty()) {
     __builtin_trap();  // a failure must say why
   }

@@ -7,20 +7,48 @@
 
 namespace dk::logo {
 
-Picture ScaleToFit(const Picture& src, int max_width, int max_height) {
+namespace {
+
+struct Size {
+  int width;
+  int height;
+};
+
+// The largest size of the shape width x height that fits into the box.
+Size FitSize(int width, int height, int max_width, int max_height) {
   // Compare max_width / width with max_height / height without rounding.
-  const int64_t by_width = int64_t{max_width} * src.height;
-  const int64_t by_height = int64_t{max_height} * src.width;
+  const int64_t by_width = int64_t{max_width} * height;
+  const int64_t by_height = int64_t{max_height} * width;
   int w = max_width;
   int h = max_height;
   if (by_width < by_height) {
-    h = static_cast<int>(std::max<int64_t>(1, (by_width + src.width / 2) / src.width));
+    h = static_cast<int>(std::max<int64_t>(1, (by_width + width / 2) / width));
   } else {
-    w = static_cast<int>(std::max<int64_t>(1, (by_height + src.height / 2) / src.height));
+    w = static_cast<int>(std::max<int64_t>(1, (by_height + height / 2) / height));
   }
-  w = std::min(w, max_width);
-  h = std::min(h, max_height);
+  return {std::min(w, max_width), std::min(h, max_height)};
+}
 
+// The shape a picture was shown in on the screen it was made for.
+Size ScreenShape(int width, int height) {
+  if (width == 640 && (height == 200 || height == 350)) return {8, 5};
+  return {width, height};
+}
+
+}  // namespace
+
+Picture ScaleToFit(const Picture& src, int max_width, int max_height) {
+  const Size size = FitSize(src.width, src.height, max_width, max_height);
+  return Resample(src, size.width, size.height);
+}
+
+Picture ScaleToScreen(const Picture& src, int max_width, int max_height) {
+  const Size shape = ScreenShape(src.width, src.height);
+  const Size size = FitSize(shape.width, shape.height, max_width, max_height);
+  return Resample(src, size.width, size.height);
+}
+
+Picture Resample(const Picture& src, int w, int h) {
   Picture out(w, h);
   for (int dy = 0; dy < h; ++dy) {
     const int y0 = static_cast<int>(int64_t{dy} * src.height / h);

@@ -23,6 +23,35 @@ TEST(PictureScale, FitsKeepingTheShape) {
   }
 }
 
+// Pictures of the PC screen modes with tall pixels fill the screen as they
+// did on it; every other picture keeps its shape.
+TEST(PictureScale, ScreenModePicturesWithTallPixelsFillTheScreen) {
+  struct Case {
+    int w, h, max_w, max_h, want_w, want_h;
+  };
+  const Case cases[] = {
+      {640, 200, 80, 50, 80, 50},    // CGA high resolution, not 80 x 25
+      {640, 350, 80, 50, 80, 50},    // EGA, not 80 x 44
+      {640, 200, 800, 480, 768, 480},
+      {320, 200, 80, 50, 80, 50},
+      {640, 480, 80, 50, 67, 50},    // square pixels: its own shape
+      {639, 200, 80, 50, 80, 25},
+      {100, 100, 80, 50, 50, 50},
+  };
+  for (const Case& c : cases) {
+    const Picture out = ScaleToScreen(Picture(c.w, c.h), c.max_w, c.max_h);
+    EXPECT_EQ(out.width, c.want_w) << c.w << "x" << c.h << " in " << c.max_w << "x" << c.max_h;
+    EXPECT_EQ(out.height, c.want_h) << c.w << "x" << c.h << " in " << c.max_w << "x" << c.max_h;
+  }
+  // Stretched, not cut: the top half of a CGA picture is the top half shown.
+  Picture cga(640, 200);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 640; ++x) cga.at(x, y) = {255, 255, 255, 255};
+  const Picture out = ScaleToScreen(cga, 80, 50);
+  EXPECT_EQ(out.at(40, 24), (Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(out.at(40, 25), (Rgba{0, 0, 0, 255}));
+}
+
 TEST(PictureScale, ShrinkingAveragesAndAlphaGoesOverBlack) {
   Picture src(4, 2);
   src.at(0, 0) = src.at(1, 1) = {255, 255, 255, 255};

@@ -95,7 +95,9 @@ int main(int argc, char** argv) {
   if (argc == 2) {
     char* end = nullptr;
     const long n = std::strtol(argv[1], &end, 10);
-    if (*argv[1] == '\0' || *end != '\0' || !dk::logo::IsUsableSetting(static_cast<int>(n))) {
+    // Compared as a long: a number too large for an int must not wrap into 3 to 7.
+    if (*argv[1] == '\0' || *end != '\0' || n < dk::logo::kFirstVideoSetting ||
+        n > dk::logo::kLastVideoSetting) {
       std::fprintf(stderr, "setdge: the video setting must be a number from 3 to 7\n");
       return 2;
     }

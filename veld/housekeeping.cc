@@ -11,17 +11,27 @@ namespace dk::veld {
 namespace {
 
 // Deletes every record of `file` whose `field` holds `value`, reading by
-// `key` from the first such record. One transaction for the whole pass.
+// `key` from the first such record, and closes the file. One transaction
+// for the whole pass: it is kept when the pass came to the first record of
+// another value or to the end of the file, and rolled back when a read or
+// a delete failed on the way, so that the file holds the pass wholly done
+// or not at all.
 void DeletePassRecords(RecordFile& file, KeyRef key, const FieldDecl& field,
                        std::span<const std::byte> value) {
   auto field_bytes = [&] { return file.record().subspan(field.offset, field.size); };
   std::ranges::copy(value, field_bytes().begin());
-  if (!file.set_from_buffer(key).ok()) return;
-  if (!file.begin_batch().ok()) return;
-  while (file.next().ok() && std::ranges::equal(field_bytes(), value)) {
-    if (!file.erase().ok()) break;
+  if (file.set_from_buffer(key).ok() && file.begin_batch().ok()) {
+    Status read;
+    bool erased_all = true;
+    while ((read = file.next()).ok() && std::ranges::equal(field_bytes(), value)) {
+      if (!file.erase().ok()) {
+        erased_all = false;
+        break;
+      }
+    }
+    if (erased_all && (read.ok() || read.is(ErrorCode::kNotAvailable))) (void)file.end_batch();
   }
-  (void)file.end_batch();
+  file.close();  // rolls back a batch left open
 }
 
 // The rebuild window: 14 rows by 43 columns, double frame, the count in
@@ -37,12 +47,12 @@ constexpr TextLayout kRebuildTexts[] = {
 constexpr FieldLayout kRebuildCount[] = {
     {.kind = FieldKind::kNumber, .row = 8, .col = 32, .mask = "z9"}};
 constexpr ScreenLayout kRebuildWindow{.rows = 14,
-                                    .cols = 43,
-                                    .base = 0x07,
-                                    .help_id = "VELD02",
-                                    .boxes = kRebuildFrame,
-                                    .texts = kRebuildTexts,
-                                    .displays = kRebuildCount};
+                                      .cols = 43,
+                                      .base = 0x07,
+                                      .help_id = "VELD02",
+                                      .boxes = kRebuildFrame,
+                                      .texts = kRebuildTexts,
+                                      .displays = kRebuildCount};
 
 }  // namespace
 
@@ -62,7 +72,6 @@ void DelProc(VeldContext& ctx) {
     auto start = from->record().subspan(source->offset, source->size);
     std::vector<std::byte> value(start.begin(), start.end());
     DeletePassRecords(*to, KeyRef{&to->decl(), static_cast<uint8_t>(key)}, *target, value);
-    to->close();
   }
 }
 

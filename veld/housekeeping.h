@@ -13,7 +13,8 @@ class VeldContext;
 // inventory item of a sale, 4 inventory item; any other value: nothing).
 // The starting record itself stays; card sales are never removed. Each
 // pass is one transaction on its file, and the file is closed after it. A
-// pass ends at its first read error; the next pass runs all the same.
+// pass ends at its first read or delete error, deleting nothing of its
+// file; the next pass runs all the same.
 void DelProc(VeldContext& ctx);
 
 // Rebuilds the keys of the files of the rebuild order, one after the

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "veld/members/delete_passes.h"
+#include "veld/testing/fault_vfs.h"
 #include "veld/testing/shell_fixture.h"
 
 namespace dk::veld {
@@ -288,6 +289,78 @@ TEST(Cascade, KilledMidwayLeavesEveryFileWholeOrDone) {
       EXPECT_EQ(cards, 0);  // the cards' pass comes first
     }
     EXPECT_EQ(CountWhere(ctx.CAR, "NAMENUM", 6), 500);
+  }
+}
+
+TEST(Cascade, StorageFaultUndoesItsOwnPassOnly) {
+  // The storage calls of CARD.DAT (all of them, or only its reads, while
+  // writes go on working) fail from the Nth on, for N = 1, 2, ... until a
+  // cascade meets no fault. The cards' pass is then done wholly or not at
+  // all, the other player's cards are whole, and the later passes
+  // (inventory, seasons) run all the same.
+  namespace fs = std::filesystem;
+  testing::TempFolder made;
+  {
+    VirtualTerminal term;
+    VeldContext ctx(made.path(), term);
+    for (RecordFile* file : ctx.files()) ASSERT_TRUE(file->create().ok());
+    ASSERT_TRUE(ctx.CAR.begin_batch().ok());
+    ASSERT_TRUE(ctx.INV.begin_batch().ok());
+    for (int n = 1; n <= 400; ++n) {
+      ctx.CAR.clear();
+      ctx.CAR->UNIQUENUM = n;
+      ctx.CAR->NAMENUM = n % 2 == 0 ? 7 : 6;
+      ASSERT_TRUE(ctx.CAR.add().ok());
+      ctx.INV.clear();
+      ctx.INV->INVUNIQUE = n;
+      ctx.INV->UNIQUENUM = n;
+      ctx.INV->NAMENUM = n % 2 == 0 ? 7 : 6;
+      ASSERT_TRUE(ctx.INV.add().ok());
+    }
+    ASSERT_TRUE(ctx.CAR.end_batch().ok());
+    ASSERT_TRUE(ctx.INV.end_batch().ok());
+    for (int year = 1950; year < 1960; ++year) {
+      ctx.STA.clear();
+      ctx.STA->NAMENUM = 7;
+      ctx.STA->YEAR = year;
+      ASSERT_TRUE(ctx.STA.add().ok());
+    }
+    ctx.close_all();
+  }
+  using Calls = testing::FileFaultVfs::Calls;
+  testing::FileFaultVfs vfs;
+  for (Calls calls : {Calls::kAll, Calls::kReads}) {
+    bool undone_seen = false;
+    bool done_seen = false;
+    for (int n = 1; n <= 5000; ++n) {
+      SCOPED_TRACE(std::string(calls == Calls::kAll ? "every call" : "reads") + " from call " +
+                   std::to_string(n));
+      testing::TempFolder folder;
+      fs::copy(made.path(), folder.path());
+      VirtualTerminal term;
+      VeldContext ctx(folder.path(), term);
+      ctx.dir.set_stop_handler([](const FileDecl&, const Status&) {});
+      ctx.dir.set_sqlite_vfs(vfs.name());
+      vfs.fail_from("CARD.DAT", n, calls);
+      ctx.PLA->NAMENUM = 7;
+      ctx.delete_scope = kScopePlayer;
+      DelProc(ctx);
+      bool faulted = vfs.failed();
+      vfs.fail_from("", 0);
+      ctx.close_all();
+      ctx.dir.set_sqlite_vfs("");
+
+      int cards = CountWhere(ctx.CAR, "NAMENUM", 7);
+      EXPECT_TRUE(cards == 0 || cards == 200) << cards;
+      (cards == 0 ? done_seen : undone_seen) = true;
+      EXPECT_EQ(CountWhere(ctx.CAR, "NAMENUM", 6), 200);
+      EXPECT_EQ(CountWhere(ctx.INV, "NAMENUM", 7), 0);
+      EXPECT_EQ(CountWhere(ctx.INV, "NAMENUM", 6), 200);
+      EXPECT_EQ(CountWhere(ctx.STA, "NAMENUM", 7), 0);
+      if (::testing::Test::HasFailure() || !faulted) break;
+    }
+    EXPECT_TRUE(undone_seen) << "no fault ever undid the cards' pass";
+    EXPECT_TRUE(done_seen) << "the cascade never ran without a fault";
   }
 }
 

@@ -22,29 +22,29 @@ class StartupTest : public testing::ShellTest {
   void WriteFile(std::string_view name, std::string_view bytes) {
     std::ofstream(folder.file(name), std::ios::binary) << bytes;
   }
-  // The words of `text` with single blanks between them: a screen's text,
-  // frames and line breaks aside, reads the same as what was written.
+  // The words of `text` with single blanks between them.
   static std::string Words(std::string_view text) {
     std::string words;
-    bool blank = false;
     for (size_t k = 0; k < text.size(); ++k) {
-      unsigned char c = static_cast<unsigned char>(text[k]);
-      // Frame characters (U+2500 to U+257F, three bytes from E2 94/95) and
-      // blanks or line ends separate words.
-      if (c == 0xE2 && k + 2 < text.size() &&
-          (static_cast<unsigned char>(text[k + 1]) == 0x94 ||
-           static_cast<unsigned char>(text[k + 1]) == 0x95)) {
-        k += 2;
-        blank = true;
-      } else if (c == ' ' || c == '\n') {
-        blank = true;
-      } else {
-        if (blank && !words.empty()) words += ' ';
-        blank = false;
-        words += text[k];
-      }
+      if (text[k] == ' ' || text[k] == '\n') continue;
+      if (k > 0 && (text[k - 1] == ' ' || text[k - 1] == '\n') && !words.empty()) words += ' ';
+      words += text[k];
     }
     return words;
+  }
+  // The words inside the double frame of the window on `screen`, row after
+  // row: what a window says, however its lines are broken.
+  static std::string WindowWords(const VirtualTerminal& screen) {
+    constexpr std::string_view kSide = "\u2551";
+    std::string inside;
+    for (int row = 1; row <= kScreenRows; ++row) {
+      std::string line = screen.row_text(row);
+      size_t left = line.find(kSide);
+      size_t right = line.rfind(kSide);
+      if (left == std::string::npos || right == left) continue;
+      inside += line.substr(left + kSide.size(), right - left - kSide.size()) + "\n";
+    }
+    return Words(inside);
   }
 };
 
@@ -103,7 +103,7 @@ TEST_F(StartupTest, DamagedFileStopsWithItsLabelUntilQuit) {
   // The message came back after each Enter, whole, and Esc ended the start.
   ASSERT_EQ(term.shots.size(), 3u);
   for (const VirtualTerminal& shot : term.shots) {
-    EXPECT_NE(Words(shot.dump()).find(Words("PLAYER: " + error)), std::string::npos) << shot.dump();
+    EXPECT_NE(WindowWords(shot).find(Words("PLAYER: " + error)), std::string::npos) << shot.dump();
     EXPECT_FALSE(ShowsMainMenu(shot));
   }
   EXPECT_EQ(term.keys_left(), 0u);

@@ -130,6 +130,51 @@ TEST_F(VeldEndToEnd, MissingReportsProgramSaysSoAndWaitsForAKey) {
   ASSERT_TRUE(session->wait_for(kMainTitle)) << session->capture();
 }
 
+TEST_F(VeldEndToEnd, MissingBatchFileGivesTheInterpretersWordsOnABlankScreen) {
+  REQUIRE_TMUX();
+  Start();
+  // Written at the start when missing; gone now, the interpreter finds none.
+  ASSERT_TRUE(fs::remove(folder.file("RVELD.BAT")));
+  ASSERT_TRUE(session->send_keys({"Right", "Right", "Enter"}));
+  ASSERT_TRUE(session->wait_for("Press a key")) << session->capture();
+  // The interpreter's own line names the batch file; nothing of the menu
+  // is left, and the words stand at the bottom, where the cursor was put.
+  int words_row = 0;
+  for (int row = 1; row <= 25; ++row) {
+    std::string line = session->capture_row(row);
+    if (line.find("RVELD.BAT") != std::string::npos) {
+      words_row = row;
+      EXPECT_NE(line.find("sh"), std::string::npos) << line;
+      break;
+    }
+    EXPECT_EQ(line, "") << "row " << row << " of a blank screen\n" << session->capture();
+  }
+  EXPECT_GE(words_row, 20) << session->capture();
+  EXPECT_EQ(session->capture().find(kMainTitle), std::string::npos);
+  // VELD goes on: back on its menu after a key, which works as before.
+  ASSERT_TRUE(session->send_keys({"x"}));
+  ASSERT_TRUE(session->wait_for(kMainTitle)) << session->capture();
+  ASSERT_TRUE(session->send_keys({"Home", "Right", "Enter"}));
+  ASSERT_TRUE(session->wait_for("VALUE MENU")) << session->capture();
+}
+
+TEST_F(VeldEndToEnd, StatsDiskItemStartsTheUpdateProgramAndComesBack) {
+  REQUIRE_TMUX();
+  if (!fs::exists(Bin() + "/yearload")) GTEST_SKIP() << "yearload is not built";
+  Start();
+  ASSERT_TRUE(session->send_keys({"Down", "Down", "Right", "Right", "Enter"}));
+  ASSERT_TRUE(session->wait_for("HELPFUL TOOLS")) << session->capture();
+  // The batch file written at the start runs the update program built
+  // beside veld; with no statistics files it says so and ends on a key.
+  ASSERT_TRUE(session->send_keys({"Down", "Enter"}));
+  ASSERT_TRUE(session->wait_for("Statistics Update Disk")) << session->capture();
+  EXPECT_EQ(session->capture().find("HELPFUL TOOLS"), std::string::npos);
+  ASSERT_TRUE(session->send_keys({"x"}));
+  ASSERT_TRUE(session->wait_for("HELPFUL TOOLS")) << session->capture();
+  ASSERT_TRUE(session->send_keys({"Up", "Enter"}));
+  ASSERT_TRUE(session->wait_for(kMainTitle)) << session->capture();
+}
+
 TEST_F(VeldEndToEnd, CtrlCEndsTheProgramAndGivesTheTerminalBack) {
   REQUIRE_TMUX();
   Start();

@@ -42,9 +42,8 @@ class FormTestE2E : public ::testing::Test {
     if (!dir.empty()) std::filesystem::remove_all(dir);
   }
 
-  // Typed text goes as bytes: it may start with a minus, which the key
-  // sender would take for an option of its own.
-  bool Type(std::string_view text) { return session->send_bytes(text); }
+  // Typed text may start with a minus (a negative number).
+  bool Type(std::string_view text) { return session->send_text(text); }
 
   // Types text and Enter, then waits for the form to report the field that
   // was completed.

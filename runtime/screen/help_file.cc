@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +83,32 @@ const std::vector<std::string>* HelpFile::section(std::string_view id) const {
 std::vector<std::string> HelpFile::ids() const {
   std::vector<std::string> out;
   for (const Section& s : sections_) out.insert(out.end(), s.ids.begin(), s.ids.end());
+  return out;
+}
+
+std::vector<std::string> WrapHelpLines(const std::vector<std::string>& lines, int width) {
+  std::vector<std::string> out;
+  auto w = static_cast<size_t>(std::max(width, 1));
+  for (const std::string& line : lines) {
+    size_t indent = std::min(line.find_first_not_of(' '), line.size());
+    if (indent > w / 2) indent = 0;
+    std::string rest = line;
+    while (rest.size() > w) {
+      size_t cut = rest.rfind(' ', w);  // a blank at index w leaves w characters
+      size_t text_start = rest.find_first_not_of(' ');
+      if (cut == std::string::npos || cut <= text_start) cut = w;  // no blank after the indent
+      size_t end = cut;
+      while (end > 0 && rest[end - 1] == ' ') --end;
+      out.push_back(rest.substr(0, end));
+      size_t next = rest.find_first_not_of(' ', cut);
+      if (next == std::string::npos) {
+        rest.clear();
+        break;
+      }
+      rest = std::string(indent, ' ') + rest.substr(next);
+    }
+    if (!rest.empty() || line.empty()) out.push_back(rest);
+  }
   return out;
 }
 

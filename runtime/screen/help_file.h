@@ -14,9 +14,9 @@
 //
 // Ids match without regard to case; blank lines inside a section stay,
 // blank lines at its end are dropped; tabs become blanks to the next
-// multiple of 8; line ends may be LF or CR LF. The window shows 66
-// characters of each line (longer lines are cut) and up to 17 lines at a
-// time (the rest scrolls). A header that repeats an id
+// multiple of 8; line ends may be LF or CR LF. The window is 66 characters
+// wide (longer lines are wrapped, see WrapHelpLines) and shows up to 17
+// lines at a time (the rest scrolls). A header that repeats an id
 // adds a second section which is never shown (the first one wins).
 #pragma once
 
@@ -53,6 +53,13 @@ class HelpFile {
   };
   std::vector<Section> sections_;
 };
+
+// The lines broken to at most `width` characters: a longer line breaks at
+// its last blank that leaves no more than `width` characters on the row (a
+// word longer than the row is cut), the blanks at the break are dropped, and
+// the rest goes on the next row with the line's own indentation (when that
+// leaves room for text).
+std::vector<std::string> WrapHelpLines(const std::vector<std::string>& lines, int width);
 
 // Where the help file `name` is read from: `data_dir`/name when that file
 // exists, else name in the folder of the running program (/proc/self/exe)

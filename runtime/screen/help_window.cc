@@ -42,6 +42,7 @@ void Screens::show_help(std::string_view id) {
   } else {
     body = {"No help is available for this screen.", "(help id " + std::string(id) + ")"};
   }
+  body = WrapHelpLines(body, kHelpCols - 4);
   // Frame, body, a divider and the footer lines.
   int rows = std::min(static_cast<int>(body.size()) + kFooterLines + 3, kMaxHelpRows);
   int visible = rows - kFooterLines - 3;

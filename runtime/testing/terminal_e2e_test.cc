@@ -1,5 +1,6 @@
 // The curses terminal end to end: keyecho runs in tmux at 80x25 and the
 // tests type keys and read the pane back.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -404,12 +405,21 @@ TEST(TmuxHarness, CaptureOfAnEndedProgramKeepsEveryRow) {
   EXPECT_EQ(screen[24][3].ch + screen[24][4].ch, "25");
 }
 
+// True when process `pid` has ended: gone, or a zombie nobody reaps.
+bool Ended(int pid) {
+  if (kill(pid, 0) != 0) return errno == ESRCH;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  size_t name_end = text.rfind(')');
+  return name_end != std::string::npos && text.substr(name_end + 1, 3) == " Z ";
+}
+
 // A test process killed before its sessions' destructors run (a timeout)
 // leaves no tmux server and no program behind.
 TEST(TmuxHarness, ServerEndsWhenTheTestProcessIsKilled) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
   int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);  // not held open by the child's tmux server
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -438,7 +448,7 @@ TEST(TmuxHarness, ServerEndsWhenTheTestProcessIsKilled) {
   while (!(server_gone && program_gone) && std::chrono::steady_clock::now() < deadline) {
     server_gone = server_gone ||
                   std::system(("tmux -S '" + socket + "' has-session 2>/dev/null").c_str()) != 0;
-    program_gone = program_gone || (kill(program, 0) != 0 && errno == ESRCH);
+    program_gone = program_gone || Ended(program);
     std::this_thread::sleep_for(milliseconds(20));
   }
   EXPECT_TRUE(server_gone) << socket;

@@ -215,7 +215,7 @@ void TmuxSession::StartWatchdog() {
 }
 
 TmuxSession::TmuxSession(TmuxOptions options) : socket_(UniqueSocketName()) {
-  //StartWatchdog();
+  StartWatchdog();
   std::vector<std::string> args = {"start-server",
                                    ";",
                                    "set-option",
