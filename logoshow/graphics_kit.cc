@@ -19,9 +19,9 @@ constexpr int kDefaultCellHeight = 20;
 
 // Where the 80 x 25 grid lies in the window, and the size of one cell.
 struct GridPlace {
-  bool fits = true;     // the window holds the whole grid
-  int origin_row = 1;   // terminal row of grid row 1
-  int origin_col = 1;   // terminal column of grid column 1
+  bool fits = true;    // the window holds the whole grid
+  int origin_row = 1;  // terminal row of grid row 1
+  int origin_col = 1;  // terminal column of grid column 1
   int cell_width = kDefaultCellWidth;
   int cell_height = kDefaultCellHeight;
 };

@@ -98,9 +98,10 @@ TEST_F(TerminalKit, DrawsWhereTheGridLiesOnALargerTerminal) {
   for (int mode : {3, 6, 7}) {
     SCOPED_TRACE(mode);
     VirtualTerminal t;
-    TerminalGraphicsKit kit(t, KitConfig{.stored_setting = mode,
-                                         .picture_dirs = {dir_.string()},
-                                         .window = [] { return WindowSize{.rows = 31, .cols = 120}; }});
+    TerminalGraphicsKit kit(
+        t, KitConfig{.stored_setting = mode, .picture_dirs = {dir_.string()}, .window = [] {
+                       return WindowSize{.rows = 31, .cols = 120};
+                     }});
     kit.SETVIDEO(mode);
     kit.PICREAD("GOOD.PCX", 0, 0, 0);
     const std::string& out = t.raw_output();
@@ -120,14 +121,10 @@ TEST_F(TerminalKit, DrawsWhereTheGridLiesOnALargerTerminal) {
 
 TEST_F(TerminalKit, TakesTheCellSizeFromTheWindowWhenItIsKnown) {
   VirtualTerminal t;
-  TerminalGraphicsKit kit(t, KitConfig{.stored_setting = 6,
-                                       .picture_dirs = {dir_.string()},
-                                       .window = [] {
-                                         return WindowSize{.rows = 25,
-                                                           .cols = 80,
-                                                           .x_pixels = 640,
-                                                           .y_pixels = 400};
-                                       }});
+  TerminalGraphicsKit kit(
+      t, KitConfig{.stored_setting = 6, .picture_dirs = {dir_.string()}, .window = [] {
+                     return WindowSize{.rows = 25, .cols = 80, .x_pixels = 640, .y_pixels = 400};
+                   }});
   kit.SETVIDEO(6);
   kit.PICREAD("GOOD.PCX", 0, 0, 0);
   // 8 x 16 pixel cells, the last row left free: 640 x 384.

@@ -30,13 +30,13 @@ TEST(PictureScale, ScreenModePicturesWithTallPixelsFillTheScreen) {
     int w, h, max_w, max_h, want_w, want_h;
   };
   const Case cases[] = {
-      {640, 200, 80, 50, 80, 50},    // CGA high resolution, not 80 x 25
-      {640, 350, 80, 50, 80, 50},    // EGA, not 80 x 44
-      {640, 200, 800, 480, 768, 480},
-      {320, 200, 80, 50, 80, 50},
-      {640, 480, 80, 50, 67, 50},    // square pixels: its own shape
-      {639, 200, 80, 50, 80, 25},
-      {100, 100, 80, 50, 50, 50},
+      {640, 200, 80, 50, 80, 50},      // CGA high resolution, not 80 x 25
+      {640, 350, 80, 50, 80, 50},      // EGA, not 80 x 44
+      {640, 200, 800, 480, 768, 480},  // at the shape 8:5 in a sixel area
+      {320, 200, 80, 50, 80, 50},      // already that shape
+      {640, 480, 80, 50, 67, 50},      // square pixels: its own shape
+      {639, 200, 80, 50, 80, 25},      // not a screen mode
+      {100, 100, 80, 50, 50, 50},      // nor this
   };
   for (const Case& c : cases) {
     const Picture out = ScaleToScreen(Picture(c.w, c.h), c.max_w, c.max_h);

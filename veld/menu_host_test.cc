@@ -76,6 +76,71 @@ TEST_F(VeldMenusTest, EverySubMenuOpensAndLeaves) {
   }
 }
 
+TEST_F(VeldMenusTest, InformationScreensArePaintedAsDeclared) {
+  // Fills, boxes and texts of the two information screens, drawn in order:
+  // no text runs over its box and each box keeps its colour.
+  term.type({key::kReject, key::kReject});
+  RunVeldMenu(ctx, *FindVeldMenu("HELP_TOOLS"));
+  RunVeldMenu(ctx, *FindVeldMenu("MODEM"));
+  ASSERT_EQ(term.shots.size(), 2u);
+  const VirtualTerminal& tools = term.shot(0);
+  constexpr std::string_view kShade = "\u2593";
+  struct Cell {
+    int row, col;
+    std::string_view ch;
+    Attr attr;
+  };
+  const Cell cells[] = {
+      // The shaded rows and margins, in the base colour.
+      {1, 1, kShade, 0x07},
+      {2, 80, kShade, 0x07},
+      {16, 40, kShade, 0x07},
+      {25, 1, kShade, 0x07},
+      {3, 12, kShade, 0x07},
+      {15, 69, kShade, 0x07},
+      {17, 2, kShade, 0x07},
+      {24, 79, kShade, 0x07},
+      // Between the margins, outside the boxes.
+      {3, 13, " ", 0x07},
+      {12, 13, " ", 0x07},
+      {15, 40, " ", 0x07},
+      // The two boxes of the upper part.
+      {4, 13, " ", 0x06},
+      {11, 66, " ", 0x06},
+      {12, 14, " ", 0x06},
+      {14, 66, " ", 0x06},
+      // "15 to 30 minutes" in its own box, then the rest of the line.
+      {10, 15, "1", 0x0F},
+      {10, 30, "s", 0x0F},
+      {10, 31, " ", 0x06},
+      {10, 32, "d", 0x06},
+      // The disclaimer's box.
+      {17, 3, " ", 0x4F},
+      {24, 78, " ", 0x4F},
+      {17, 5, "A", 0x4F},
+      // The second item in the screen's colour.
+      {14, 32, "P", 0x07},
+  };
+  for (const Cell& c : cells) {
+    EXPECT_EQ(tools.text_at(c.row, c.col, 1), c.ch) << c.row << "," << c.col;
+    EXPECT_EQ(tools.attr_at(c.row, c.col), c.attr) << c.row << "," << c.col;
+  }
+  EXPECT_EQ(tools.text_at(4, 35, 13), "HELPFUL TOOLS");
+  EXPECT_EQ(tools.text_at(10, 32, 27), "depending on your computer.");
+  for (int row = 17; row <= 24; ++row) {
+    EXPECT_EQ(tools.attr_at(row, 4), 0x4F) << row;
+    EXPECT_EQ(tools.attr_at(row, 77), 0x4F) << row;
+  }
+
+  const VirtualTerminal& modem = term.shot(1);
+  EXPECT_EQ(modem.text_at(7, 38, 5), "MODEM");
+  EXPECT_EQ(modem.text_at(18, 17, 19), "Press Enter To Exit");
+  for (int row = 9; row <= 16; ++row) {
+    EXPECT_NE(modem.text_at(row, 17, 1), " ") << "the text starts in column 17, row " << row;
+    EXPECT_EQ(modem.text_at(row, 67, 1), "\u2502") << "the frame is whole, row " << row;
+  }
+}
+
 TEST_F(VeldMenusTest, SoldMenuOpensFromTheValueMenu) {
   RunMainMenu(
       {key::kRight, key::kEnter, key::kDown, key::kDown, key::kEnter, key::kReject, key::kReject});

@@ -81,7 +81,8 @@ int RunAndWait(const std::vector<std::string>& argv, const std::string& dir) {
       std::fprintf(stderr, "%s: %s\n", dir.c_str(), std::strerror(errno));
       _exit(127);
     }
-    execv(args[0], args.data());
+    // A bare interpreter name (COMSPEC=bash) is looked up in PATH.
+    execvp(args[0], args.data());
     std::fprintf(stderr, "%s: %s\n", args[0], std::strerror(errno));
     _exit(127);
   }

@@ -25,10 +25,11 @@ void GRunProc(VeldContext& ctx, std::string_view command);
 // How the child that runs `command` is started: its argument vector.
 std::vector<std::string> InterpreterCommand(std::string_view comspec, std::string_view command);
 
-// Runs argv in folder `dir` (the caller's terminal as it is) and waits. The
-// exit status, 128 + the signal number for a child killed by a signal, or
-// 127 when the program cannot be started. SIGINT and SIGQUIT are ignored
-// by the caller while it waits, as the child takes them.
+// Runs argv in folder `dir` (the caller's terminal as it is) and waits; a
+// program named without a folder is looked up in PATH. The exit status,
+// 128 + the signal number for a child killed by a signal, or 127 when the
+// program cannot be started. SIGINT and SIGQUIT are ignored by the caller
+// while it waits, as the child takes them.
 int RunAndWait(const std::vector<std::string>& argv, const std::string& dir);
 
 // The batch files that start the reports program and the statistics update

@@ -44,6 +44,9 @@ TEST(RunAndWait, ReportsHowTheChildEnded) {
   EXPECT_EQ(RunAndWait({"/bin/sh", "-c", "exit 3"}, folder.path()), 3);
   EXPECT_EQ(RunAndWait({"/bin/sh", "-c", "kill -9 $$"}, folder.path()), 128 + 9);
   EXPECT_EQ(RunAndWait({"/nonexistent/interpreter"}, folder.path()), 127);
+  // An interpreter named without a folder is found in PATH.
+  EXPECT_EQ(RunAndWait({"sh", "-c", "exit 4"}, folder.path()), 4);
+  EXPECT_EQ(RunAndWait({"no-such-interpreter-here"}, folder.path()), 127);
   EXPECT_EQ(RunAndWait({"/bin/sh", "-c", "exit 0"}, folder.file("no-such-folder")), 127);
 }
 

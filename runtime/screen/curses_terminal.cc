@@ -158,6 +158,7 @@ class CursesTerminal : public Terminal {
   void clear_keys() override;
   int64_t time_of_day() override;
   int64_t monotonic_ms() override { return MonotonicMs(); }
+  Origin grid_origin() const override { return {.row = top_ + 1, .col = left_ + 1}; }
   void suspend() override;
   void resume() override;
 
@@ -554,7 +555,8 @@ void CursesTerminal::suspend() {
   // alternate screen, blank it, and put the cursor at the bottom.
   std::string blank(Capability("smcup"));
   blank += Capability("clear");
-  if (const char* to_row = tigetstr("cup"); to_row != nullptr && to_row != reinterpret_cast<char*>(-1)) {
+  if (const char* to_row = tigetstr("cup");
+      to_row != nullptr && to_row != reinterpret_cast<char*>(-1)) {
     blank += tiparm(to_row, LINES - 1, 0);
   }
   WriteAll(out_fd_, blank);

@@ -186,6 +186,7 @@ TEST_F(CursesTerminalOnPty, TooSmallATerminalShowsANoticeAndThrowsKeysAway) {
   }
   terminal_->refresh();
   ASSERT_TRUE(WaitForOutput("GRID"));
+  EXPECT_EQ(terminal_->grid_origin(), (Terminal::Origin{.row = 1, .col = 1}));
 
   Resize(60, 20);
   EXPECT_EQ(terminal_->key_waiting(), key::kNone);  // takes the resize
@@ -198,6 +199,8 @@ TEST_F(CursesTerminalOnPty, TooSmallATerminalShowsANoticeAndThrowsKeysAway) {
   Resize(100, 30);
   EXPECT_EQ(terminal_->key_waiting(), key::kNone);
   EXPECT_TRUE(WaitForOutput("GRID"));
+  // Centred: (30 - 25) / 2 rows above it, (100 - 80) / 2 columns left of it.
+  EXPECT_EQ(terminal_->grid_origin(), (Terminal::Origin{.row = 3, .col = 11}));
   Type("k");
   EXPECT_EQ(terminal_->read_key(2000), 'k');
 }

@@ -169,7 +169,7 @@ class Screens::Editor {
     return true;
   }
   bool store_menu() {
-    if (st_.var.bound() && !st_.var.set_scaled(st_.item + 1, 0)) return false;
+    if (!s_.store_menu_choice(n_, f_.items.empty() ? 0 : st_.item + 1)) return false;
     st_.editing = false;
     return true;
   }
@@ -276,7 +276,7 @@ class Screens::Editor {
       case key::kEsc:
         // The choice value becomes 0; the bar stays where it was for the
         // next time the menu is worked.
-        if (st_.var.bound()) (void)st_.var.set_scaled(0, 0);
+        (void)s_.store_menu_choice(n_, 0);
         st_.editing = true;
         return Outcome{Move::kBack, k};
       case key::kRight:
@@ -511,15 +511,28 @@ class Screens::Editor {
           if (!allowed) return stay_with_beep();
           if (st_.fresh && st_.cursor == 0) st_.edit.assign(static_cast<size_t>(w), ' ');
         }
-        if (st_.cursor >= w) return stay_with_beep();
-        if (st_.insert) {
-          if (st_.edit.back() != ' ') return stay_with_beep();  // full: nothing may fall off
-          st_.edit.insert(static_cast<size_t>(st_.cursor), 1, c);
-          st_.edit.pop_back();
-        } else {
-          st_.edit[static_cast<size_t>(st_.cursor)] = c;
+        auto put = [&](char ch) {
+          if (st_.cursor >= w) return false;
+          if (st_.insert) {
+            if (st_.edit.back() != ' ') return false;  // full: nothing may fall off
+            st_.edit.insert(static_cast<size_t>(st_.cursor), 1, ch);
+            st_.edit.pop_back();
+          } else {
+            st_.edit[static_cast<size_t>(st_.cursor)] = ch;
+          }
+          ++st_.cursor;
+          return true;
+        };
+        // A mask of decimals only (".999"): a digit typed before any point
+        // goes after one, so that typing 315 gives .315.
+        bool decimals_only = number && NumberMask::Parse(f_.mask).int_digits == 0;
+        bool needs_point =
+            decimals_only && c >= '0' && c <= '9' && st_.edit.find('.') == std::string::npos;
+        if ((needs_point && !put('.')) || !put(c)) {
+          st_.edit = before;
+          st_.cursor = cursor_before;
+          return stay_with_beep();
         }
-        ++st_.cursor;
         break;
       }
     }

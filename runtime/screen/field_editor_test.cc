@@ -329,7 +329,10 @@ TEST_F(Accept, NumberFieldsTakeOnlyWhatTheMaskHolds) {
       {"z9.99", 0, "3.456", 345, 1, " 3.45"},
       {"zzz,zz9.99", 0, "1234.5", 123450, 0, "  1,234.50"},
       {"-z,zz9.99", 0, "-12.5", -1250, 0, "   -12.50"},
-      {".999", 0, ".3", 30, 0, ".300"},  // .300 is 0.30 scaled by 100
+      {".999", 0, ".3", 30, 0, ".300"},   // .300 is 0.30 scaled by 100
+      {".999", 0, "25", 25, 0, ".250"},   // digits alone go after the point
+      {".999", 45, "3", 30, 0, ".300"},   // and replace the old value
+      {".999", 0, "1.5", 15, 1, ".150"},  // a second point is refused
   };
   for (const auto& c : cases) {
     FieldLayout fields[] = {{.kind = FieldKind::kNumber, .row = 4, .col = 10, .mask = c.mask}};
@@ -561,13 +564,39 @@ TEST_F(MenuAccept, AcceptKeyThenCompletionPassChoosesTheBarsItem) {
   EXPECT_EQ(choice, 2);
 }
 
+TEST_F(MenuAccept, TheTextValueFollowsTheChoice) {
+  String<10> text;
+  text.set("old");
+  s.bind_menu_text(1, VarRef::Of(text));
+  s.bind(1, VarRef::Of(choice));  // binding the choice again keeps the text value
+  EXPECT_EQ(Run({key::kRight, kEnter}), kEnter);
+  EXPECT_EQ(choice, 2);
+  EXPECT_EQ(text.str(), "5. Value");
+  EXPECT_EQ(Run({key::kHome, kEnter}), kEnter);
+  EXPECT_EQ(text.str(), "1. Player");  // cut to the variable's size
+  EXPECT_EQ(Run({kEsc}), kEsc);
+  EXPECT_EQ(choice, 0);
+  EXPECT_EQ(text.str(), "");
+  // The completion pass stores both from the bar.
+  EXPECT_EQ(Run({key::kEnd, kAccept}), kAccept);
+  s.update();
+  EXPECT_EQ(choice, 5);
+  EXPECT_EQ(text.str(), "X. Exit Pr");
+  std::string unlimited;
+  s.bind_menu_text(1, VarRef::Of(unlimited));
+  s.select(1);
+  s.start_completion();
+  EXPECT_EQ(s.accept(), 0);
+  EXPECT_EQ(unlimited, "X. Exit Program");
+}
+
 // A menu behind two leading hidden fields: Esc walks back through them.
 TEST_F(Accept, MenuWithLeadingFieldsEscReachesTheLeadingField) {
   static constexpr Choice kItems[] = {{.text = "Return to Main Menu", .row = 12, .col = 32},
                                       {.text = "Process Stats Data Disk", .row = 14, .col = 32}};
   static constexpr FieldLayout kFields[] = {{.kind = FieldKind::kHidden, .row = 12, .col = 32},
-                                          {.kind = FieldKind::kHidden, .row = 12, .col = 32},
-                                          {.kind = FieldKind::kMenu, .items = kItems}};
+                                            {.kind = FieldKind::kHidden, .row = 12, .col = 32},
+                                            {.kind = FieldKind::kMenu, .items = kItems}};
   static constexpr ScreenLayout kLayout{.fields = kFields};
   int choice = 0;
   Open(kLayout);
@@ -692,7 +721,7 @@ TEST_F(Accept, MemoFieldsWorkAWindowOfLines) {
 
 TEST_F(Accept, PauseFieldCompletesWithAnyKey) {
   static constexpr FieldLayout kFields[] = {{.kind = FieldKind::kHidden},
-                                          {.kind = FieldKind::kPause, .row = 10, .col = 40}};
+                                            {.kind = FieldKind::kPause, .row = 10, .col = 40}};
   static constexpr ScreenLayout kLayout{.fields = kFields};
   Open(kLayout);
   s.select(2);

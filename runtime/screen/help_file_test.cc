@@ -45,6 +45,28 @@ TEST(HelpFile, TextBeforeTheFirstHeaderAndEmptyFilesHoldNoSection) {
   EXPECT_FALSE(HelpFile::Load("/nonexistent/dir/X.HLP").has_value());
 }
 
+TEST(HelpFile, LongLinesWrapAtTheirLastBlankThatFits) {
+  struct Case {
+    std::vector<std::string> lines;
+    int width;
+    std::vector<std::string> wrapped;
+  } cases[] = {
+      {{"one two three"}, 13, {"one two three"}},            // fits exactly
+      {{"one two three"}, 12, {"one two", "three"}},         // the blank at 7 is the last that fits
+      {{"one two three"}, 7, {"one two", "three"}},          // a blank right after the row
+      {{"abcdefghij kl"}, 4, {"abcd", "efgh", "ij", "kl"}},  // a word longer than the row
+      {{"  - a list item here"}, 10, {"  - a list", "  item", "  here"}},  // keeps the indent
+      {{"a    b"}, 3, {"a", "b"}},                                         // blanks at the break go
+      {{"x", "", "y"}, 5, {"x", "", "y"}},                                 // blank lines stay
+      {{std::string(12, ' ')}, 5, {""}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WrapHelpLines(c.lines, c.width), c.wrapped) << c.lines[0] << " / " << c.width;
+    for (const std::string& line : WrapHelpLines(c.lines, c.width))
+      EXPECT_LE(static_cast<int>(line.size()), c.width) << line;
+  }
+}
+
 class HelpFileOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -98,10 +120,10 @@ class HelpWindow : public HelpFileOnDisk {
       {.kind = FieldKind::kText, .row = 3, .col = 3, .width = 5},
       {.kind = FieldKind::kText, .row = 4, .col = 3, .width = 5, .help_id = "FIELD7"}};
   static constexpr TextLayout kTexts[] = {{.row = 12,
-                                         .col = 1,
-                                         .text = "\xFF"
-                                                 "."
-                                                 "\x50"}};
+                                           .col = 1,
+                                           .text = "\xFF"
+                                                   "."
+                                                   "\x50"}};
   static constexpr ScreenLayout kLayout{.help_id = "VELD22", .texts = kTexts, .fields = kFields};
 
   SnapshotTerminal vt;
@@ -148,6 +170,18 @@ TEST_F(HelpWindow, AnIdWithoutASectionSaysSo) {
   s.set_help_file("MISSING.HLP", dir.string());
   s.show_help("VELD22");
   EXPECT_TRUE(Has(vt.shots().back(), "The help file MISSING.HLP was not found."));
+}
+
+TEST_F(HelpWindow, ALongLineIsWrappedNotCut) {
+  Write("LONG.HLP",
+        "[L]\nThe reject key leaves the screen without storing anything; the accept key "
+        "stores every field and ends the form.\nnext line\n");
+  s.set_help_file("LONG.HLP", dir.string());
+  s.show_help("L");
+  const std::string& shot = vt.shots().back();
+  EXPECT_TRUE(Has(shot, "The reject key leaves the screen without storing anything; the"));
+  EXPECT_TRUE(Has(shot, "accept key stores every field and ends the form."));
+  EXPECT_TRUE(Has(shot, "next line"));
 }
 
 TEST_F(HelpWindow, F1IsTheProceduresWhenAlerted) {

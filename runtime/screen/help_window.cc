@@ -49,22 +49,22 @@ void Screens::show_help(std::string_view id) {
   int last_top = std::max(static_cast<int>(body.size()) - visible, 0);
 
   const BoxLayout frame[] = {{.rows = rows,
-                            .cols = kHelpCols,
-                            .style = BoxStyle::kDouble,
-                            .attr = RoleAttr(ColorRole::kHelpFrame)}};
+                              .cols = kHelpCols,
+                              .style = BoxStyle::kDouble,
+                              .attr = RoleAttr(ColorRole::kHelpFrame)}};
   const LineLayout divider[] = {{.row = rows - kFooterLines - 1,
-                               .length = kHelpCols,
-                               .style = BoxStyle::kSingle,
-                               .joins = BoxStyle::kDouble,
-                               .attr = RoleAttr(ColorRole::kHelpFrame)}};
+                                 .length = kHelpCols,
+                                 .style = BoxStyle::kSingle,
+                                 .joins = BoxStyle::kDouble,
+                                 .attr = RoleAttr(ColorRole::kHelpFrame)}};
   const TextLayout title[] = {
       {.row = 1, .text = " HELP ", .attr = RoleAttr(ColorRole::kHelpFrame), .centered = true}};
   ScreenLayout layout{.rows = rows,
-                  .cols = kHelpCols,
-                  .base = RoleAttr(ColorRole::kHelpText),
-                  .boxes = frame,
-                  .lines = divider,
-                  .texts = title};
+                      .cols = kHelpCols,
+                      .base = RoleAttr(ColorRole::kHelpText),
+                      .boxes = frame,
+                      .lines = divider,
+                      .texts = title};
   open(layout);
   hide_cursor();
   for (int k = 0; k < kFooterLines; ++k)

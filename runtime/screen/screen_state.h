@@ -11,6 +11,7 @@ namespace dk {
 
 struct Screens::FieldState {
   VarRef var;
+  VarRef menu_text;      // menu: the chosen item's text (bind_menu_text)
   std::string edit;      // entry fields: the text being worked
   bool editing = false;  // `edit` (or the bar of a menu) holds what is not stored yet
   int cursor = 0;        // entry fields: index into `edit`; memo: line * width + column

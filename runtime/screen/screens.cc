@@ -177,8 +177,31 @@ int Screens::field_col(int n) const { return field_layout(n).col; }
 void Screens::bind(int n, VarRef var) {
   assert(n >= 1 && n <= field_count());
   FieldState& st = top().fields[static_cast<size_t>(n - 1)];
+  VarRef menu_text = st.menu_text;
   st = FieldState{};
   st.var = var;
+  st.menu_text = menu_text;
+}
+
+void Screens::bind_menu_text(int n, VarRef text) {
+  assert(n >= 1 && n <= field_count() && field_layout(n).kind == FieldKind::kMenu);
+  top().fields[static_cast<size_t>(n - 1)].menu_text = text;
+}
+
+bool Screens::store_menu_choice(int n, int choice) {
+  const FieldLayout& f = field_layout(n);
+  FieldState& st = top().fields[static_cast<size_t>(n - 1)];
+  if (st.var.bound() && !st.var.set_scaled(choice, 0)) return false;
+  if (st.menu_text.bound()) {
+    std::string_view t;
+    if (choice >= 1 && choice <= static_cast<int>(f.items.size()))
+      t = f.items[static_cast<size_t>(MenuOrder(f)[static_cast<size_t>(choice - 1)])].text;
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    if (st.menu_text.size() > 0) t = t.substr(0, static_cast<size_t>(st.menu_text.size()));
+    (void)st.menu_text.set_text(t);  // cut to the variable's size: it fits
+  }
+  return true;
 }
 
 void Screens::bind_display(int n, VarRef var) {
@@ -195,7 +218,8 @@ bool NeedsVariable(FieldKind kind) {
 std::vector<int> Screens::unbound_fields() const {
   std::vector<int> out;
   for (int n = 1; n <= field_count(); ++n)
-    if (NeedsVariable(field_layout(n).kind) && !top().fields[static_cast<size_t>(n - 1)].var.bound())
+    if (NeedsVariable(field_layout(n).kind) &&
+        !top().fields[static_cast<size_t>(n - 1)].var.bound())
       out.push_back(n);
   return out;
 }
@@ -224,9 +248,9 @@ void Screens::update() {
   for (int n = 1; n <= field_count(); ++n) {
     const FieldLayout& f = field_layout(n);
     FieldState& st = top().fields[static_cast<size_t>(n - 1)];
-    if (!st.editing || !st.var.bound()) continue;
+    if (!st.editing || !(st.var.bound() || st.menu_text.bound())) continue;
     if (f.kind == FieldKind::kMenu) {
-      if (st.var.set_scaled(MenuOrder(f).empty() ? 0 : st.item + 1, 0)) st.editing = false;
+      if (store_menu_choice(n, f.items.empty() ? 0 : st.item + 1)) st.editing = false;
     } else if (f.kind == FieldKind::kOption) {
       if (st.item >= 0 && st.var.set_text(OptionValue(f, st.var, st.item))) st.editing = false;
     } else if (StoreField(f, st.var, st.edit) == StoreResult::kStored) {
@@ -347,7 +371,8 @@ void Screens::reset_colors() { color_ = top().layout->base; }
 
 // ---- Fields on screen ---------------------------------------------------------------------
 
-void Screens::draw_value(const FieldLayout& f, const VarRef& var, std::string_view shown, int item) {
+void Screens::draw_value(const FieldLayout& f, const VarRef& var, std::string_view shown,
+                         int item) {
   Attr a = attr_or_base(f.attr);
   switch (f.kind) {
     case FieldKind::kHidden:
@@ -419,12 +444,20 @@ void Screens::select_relative(int delta) {
 }
 void Screens::start_completion() { top().completing = true; }
 
-void Screens::clear_alerts() { alerts_.clear(); }
+void Screens::clear_alerts() {
+  alerts_.clear();
+  alert_ranges_.clear();
+}
 void Screens::alert(int key) {
   if (!alerted(key)) alerts_.push_back(key);
 }
+void Screens::alert(int first, int last) {
+  if (first <= last) alert_ranges_.push_back({first, last});
+}
 bool Screens::alerted(int key) const {
-  return std::find(alerts_.begin(), alerts_.end(), key) != alerts_.end();
+  if (std::find(alerts_.begin(), alerts_.end(), key) != alerts_.end()) return true;
+  return std::any_of(alert_ranges_.begin(), alert_ranges_.end(),
+                     [key](const auto& r) { return key >= r.first && key <= r.second; });
 }
 
 }  // namespace dk

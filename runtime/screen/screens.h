@@ -107,6 +107,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/screen/screen_layout.h"
@@ -147,6 +148,12 @@ class Screens {
   // Binds field n (1-based) to a variable. REQUIRES: 1 <= n <= field count.
   void bind(int n, VarRef var);
   void bind_display(int n, VarRef var);
+  // Menu field n's text value: whenever the field stores its choice value,
+  // this text variable gets the chosen item's text without its leading and
+  // trailing blanks, cut to the variable's size; a choice value of 0 (Esc)
+  // empties it. Kept when bind(n, ...) binds the choice value again.
+  // REQUIRES: field n is a menu field.
+  void bind_menu_text(int n, VarRef text);
   // Binds every field and display whose MemberRef names a member of Obj.
   template <class Obj>
   void bind_members(Obj& obj) {
@@ -183,6 +190,9 @@ class Screens {
   // ---- Accept and select ---------------------------------------------------------------
   void clear_alerts();
   void alert(int key);
+  // Alerts every key code from `first` to `last` (both included; none when
+  // last < first), e.g. all the function keys or the printable characters.
+  void alert(int first, int last);
   bool alerted(int key) const;
   // Works the fields (see the file comment). Returns key(). REQUIRES: a
   // screen with at least one field is open.
@@ -263,6 +273,9 @@ class Screens {
   void put_text(int row, int col, std::string_view bytes, Attr attr);
   void paint(int row, int col, int cols, Attr attr);
   Attr attr_or_base(Attr attr) const;
+  // Stores menu field n's choice value (0: none) and its text value; false,
+  // with both unchanged, when the choice value does not fit its variable.
+  bool store_menu_choice(int n, int choice);
   void draw_field(int n);
   void draw_display(int n);
   void draw_value(const FieldLayout& layout, const VarRef& var, std::string_view shown, int item);
@@ -271,6 +284,7 @@ class Screens {
   Terminal& term_;
   std::vector<std::unique_ptr<OpenScreen>> stack_;  // [0] is the terminal itself
   std::vector<int> alerts_;
+  std::vector<std::pair<int, int>> alert_ranges_;  // first and last code
   Attr color_ = 0x07;
   std::string help_name_;
   std::string help_dir_ = ".";

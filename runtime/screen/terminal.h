@@ -19,7 +19,9 @@ inline constexpr int kScreenCols = 80;
 // A PC text attribute: high four bits background, low four bits foreground
 // (bit 7 is the blink bit of the background on some screens).
 using Attr = uint8_t;
-inline constexpr Attr MakeAttr(int fg, int bg) { return static_cast<Attr>(((bg & 0x0F) << 4) | (fg & 0x0F)); }
+inline constexpr Attr MakeAttr(int fg, int bg) {
+  return static_cast<Attr>(((bg & 0x0F) << 4) | (fg & 0x0F));
+}
 
 struct Cell {
   char32_t ch = U' ';  // a Unicode code point
@@ -38,11 +40,26 @@ class Terminal {
     if (row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols) at(row, col) = {ch, attr};
   }
   // Cursor position and visibility, shown by the next refresh.
-  void set_cursor(int row, int col) { cursor_row_ = row; cursor_col_ = col; }
+  void set_cursor(int row, int col) {
+    cursor_row_ = row;
+    cursor_col_ = col;
+  }
   void show_cursor(bool visible) { cursor_visible_ = visible; }
   int cursor_row() const { return cursor_row_; }
   int cursor_col() const { return cursor_col_; }
   bool cursor_visible() const { return cursor_visible_; }
+
+  // Where the grid lies on the real screen: the terminal row and column
+  // (from 1) of grid row 1, column 1, as of the last refresh. The curses
+  // terminal centres the grid in a larger terminal; a terminal without a
+  // real screen answers 1, 1. For output that bypasses the grid
+  // (write_raw) and must line up with it.
+  struct Origin {
+    int row = 1;
+    int col = 1;
+    bool operator==(const Origin&) const = default;
+  };
+  virtual Origin grid_origin() const { return {}; }
 
   // ---- Output --------------------------------------------------------------------
   // Makes the screen show the grid and the cursor.

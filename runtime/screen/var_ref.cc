@@ -80,7 +80,7 @@ bool VarRef::set_text(std::string_view bytes) {
   if (type_ == VarType::kChars) {
     char* p = static_cast<char*>(ptr_);
     std::memset(p, ' ', static_cast<size_t>(size_));
-    std::memcpy(p, keep.data(), keep.size());
+    if (!keep.empty()) std::memcpy(p, keep.data(), keep.size());  // "" may have no data
   } else {
     static_cast<std::string*>(ptr_)->assign(keep);
   }

@@ -48,6 +48,8 @@ TEST(VarRef, TextsRefuseTooLongTexts) {
   EXPECT_TRUE(v.set_text("XYZ   "));  // trailing blanks do not count
   EXPECT_FALSE(v.set_text("WXYZ"));
   EXPECT_EQ(s.raw(), "XYZ");
+  EXPECT_TRUE(v.set_text(std::string_view()));  // empties it
+  EXPECT_EQ(s.raw(), "   ");
 
   std::string line;
   VarRef l = VarRef::Of(line, 5);

@@ -101,7 +101,10 @@ void DrawKeys(Terminal& t, const EchoState& state) {
   }
   PutBytes(t, 7, 13, "Keys: " + std::to_string(state.keys_seen), kInside);
   std::string codes = "Last:";
-  for (int code : state.history) codes += " " + std::to_string(code);
+  for (int code : state.history) {
+    codes += ' ';
+    codes += std::to_string(code);
+  }
   PutBytes(t, 8, 13, codes.substr(0, 56), kInside);
   t.set_cursor(5, 13);
 }

@@ -108,6 +108,13 @@ void FormRun::build_screen() {
                        .col = m_.msg_col,
                        .width = kMessageWidth,
                        .attr = kMessageColor});
+  for (const FormDisplay& d : m_.displays)
+    displays_.push_back({.kind = d.kind,
+                         .row = d.row,
+                         .col = d.col,
+                         .width = d.width,
+                         .mask = d.mask,
+                         .attr = kFormColor});
   layout_ = ScreenLayout{.base = kFormColor,
                      .help_id = m_.help_id,
                      .texts = texts_,
@@ -127,6 +134,14 @@ void FormRun::bind_fields() {
     }
   }
   s.bind_display(1, VarRef::Of(ctx_.message));
+  for (size_t i = 0; i < m_.displays.size(); ++i)
+    if (FieldRef ref = ResolveField(ctx_, m_.displays[i].field))
+      s.bind_display(static_cast<int>(i) + 2, ref.var());
+}
+
+void FormRun::show_displays() {
+  for (size_t i = 0; i < m_.displays.size(); ++i)
+    ctx_.screens.show_display(static_cast<int>(i) + 2);
 }
 
 // ---- Field handlers ----------------------------------------------------------------------
@@ -275,9 +290,10 @@ void FormRun::run() {
   while (!finished_) {
     ctx_.message = CentredMessage(ctx_.message.text());
     // A completion pass moving through the fields keeps the message as it is.
-    bool passing = s.in_completion() && last_field > kOpeningField && last_key == 0;
-    if (!passing) s.show_display(1);
+    passing_ = s.in_completion() && last_field > kOpeningField && last_key == 0;
+    if (!passing_) s.show_display(1);
     if (m_.hooks && m_.hooks->before_field) m_.hooks->before_field(ctx_, *this);
+    show_displays();
     s.clear_alerts();
     s.alert(key::kReject);
     s.alert(key::kAccept);

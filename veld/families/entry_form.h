@@ -78,6 +78,18 @@ struct FormLookup {
   std::array<FieldCopy, 3> copies;
 };
 
+// A value that a form shows without editing it: a detail of a record the
+// form works on, or a value the form computes. Every display is shown from
+// its field before each data field is edited, after the form's
+// `before_field` hook has filled it.
+struct FormDisplay {
+  uint8_t row, col;            // first character
+  std::string_view field;      // "PLA:FIRST"
+  FieldKind kind = FieldKind::kText;
+  uint8_t width = 0;           // kText: characters (0: the field's size)
+  std::string_view mask = "";  // kNumber
+};
+
 // What the closing field does per action code 1, 2, 3.
 enum class Write : uint8_t { kAdd, kPut, kDelete };
 
@@ -117,6 +129,7 @@ struct FormMember {
   std::span<const FormField> fields;    // the data fields, numbered from 2
   std::span<const FormLookup> lookups = {};
   const FormHooks* hooks = nullptr;
+  std::span<const FormDisplay> displays = {};
 
   int closing_field() const { return static_cast<int>(fields.size()) + 2; }
   int confirmation_field() const { return static_cast<int>(fields.size()) + 3; }

@@ -43,10 +43,14 @@ class FormRun {
   void fail(std::string_view text, int field);
   // Ends the form at once; the action code stays as the hook leaves it.
   void finish() { finished_ = true; }
+  // True while a completion pass moves through the fields: the display step
+  // before each field is then skipped (the message line stays as it is).
+  bool passing() const { return passing_; }
 
  private:
   void build_screen();
   void bind_fields();
+  void show_displays();
   void data_field(int n);
   // False when the lookup left the field to be edited again.
   bool lookup(const FormLookup& l, int n, bool* blank_skipped);
@@ -59,6 +63,7 @@ class FormRun {
   const FormMember& m_;
   RecordFile* file_ = nullptr;
   bool finished_ = false;
+  bool passing_ = false;
 
   std::vector<TextLayout> texts_;
   std::vector<std::string> prompt_texts_;

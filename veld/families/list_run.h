@@ -1,11 +1,13 @@
 // One run of a selection list: the engine behind every ListMember.
 #pragma once
 
+#include <any>
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/record/record_file.h"
@@ -47,6 +49,8 @@ class ListRun {
   int highlight() const { return highlight_; }
   const std::deque<Entry>& table() const { return table_; }
   const std::string& locator() const { return locator_; }
+  // The hooks' own values for this run (a total, sums); empty at the start.
+  std::any& state() { return state_; }
 
  private:
   // ---- Screen ----------------------------------------------------------------------
@@ -59,7 +63,10 @@ class ListRun {
   // ---- Main loop ---------------------------------------------------------------------
   void open_pages();
   bool on_list_box(int key);  // false: leave the list
-  void add_path();
+  bool add_path();  // false: leave the list
+  // Calls `procedure` between the hooks' before_call and after_call; false
+  // when after_call says to leave the list.
+  bool call(ListCall kind, int key, std::string_view procedure);
   bool locator_key(int key);  // true when the locator consumed the key
   void locator_search();
 
@@ -109,6 +116,7 @@ class ListRun {
   bool records_ = true;
   std::string locator_;
   std::deque<Entry> table_;
+  std::any state_;
 
   std::vector<TextLayout> texts_;
   std::vector<BoxLayout> boxes_;

@@ -371,8 +371,16 @@ void ListRun::open_pages() {
   }
 }
 
-void ListRun::add_path() {
-  if (m_.target == ListTarget::kNone) return;
+bool ListRun::call(ListCall kind, int key, std::string_view procedure) {
+  const ListHooks* h = m_.hooks;
+  if (h && h->before_call) h->before_call(ctx_, *this, kind, key);
+  CallByName(ctx_, procedure);
+  bool done = kind == ListCall::kKey || ctx_.action == 0;
+  return !(h && h->after_call) || h->after_call(ctx_, *this, kind, key, done);
+}
+
+bool ListRun::add_path() {
+  if (m_.target == ListTarget::kNone) return true;
   file_->clear(0);
   if (!m_.numbering.field.empty()) {
     if (auto key = ResolveKey(ctx_, m_.numbering.key)) {
@@ -384,17 +392,18 @@ void ListRun::add_path() {
         std::string text = std::string(file_->decl().label) + st.text();
         (void)StopMessage(
             ctx_.screens, text, ctx_.quit ? ctx_.quit : [] {});
-        return;
+        return true;
       }
     }
   }
   set_range();
   ctx_.action = 1;
-  CallByName(ctx_, m_.next);
+  if (!call(ListCall::kAdd, key::kIns, m_.next)) return false;
   if (ctx_.action == 0) {
     wanted_ = file_->pointer();
     find_record();
   }
+  return true;
 }
 
 bool ListRun::locator_key(int key) {
@@ -441,7 +450,7 @@ void ListRun::locator_search() {
 
 bool ListRun::on_list_box(int key) {
   if (table_.empty()) {
-    add_path();
+    if (!add_path()) return false;
     first_page();
     if (table_.empty()) {
       records_ = false;
@@ -453,8 +462,7 @@ bool ListRun::on_list_box(int key) {
   bool has_form = m_.target == ListTarget::kForm;
   switch (key) {
     case key::kIns:
-      if (has_form) add_path();
-      return true;
+      return !has_form || add_path();
     case key::kEnter:
     case key::kAccept: {
       bool read = read_highlighted();
@@ -470,7 +478,7 @@ bool ListRun::on_list_box(int key) {
         return true;
       }
       ctx_.action = 2;
-      CallByName(ctx_, m_.next);
+      if (!call(ListCall::kChange, key, m_.next)) return false;
       if (ctx_.action != 0) return true;
       wanted_ = file_->pointer();
       find_record();
@@ -479,7 +487,7 @@ bool ListRun::on_list_box(int key) {
     case key::kDel:
       if (!has_form || !read_highlighted()) return true;
       ctx_.action = 3;
-      CallByName(ctx_, m_.next);
+      if (!call(ListCall::kDelete, key, m_.next)) return false;
       if (ctx_.action == 0) same_page();
       return true;
     case key::kDown:
@@ -529,7 +537,7 @@ bool ListRun::on_list_box(int key) {
     default:
       for (const ListKeyCall& kc : m_.key_calls) {
         if (kc.key != 0 && kc.key == key && read_highlighted()) {
-          CallByName(ctx_, kc.procedure);
+          if (!call(ListCall::kKey, key, kc.procedure)) return false;
           same_page();
         }
       }
@@ -549,7 +557,11 @@ void ListRun::run() {
   highlight_ = 1;
   records_ = true;
   file_->cache(25);
-  if (m_.hooks && m_.hooks->on_open) m_.hooks->on_open(ctx_, *this);
+  if (m_.hooks && m_.hooks->on_open) {
+    std::vector<std::byte> keep(file_->record().begin(), file_->record().end());
+    m_.hooks->on_open(ctx_, *this);
+    std::copy(keep.begin(), keep.end(), file_->record().begin());
+  }
   draw_header();
   open_pages();
 
@@ -557,6 +569,7 @@ void ListRun::run() {
     ctx_.action = saved_action_;
     set_range();
     draw_header();
+    if (m_.hooks && m_.hooks->each_pass) m_.hooks->each_pass(ctx_, *this);
     s.clear_alerts();
     s.alert(key::kReject);
     s.alert(key::kAccept);
@@ -593,6 +606,7 @@ void ListRun::run() {
     if (field == kListBoxField && !on_list_box(key)) break;
   }
   table_.clear();
+  state_.reset();
 }
 
 }  // namespace dk::veld

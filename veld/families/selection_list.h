@@ -97,12 +97,32 @@ enum class ListTitle : uint8_t {
   kListHeading,  // the list heading of the calling form, shown at row 2, `title_col`
 };
 
+// What a list is about to call from its list box.
+enum class ListCall : uint8_t {
+  kAdd,     // Ins, or an empty list: `next` with action code 1
+  kChange,  // Enter: `next` with action code 2
+  kDelete,  // Del: `next` with action code 3
+  kKey,     // a key of `key_calls`: its procedure
+};
+
 // The rules of a list beyond its declared data. Every hook is optional.
+// A hook keeps its own values for the run in ListRun::state().
 struct ListHooks {
-  // Called when the list opens, before its first page.
+  // Called when the list opens, before its first page. The list file's
+  // record buffer is kept around the call, so a hook may read the file.
   void (*on_open)(VeldContext&, ListRun&) = nullptr;
   // Called after every page is shown (a totals line below the rows).
   void (*after_page)(VeldContext&, ListRun&) = nullptr;
+  // Called at the top of each pass of the main loop, after the header.
+  void (*each_pass)(VeldContext&, ListRun&) = nullptr;
+  // Called just before `call`; the list file's buffer holds the record the
+  // call acts on (read for kChange, kDelete and kKey; cleared, numbered and
+  // held to the ranges for kAdd). `key` is the key that made the call.
+  void (*before_call)(VeldContext&, ListRun&, ListCall call, int key) = nullptr;
+  // Called when `call` has returned; `done`: it came back with action code
+  // 0 (a form wrote), always true for kKey. The buffer holds what the call
+  // left there. Returning false leaves the list at once, no page shown.
+  bool (*after_call)(VeldContext&, ListRun&, ListCall call, int key, bool done) = nullptr;
 };
 
 // The declared data of one list.

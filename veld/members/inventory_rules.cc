@@ -1,0 +1,171 @@
+#include "veld/members/inventory_rules.h"
+
+#include <any>
+#include <string>
+
+#include "runtime/screen/keys.h"
+#include "runtime/screen/stop_message.h"
+#include "veld/context.h"
+#include "veld/families/form_run.h"
+#include "veld/families/list_run.h"
+#include "veld/lists_forms.h"
+#include "veld/members/delete_passes.h"
+
+namespace dk::veld {
+namespace {
+
+constexpr Attr kTotalColor = 0x1F;
+constexpr Attr kKeysColor = 0x3E;
+constexpr int kTotalRow = 23, kTotalTextCol = 28, kTotalCol = 57, kTotalWidth = 11;
+
+struct KeysText {
+  int col;
+  std::string_view text;
+};
+constexpr KeysText kKeysLine[] = {{4, "<F4> TO INCREASE"},
+                                  {21, "QUANTITY BY ONE"},
+                                  {46, "<F5>"},
+                                  {51, "TO DECREASE"},
+                                  {63, "QUANTITY BY ONE"}};
+
+// What DIS_QUANT keeps while it runs.
+struct CardTotal {
+  int64_t total = 0;
+  int64_t old_quantity = 0;  // of the item a call acts on, noted before it
+};
+
+CardTotal& TotalOf(ListRun& run) {
+  if (!run.state().has_value()) run.state() = CardTotal{};
+  return std::any_cast<CardTotal&>(run.state());
+}
+
+// Shows a failed write and lets the user go on (or quit the program).
+void ShowFailure(VeldContext& ctx, const RecordFile& file, const Status& st) {
+  std::string text = std::string(file.decl().label) + st.text();
+  (void)StopMessage(ctx.screens, text, ctx.quit ? ctx.quit : [] {});
+}
+
+// The item's sale record, when it has one, gets the item's quantity.
+void CarryQuantityToSale(VeldContext& ctx, int32_t quantity) {
+  ctx.CDS.clear(0);
+  ctx.CDS->INVUNIQUE = ctx.INV->INVUNIQUE.get();
+  Status st = ctx.CDS.get(CDS::INV_KEY);
+  if (st.is(ErrorCode::kNotFound)) return;
+  if (st.ok()) {
+    ctx.CDS->ORGQTY = quantity;
+    st = ctx.CDS.put();
+  }
+  if (!st.ok()) ShowFailure(ctx, ctx.CDS, st);
+}
+
+// ---- DIS_QUANT ---------------------------------------------------------------------
+
+void SumCopies(VeldContext& ctx, ListRun& run) {
+  CardTotal& t = TotalOf(run);
+  t.total = 0;
+  int32_t player = ctx.PLA->NAMENUM;
+  int32_t card = ctx.CAR->UNIQUENUM;
+  auto& inv = ctx.INV;
+  inv.clear(-1);
+  inv->NAMENUM = player;
+  inv->UNIQUENUM = card;
+  if (!inv.set_from_buffer(INV::INV_KEY).ok()) return;
+  while (inv.next().ok() && inv->NAMENUM == player && inv->UNIQUENUM == card)
+    t.total += inv->QUANTITY;
+}
+
+void ShowTotal(VeldContext& ctx, ListRun& run) {
+  Screens& s = ctx.screens;
+  std::string number = std::to_string(TotalOf(run).total);
+  number.resize(kTotalWidth, ' ');
+  s.text(kTotalRow, kTotalTextCol, "Total number of this card", kTotalColor);
+  s.text(kTotalRow, kTotalCol, number, kTotalColor);
+  for (const KeysText& k : kKeysLine) s.text(24, k.col, k.text, kKeysColor);
+}
+
+void NoteQuantity(VeldContext& ctx, ListRun& run, ListCall call, int) {
+  TotalOf(run).old_quantity = call == ListCall::kAdd ? 0 : ctx.INV->QUANTITY.get();
+}
+
+// The total follows what the call changed. F5 that takes the card's last
+// copy leaves the list: there is nothing more of the card to show.
+bool FollowQuantity(VeldContext& ctx, ListRun& run, ListCall call, int key, bool done) {
+  CardTotal& t = TotalOf(run);
+  if (!done) return true;
+  int64_t now = ctx.INV->QUANTITY;
+  switch (call) {
+    case ListCall::kAdd:
+    case ListCall::kChange:
+    case ListCall::kKey:
+      t.total += now - t.old_quantity;
+      break;
+    case ListCall::kDelete:
+      t.total -= t.old_quantity;
+      break;
+  }
+  bool took_one = call == ListCall::kKey && key == key::F(5) && now != t.old_quantity;
+  return !(took_one && t.total <= 0);
+}
+
+// ---- ENT_QUANT -----------------------------------------------------------------------
+
+void HoldItemToCard(VeldContext& ctx, FormRun&) {
+  ctx.INV->UNIQUENUM = ctx.CAR->UNIQUENUM.get();
+  ctx.INV->NAMENUM = ctx.PLA->NAMENUM.get();
+  ctx.delete_scope = kScopeItem;
+}
+
+// A delete leaves no record last read; an add or change leaves the item.
+void AfterItemWritten(VeldContext& ctx, FormRun& run) {
+  if (run.file().pointer() == 0) {
+    ctx.delete_scope = kScopeItem;
+    CallByName(ctx, "DEL_PROC");
+    return;
+  }
+  CarryQuantityToSale(ctx, ctx.INV->QUANTITY);
+}
+
+}  // namespace
+
+void UpOne(VeldContext& ctx) {
+  auto& inv = ctx.INV;
+  int32_t was = inv->QUANTITY;
+  inv->QUANTITY = was + 1;
+  if (Status st = inv.put(); !st.ok()) {
+    inv->QUANTITY = was;
+    ShowFailure(ctx, inv, st);
+    return;
+  }
+  CarryQuantityToSale(ctx, inv->QUANTITY);
+}
+
+void DownOne(VeldContext& ctx) {
+  auto& inv = ctx.INV;
+  int32_t was = inv->QUANTITY;
+  if (was <= 0) {
+    ctx.screens.beep();
+    return;
+  }
+  inv->QUANTITY = was - 1;
+  Status st = was == 1 ? inv.erase() : inv.put();
+  if (!st.ok()) {
+    inv->QUANTITY = was;
+    ShowFailure(ctx, inv, st);
+    return;
+  }
+  CarryQuantityToSale(ctx, inv->QUANTITY);
+}
+
+const ListHooks kInventoryListRules{
+    .on_open = &SumCopies,
+    .each_pass = &ShowTotal,
+    .before_call = &NoteQuantity,
+    .after_call = &FollowQuantity,
+};
+
+const FormHooks kQuantityRules{
+    .on_entry = &HoldItemToCard,
+    .after_write = &AfterItemWritten,
+};
+
+}  // namespace dk::veld

@@ -1,0 +1,31 @@
+// The rules of the inventory of one card: the item list DIS_QUANT with the
+// card's total, the item form ENT_QUANT, and the one-step quantity changes
+// UP_ONE and DOWN_ONE.
+#pragma once
+
+#include "veld/families/entry_form.h"
+#include "veld/families/selection_list.h"
+
+namespace dk::veld {
+
+class VeldContext;
+
+// DIS_QUANT: the total of the card's copies on row 23, summed from the file
+// when the list opens and kept through F4, F5, Ins, Enter and Del; the list
+// is left when F5 takes the card's last copy.
+extern const ListHooks kInventoryListRules;
+
+// ENT_QUANT: the item held to the player and card in their buffers, the
+// delete scope 4 (a deleted item takes its autographs and values with it),
+// and the item's sale record kept at the quantity written.
+extern const FormHooks kQuantityRules;
+
+// UP_ONE: one copy more of the item in INVENTR.DAT's buffer; rewrites it
+// and the quantity of its sale record.
+void UpOne(VeldContext& ctx);
+// DOWN_ONE: one copy fewer; the item is deleted when none is left, and its
+// sale record gets the new quantity (0 after a delete). An item that holds
+// no copy is left as it is, with a beep: a quantity never goes below 0.
+void DownOne(VeldContext& ctx);
+
+}  // namespace dk::veld
