@@ -130,6 +130,7 @@ TEST_F(VeldMenusTest, InformationScreensArePaintedAsDeclared) {
   for (int row = 17; row <= 24; ++row) {
     EXPECT_EQ(tools.attr_at(row, 4), 0x4F) << row;
     EXPECT_EQ(tools.attr_at(row, 77), 0x4F) << row;
+    EXPECT_EQ(tools.text_at(row, 79, 2), std::string(kShade) + std::string(kShade)) << row;
   }
 
   const VirtualTerminal& modem = term.shot(1);
@@ -195,13 +196,23 @@ TEST_F(VeldMenusTest, RebuildFilesIsChoiceTenOfTheSetUpMenu) {
 }
 
 TEST_F(VeldMenusTest, ReportsItemRunsTheBatchFileAndComesBack) {
-  std::ofstream(folder.file("RVELD.BAT")) << "#!/bin/sh\npwd > ran.txt\n";
+  // The stand-in notes where it ran and which data files it found still in
+  // use (a write-ahead log beside a file is there while the file is open).
+  std::ofstream(folder.file("RVELD.BAT")) << "#!/bin/sh\n"
+                                             "pwd > ran.txt\n"
+                                             "ls | grep -e '-wal$' > wal.txt\n"
+                                             "exit 0\n";
   fs::permissions(folder.file("RVELD.BAT"), fs::perms::owner_all);
   CreateAllFiles();
-  ASSERT_TRUE(ctx.PLA.open().ok());
+  ctx.PLA.clear();
+  ctx.PLA->NAMENUM = 1;
+  ctx.PLA->LAST = "AARON";
+  ASSERT_TRUE(ctx.PLA.add().ok());
+  ASSERT_TRUE(fs::exists(folder.file("PLAYER.DAT-wal")));
   RunMainMenu({key::kRight, key::kRight, key::kEnter, key::kReject});
   EXPECT_EQ(testing::ReadBytes(folder.file("ran.txt")),
             fs::canonical(folder.path()).string() + "\n");
+  EXPECT_EQ(testing::ReadBytes(folder.file("wal.txt")), "") << "files in use during the run";
   EXPECT_EQ(term.suspends, 1);
   EXPECT_EQ(term.resumes, 1);
   EXPECT_FALSE(ctx.PLA.is_open()) << "every file was closed for the other program";

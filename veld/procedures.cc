@@ -5,6 +5,7 @@
 #include "veld/context.h"
 #include "veld/housekeeping.h"
 #include "veld/lists_forms.h"
+#include "veld/members/inventory_rules.h"
 #include "veld/members/veld_menus.h"
 #include "veld/menu_host.h"
 
@@ -14,6 +15,8 @@ namespace {
 constexpr std::array kProcedures = {
     ProcedureEntry{"FREBUILD", &Frebuild},
     ProcedureEntry{"DEL_PROC", &DelProc},
+    ProcedureEntry{"UP_ONE", &UpOne},
+    ProcedureEntry{"DOWN_ONE", &DownOne},
 };
 
 }  // namespace

@@ -27,8 +27,7 @@ bool IsScratchName(std::string_view name) {
   if (name.size() != kScratchStem.size() + kScratchTail || !name.starts_with(kScratchStem))
     return false;
   for (char c : name.substr(kScratchStem.size()))
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-      return false;
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
   return true;
 }
 
@@ -37,12 +36,14 @@ bool IsScratchName(std::string_view name) {
 class FolderLock {
  public:
   enum class Mode { kWait, kTry };
+  enum class Links { kFollow, kRefuse };
   FolderLock() = default;
-  // Opens `folder` itself, never a link to it, and locks it; held() is
-  // false when the folder cannot be opened or locked (kTry: another process
-  // holds it).
-  FolderLock(const fs::path& folder, Mode mode) {
-    fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  // Opens `folder` (with kRefuse the folder itself, never a link to it) and
+  // locks it; held() is false when the folder cannot be opened or locked
+  // (kTry: another process holds it).
+  FolderLock(const fs::path& folder, Mode mode, Links links) {
+    fd_ = open(folder.c_str(),
+               O_RDONLY | O_DIRECTORY | O_CLOEXEC | (links == Links::kRefuse ? O_NOFOLLOW : 0));
     if (fd_ < 0) return;
     const int operation = LOCK_EX | (mode == Mode::kTry ? LOCK_NB : 0);
     int rc;
@@ -154,9 +155,10 @@ int RemoveStaleScratchFolders(const std::string& data_dir, fs::file_time_type st
   int removed = 0;
   for (const fs::path& folder : candidates) {
     // A run that still writes holds its folder: only a free one is stale.
-    FolderLock stale(folder, FolderLock::Mode::kTry);
+    FolderLock stale(folder, FolderLock::Mode::kTry, FolderLock::Links::kRefuse);
     if (!stale.held()) continue;
-    if (fs::remove_all(folder, ec) != static_cast<std::uintmax_t>(-1) && !ec) ++removed;
+    fs::remove_all(folder, ec);
+    if (!ec) ++removed;
   }
   return removed;
 }
@@ -170,12 +172,13 @@ std::string WriteDiskette(const Diskette& diskette, const std::string& data_dir)
   {
     // Runs on one folder take turns from here until each holds its scratch
     // folder, so that none takes another's new folder for a stale one.
-    FolderLock setup(data_dir, FolderLock::Mode::kWait);
+    FolderLock setup(data_dir, FolderLock::Mode::kWait, FolderLock::Links::kFollow);
     RemoveStaleScratchFolders(data_dir, started);
-    std::string pattern = (fs::path(data_dir) / kScratchStem).string() + "XXXXXX";
+    std::string pattern =
+        (fs::path(data_dir) / kScratchStem).string() + std::string(kScratchTail, 'X');
     if (!mkdtemp(pattern.data())) return data_dir + ": cannot create a scratch folder";
     scratch = pattern;
-    own = FolderLock(scratch, FolderLock::Mode::kWait);
+    own = FolderLock(scratch, FolderLock::Mode::kWait, FolderLock::Links::kRefuse);
   }
 
   DataDir staging(scratch.string());

@@ -31,7 +31,6 @@ std::string WriteDiskette(const Diskette& diskette, const std::string& data_dir)
 // and not held by a run still going (each run holds a lock on its scratch
 // folder while it writes). Anything else is left alone, and so is a folder
 // that cannot be told stale or cannot be removed. Returns the number removed.
-int RemoveStaleScratchFolders(const std::string& data_dir,
-                              std::filesystem::file_time_type started);
+int RemoveStaleScratchFolders(const std::string& data_dir, std::filesystem::file_time_type started);
 
 }  // namespace dk::yearload

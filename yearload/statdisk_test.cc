@@ -1,12 +1,18 @@
 // Runs the statdisk program as a user or a script would.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "yearload/csv_reader.h"
 #include "yearload/open_files.h"
@@ -117,6 +123,83 @@ TEST(Statdisk, BadInputWritesNothingAndNamesFileAndLine) {
       Statdisk(data, "--csv " + csv.dir.path() + " --year 1927 --to " + data.path() + "/none");
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("no such folder"), std::string::npos) << missing.err;
+}
+
+// The scratch folders of runs in `dir` (named .statdisk- and six characters).
+std::vector<std::string> ScratchFolders(const std::string& dir) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    std::string name = e.path().filename().string();
+    if (name.rfind(".statdisk-", 0) == 0 && name.size() == 16) found.push_back(name);
+  }
+  return found;
+}
+
+TEST(Statdisk, TheNextRunClearsTheScratchFolderOfARunKilledWhileWriting) {
+  // A season of many players, so that the writing lasts long enough to be
+  // caught in the middle.
+  ScratchDir big;
+  std::string people = "playerID,nameFirst,nameLast,nameGiven\n";
+  std::string batting = "playerID,yearID,stint,teamID,G,AB,R,H,2B,3B,HR,RBI,SB,BB,SO\n";
+  for (int k = 0; k < 20000; ++k) {
+    std::string id = "p" + std::to_string(k);
+    people += id + ",Joe,Player" + std::to_string(k) + ",Joe\n";
+    batting += id + ",1927,1,NYA,1,4,0,1,0,0,0,0,0,0,1\n";
+  }
+  big.write("People.csv", people);
+  big.write("Teams.csv", kTeams);
+  big.write("Batting.csv", batting);
+  big.write("Pitching.csv", kPitching);
+
+  ScratchDir data;
+  const char* bin = std::getenv("DK_BIN");
+  const std::string program = bin ? std::string(bin) + "/statdisk" : "statdisk";
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execlp(program.c_str(), program.c_str(), "--csv", big.path().c_str(), "--year", "1927", "--to",
+           data.path().c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Kill it once its scratch folder holds the season file being written.
+  int status = 0;
+  bool ended = false;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!ended && std::chrono::steady_clock::now() < give_up) {
+    auto folders = ScratchFolders(data.path());
+    if (!folders.empty() &&
+        std::filesystem::exists(data.path() + "/" + folders[0] + "/YRSTATS.DAT")) {
+      kill(child, SIGKILL);
+      break;
+    }
+    ended = waitpid(child, &status, WNOHANG) == child;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  if (!ended) {
+    kill(child, SIGKILL);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+  }
+  ASSERT_TRUE(WIFSIGNALED(status)) << "statdisk ended before it could be killed, exit status "
+                                   << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  std::vector<std::string> left = ScratchFolders(data.path());
+  ASSERT_EQ(left.size(), 1u) << "a killed run leaves its scratch folder";
+  EXPECT_FALSE(std::filesystem::exists(data.path() + "/YRSTATS.DAT"));
+
+  // Look-alikes that are not scratch folders of statdisk stay.
+  std::filesystem::create_directory(data.path() + "/.statdisk-mine");
+  data.write(".statdisk-note01", "a file");
+
+  Csv csv;
+  ProgramRun r = Statdisk(data, "--csv " + csv.dir.path() + " --year 1927 --to " + data.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Records(data.path(), kYrstatsDecl), 2);
+  EXPECT_FALSE(std::filesystem::exists(data.path() + "/" + left[0]));
+  EXPECT_EQ(ScratchFolders(data.path()), std::vector<std::string>{".statdisk-note01"});
+  EXPECT_TRUE(std::filesystem::is_directory(data.path() + "/.statdisk-mine"));
 }
 
 // ---- The real seasons, from the CSV files to the collection ------------------------------------

@@ -124,7 +124,8 @@ class Season {
   std::set<std::string> club_names() const {
     std::set<std::string> names;
     for (const auto& row : teams_.rows())
-      if (teams_.count(row, "yearID") == kYear) names.insert(teams_.text(row, "name").substr(0, 25));
+      if (teams_.count(row, "yearID") == kYear)
+        names.insert(teams_.text(row, "name").substr(0, 25));
     return names;
   }
 
@@ -382,12 +383,12 @@ TEST_F(StatsUpdate, TheSeasonFromTheCsvReachesTheCollectionThroughVeld) {
   ASSERT_EQ(WriteDiskette(), 0) << ReadText(file("statdisk.out"));
   // The player shown last in the processing window is that of the
   // diskette's last line.
-  Rows last_line = Query(file("YRSTATS.DAT"),
-                         "SELECT LAST, FIRST FROM records ORDER BY pointer DESC LIMIT 1");
+  Rows last_line =
+      Query(file("YRSTATS.DAT"), "SELECT LAST, FIRST FROM records ORDER BY pointer DESC LIMIT 1");
   ASSERT_EQ(last_line.size(), 1u);
 
-  StartVeld();
-  ProcessStatsDataDisk();
+  ASSERT_NO_FATAL_FAILURE(StartVeld());
+  ASSERT_NO_FATAL_FAILURE(ProcessStatsDataDisk());
   ASSERT_TRUE(veld_->wait_for("STATSITICS PROCESSING SCREEN", kLongWait)) << veld_->capture();
   ASSERT_TRUE(veld_->wait_for("UPDATING STATISTICS IS COMPLETE", kLongWait)) << veld_->capture();
   std::string done = veld_->capture();
@@ -399,7 +400,7 @@ TEST_F(StatsUpdate, TheSeasonFromTheCsvReachesTheCollectionThroughVeld) {
   EXPECT_EQ(done.find(kToolsTitle), std::string::npos) << "the update runs on a screen of its own";
   ASSERT_TRUE(veld_->send_keys({"Space"}));
   ASSERT_TRUE(veld_->wait_until_gone("UPDATING STATISTICS IS COMPLETE")) << veld_->capture();
-  LeaveVeld();
+  ASSERT_NO_FATAL_FAILURE(LeaveVeld());
 
   // The diskette is used up.
   EXPECT_FALSE(fs::exists(file("YRSTATS.DAT")));
@@ -424,9 +425,9 @@ TEST_F(StatsUpdate, TheSeasonFromTheCsvReachesTheCollectionThroughVeld) {
                 "OR (PITCHYN = 'N' AND POSITION = 'OTHER PLAYER')"),
             players);
   EXPECT_EQ(One(file("STATS.DAT"), "SELECT COUNT(*) FROM records"), players);
-  EXPECT_EQ(One(file("STATS.DAT"),
-                "SELECT COUNT(*) FROM records WHERE YEAR = " + std::to_string(kYear)),
-            players);
+  EXPECT_EQ(
+      One(file("STATS.DAT"), "SELECT COUNT(*) FROM records WHERE YEAR = " + std::to_string(kYear)),
+      players);
   // Each line belongs to a player of PLAYER.DAT, each player has one line.
   EXPECT_EQ(Query(file("STATS.DAT"), "SELECT DISTINCT NAMENUM FROM records ORDER BY NAMENUM"),
             Query(file("PLAYER.DAT"), "SELECT NAMENUM FROM records ORDER BY NAMENUM"));
@@ -449,20 +450,20 @@ TEST_F(StatsUpdate, TheSeasonFromTheCsvReachesTheCollectionThroughVeld) {
 
   // A second update finds no diskette: yearload says so and changes nothing.
   const std::string before = CollectionDump(dir());
-  StartVeld();
-  ProcessStatsDataDisk();
+  ASSERT_NO_FATAL_FAILURE(StartVeld());
+  ASSERT_NO_FATAL_FAILURE(ProcessStatsDataDisk());
   ASSERT_TRUE(veld_->wait_for("has not been loaded yet.", kLongWait)) << veld_->capture();
   std::string window = veld_->capture();
-  for (const char* text : {"It appears that the", "Statistics Update Disk",
-                           "has not been loaded yet.", "Exit out of this program",
-                           "and load the Statistics", "Update Disk and rerun this", "program.",
-                           "PRESS ANY KEY TO EXIT"})
+  for (const char* text :
+       {"It appears that the", "Statistics Update Disk", "has not been loaded yet.",
+        "Exit out of this program", "and load the Statistics", "Update Disk and rerun this",
+        "program.", "PRESS ANY KEY TO EXIT"})
     EXPECT_NE(window.find(text), std::string::npos) << text << "\n" << window;
   EXPECT_EQ(window.find(kToolsTitle), std::string::npos) << window;
   EXPECT_EQ(window.find("STATSITICS PROCESSING SCREEN"), std::string::npos) << window;
   ASSERT_TRUE(veld_->send_keys({"Space"}));
   ASSERT_TRUE(veld_->wait_until_gone("has not been loaded yet.")) << veld_->capture();
-  LeaveVeld();
+  ASSERT_NO_FATAL_FAILURE(LeaveVeld());
   EXPECT_EQ(CollectionDump(dir()), before);
 }
 

@@ -484,18 +484,21 @@ void CursesTerminal::Pump(int wait_ms) {
                                 {.fd = wake_read_fd_, .events = POLLIN, .revents = 0}}};
   int ready = poll(fds.data(), fds.size(), wait_ms);
   if (ready <= 0) return;
+  // Keys first, then the resize: keys typed while the screen was too small
+  // are thrown away even when the enlarging comes in the same wake-up.
+  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+    ReadAvailable();
+    DecodePending(true);
+    if (!pending_.empty()) {
+      // The start of a sequence: give its rest a moment to arrive.
+      pollfd in{.fd = in_fd_, .events = POLLIN, .revents = 0};
+      if (poll(&in, 1, kEscapeWaitMs) > 0) ReadAvailable();
+      DecodePending(false);
+    }
+  }
   if ((fds[1].revents & POLLIN) != 0 && ResizePending()) {
     TakeSize();
     refresh();
-  }
-  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return;
-  ReadAvailable();
-  DecodePending(true);
-  if (!pending_.empty()) {
-    // The start of a sequence: give its rest a moment to arrive.
-    pollfd in{.fd = in_fd_, .events = POLLIN, .revents = 0};
-    if (poll(&in, 1, kEscapeWaitMs) > 0) ReadAvailable();
-    DecodePending(false);
   }
 }
 

@@ -125,6 +125,23 @@ TEST_F(FormAccept, UpdateLeavesVariablesTheProcedureChanged) {
   EXPECT_EQ(first, "BABE");
 }
 
+TEST_F(FormAccept, ARangeOfKeysIsAlertedInOneCall) {
+  s.alert(key::F(2), key::F(10));
+  s.alert('a', 'c');
+  s.alert('z', 'x');  // an empty range alerts nothing
+  (void)s.accept();
+  EXPECT_EQ(Run({'A', key::F(2)}), key::F(2));
+  EXPECT_EQ(Run({key::F(9)}), key::F(9));
+  EXPECT_EQ(Run({'c'}), 'c');
+  EXPECT_EQ(Run({'d', 'y', 'z', kEnter}), kEnter);  // not alerted: typed
+  EXPECT_EQ(last, "Adyz");
+  s.clear_alerts();  // ranges go too
+  EXPECT_FALSE(s.alerted('b'));
+  EXPECT_FALSE(s.alerted(key::F(5)));
+  EXPECT_EQ(Run({'b', kEnter}), kEnter);
+  EXPECT_EQ(first, "b");
+}
+
 TEST_F(FormAccept, UnalertedAcceptAndRejectDoNothing) {
   s.clear_alerts();
   s.alert(key::F(9));
@@ -291,6 +308,27 @@ TEST_F(Accept, TextFieldsEditAsTheirAttributesSay) {
     vt.clear_keys();
     s.close();
   }
+}
+
+// A field narrower than its variable: what lies beyond the field is not
+// lost when the field is passed or edited.
+TEST_F(Accept, ANarrowTextFieldKeepsTheRestOfItsVariable) {
+  static constexpr FieldLayout kFields[] = {
+      {.kind = FieldKind::kText, .row = 2, .col = 2, .width = 5},
+      {.kind = FieldKind::kHidden, .row = 2, .col = 9}};
+  static constexpr ScreenLayout kLayout{.fields = kFields};
+  String<10> var;
+  var.set("ABCDEFGHIJ");
+  Open(kLayout);
+  s.bind(1, VarRef::Of(var));
+  s.show();
+  EXPECT_EQ(vt.text_at(2, 2, 6), "ABCDE ");
+  s.start_completion();
+  EXPECT_EQ(s.accept(), 0);
+  EXPECT_EQ(var.str(), "ABCDEFGHIJ");
+  s.select(1);
+  EXPECT_EQ(Run({'x', 'y', kEnter}), kEnter);
+  EXPECT_EQ(var.str(), "xyCDEFGHIJ");
 }
 
 TEST_F(Accept, UpperCaseFieldShowsTheOldTextInCapitalsAtOnce) {

@@ -310,6 +310,13 @@ StoreResult StoreField(const FieldLayout& layout, VarRef& var, std::string_view 
         t.erase(0, first == std::string::npos ? t.size() : first);
       }
       if (!var.is_text()) return StoreResult::kDoesNotFit;
+      // A text field narrower than its variable shows and edits the first
+      // `width` characters; the rest of the variable stays as it was.
+      if (std::string old = var.text(); layout.kind == FieldKind::kText && layout.width > 0 &&
+                                        old.size() > static_cast<size_t>(layout.width)) {
+        t.resize(static_cast<size_t>(layout.width), ' ');
+        t += old.substr(static_cast<size_t>(layout.width));
+      }
       return var.set_text(t) ? StoreResult::kStored : StoreResult::kDoesNotFit;
     }
     case FieldKind::kNumber: {

@@ -66,7 +66,9 @@ enum class StoreResult { kStored, kInvalid, kDoesNotFit };
 
 // Stores the edit text of an entry field (kText, kNumber, kDate, kHeight,
 // kZip, kPhone, kMemo) into its variable, applying upper case and left
-// justification. Leaves the variable unchanged unless kStored.
+// justification. A text field narrower than its variable keeps the
+// variable's characters beyond its width. Leaves the variable unchanged
+// unless kStored.
 StoreResult StoreField(const FieldLayout& layout, VarRef& var, std::string_view edit);
 
 // The capital of a CP437 letter: a-z and the accented small letters that

@@ -231,6 +231,23 @@ TEST_F(FormTestE2E, EscAtTheFirstFieldLeaves) {
   EXPECT_EQ(Result()["ENDED"], "ESC");
 }
 
+TEST_F(FormTestE2E, PauseFieldTakesAnyOneKeyEscToo) {
+  ASSERT_TRUE(session->send_keys({"F3"}));
+  ASSERT_TRUE(session->wait_for("Key 2051 Field 2 ")) << session->capture();
+  ASSERT_TRUE(session->send_keys({"Escape"}));  // a pause field never moves back
+  ASSERT_TRUE(session->wait_for("Confirmed with key 256")) << session->capture();
+  EXPECT_NE(session->capture_row(24).find("Key 256 Field 17"), std::string::npos)
+      << session->capture();
+  ASSERT_TRUE(Type("x"));  // back in Last
+  ASSERT_TRUE(session->send_keys({"F3"}));
+  ASSERT_TRUE(session->wait_for("Key 2051 Field 2 ")) << session->capture();
+  ASSERT_TRUE(session->send_keys({"DC"}));
+  ASSERT_TRUE(session->wait_for("Confirmed with key 272")) << session->capture();
+  ASSERT_TRUE(session->send_keys({"C-c"}));
+  EXPECT_EQ(Exit(), 1);
+  EXPECT_EQ(Result()["LAST"], "X");
+}
+
 TEST_F(FormTestE2E, StopMessageContinuesOnEnterAndQuitsOnEsc) {
   ASSERT_TRUE(session->send_keys({"F2"}));
   ASSERT_TRUE(session->wait_for("FORMTEST: STOP REQUESTED")) << session->capture();

@@ -6,7 +6,8 @@
 // The form works as the entry forms do: the reject key leaves at once, the
 // accept key runs the completion pass, Esc at the first field leaves, and
 // reaching the closing field (through the menu's "Save") ends the program.
-// F2 shows the stop message. On leaving, the values taken and how the form
+// F2 shows the stop message; F3 goes to the pause field (a confirmation
+// field, as delete mode uses), which takes any one key. On leaving, the values taken and how the form
 // ended are written to RESULT-FILE (if given), one NAME=value per line.
 //
 // Exit status: 0 saved, 1 rejected, 2 left by Esc, 3 quit at the stop
@@ -79,6 +80,7 @@ enum Field : int {
   kList,
   kChoice,
   kClosing,
+  kConfirm,
 };
 
 constexpr FieldLayout kFields[] = {
@@ -157,6 +159,7 @@ constexpr FieldLayout kFields[] = {
      .var = Var<&FormValues::list_row>()},
     {.kind = FieldKind::kMenu, .items = kMenu, .var = Var<&FormValues::choice>()},
     {.kind = FieldKind::kHidden, .row = 21, .col = 50},
+    {.kind = FieldKind::kPause, .row = 21, .col = 50},
 };
 
 constexpr FieldLayout kDisplays[] = {
@@ -246,6 +249,7 @@ int Run(Terminal& terminal, const char* result_path) {
     screens.alert(key::kReject);
     screens.alert(key::kAccept);
     screens.alert(key::F(2));
+    screens.alert(key::F(3));
     int k = screens.accept();
     v.last_key = "Key " + std::to_string(k) + " Field " + std::to_string(screens.field());
     screens.show_display(2);
@@ -268,6 +272,10 @@ int Run(Terminal& terminal, const char* result_path) {
       screens.select_current();
       continue;
     }
+    if (k == key::F(3)) {
+      screens.select(kConfirm);
+      continue;
+    }
     switch (screens.field()) {
       case kOpening:
         if (k == key::kEsc) {
@@ -286,6 +294,10 @@ int Run(Terminal& terminal, const char* result_path) {
       case kClosing:
         WriteResult(result_path, v, "SAVED");
         return 0;
+      case kConfirm:
+        v.message = "Confirmed with key " + std::to_string(k);
+        screens.select(kLast);
+        break;
       default:
         break;
     }

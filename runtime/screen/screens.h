@@ -73,7 +73,8 @@
 // first and last item, a typed character to the next item starting with it.
 // Enter stores the bar's item number in the variable and completes; Esc
 // stores 0 and moves back one field (the bar stays where it was). The bar
-// starts on the item numbered by the variable (item 1 if none).
+// starts on the item numbered by the variable (item 1 if none). A text
+// variable bound with bind_menu_text() gets the chosen item's text.
 //
 // List boxes: the variable is the bar's row. Up and Down move the bar and,
 // on the first or last row, complete the field with that key; Home and End

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -18,12 +19,18 @@ namespace dk {
 namespace {
 
 constexpr std::chrono::milliseconds kPollInterval{20};
+// A tmux command answers within milliseconds; one that has not ended after
+// this long (a wedged server) is killed, so that a test fails instead of
+// hanging.
+constexpr std::chrono::seconds kCommandTimeout{20};
 constexpr std::string_view kSession = "dk";
 
 // Reads both pipes until the child has ended and they are empty. EOF alone
 // cannot end it: the tmux server that the first command starts inherits the
-// pipes and keeps them open.
+// pipes and keeps them open. A child that runs past kCommandTimeout is
+// killed (status -1).
 int ReadUntilExit(pid_t pid, int out_fd, int err_fd, std::string& out, std::string& err) {
+  auto deadline = std::chrono::steady_clock::now() + kCommandTimeout;
   std::array<pollfd, 2> fds = {{{.fd = out_fd, .events = POLLIN, .revents = 0},
                                 {.fd = err_fd, .events = POLLIN, .revents = 0}}};
   std::array<std::string*, 2> sinks = {&out, &err};
@@ -34,7 +41,14 @@ int ReadUntilExit(pid_t pid, int out_fd, int err_fd, std::string& out, std::stri
     int ready = poll(fds.data(), fds.size(), exited ? 0 : 10);
     if (ready <= 0) {
       if (exited) break;
-      if (waitpid(pid, &status, WNOHANG) == pid) exited = true;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        exited = true;
+      } else if (std::chrono::steady_clock::now() >= deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        err += "tmux did not answer";
+        return -1;
+      }
       continue;
     }
     for (size_t i = 0; i < fds.size(); ++i) {

@@ -150,7 +150,7 @@ TEST_F(EntryForm, WriteRefusedForADuplicateKeyShowsTheErrorAndWritesNothing) {
   ctx().STA->YEAR = 1990;
   ASSERT_TRUE(ctx().STA.add().ok());
   ctx().STA.clear(0);
-  ctx().STA->NAMENUM = 1;
+  ctx().PLA->NAMENUM = 1;  // the form holds the season to the player in the buffer
   term.type_text("1990");
   term.type({key::kEnter, key::kAccept});
   Form("ENT_STATPIT", 1);

@@ -2,6 +2,8 @@
 // form's hooks may do while it runs.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +48,9 @@ class FormRun {
   // True while a completion pass moves through the fields: the display step
   // before each field is then skipped (the message line stays as it is).
   bool passing() const { return passing_; }
+  // A few numbers that a form's rules keep from one hook to the next
+  // within one run (a quantity read on entry, a flag); all 0 at the start.
+  std::array<int64_t, 4>& locals() { return locals_; }
 
  private:
   void build_screen();
@@ -64,6 +69,7 @@ class FormRun {
   RecordFile* file_ = nullptr;
   bool finished_ = false;
   bool passing_ = false;
+  std::array<int64_t, 4> locals_{};
 
   std::vector<TextLayout> texts_;
   std::vector<std::string> prompt_texts_;

@@ -1,3 +1,4 @@
+#include <any>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,102 @@ TEST_F(SelectionList, AnAddedRecordIsHighlightedAndADeleteKeepsTheBarRow) {
   EXPECT_EQ(ctx().PLA.records(), 40);
   EXPECT_EQ(Shown("SEL_NAME")[2], "PAD");
   EXPECT_EQ(HighlightRow("SEL_NAME"), 3);
+}
+
+// ---- Hooks ---------------------------------------------------------------------------
+
+// A team list whose hooks write down what they see: "O" when the list opens,
+// "B<call>" before and "A<call><done>" after each call. Each pass shows the
+// log on row 24; the key call's after hook leaves the list and puts the log
+// into the list heading, where the test reads it.
+std::string& Log(ListRun& run) {
+  if (!run.state().has_value()) run.state() = std::string();
+  return std::any_cast<std::string&>(run.state());
+}
+const char* CallName(ListCall call) {
+  switch (call) {
+    case ListCall::kAdd:
+      return "add";
+    case ListCall::kChange:
+      return "change";
+    case ListCall::kDelete:
+      return "delete";
+    case ListCall::kKey:
+      return "key";
+  }
+  return "?";
+}
+const ListHooks kLoggingHooks{
+    // Reads the list's own file and leaves another record in its buffer.
+    .on_open =
+        [](VeldContext& ctx, ListRun& run) {
+          Log(run) += "O";
+          ctx.TEA.clear(0);
+          (void)ctx.TEA.set(TEA::TEAM_KEY);
+          (void)ctx.TEA.next();
+        },
+    .each_pass = [](VeldContext& ctx,
+                    ListRun& run) { ctx.screens.text(24, 2, Log(run) + ".", 0x1F); },
+    .before_call = [](VeldContext&, ListRun& run, ListCall call,
+                      int) { Log(run) += std::string(" B") + CallName(call); },
+    .after_call =
+        [](VeldContext& ctx, ListRun& run, ListCall call, int, bool done) {
+          Log(run) += std::string(" A") + CallName(call) + (done ? "1" : "0");
+          if (call != ListCall::kKey) return true;
+          ctx.heading = Log(run);
+          return false;
+        },
+};
+constexpr ListKeyCall kLoggedKey[] = {{key::F(4), "DEL_PROC"}, {}};
+
+ListMember LoggedTeams() {
+  ListMember m = *FindList("TEAMS");
+  m.key_calls = {kLoggedKey[0], kLoggedKey[1]};
+  m.hooks = &kLoggingHooks;
+  return m;
+}
+
+class ListHooksTest : public SelectionList {
+ protected:
+  ListHooksTest() {
+    for (const char* team : {"CUBS", "METS", "REDS"}) {
+      ctx().TEA.clear(0);
+      ctx().TEA->LOCATION = team;
+      EXPECT_TRUE(ctx().TEA.add().ok());
+    }
+  }
+  std::string Row24() {
+    std::string s = term.rows[24].substr(1);
+    return s.substr(0, s.find('.'));
+  }
+};
+
+TEST_F(ListHooksTest, CallsAreWrappedAndTellWhetherTheFormWrote) {
+  ListMember m = LoggedTeams();
+  term.type({key::kEnter, key::kReject});  // change, left without writing
+  term.type(key::kIns);                     // add, written
+  term.type_text("astros");
+  term.type({key::kEnter, key::kEnter, 'Y', key::kEnter});
+  RunList(ctx(), m);
+  EXPECT_EQ(Row24(), "O Bchange Achange0 Badd Aadd1");
+  EXPECT_EQ(ctx().TEA.records(), 4);
+}
+
+TEST_F(ListHooksTest, AfterCallCanLeaveTheListAtOnce) {
+  ListMember m = LoggedTeams();
+  term.type({key::F(4), key::kPgDn});
+  RunList(ctx(), m);
+  EXPECT_EQ(term.keys_left(), 1u) << "PgDn is not read: the list was left";
+  EXPECT_EQ(ctx().heading.str(), "O Bkey Akey1");
+}
+
+TEST_F(ListHooksTest, OpeningHookKeepsTheRecordTheLookupOpensAt) {
+  ListMember m = LoggedTeams();
+  ctx().TEA.clear(0);
+  ctx().TEA->LOCATION = "METS";
+  ctx().action = 4;
+  RunList(ctx(), m);
+  EXPECT_EQ(Shown("TEAMS")[static_cast<size_t>(HighlightRow("TEAMS") - 1)], "METS");
 }
 
 }  // namespace

@@ -3,7 +3,13 @@
 // the rules a form adds are its hooks (veld/members/*_rules.cc).
 #include "veld/members/forms.h"
 
+#include "veld/members/card_rules.h"
+#include "veld/members/collectible_rules.h"
+#include "veld/members/inventory_rules.h"
 #include "veld/members/player_rules.h"
+#include "veld/members/sale_rules.h"
+#include "veld/members/stats_rules.h"
+#include "veld/members/value_rules.h"
 
 namespace dk::veld {
 namespace {
@@ -133,6 +139,11 @@ constexpr FormField kRokFields[] = {
 constexpr FormText kCardsTexts[] = {
     {4, 32, "CARD DETAIL ENTRY"},
     {7, 17, "Player"},
+};
+// The player the card belongs to, beside the "Player" text.
+constexpr FormDisplay kCardsDisplays[] = {
+    {.row = 7, .col = 24, .field = "PLA:FIRST", .width = 20},
+    {.row = 7, .col = 44, .field = "PLA:LAST", .width = 20},
 };
 constexpr FormField kCardsFields[] = {
     {.row = 8, .col = 34, .prompt = "Year", .field = "CAR:YEAR", .kind = FieldKind::kNumber, .mask = "zzz9", .attrs = kRequired | kNumLock | kInsert},
@@ -445,6 +456,72 @@ constexpr FormField kMarvalFields[] = {
     {.row = 18, .col = 39, .prompt = "Source", .field = "MVA:ACCORDINGTO", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
     {.row = 19, .col = 39, .prompt = "Date", .field = "MVA:ASOF", .kind = FieldKind::kDate, .attrs = kNumLock | kInsert},
 };
+
+// ---- Displays: what the value, sale and collectible forms show of the
+// records they work on, and the values they compute -------------------------------
+constexpr FormDisplay kMarvalDisplays[] = {
+    {.row = 7, .col = 36, .field = "PLA:FIRST"},
+    {.row = 7, .col = 58, .field = "PLA:MIDDLE"},
+    {.row = 8, .col = 28, .field = "CAR:MANUFACTURER"},
+    {.row = 8, .col = 38, .field = "CAR:TEAM"},
+    {.row = 8, .col = 69, .field = "CAR:CARDNUMB", .kind = FieldKind::kNumber, .mask = "zzz9"},
+    {.row = 9, .col = 27, .field = "INV:COND"},
+    {.row = 9, .col = 40, .field = "INV:DEFECTS"},
+    {.row = 9, .col = 55, .field = "INV:STORED"},
+    {.row = 9, .col = 71, .field = "INV:QUANTITY", .kind = FieldKind::kNumber, .mask = "zzz9"},
+    {.row = 10, .col = 55, .field = "CON:CODE"},
+    {.row = 20, .col = 7, .field = "MVA:GAIN1", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
+    {.row = 20, .col = 18, .field = "MVA:GAIN2", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
+    {.row = 20, .col = 29, .field = "MVA:GAIN3", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
+};
+
+constexpr FormDisplay kPervalDisplays[] = {
+    {.row = 8, .col = 36, .field = "PLA:FIRST"},
+    {.row = 8, .col = 58, .field = "PLA:MIDDLE"},
+    {.row = 9, .col = 29, .field = "CAR:MANUFACTURER"},
+    {.row = 9, .col = 38, .field = "CAR:TEAM"},
+    {.row = 9, .col = 69, .field = "CAR:CARDNUMB", .kind = FieldKind::kNumber, .mask = "zzz9"},
+    {.row = 10, .col = 27, .field = "INV:COND"},
+    {.row = 10, .col = 40, .field = "INV:DEFECTS"},
+    {.row = 10, .col = 55, .field = "INV:STORED"},
+    {.row = 10, .col = 71, .field = "INV:QUANTITY", .kind = FieldKind::kNumber, .mask = "zzz9"},
+};
+
+constexpr FormDisplay kAutocardDisplays[] = {
+    {.row = 4, .col = 39, .field = "PLA:FIRST"},
+    {.row = 5, .col = 30, .field = "CAR:MANUFACTURER"},
+    {.row = 5, .col = 39, .field = "CAR:TEAM"},
+    {.row = 5, .col = 64, .field = "CAR:CARDNUMB", .kind = FieldKind::kNumber, .mask = "zzz9"},
+    {.row = 6, .col = 28, .field = "INV:COND"},
+    {.row = 6, .col = 41, .field = "INV:DEFECTS"},
+    {.row = 6, .col = 55, .field = "INV:STORED"},
+    {.row = 6, .col = 70, .field = "INV:QUANTITY", .kind = FieldKind::kNumber, .mask = "zzz9"},
+};
+
+constexpr FormDisplay kCardsoldDisplays[] = {
+    {.row = 9, .col = 21, .field = "CDS:LASTNAME"},
+    {.row = 9, .col = 38, .field = "CDS:FIRSTNAME"},
+    {.row = 9, .col = 54, .field = "CDS:MIDDLE"},
+    {.row = 10, .col = 19, .field = "CDS:CARDYR", .kind = FieldKind::kNumber, .mask = "zzz9"},
+    {.row = 10, .col = 33, .field = "CDS:CARDCOMP"},
+    {.row = 10, .col = 43, .field = "CDS:CARDNUM", .kind = FieldKind::kNumber, .mask = "zzz9"},
+    {.row = 11, .col = 20, .field = "CDS:INVLABEL"},
+    {.row = 11, .col = 32, .field = "CDS:COND"},
+    {.row = 11, .col = 45, .field = "CDS:DEFECT"},
+    {.row = 11, .col = 62, .field = "CDS:ORGQTY", .kind = FieldKind::kNumber, .mask = "zzz9"},
+    {.row = 12, .col = 15, .field = "CON:CODE"},
+    {.row = 21, .col = 12, .field = "CDS:GAIN1", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
+    {.row = 21, .col = 21, .field = "CDS:GAIN2", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
+    {.row = 21, .col = 30, .field = "CDS:GAIN3", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
+    {.row = 21, .col = 39, .field = "CDS:GAIN4", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
+    {.row = 21, .col = 48, .field = "CDS:GAIN5", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
+    {.row = 21, .col = 57, .field = "CDS:GAIN6", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
+};
+
+constexpr FormDisplay kPrsoldDisplays[] = {
+    {.row = 11, .col = 51, .field = "PRG:ISSUE", .kind = FieldKind::kNumber, .mask = "zz9"},
+    {.row = 11, .col = 56, .field = "PRG:DATE", .kind = FieldKind::kDate},
+};
 // clang-format on
 
 // ---- Lookups -------------------------------------------------------------------
@@ -730,16 +807,6 @@ constexpr FormLookup kCardsoldLookups[] = {
      .copies = {{{"CDS:SOLDTOST", "ST:ST"}}}},
 };
 
-// Placeholders: the rules of these forms (year checks, computed values,
-// inventory moves, sold flags) are built with the card, inventory, value and
-// sale entry rules; until then the forms run on the shared behaviour alone.
-constexpr FormHooks kCardRulesPlaceholder{};
-constexpr FormHooks kStatsRulesPlaceholder{};
-constexpr FormHooks kQuantityRulesPlaceholder{};
-constexpr FormHooks kValueRulesPlaceholder{};
-constexpr FormHooks kSaleRulesPlaceholder{};
-constexpr FormHooks kCollectibleRulesPlaceholder{};
-
 constexpr FormMember kForms[] = {
     {.name = "ENT_NAME",
      .called_by = "SEL_NAME",
@@ -764,7 +831,8 @@ constexpr FormMember kForms[] = {
      .texts = kCardsTexts,
      .fields = kCardsFields,
      .lookups = kCardsLookups,
-     .hooks = &kCardRulesPlaceholder},
+     .hooks = &kCardRules,
+     .displays = kCardsDisplays},
     {.name = "ENT_STATPIT",
      .called_by = "ENT_PITSTAT",
      .title = "PITCHERS STATISTICS ENTRY",
@@ -777,7 +845,7 @@ constexpr FormMember kForms[] = {
      .texts = kStatpitTexts,
      .fields = kStatpitFields,
      .lookups = kStatsLookups,
-     .hooks = &kStatsRulesPlaceholder},
+     .hooks = &kSeasonRules},
     {.name = "ENT_STATOTH",
      .called_by = "ENT_OTHNON",
      .title = "OTHER PLAYERS STATISTICS ENTRY",
@@ -790,7 +858,7 @@ constexpr FormMember kForms[] = {
      .texts = kStatothTexts,
      .fields = kStatothFields,
      .lookups = kStatsLookups,
-     .hooks = &kStatsRulesPlaceholder},
+     .hooks = &kSeasonRules},
     {.name = "ENT_QUANT",
      .called_by = "DIS_QUANT",
      .title = "CARD INVENTORY ENTRY",
@@ -803,7 +871,7 @@ constexpr FormMember kForms[] = {
      .texts = kQuantTexts,
      .fields = kQuantFields,
      .lookups = kQuantLookups,
-     .hooks = &kQuantityRulesPlaceholder},
+     .hooks = &kQuantityRules},
     {.name = "ENT_MARVAL",
      .called_by = "VAL_MAR",
      .title = "MARKET VALUE ENTRY",
@@ -814,7 +882,8 @@ constexpr FormMember kForms[] = {
      .texts = kMarvalTexts,
      .fields = kMarvalFields,
      .lookups = kMarvalLookups,
-     .hooks = &kValueRulesPlaceholder},
+     .hooks = &kMarketValueRules,
+     .displays = kMarvalDisplays},
     {.name = "ENT_PERVAL",
      .called_by = "VAL_PER",
      .title = "PERSONAL VALUE ENTRY",
@@ -825,7 +894,8 @@ constexpr FormMember kForms[] = {
      .texts = kPervalTexts,
      .fields = kPervalFields,
      .lookups = kPervalLookups,
-     .hooks = &kValueRulesPlaceholder},
+     .hooks = &kPersonalValueRules,
+     .displays = kPervalDisplays},
     {.name = "ENT_CARDSOLD",
      .called_by = "SEL_CARDSOLD",
      .title = "CARD SOLD ENTRY",
@@ -836,7 +906,8 @@ constexpr FormMember kForms[] = {
      .texts = kCardsoldTexts,
      .fields = kCardsoldFields,
      .lookups = kCardsoldLookups,
-     .hooks = &kSaleRulesPlaceholder},
+     .hooks = &kCardSaleRules,
+     .displays = kCardsoldDisplays},
     {.name = "ENT_AUTOCARD",
      .called_by = "AUTOGR",
      .title = "AUTOGRAPH CARD ENTRY",
@@ -847,7 +918,8 @@ constexpr FormMember kForms[] = {
      .texts = kAutocardTexts,
      .fields = kAutocardFields,
      .lookups = kAutocardLookups,
-     .hooks = &kCollectibleRulesPlaceholder},
+     .hooks = &kAutographRules,
+     .displays = kAutocardDisplays},
     {.name = "ENT_MEMBIL",
      .called_by = "MEMBIL",
      .title = "MEMORABILIA ENTRY",
@@ -858,7 +930,7 @@ constexpr FormMember kForms[] = {
      .texts = kMembilTexts,
      .fields = kMembilFields,
      .lookups = kMembilLookups,
-     .hooks = &kCollectibleRulesPlaceholder},
+     .hooks = &kMemorabiliaRules},
     {.name = "ENT_PRG",
      .called_by = "PR_GUIDE",
      .title = "PRICE GUIDE ENTRY",
@@ -881,7 +953,7 @@ constexpr FormMember kForms[] = {
      .texts = kCompsetTexts,
      .fields = kCompsetFields,
      .lookups = kCompsetLookups,
-     .hooks = &kCollectibleRulesPlaceholder},
+     .hooks = &kCompleteSetRules},
     {.name = "ENT_CSSOLD",
      .called_by = "SEL_CSSOLD",
      .title = "COMPLETE SETS SOLD",
@@ -895,7 +967,7 @@ constexpr FormMember kForms[] = {
      .texts = kCssoldTexts,
      .fields = kCssoldFields,
      .lookups = kCssoldLookups,
-     .hooks = &kSaleRulesPlaceholder},
+     .hooks = &kSetSaleRules},
     {.name = "ENT_PRSOLD",
      .called_by = "SEL_PGSOLD",
      .title = "PRICE GUIDES SOLD",
@@ -907,7 +979,8 @@ constexpr FormMember kForms[] = {
      .texts = kPrsoldTexts,
      .fields = kPrsoldFields,
      .lookups = kPrsoldLookups,
-     .hooks = &kSaleRulesPlaceholder},
+     .hooks = &kGuideSaleRules,
+     .displays = kPrsoldDisplays},
     {.name = "ENT_MEMSOLD",
      .called_by = "SEL_MEMSOLD",
      .title = "MEMORABILIA ITEMS SOLD",
@@ -919,7 +992,7 @@ constexpr FormMember kForms[] = {
      .texts = kMemsoldTexts,
      .fields = kMemsoldFields,
      .lookups = kMemsoldLookups,
-     .hooks = &kSaleRulesPlaceholder},
+     .hooks = &kMemorabiliaSaleRules},
     // The ten code tables: shared behaviour only.
     {.name = "ENT_POS",
      .called_by = "POSITION",

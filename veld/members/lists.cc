@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "runtime/screen/keys.h"
+#include "veld/members/inventory_rules.h"
+#include "veld/members/stats_rules.h"
 
 namespace dk::veld {
 namespace {
@@ -344,7 +346,7 @@ constexpr ListFilter kSoldGuides = {"PRG:SOLDYN", "Y"};
 constexpr ListFilter kUnsoldSets = {"STI:SOLDYN", ""};
 constexpr ListFilter kSoldSets = {"STI:SOLDYN", "Y"};
 
-// The inventory list's F4 and F5 move a copy between two items.
+// The inventory list's F4 and F5 raise and lower an item's quantity by one.
 constexpr std::array<ListKeyCall, 2> kInventoryKeys = {
     {{key::F(4), "UP_ONE"}, {key::F(5), "DOWN_ONE"}}};
 
@@ -471,15 +473,15 @@ constexpr ListMember kLists[] = {
      .target = ListTarget::kForm,
      .next = "ENT_QUANT",
      .numbering = kNewItem,
-     .key_calls = kInventoryKeys},
+     .key_calls = kInventoryKeys,
+     .hooks = &kInventoryListRules},
     With(Filtered(PlayerList("PITCH_STAT", "VELD44", "PITCHER STATISTICS SELECTION"),
                   {"PLA:PITCHYN", "Y"}),
          ListTarget::kNextList, "ENT_PITSTAT", kNewPlayer),
     With(Filtered(PlayerList("OTH_STAT", "VELD43", "ALL OTHER PLAYERS STATISTICS SELECTION"),
                   {"PLA:PITCHYN", "N"}),
          ListTarget::kNextList, "ENT_OTHNON", kNewPlayer),
-    // The season lists: the totals line below the seasons is a placeholder
-    // until the statistics rules are built.
+    // The season lists, with the career totals on row 24.
     {.name = "ENT_PITSTAT",
      .help_id = "VELD45",
      .title = "PITCHERS STATISTICS DISPLAY",
@@ -496,7 +498,8 @@ constexpr ListMember kLists[] = {
      .header = ListHeader::kSeasonPlayer,
      .ranges = kSeasonsOfPlayer,
      .target = ListTarget::kForm,
-     .next = "ENT_STATPIT"},
+     .next = "ENT_STATPIT",
+     .hooks = &kPitchingListRules},
     {.name = "ENT_OTHNON",
      .help_id = "VELD47",
      .title = "OTHER PLAYER STATISTICS DISPLAY",
@@ -513,7 +516,8 @@ constexpr ListMember kLists[] = {
      .header = ListHeader::kSeasonPlayer,
      .ranges = kSeasonsOfPlayer,
      .target = ListTarget::kForm,
-     .next = "ENT_STATOTH"},
+     .next = "ENT_STATOTH",
+     .hooks = &kBattingListRules},
     {.name = "AUTOGR",
      .help_id = "VELD57",
      .title = "AUTOGRAPH CARD DISPLAY",

@@ -1,0 +1,154 @@
+// The state of one run of the reports program: its data files with their
+// record buffers, the values that its menus, selection screens, reports,
+// routing and printer procedures share, and the screen.
+//
+// Procedures take the context (and, for the routing, a file name) and
+// nothing else. Files are reached through their prefix: ctx.PLA->LAST,
+// ctx.CFG.get(Pointer{1}).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/cards.h"
+#include "data/codes.h"
+#include "data/holdings.h"
+#include "data/players.h"
+#include "data/printer_files.h"
+#include "data/values.h"
+#include "runtime/record/record_file.h"
+#include "runtime/screen/screens.h"
+#include "runtime/screen/terminal.h"
+
+namespace dk::rveld {
+
+class RveldContext;
+
+// A report procedure: writes its report file (ctx.report_file) and hands
+// it to RouteFile (routing.h) as its last step.
+using ReportProc = void (*)(RveldContext&);
+
+// One report procedure by its name ("PRT_STAT").
+struct ReportEntry {
+  std::string_view name;
+  ReportProc proc = nullptr;
+};
+
+// Where the output for a printer port goes. A port name ("LPT1") is never
+// used as a path or a command itself: it only selects one of these, set up
+// by whoever installs the program (see PortSettingsFromEnvironment in
+// routing.h), never built from anything typed in the program.
+struct PortDevice {
+  // A file (or device) opened for appending: "/dev/usb/lp0",
+  // "/var/spool/dk/LPT1.OUT". Used when `command` is empty.
+  std::string path;
+  // A spool command run without a shell, the output on its standard
+  // input: {"lp", "-d", "office"}.
+  std::vector<std::string> command;
+};
+
+struct PortSettings {
+  // Port name in capitals -> its device.
+  std::map<std::string, PortDevice, std::less<>> ports;
+  // The folder in which a port without a setting is written as the file
+  // <PORT>.PRN ("" = the data folder).
+  std::string spool_dir;
+};
+
+class RveldContext {
+ public:
+  RveldContext(std::string data_dir, Terminal& terminal, PortSettings ports = {});
+  RveldContext(const RveldContext&) = delete;
+  RveldContext& operator=(const RveldContext&) = delete;
+
+  DataDir dir;
+
+  // ---- The collection files ------------------------------------------------------
+  File<CardRecord> CAR{kCardDecl, dir};
+  File<StatsRecord> STA{kStatsDecl, dir};
+  File<TeamsRecord> TEA{kTeamsDecl, dir};
+  File<ConditRecord> CON{kConditDecl, dir};
+  File<AbrevRecord> ABR{kAbrevDecl, dir};
+  File<StatesRecord> ST{kStatesDecl, dir};
+  File<RookieRecord> ROO{kRookieDecl, dir};
+  File<DefectsRecord> DEF{kDefectsDecl, dir};
+  File<CompsetRecord> COM{kCompsetDecl, dir};
+  File<PositionRecord> POS{kPositionDecl, dir};
+  File<PlayerRecord> PLA{kPlayerDecl, dir};
+  File<PrguidesRecord> PRG{kPrguidesDecl, dir};
+  File<MemorbilRecord> MRB{kMemorbilDecl, dir};
+  File<StrlocRecord> STR{kStrlocDecl, dir};
+  File<StinfRecord> STI{kStinfDecl, dir};
+  File<InventrRecord> INV{kInventrDecl, dir};
+  File<SubsetRecord> SUB{kSubsetDecl, dir};
+  File<MvalueRecord> MVA{kMvalueDecl, dir};
+  File<PervalRecord> PER{kPervalDecl, dir};
+  File<AutogrpsRecord> AUT{kAutogrpsDecl, dir};
+  File<CardsoldRecord> CDS{kCardsoldDecl, dir};
+  // ---- The printer files -----------------------------------------------------------
+  File<Vu3cnfgRecord> CFG{kVu3cnfgDecl, dir};
+  File<Vu3portRecord> POR{kVu3portDecl, dir};
+  File<Vu3pntrRecord> PRN{kVu3pntrDecl, dir};
+  File<Vu3toknRecord> TOK{kVu3toknDecl, dir};
+
+  // ---- Values shared by the procedures ----------------------------------------------
+  int action = 0;      // 0 done or picked, 1 add, 2 change, 3 delete, 4 look up
+  int choice = 0;      // item number chosen in the menu worked last (rows first); 0 none
+  String<30> message;  // message line of the selection screens and printer forms
+  // The file every report writes: "device.prn" at start, a temporary name
+  // once the printer setup ran. A report puts "+" before it while it
+  // appends and removes it again.
+  String<30> report_file;
+  Decimal<5, 0> year;            // selected year; 0 every year
+  Decimal<3, 0> top;             // lines of a ranked report; 0 no limit
+  String<15> name;               // price-guide company or player position
+  String<15> team;               // a TEA:LOCATION value
+  String<6> code;                // STI:CODE, DEF:CODE, SUB:CODE or ABR:CODE
+  String<4> short_code;          // CON:CODE or ROO:CODE
+  String<10> location;           // STR:CODE
+  String<30> dealer;             // an MVA:PLACE value
+  String<1> bats_throws;         // "R", "L", "S" or "A"
+  String<1> company;             // "B", "D", "F", "S", "T", "U" or "O"
+  String<1> order;               // "H" highest first, "L" lowest first
+  String<1> guarantee;           // "Y" all, "N" not guaranteed, "O" guaranteed only
+  String<1> include_missing;     // "Y" or "N"
+  String<45> title;              // the report's title line
+  int line_counter = 0;          // line variable of the report layouts
+  int page_counter = 0;          // page variable of the report layouts
+  String<4> port;                // port of the printer in use
+  String<20> printer;            // name of the printer in use
+  String<20> printer_to_test;    // asked by the printer test, kept for the run
+
+  Terminal& terminal;
+  Screens screens;
+  PortSettings port_settings;
+  // The report procedures written so far; a known report name missing here
+  // runs a placeholder that says so (report_registry.h). main.cc sets it.
+  std::span<const ReportEntry> reports;
+  // Ends the program when the user quits at a stop message: closes the
+  // files and gives the terminal back. Tests leave it empty (the stop
+  // message then returns to its caller).
+  std::function<void()> quit;
+  // A number from 1000 to 9999 for the printer setup's temporary file name;
+  // tests may replace it to make the names predictable.
+  std::function<int()> random_number;
+
+  // The file with that prefix ("PLA") or file name ("PLAYER.DAT"), printer
+  // files included; nullptr when the program declares none.
+  RecordFile* file(std::string_view prefix) const;
+  RecordFile* file_named(std::string_view file_name) const;
+  // Closes every file.
+  void close_all();
+  // A path of the data folder ("dir/device.prn").
+  std::string path(std::string_view file_name) const { return dir.file_path(file_name); }
+
+ private:
+  std::array<RecordFile*, 25> all_files_;
+};
+
+}  // namespace dk::rveld

@@ -1,0 +1,28 @@
+// The check of a disk file name typed by the user for a copy of a report.
+//
+// A valid name is a plain DOS file name: a name of 1 to 8 characters and an
+// optional extension of 1 to 3 after one point, made of letters, digits and
+// the characters _ - $ ~ ! # % & ( ) @ ' `; no folder, no drive, not a
+// device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, CLOCK$). The copy lands
+// in the data folder. A name is compared without regard to case.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace dk::rveld {
+
+struct FileNameCheck {
+  std::string name;   // the name to use: as typed, without surrounding blanks
+  std::string error;  // "" when the name is valid
+};
+
+// FILEVALID. `reserved` are names the copy must never overwrite (the
+// program's data and printer files): such a name is refused as well.
+FileNameCheck FileValid(std::string_view typed, std::span<const std::string_view> reserved = {});
+
+// True when a and b name the same file (DOS names ignore case).
+bool SameFileName(std::string_view a, std::string_view b);
+
+}  // namespace dk::rveld

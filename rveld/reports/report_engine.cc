@@ -1,0 +1,291 @@
+#include "rveld/reports/report_engine.h"
+
+#include <chrono>
+#include <ctime>
+#include <vector>
+
+#include "runtime/record/field_types.h"
+#include "runtime/screen/keys.h"
+#include "rveld/reports/report_format.h"
+#include "rveld/routing.h"
+
+namespace dk::rveld {
+
+namespace {
+
+// The "Building report" window: 6 rows by 38 columns in colour 71 hex with a
+// double frame, centred; what it covers comes back when it closes.
+class BuildingWindow {
+ public:
+  static constexpr int kRows = 6, kCols = 38, kTop = 10, kLeft = 22;
+  static constexpr Attr kAttr = 0x71;
+
+  explicit BuildingWindow(Terminal& term) : term_(term) {
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kCols; ++c) saved_.push_back(term_.at(kTop + r, kLeft + c));
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kCols; ++c) {
+        bool top = r == 0, bottom = r == kRows - 1, left = c == 0, right = c == kCols - 1;
+        char32_t ch = U' ';
+        if ((top || bottom) && (left || right))
+          ch = top ? (left ? U'╔' : U'╗') : (left ? U'╚' : U'╝');
+        else if (top || bottom)
+          ch = U'═';
+        else if (left || right)
+          ch = U'║';
+        term_.put(kTop + r, kLeft + c, ch, kAttr);
+      }
+    Write(3, 11, "Building report ....");
+    Write(5, 10, "(Press ESC to Cancel)");
+    term_.refresh();
+  }
+  ~BuildingWindow() {
+    size_t k = 0;
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kCols; ++c) term_.at(kTop + r, kLeft + c) = saved_[k++];
+    term_.refresh();
+  }
+  BuildingWindow(const BuildingWindow&) = delete;
+  BuildingWindow& operator=(const BuildingWindow&) = delete;
+
+ private:
+  void Write(int row, int col, std::string_view text) {
+    for (size_t k = 0; k < text.size(); ++k)
+      term_.put(kTop + row - 1, kLeft + col - 1 + static_cast<int>(k),
+                static_cast<unsigned char>(text[k]), kAttr);
+  }
+  Terminal& term_;
+  std::vector<Cell> saved_;
+};
+
+// The report file name carries "+" while this run appends to the file; the
+// name is restored from a copy, so a name of the full 30 characters does not
+// lose its last one to the prefix.
+class AppendingName {
+ public:
+  explicit AppendingName(String<30>& name) : name_(name), original_(name.str()) {
+    appending_ = original_.empty() || original_.front() != '+';
+    if (appending_) name_ = "+" + original_;
+  }
+  ~AppendingName() {
+    if (appending_) name_ = original_;
+  }
+  AppendingName(const AppendingName&) = delete;
+  AppendingName& operator=(const AppendingName&) = delete;
+  std::string body_name() const { return appending_ ? "+" + original_ : original_; }
+
+ private:
+  String<30>& name_;
+  std::string original_;
+  bool appending_;
+};
+
+class Engine {
+ public:
+  Engine(ReportRun& run, RecordFile& file) : run_(run), ctx_(run.ctx), file_(file) {}
+
+  ReportOutcome Build(const ReadPlan& plan);
+
+ private:
+  const ReportMember& m() const { return run_.member; }
+  bool Cancelled() const { return cancelled_; }
+  // After each print: every waiting key is read; Esc or reject cancels.
+  void CheckKeyboard();
+  // Step of every read: one waiting key is read; Esc cancels.
+  void CheckOneKey();
+  void ReadNext();
+  void StartGroup(ReportLayout& body);
+  void GroupFooter(ReportLayout& body, Pointer last_printed);
+
+  ReportRun& run_;
+  RveldContext& ctx_;
+  RecordFile& file_;
+  ReadPlan plan_;
+  bool done_ = false;
+  bool cancelled_ = false;
+  std::string group_;
+};
+
+void Engine::CheckKeyboard() {
+  while (!cancelled_ && ctx_.terminal.key_waiting() != 0) {
+    int key = ctx_.terminal.read_key(0);
+    if (key == kEsc || key == kReject) cancelled_ = true;
+  }
+}
+
+void Engine::CheckOneKey() {
+  if (ctx_.terminal.key_waiting() != 0 && ctx_.terminal.read_key(0) == kEsc) cancelled_ = true;
+}
+
+void Engine::ReadNext() {
+  for (;;) {
+    Status s = plan_.backward ? file_.previous() : file_.next();
+    if (!s.ok()) {
+      done_ = true;
+      return;
+    }
+    CheckOneKey();
+    if (cancelled_) return;
+    switch (m().qualify(run_)) {
+      case Verdict::kKeep:
+        return;
+      case Verdict::kSkip:
+        continue;
+      case Verdict::kEnd:
+        done_ = true;
+        return;
+    }
+  }
+}
+
+void Engine::StartGroup(ReportLayout& body) {
+  run_.group = {};
+  if (m().group_header) body.print(m().group_header(run_));
+  CheckKeyboard();
+  if (m().group_value) group_ = m().group_value(run_);
+}
+
+// The footer shows the group's last printed record; the record that opened
+// the next group is read back afterwards, which also places the sequence
+// after it again.
+void Engine::GroupFooter(ReportLayout& body, Pointer last_printed) {
+  if (!m().group_footer) return;
+  Pointer current = file_.pointer();
+  bool moved = last_printed != 0 && last_printed != current && file_.get(last_printed).ok();
+  body.print(m().group_footer(run_));
+  CheckKeyboard();
+  if (moved && current != 0) (void)file_.get(current);
+}
+
+ReportOutcome Engine::Build(const ReadPlan& plan) {
+  plan_ = plan;
+  // Step 6: the title block, into a file created anew.
+  {
+    int line = 0, page = 0;
+    ReportLayout title({}, line, page);
+    Status s = title.open(ctx_.dir, ctx_.report_file.text());
+    if (!s.ok()) return {ReportEnd::kFailed, s};
+    if (m().title) title.print(m().title(run_));
+    s = title.close();
+    if (!s.ok()) return {ReportEnd::kFailed, s};
+  }
+  // Step 7: the main file in the order of its key; the first record.
+  if (plan_.build) {
+    Status s = file_.build(plan_.key);
+    if (!s.ok()) return {ReportEnd::kFailed, s};
+  }
+  Status s = plan_.at_buffer ? file_.set_from_buffer(plan_.key) : file_.set(plan_.key);
+  if (!s.ok()) return {ReportEnd::kFailed, s};
+  ReadNext();
+
+  // Steps 8 and 9: the body, appended after the title block.
+  AppendingName name(ctx_.report_file);
+  ctx_.page_counter = 1;
+  ReportLayout body({.length = m().page_length,
+                     .header = m().page_header ? m().page_header(run_) : Section{},
+                     .footer_col = m().footer_col},
+                    ctx_.line_counter, ctx_.page_counter);
+  s = body.open(ctx_.dir, name.body_name());
+  if (!s.ok()) return {ReportEnd::kFailed, s};
+  if (cancelled_) {
+    body.abandon();
+    return {ReportEnd::kCancelled, Status::Ok()};
+  }
+  StartGroup(body);
+  run_.running = 1;
+  Pointer last_printed = 0;
+  // Step 10.
+  while (!done_ && !cancelled_) {
+    last_printed = file_.pointer();
+    int64_t top = ctx_.top.scaled();
+    if (m().top_count && top != 0 && run_.running >= top) done_ = true;
+    m().detail(run_, body);
+    ++run_.running;
+    CheckKeyboard();
+    if (cancelled_) break;
+    if (m().amounts) {
+      Amounts a = m().amounts(run_);
+      for (size_t k = 0; k < a.size(); ++k) {
+        run_.group[k] += a[k];
+        run_.total[k] += a[k];
+      }
+    }
+    if (!done_) ReadNext();
+    if (cancelled_) break;
+    if (!done_ && m().group_value && m().group_value(run_) != group_) {
+      GroupFooter(body, last_printed);
+      if (cancelled_) break;
+      StartGroup(body);
+    }
+  }
+  if (cancelled_) {
+    body.abandon();
+    return {ReportEnd::kCancelled, Status::Ok()};
+  }
+  // Step 11.
+  if (m().finish) m().finish(run_, body);
+  GroupFooter(body, last_printed);
+  if (m().totals) body.print(m().totals(run_));
+  CheckKeyboard();
+  if (cancelled_) {
+    body.abandon();
+    return {ReportEnd::kCancelled, Status::Ok()};
+  }
+  s = body.close();
+  if (!s.ok()) return {ReportEnd::kFailed, s};
+  return {ReportEnd::kRouted, Status::Ok()};
+}
+
+int32_t SystemToday() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return DayNumber(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday).value_or(0);
+}
+
+}  // namespace
+
+ReportServices StandardServices() {
+  return {.route = [](RveldContext& ctx, std::string_view file) { RouteFile(ctx, file); },
+          .today = SystemToday};
+}
+
+ReportOutcome RunReport(RveldContext& ctx, const ReportMember& member,
+                        const ReportServices& services) {
+  ReportRun run{.ctx = ctx, .member = member, .choice = ctx.choice};
+  if (services.ask_selection && member.select && member.select(run) == kEsc) return {};
+  RecordFile* file = ctx.file(member.main_file);
+  if (file == nullptr) return {ReportEnd::kFailed, Status::Error(ErrorCode::kBadRequest)};
+  ReportOutcome outcome;
+  {
+    BuildingWindow window(ctx.terminal);
+    file->clear(-1);
+    run.run_date = services.today ? services.today() : 0;
+    run.run_time = ctx.terminal.time_of_day();
+    ReadPlan plan = member.start(run);
+    Engine engine(run, *file);
+    outcome = engine.Build(plan);
+  }
+  if (outcome.end == ReportEnd::kRouted && services.route) services.route(ctx, ctx.report_file.text());
+  return outcome;
+}
+
+std::string TitleLine(const ReportRun& run, int name_col, std::string_view name, int date_width) {
+  return Line()
+      .at(3, TimeField(run.run_time))
+      .at(name_col, name)
+      .at(68, DateField(run.run_date, date_width))
+      .str();
+}
+
+bool FailsYearRule(const ReportRun& run, int64_t year) {
+  int64_t selected = run.ctx.year.scaled();
+  return selected != 0 && year != selected;
+}
+
+int YearOfDate(int32_t day_number) {
+  auto ymd = DateOf(day_number);
+  return ymd ? ymd->year : 0;
+}
+
+}  // namespace dk::rveld

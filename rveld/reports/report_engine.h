@@ -1,0 +1,135 @@
+// The report family: one engine that runs every report of the reports
+// program, and the member description each report gives it.
+//
+// A run asks for its selection, writes the title block into the report file
+// (created anew), then appends the body: pages with header and footer, one
+// detail section per qualifying record of the main file in the order of
+// one key, group headers and footers, and the report totals. While the
+// body is written the report file name carries a "+" (the layouts append);
+// every way out of the run removes it again. The finished file goes to the
+// routing. Esc or the reject key while building cancels: the file keeps
+// what was written, nothing is routed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "runtime/record/decl.h"
+#include "runtime/record/status.h"
+#include "rveld/context.h"
+#include "rveld/reports/report_layout.h"
+
+namespace dk::rveld {
+
+// Sums a report keeps per group and for the whole report: money in cents,
+// counts as they are; what each slot holds is the member's business.
+using Amounts = std::array<int64_t, 4>;
+
+// What a record read from the main file is to the report.
+enum class Verdict {
+  kKeep,  // printed
+  kSkip,  // passed over; the next record is read
+  kEnd,   // out of range: the report ends before it
+};
+
+// How the main file is read.
+struct ReadPlan {
+  KeyRef key;
+  bool build = false;      // an index rebuilt from the data before reading
+  bool backward = false;   // highest value first
+  bool at_buffer = false;  // start at the key value held in the record buffer
+};
+
+struct ReportMember;
+
+// The state of one report run, handed to the member's hooks.
+struct ReportRun {
+  RveldContext& ctx;
+  const ReportMember& member;
+  int choice = 0;           // choice value of the calling menu, read at the start
+  int32_t run_date = 0;     // day number of the run
+  int64_t run_time = 0;     // time of day of the run, hundredths of a second
+  int64_t running = 0;      // running number of the current detail line
+  Amounts group{};          // sums of the current group
+  Amounts total{};          // sums of the report
+  Amounts values{};         // computed values of the current record (set by qualify)
+  std::string saved_text;   // a selection value saved before the title centres it
+  std::string value_text;   // a computed text of the current record
+};
+
+// One report. Declared data first, then the hooks that hold its own rules.
+// Hooks marked optional may be null.
+struct ReportMember {
+  std::string_view name;       // "PRT_STAT"
+  std::string_view main_file;  // prefix of the file read: "STA"
+  int page_length = 52;        // body page length, footer included
+  int footer_col = 37;         // column of "PAGE" in the page footer
+  bool top_count = false;      // the top count limits the detail lines
+
+  // Clears the selection values the report uses and asks for its selection;
+  // returns the key that ended it (Esc: the report does not run).
+  int (*select)(ReportRun&) = nullptr;
+  // Sets the report title and moves the selection into the main file's key
+  // fields; returns how the file is read. Called after the buffer of the
+  // main file was cleared to its lowest values.
+  ReadPlan (*start)(ReportRun&) = nullptr;
+  Section (*title)(ReportRun&) = nullptr;
+  Section (*page_header)(ReportRun&) = nullptr;
+  // The rules of a record just read: skip, range end, look-ups, computed
+  // values (into run.values and run.value_text).
+  Verdict (*qualify)(ReportRun&) = nullptr;
+  // Prints the detail of the current record. Takes the layout so that a
+  // report can print several sections per record.
+  void (*detail)(ReportRun&, ReportLayout&) = nullptr;
+  Amounts (*amounts)(ReportRun&) = nullptr;         // optional: what the record adds to the sums
+  std::string (*group_value)(ReportRun&) = nullptr;  // optional: the records' group
+  Section (*group_header)(ReportRun&) = nullptr;     // optional
+  Section (*group_footer)(ReportRun&) = nullptr;     // optional; sees the group's last record
+  Section (*totals)(ReportRun&) = nullptr;           // optional; after the last group footer
+  // optional: runs after the last record, before the last group footer
+  // (the complete set report's trailing missing cards).
+  void (*finish)(ReportRun&, ReportLayout&) = nullptr;
+};
+
+// What a run ended in.
+enum class ReportEnd {
+  kNotAsked,   // Esc at the selection: nothing written
+  kCancelled,  // Esc or reject while building: the partial file stays, not routed
+  kRouted,     // finished and handed to the routing
+  kFailed,     // the report file could not be written (see the status)
+};
+
+struct ReportOutcome {
+  ReportEnd end = ReportEnd::kNotAsked;
+  Status status;
+};
+
+// Where the engine takes what it does not own: the routing and the date.
+struct ReportServices {
+  std::function<void(RveldContext&, std::string_view)> route;
+  std::function<int32_t()> today;   // day number of today
+  bool ask_selection = true;        // false: the selection values are set already
+};
+
+// The services of a real run: RouteFile and the system clock.
+ReportServices StandardServices();
+
+// Runs one report.
+ReportOutcome RunReport(RveldContext& ctx, const ReportMember& member,
+                        const ReportServices& services);
+
+// The title line every title block carries: the time at column 3, the
+// report's name at `name_col`, the date at column 68.
+std::string TitleLine(const ReportRun& run, int name_col, std::string_view name,
+                      int date_width = 10);
+
+// A qualify helper: the year rule. True when the record is to be skipped
+// (a year was selected and `year` differs from it).
+bool FailsYearRule(const ReportRun& run, int64_t year);
+// The year of a day number (0 for no date).
+int YearOfDate(int32_t day_number);
+
+}  // namespace dk::rveld

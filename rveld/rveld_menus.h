@@ -1,0 +1,41 @@
+// The menus of the reports program, one MenuDecl each, and how they run.
+//
+// Every item of these menus calls a procedure by name: another of these
+// menus, a report (report_registry.h) or the printer setup (PR_SETUP).
+// The choice value of the menu worked last stays in ctx.choice, so a report
+// called from many items of one menu learns which item it was.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "veld/families/menu_decl.h"
+
+namespace dk::rveld {
+
+class RveldContext;
+
+// REP_MENU, STA_MENU, INV_MENU, PI_MENU, CS_MENU, MAR_MENU, AUTO_MENU,
+// PR_ITSLD, SLDC_MENU, SEL_MVSORT, SEL_MVSORT2.
+std::span<const menus::MenuDecl> RveldMenus();
+
+// The menu of that name; nullptr when there is none.
+const menus::MenuDecl* FindRveldMenu(std::string_view name);
+
+// The files that every pass of the reports main menu closes; PLAYER.DAT,
+// CARD.DAT and the printer files stay as they are.
+inline constexpr std::string_view kReportMenuCloses[] = {
+    "MEMORBIL.DAT", "STRLOC.DAT", "SUBSET.DAT",   "DEFECTS.DAT",  "STATES.DAT",
+    "ROOKIE.DAT",   "ABREV.DAT",  "COMPSET.DAT",  "POSITION.DAT", "CONDIT.DAT",
+    "STATS.DAT",    "MVALUE.DAT", "PERVAL.DAT",   "TEAMS.DAT",    "AUTOGRPS.DAT",
+    "PRGUIDES.DAT", "INVENTR.DAT", "STINF.DAT",   "CARDSOLD.DAT",
+};
+
+// Works `menu` on the context's screen.
+void RunRveldMenu(RveldContext& ctx, const menus::MenuDecl& menu);
+
+// Runs the procedure `name` (a menu, a report or PR_SETUP). False, and
+// nothing run, for a name the program does not know.
+bool CallRveldProcedure(RveldContext& ctx, std::string_view name);
+
+}  // namespace dk::rveld

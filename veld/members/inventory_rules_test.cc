@@ -1,0 +1,231 @@
+#include "veld/members/inventory_rules.h"
+
+#include <string>
+
+#include "veld/families/lists_forms_fixture.h"
+
+namespace dk::veld {
+namespace {
+
+constexpr int32_t kCard = 7;
+
+// One player with one card; the card's items are added by the tests. The
+// player and the card are in their buffers, as the card list leaves them.
+class InventoryRules : public ListsFormsTest {
+ protected:
+  InventoryRules() {
+    player_ = AddPlayer("RUTH", "BABE");
+    auto& car = ctx().CAR;
+    car.clear(0);
+    car->NAMENUM = player_;
+    car->UNIQUENUM = kCard;
+    car->YEAR = 1933;
+    EXPECT_TRUE(car.add().ok());
+    ctx().CON.clear(0);
+    ctx().CON->CODE = "MINT";
+    EXPECT_TRUE(ctx().CON.add().ok());
+  }
+
+  void AddItem(int32_t number, std::string_view label, int32_t quantity) {
+    auto& inv = ctx().INV;
+    inv.clear(0);
+    inv->NAMENUM = player_;
+    inv->UNIQUENUM = kCard;
+    inv->INVUNIQUE = number;
+    inv->LABEL = label;
+    inv->COND = "MINT";
+    inv->QUANTITY = quantity;
+    ASSERT_TRUE(inv.add().ok());
+  }
+  void AddSale(int32_t item, int32_t quantity) {
+    auto& cds = ctx().CDS;
+    cds.clear(0);
+    cds->INVUNIQUE = item;
+    cds->ORGQTY = quantity;
+    ASSERT_TRUE(cds.add().ok());
+  }
+  // The quantity of item `number`; -99 when the item is gone.
+  int32_t Quantity(int32_t number) {
+    auto& inv = ctx().INV;
+    inv.clear(0);
+    inv->INVUNIQUE = number;
+    return inv.get(INV::INV_KEY2).ok() ? inv->QUANTITY.get() : -99;
+  }
+  int32_t SaleQuantity(int32_t item) {
+    auto& cds = ctx().CDS;
+    cds.clear(0);
+    cds->INVUNIQUE = item;
+    EXPECT_TRUE(cds.get(CDS::INV_KEY).ok());
+    return cds->ORGQTY;
+  }
+  // Runs DIS_QUANT from the card list: player and card in their buffers.
+  void RunItems() {
+    ctx().PLA.clear(0);
+    ctx().PLA->NAMENUM = player_;
+    ASSERT_TRUE(ctx().PLA.get(PLA::PLA_KEY).ok());
+    ctx().CAR.clear(0);
+    ctx().CAR->UNIQUENUM = kCard;
+    ASSERT_TRUE(ctx().CAR.get(CAR::CARD_UNIQUE).ok());
+    ctx().action = 2;
+    Run("DIS_QUANT");
+  }
+  // The total as row 23 shows it.
+  std::string Total() {
+    std::string s = term.rows[23].substr(56, 11);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+
+  int32_t player_ = 0;
+};
+
+TEST_F(InventoryRules, ListShowsTheCardsTotalAndTheKeysLine) {
+  AddItem(1, "A", 2);
+  AddItem(2, "B", 3);
+  RunItems();
+  EXPECT_EQ(term.rows[23].substr(27, 25), "Total number of this card");
+  EXPECT_EQ(Total(), "5");
+  EXPECT_EQ(term.rows[24].substr(3, 16), "<F4> TO INCREASE");
+  EXPECT_EQ(term.rows[24].substr(62, 15), "QUANTITY BY ONE");
+  EXPECT_EQ(term.attrs[24][4], 0x3E);
+}
+
+TEST_F(InventoryRules, OneUpAndOneDownCarryIntoTheTotalAndTheSaleRecord) {
+  struct Case {
+    std::vector<int> keys;
+    int32_t quantity, sale;
+    std::string total;
+  } cases[] = {
+      {{key::F(4)}, 3, 3, "4"},
+      {{key::F(5)}, 1, 1, "2"},
+      {{key::F(4), key::F(5)}, 2, 2, "3"},
+      {{key::F(4), key::F(4), key::F(4)}, 5, 5, "6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys.size());
+    AddItem(1, "A", 2);
+    AddItem(2, "B", 1);
+    AddSale(1, 2);
+    term.last_screen.clear();
+    for (int k : c.keys) term.type(k);
+    RunItems();
+    EXPECT_EQ(Quantity(1), c.quantity);
+    EXPECT_EQ(SaleQuantity(1), c.sale);
+    EXPECT_EQ(Quantity(2), 1) << "only the highlighted item changes";
+    EXPECT_EQ(Total(), c.total);
+    ctx().INV.clear(0);
+    ASSERT_TRUE(ctx().INV.create().ok());
+    ASSERT_TRUE(ctx().CDS.create().ok());
+  }
+}
+
+TEST_F(InventoryRules, TakingTheLastCopyOfAnItemDeletesIt) {
+  AddItem(1, "A", 1);
+  AddItem(2, "B", 4);
+  AddSale(1, 1);
+  term.type(key::F(5));
+  RunItems();
+  EXPECT_EQ(Quantity(1), -99);
+  EXPECT_EQ(SaleQuantity(1), 0);
+  EXPECT_EQ(Total(), "4");
+  EXPECT_EQ(Shown("DIS_QUANT"), (std::vector<std::string>{"B"}));
+}
+
+TEST_F(InventoryRules, TakingTheCardsLastCopyLeavesTheList) {
+  AddItem(1, "A", 1);
+  term.type({key::F(5), key::kPgDn});
+  RunItems();
+  EXPECT_EQ(ctx().INV.records(), 0);
+  EXPECT_EQ(term.keys_left(), 1u) << "the list was left before the next key";
+}
+
+TEST_F(InventoryRules, AnItemWithoutCopiesIsNotTakenBelowZero) {
+  AddItem(1, "A", 0);
+  AddItem(2, "B", 2);
+  term.type(key::F(5));
+  RunItems();
+  EXPECT_EQ(Quantity(1), 0);
+  EXPECT_EQ(term.beeps(), 1);
+  EXPECT_EQ(Total(), "2");
+  EXPECT_EQ(term.keys_left(), 0u) << "the list stays";
+}
+
+TEST_F(InventoryRules, OneStepProceduresWithoutASaleRecordChangeOnlyTheItem) {
+  AddItem(1, "A", 2);
+  UpOne(ctx());
+  EXPECT_EQ(Quantity(1), 3);
+  DownOne(ctx());
+  EXPECT_EQ(Quantity(1), 2);
+  EXPECT_EQ(ctx().CDS.records(), 0);
+}
+
+}  // namespace
+}  // namespace dk::veld
+
+namespace dk::veld {
+namespace {
+
+TEST_F(InventoryRules, FormChangesAddsAndDeletesKeepTheTotal) {
+  AddItem(1, "A", 3);
+  AddItem(2, "B", 1);
+  AddSale(1, 3);
+  // Enter on A: through label, condition, defects and stored to the
+  // quantity, which becomes 5; then the closing field writes.
+  term.type({key::kEnter, key::kEnter, key::kEnter, key::kEnter, key::kEnter});
+  term.type_text("5");
+  term.type(key::kEnter);
+  RunItems();
+  EXPECT_EQ(Quantity(1), 5) << term.last_screen;
+  EXPECT_EQ(SaleQuantity(1), 5);
+  EXPECT_EQ(Total(), "6");
+
+  // Ins: a new item C of 4 copies; Del on B (the second row) with its
+  // autograph, which goes with it.
+  ctx().AUT.clear(0);
+  ctx().AUT->INVUNIQUENUM = 2;
+  ASSERT_TRUE(ctx().AUT.add().ok());
+  term.last_screen.clear();
+  term.type(key::kIns);
+  term.type_text("C");
+  term.type(key::kEnter);
+  term.type_text("MINT");
+  term.type({key::kEnter, key::kEnter, key::kEnter});
+  term.type_text("4");
+  term.type({key::kEnter, key::kCtrlPgUp, key::kDown, key::kDel, key::kEnter});
+  RunItems();
+  EXPECT_EQ(Quantity(3), 4) << term.last_screen;
+  EXPECT_EQ(Quantity(2), -99);
+  EXPECT_EQ(ctx().AUT.records(), 0);
+  EXPECT_EQ(Total(), "9");
+  EXPECT_EQ(Shown("DIS_QUANT"), (std::vector<std::string>{"A", "C"}));
+}
+
+TEST_F(InventoryRules, AFormLeftWithoutWritingLeavesTheTotal) {
+  AddItem(1, "A", 3);
+  term.type({key::kEnter, key::kEnter, key::kEnter, key::kEnter, key::kEnter});
+  term.type_text("9");
+  term.type(key::kReject);
+  RunItems();
+  EXPECT_EQ(Quantity(1), 3);
+  EXPECT_EQ(Total(), "3");
+}
+
+TEST_F(InventoryRules, FirstItemOfAnEmptyFileIsNumberOne) {
+  // The empty list opens the add form at once.
+  term.type(key::kEnter);
+  term.type_text("A");
+  term.type(key::kEnter);
+  term.type_text("MINT");
+  term.type({key::kEnter, key::kEnter, key::kEnter});
+  term.type_text("2");
+  term.type(key::kEnter);
+  RunItems();
+  ASSERT_EQ(ctx().INV.records(), 1) << term.last_screen;
+  EXPECT_EQ(Quantity(1), 2);
+  EXPECT_EQ(ctx().INV->UNIQUENUM, kCard);
+  EXPECT_EQ(ctx().INV->NAMENUM, player_);
+  EXPECT_EQ(Total(), "2");
+}
+
+}  // namespace
+}  // namespace dk::veld

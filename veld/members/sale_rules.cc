@@ -1,0 +1,229 @@
+#include "veld/members/sale_rules.h"
+
+#include "veld/context.h"
+#include "veld/families/form_run.h"
+#include "veld/lists_forms.h"
+#include "veld/members/delete_passes.h"
+#include "veld/members/gains.h"
+#include "veld/members/value_rules.h"
+
+namespace dk::veld {
+namespace {
+
+// ---- The card sale ---------------------------------------------------------------------
+
+constexpr int kDateField = 2;
+constexpr int kQuantityField = 3;
+constexpr int kSellField = 11;  // hidden, just before the closing field
+
+// What the run keeps between its hooks (FormRun::locals).
+enum Local : size_t {
+  kAvailable = 0,  // copies this sale may take: what the item holds plus what the sale took before
+  kKept = 1,       // copies the sale took before (0 for an add)
+  kItemRead = 2,   // 1 when the item was read at the sell field and is to be written back
+};
+
+// Reads a record by a key after setting its one key field; the buffer is
+// cleared when there is no such record, so that no other record's values
+// are taken for it.
+template <class F, class Field>
+bool ReadOrClear(F& file, KeyRef key, Field field, int32_t value) {
+  file.clear(0);
+  file.rec().*field = value;
+  if (file.get(key).ok()) return true;
+  file.clear(0);
+  return false;
+}
+
+// An add: the sale of copies of the item that the chosen market value
+// belongs to.
+void FillFromMarketValue(VeldContext& ctx) {
+  auto& s = ctx.CDS;
+  const auto& v = ctx.MVA.rec();
+  s.clear(0);
+  ReadOrClear(ctx.PLA, PLA::PLA_KEY, &PlayerRecord::NAMENUM, v.NAMENUM);
+  s->LASTNAME = ctx.PLA->LAST.text();
+  s->FIRSTNAME = ctx.PLA->FIRST.text();
+  s->MIDDLE = ctx.PLA->MIDDLE.text();
+  ReadOrClear(ctx.CAR, CAR::CARD_UNIQUE, &CardRecord::UNIQUENUM, v.UNIQUENUM);
+  s->CARDYR = ctx.CAR->YEAR;
+  s->CARDCOMP = ctx.CAR->MANUFACTURER.text();
+  s->CARDNUM = ctx.CAR->CARDNUMB;
+  ReadOrClear(ctx.INV, INV::INV_KEY2, &InventrRecord::INVUNIQUE, v.INVUNIQUE);
+  s->INVLABEL = ctx.INV->LABEL.text();
+  s->COND = ctx.INV->COND.text();
+  s->DEFECT = ctx.INV->DEFECTS.text();
+  s->ORGQTY = ctx.INV->QUANTITY;
+  s->CURVALUE = v.CURVAL;
+  s->PURPRICE = v.PURPRICE;
+  s->ORGVAL = v.ORGVAL;
+  s->INVUNIQUE = v.INVUNIQUE;
+  s->NAMENUM = v.NAMENUM;
+  s->UNIQUENUM = v.UNIQUENUM;
+}
+
+// The condition, and the six gains for the quantity sold. A gain that does
+// not fit is held at the limit (the display shows it out of range); the
+// sale is refused at the sell field. Returns whether every gain fits.
+bool UpdateSaleGains(VeldContext& ctx) {
+  auto& s = ctx.CDS;
+  ValueAmounts amounts{.percent = ReadConditionPercent(ctx, s->COND.text()),
+                       .orgval = s->ORGVAL.scaled(),
+                       .curval = s->CURVALUE.scaled(),
+                       .purprice = s->PURPRICE.scaled()};
+  std::array<Gain, 6> gains = SaleGains(amounts, s->SALEPRICE.scaled(), s->CURQTY);
+  Decimal<5, 2>* fields[] = {&s->GAIN1, &s->GAIN2, &s->GAIN3, &s->GAIN4, &s->GAIN5, &s->GAIN6};
+  for (size_t i = 0; i < gains.size(); ++i) (void)fields[i]->set_scaled(gains[i].hundredths);
+  return AllFit(gains);
+}
+
+void CardSaleOnEntry(VeldContext& ctx, FormRun& run) {
+  ctx.delete_scope = kScopeSoldItem;
+  auto& locals = run.locals();
+  if (ctx.action == 1) {
+    ctx.action = 4;
+    CallByName(ctx, "VAL_MAR");
+    bool chosen = ctx.action == 0;
+    ctx.action = 1;
+    // Without a chosen market value there is nothing to sell from: the
+    // form leaves without writing rather than sell from whatever value the
+    // buffer happens to hold.
+    if (!chosen) {
+      run.finish();
+      return;
+    }
+    FillFromMarketValue(ctx);
+    locals[kKept] = 0;
+    locals[kAvailable] = ctx.CDS->ORGQTY;
+    return;
+  }
+  auto& s = ctx.CDS;
+  bool item = ReadOrClear(ctx.INV, INV::INV_KEY2, &InventrRecord::INVUNIQUE, s->INVUNIQUE);
+  ReadOrClear(ctx.CAR, CAR::CARD_UNIQUE, &CardRecord::UNIQUENUM, ctx.INV->UNIQUENUM);
+  ReadOrClear(ctx.PLA, PLA::PLA_KEY, &PlayerRecord::NAMENUM, ctx.CAR->NAMENUM);
+  // The item may have changed since this sale (other sales, a new count):
+  // what it holds now is what is left to this sale.
+  if (item) s->ORGQTY = ctx.INV->QUANTITY;
+  locals[kKept] = s->CURQTY;
+  locals[kAvailable] = s->ORGQTY + locals[kKept];
+}
+
+// The display step; a completion pass keeps the gains of its start.
+void CardSaleBeforeField(VeldContext& ctx, FormRun& run) {
+  if (run.passing()) return;
+  ctx.screens.update();
+  (void)UpdateSaleGains(ctx);
+}
+
+void Sell(VeldContext& ctx, FormRun& run) {
+  auto& s = ctx.CDS;
+  auto& locals = run.locals();
+  if (!UpdateSaleGains(ctx)) {
+    run.fail(kGainTooLarge, kQuantityField);
+    return;
+  }
+  if (s->CURQTY == locals[kAvailable]) {
+    ctx.delete_scope = kScopeSoldItem;
+    CallByName(ctx, "DEL_PROC");
+  }
+  s->ORGQTY = static_cast<int32_t>(locals[kAvailable] - s->CURQTY);
+  bool item = ReadOrClear(ctx.INV, INV::INV_KEY2, &InventrRecord::INVUNIQUE, s->INVUNIQUE);
+  if (item) ctx.INV->QUANTITY = s->ORGQTY;
+  locals[kItemRead] = item ? 1 : 0;
+}
+
+void CardSaleAfterField(VeldContext& ctx, FormRun& run, int n) {
+  auto& s = ctx.CDS;
+  switch (n) {
+    case kDateField: {
+      auto date = DateOf(s->SOLD_DATE);
+      s->SOLD_YEAR = date ? date->year : 0;
+      break;
+    }
+    case kQuantityField:
+      if (s->CURQTY > run.locals()[kAvailable]) run.fail(kQuantityTooHigh, kQuantityField);
+      break;
+    case kSellField:
+      Sell(ctx, run);
+      break;
+    default:
+      break;
+  }
+}
+
+// The sale as written holds the gains of its values now.
+void CardSaleBeforeWrite(VeldContext& ctx, FormRun&) {
+  auto date = DateOf(ctx.CDS->SOLD_DATE);
+  ctx.CDS->SOLD_YEAR = date ? date->year : 0;
+  (void)UpdateSaleGains(ctx);
+}
+
+// The item keeps the copies left. An item that is gone (every copy sold)
+// is not written; a deleted sale gives no copies back.
+void CardSaleAfterWrite(VeldContext& ctx, FormRun& run) {
+  if (run.locals()[kItemRead] == 1) (void)ctx.INV.put();
+}
+
+// ---- Sales written into the item's own record ------------------------------------------
+
+struct ItemSale {
+  std::string_view item_field;  // the field naming the item: "STI:CODE"
+  std::string_view sold_flag;   // "STI:SOLDYN"
+};
+
+constexpr ItemSale kSetSale{"STI:CODE", "STI:SOLDYN"};
+constexpr ItemSale kGuideSale{"PRG:CONAME", "PRG:SOLDYN"};
+constexpr ItemSale kMemorabiliaSale{"MRB:OBJECT", "MRB:SOLDYN"};
+
+constexpr int kItemField = 2;
+
+// The item read or chosen is shown. A new sale of an item sold before
+// would write over that sale.
+void ItemChosen(VeldContext& ctx, FormRun& run, const ItemSale& sale, const FormLookup& l,
+                bool read, bool chosen) {
+  if (l.field != sale.item_field || !(read || chosen)) return;
+  ctx.screens.show();
+  if (ctx.action == 1 && FieldHolds(ResolveField(ctx, sale.sold_flag), "Y"))
+    run.fail(kAlreadySold, kItemField);
+}
+
+void MarkSold(VeldContext& ctx, const ItemSale& sale) {
+  (void)ResolveField(ctx, sale.sold_flag).set_text("Y");
+}
+
+void SetChosen(VeldContext& ctx, FormRun& run, const FormLookup& l, bool read, bool chosen) {
+  ItemChosen(ctx, run, kSetSale, l, read, chosen);
+}
+void GuideChosen(VeldContext& ctx, FormRun& run, const FormLookup& l, bool read, bool chosen) {
+  ItemChosen(ctx, run, kGuideSale, l, read, chosen);
+}
+void MemorabiliaChosen(VeldContext& ctx, FormRun& run, const FormLookup& l, bool read,
+                       bool chosen) {
+  ItemChosen(ctx, run, kMemorabiliaSale, l, read, chosen);
+}
+
+void SetSold(VeldContext& ctx, FormRun&) { MarkSold(ctx, kSetSale); }
+void MemorabiliaSold(VeldContext& ctx, FormRun&) { MarkSold(ctx, kMemorabiliaSale); }
+// A price guide is one copy: sold, none left.
+void GuideSold(VeldContext& ctx, FormRun&) {
+  MarkSold(ctx, kGuideSale);
+  ctx.PRG->SOLDQTY = 1;
+  ctx.PRG->QUANTITY = 0;
+}
+
+}  // namespace
+
+const FormHooks kCardSaleRules{
+    .on_entry = &CardSaleOnEntry,
+    .before_field = &CardSaleBeforeField,
+    .after_field = &CardSaleAfterField,
+    .before_write = &CardSaleBeforeWrite,
+    .after_write = &CardSaleAfterWrite,
+};
+
+const FormHooks kSetSaleRules{.after_lookup = &SetChosen, .before_write = &SetSold};
+const FormHooks kGuideSaleRules{.after_lookup = &GuideChosen, .before_write = &GuideSold};
+const FormHooks kMemorabiliaSaleRules{.after_lookup = &MemorabiliaChosen,
+                                      .before_write = &MemorabiliaSold};
+
+}  // namespace dk::veld

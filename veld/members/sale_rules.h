@@ -1,0 +1,30 @@
+// The rules that the sale forms add to the entry form family: the card
+// sale ENT_CARDSOLD, which takes sold copies out of an inventory item, and
+// the sales of a complete set, a price guide and a memorabilia item, which
+// are written into the item's own record.
+#pragma once
+
+#include <string_view>
+
+#include "veld/families/entry_form.h"
+
+namespace dk::veld {
+
+inline constexpr std::string_view kQuantityTooHigh = "QUANTITY IS TOO HIGH";
+inline constexpr std::string_view kAlreadySold = "ITEM IS ALREADY SOLD";
+
+// ENT_CARDSOLD: an add starts from a market value chosen from VAL_MAR and
+// copies the player, card, item and values from it; the quantity sold is
+// at most what the item holds; the six gains are shown and stored; when
+// the sale is written the item keeps the copies left, and a sale of every
+// copy removes the item with what depends on it (DEL_PROC, delete scope 3).
+extern const FormHooks kCardSaleRules;
+
+// ENT_CSSOLD, ENT_PRSOLD, ENT_MEMSOLD: the item read or chosen is shown, an
+// item sold before is not sold again, and the item is marked sold when the
+// sale is written (a price guide also: sold quantity 1, quantity 0).
+extern const FormHooks kSetSaleRules;
+extern const FormHooks kGuideSaleRules;
+extern const FormHooks kMemorabiliaSaleRules;
+
+}  // namespace dk::veld

@@ -1,0 +1,114 @@
+#include "veld/members/value_rules.h"
+
+#include "veld/context.h"
+#include "veld/families/form_run.h"
+#include "veld/members/chained_choice.h"
+#include "veld/members/gains.h"
+
+namespace dk::veld {
+namespace {
+
+constexpr ChainedChoice kMarketChain{
+    .last_name = "MVA:LASTNAME",
+    .card_year = "MVA:CARDYR",
+    .label = "MVA:INVLABEL",
+    .player_num = "MVA:NAMENUM",
+    .card_num = "MVA:UNIQUENUM",
+    .item_num = "MVA:INVUNIQUE",
+    .headings = {"MARKET VALUE PLAYER DISPLAY", "MARKET VALUE CARD DETAIL DISPLAY",
+                 "MARKET VALUE CARD INVENTORY DISPLAY"},
+};
+
+constexpr ChainedChoice kPersonalChain{
+    .last_name = "PER:LASTNAME",
+    .card_year = "PER:CARDYR",
+    .label = "PER:INVLABEL",
+    .player_num = "PER:NAMENUM",
+    .card_num = "PER:UNIQUENUM",
+    .item_num = "PER:INVUNIQUE",
+    .headings = {"PERSONAL VALUE PLAYER DISPLAY", "PERSONAL VALUE CARD DETAIL DISPLAY",
+                 "PERSONAL VALUE CARD INVENTORY DISPLAY"},
+};
+
+// The last data field of the market value form, passed just before the
+// closing field, and the field sent back to when the gains do not fit.
+constexpr int kAsOfField = 12;
+constexpr int kPriceField = 6;
+
+// Brings the market value up to date with the chosen item: its numbers,
+// its condition, the purchase year and the gains. A gain that does not fit
+// is held at the limit (the display shows it out of range) and the write is
+// refused at the last field (see MarketAfterField). Returns
+// whether every gain fits.
+bool UpdateMarketValue(VeldContext& ctx) {
+  ChainCopyNumbers(ctx, kMarketChain);
+  auto& v = ctx.MVA;
+  ValueAmounts amounts{.percent = ReadConditionPercent(ctx, ctx.INV->COND.text()),
+                       .orgval = v->ORGVAL.scaled(),
+                       .curval = v->CURVAL.scaled(),
+                       .purprice = v->PURPRICE.scaled()};
+  auto date = DateOf(v->PURDATE);
+  v->PURYR = date ? date->year : 0;
+  std::array<Gain, 3> gains = MarketGains(amounts);
+  Decimal<5, 2>* fields[] = {&v->GAIN1, &v->GAIN2, &v->GAIN3};
+  for (size_t i = 0; i < gains.size(); ++i) (void)fields[i]->set_scaled(gains[i].hundredths);
+  return AllFit(gains);
+}
+
+void MarketOnEntry(VeldContext& ctx, FormRun&) { ChainOnEntry(ctx, kMarketChain); }
+
+void MarketAfterLookup(VeldContext& ctx, FormRun&, const FormLookup& l, bool read, bool chosen) {
+  if (read || chosen) ChainAfterLookup(ctx, kMarketChain, l);
+}
+
+// The display step; a completion pass keeps the values of its start.
+void MarketBeforeField(VeldContext& ctx, FormRun& run) {
+  if (!run.passing()) (void)UpdateMarketValue(ctx);
+}
+
+void MarketAfterField(VeldContext& ctx, FormRun& run, int n) {
+  if (n == kAsOfField && !UpdateMarketValue(ctx)) run.fail(kGainTooLarge, kPriceField);
+}
+
+// The record written holds what the values are now, whatever a completion
+// pass chose on its way.
+void MarketBeforeWrite(VeldContext& ctx, FormRun&) { (void)UpdateMarketValue(ctx); }
+
+void PersonalOnEntry(VeldContext& ctx, FormRun&) { ChainOnEntry(ctx, kPersonalChain); }
+
+void PersonalAfterLookup(VeldContext& ctx, FormRun&, const FormLookup& l, bool read,
+                         bool chosen) {
+  if (read || chosen) ChainAfterLookup(ctx, kPersonalChain, l);
+}
+
+void PersonalBeforeField(VeldContext& ctx, FormRun& run) {
+  if (!run.passing()) ChainCopyNumbers(ctx, kPersonalChain);
+}
+
+void PersonalBeforeWrite(VeldContext& ctx, FormRun&) { ChainCopyNumbers(ctx, kPersonalChain); }
+
+}  // namespace
+
+int64_t ReadConditionPercent(VeldContext& ctx, std::string_view code) {
+  ctx.CON.clear(0);
+  ctx.CON->CODE = code;
+  if (!ctx.CON.get(CON::CON_KEY).ok()) ctx.CON.clear(0);
+  return ctx.CON->PERCENT.scaled();
+}
+
+const FormHooks kMarketValueRules{
+    .on_entry = &MarketOnEntry,
+    .before_field = &MarketBeforeField,
+    .after_field = &MarketAfterField,
+    .after_lookup = &MarketAfterLookup,
+    .before_write = &MarketBeforeWrite,
+};
+
+const FormHooks kPersonalValueRules{
+    .on_entry = &PersonalOnEntry,
+    .before_field = &PersonalBeforeField,
+    .after_lookup = &PersonalAfterLookup,
+    .before_write = &PersonalBeforeWrite,
+};
+
+}  // namespace dk::veld

@@ -1,0 +1,1 @@
+// Key-script tests of the rules; see below.
