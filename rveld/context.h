@@ -123,6 +123,7 @@ class RveldContext {
   String<4> port;                // port of the printer in use
   String<20> printer;            // name of the printer in use
   String<20> printer_to_test;    // asked by the printer test, kept for the run
+  String<30> disk_file;          // the disk file name typed last, kept for the run
 
   Terminal& terminal;
   Screens screens;

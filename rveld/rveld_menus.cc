@@ -286,6 +286,7 @@ bool CallRveldProcedure(RveldContext& ctx, std::string_view name) {
     PrSetup(ctx);
     return true;
   }
+  if (CallPrinterSetupProcedure(ctx, name)) return true;
   return CallReport(ctx, name);
 }
 

@@ -150,7 +150,7 @@ class Season {
   // "NAME=value" per field; averages in thousandths, the earned run average
   // in hundredths.
   std::string expected_line(const std::string& id) const {
-    const Rows& rows = rows_of_.at(id);
+    const PlayerRows& rows = rows_of_.at(id);
     // The stints, each with the larger of its batting and pitching games;
     // the line goes to the club of the most games, the earlier on a tie.
     std::map<int, std::pair<std::string, int>> stints;
@@ -209,11 +209,11 @@ class Season {
   }
 
  private:
-  struct Rows {
+  struct PlayerRows {  // the batting and pitching stints of one player
     std::vector<const std::vector<std::string>*> bat, pit;
   };
 
-  bool IsPitcher(const Rows& rows) const {
+  bool IsPitcher(const PlayerRows& rows) const {
     int batted = 0, pitched = 0;
     for (const auto* row : rows.bat) batted += batting_.count(*row, "G");
     for (const auto* row : rows.pit) pitched += pitching_.count(*row, "G");
@@ -234,7 +234,7 @@ class Season {
   }
 
   CsvTable people_, teams_, batting_, pitching_;
-  std::map<std::string, Rows> rows_of_;
+  std::map<std::string, PlayerRows> rows_of_;
 };
 
 // ---- The collection files, read through SQLite -----------------------------------------------

@@ -184,6 +184,13 @@ TEST_F(HelpWindow, ALongLineIsWrappedNotCut) {
   EXPECT_TRUE(Has(shot, "next line"));
 }
 
+TEST_F(HelpWindow, ByteFfInAHelpTextIsACharacter) {
+  Write("FF.HLP", "[F]\n1\xFF" "A3 feet\n");
+  s.set_help_file("FF.HLP", dir.string());
+  s.show_help("F");
+  EXPECT_TRUE(Has(vt.shots().back(), "1\u00A0A3 feet")) << vt.shots().back();
+}
+
 TEST_F(HelpWindow, F1IsTheProceduresWhenAlerted) {
   s.alert(key::kF1);
   vt.type(key::kF1);

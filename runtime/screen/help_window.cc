@@ -75,7 +75,8 @@ void Screens::show_help(std::string_view id) {
       size_t line = static_cast<size_t>(first + r);
       std::string shown = line < body.size() ? body[line] : "";
       shown.resize(kHelpCols - 4, ' ');
-      text(2 + r, 3, shown, RoleAttr(ColorRole::kHelpText));
+      // As it is: a help file's byte FF is a character, not the start of a run.
+      put_text(2 + r, 3, shown, RoleAttr(ColorRole::kHelpText));
     }
     term_.refresh();
     int k = term_.read_key();

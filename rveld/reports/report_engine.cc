@@ -7,7 +7,6 @@
 #include "runtime/record/field_types.h"
 #include "runtime/screen/keys.h"
 #include "rveld/reports/report_format.h"
-#include "rveld/routing.h"
 
 namespace dk::rveld {
 
@@ -109,12 +108,12 @@ class Engine {
 void Engine::CheckKeyboard() {
   while (!cancelled_ && ctx_.terminal.key_waiting() != 0) {
     int key = ctx_.terminal.read_key(0);
-    if (key == kEsc || key == kReject) cancelled_ = true;
+    if (key == key::kEsc || key == key::kReject) cancelled_ = true;
   }
 }
 
 void Engine::CheckOneKey() {
-  if (ctx_.terminal.key_waiting() != 0 && ctx_.terminal.read_key(0) == kEsc) cancelled_ = true;
+  if (ctx_.terminal.key_waiting() != 0 && ctx_.terminal.read_key(0) == key::kEsc) cancelled_ = true;
 }
 
 void Engine::ReadNext() {
@@ -236,24 +235,19 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
   return {ReportEnd::kRouted, Status::Ok()};
 }
 
-int32_t SystemToday() {
+}  // namespace
+
+int32_t Today() {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm tm{};
   localtime_r(&now, &tm);
   return DayNumber(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday).value_or(0);
 }
 
-}  // namespace
-
-ReportServices StandardServices() {
-  return {.route = [](RveldContext& ctx, std::string_view file) { RouteFile(ctx, file); },
-          .today = SystemToday};
-}
-
 ReportOutcome RunReport(RveldContext& ctx, const ReportMember& member,
                         const ReportServices& services) {
   ReportRun run{.ctx = ctx, .member = member, .choice = ctx.choice};
-  if (services.ask_selection && member.select && member.select(run) == kEsc) return {};
+  if (services.ask_selection && member.select && member.select(run) == key::kEsc) return {};
   RecordFile* file = ctx.file(member.main_file);
   if (file == nullptr) return {ReportEnd::kFailed, Status::Error(ErrorCode::kBadRequest)};
   ReportOutcome outcome;

@@ -114,8 +114,11 @@ struct ReportServices {
   bool ask_selection = true;        // false: the selection values are set already
 };
 
-// The services of a real run: RouteFile and the system clock.
+// The services of a real run: RouteFile and the system clock
+// (report_table.cc).
 ReportServices StandardServices();
+// Today's day number by the system clock.
+int32_t Today();
 
 // Runs one report.
 ReportOutcome RunReport(RveldContext& ctx, const ReportMember& member,

@@ -63,7 +63,7 @@ class ListRun {
   // ---- Main loop ---------------------------------------------------------------------
   void open_pages();
   bool on_list_box(int key);  // false: leave the list
-  bool add_path();  // false: leave the list
+  bool add_path();            // false: leave the list
   // Calls `procedure` between the hooks' before_call and after_call; false
   // when after_call says to leave the list.
   bool call(ListCall kind, int key, std::string_view procedure);

@@ -81,12 +81,12 @@ ListRun::ListRun(VeldContext& ctx, const ListMember& member, ListCounts* counts)
 
 void ListRun::build_screen() {
   boxes_ = {BoxLayout{.row = 2,
-                    .col = 2,
-                    .rows = 23,
-                    .cols = 78,
-                    .style = BoxStyle::kNone,
-                    .attr = kBoxColor,
-                    .fill = true}};
+                      .col = 2,
+                      .rows = 23,
+                      .cols = 78,
+                      .style = BoxStyle::kNone,
+                      .attr = kBoxColor,
+                      .fill = true}};
   texts_.clear();
   texts_.push_back({.row = 1, .col = 1, .text = kShadeRow});
   texts_.push_back({.row = 25, .col = 1, .text = kShadeRow});
@@ -109,12 +109,12 @@ void ListRun::build_screen() {
       FieldLayout{.kind = FieldKind::kHidden, .row = 2, .col = 23},
       FieldLayout{.kind = FieldKind::kHidden, .row = 2, .col = 23},
       FieldLayout{.kind = FieldKind::kListBox,
-                .row = m_.bar_row,
-                .col = m_.bar_col,
-                .width = m_.bar_width,
-                .rows = m_.rows,
-                .row_lines = m_.lines_per_row,
-                .attr = kBoxColor},
+                  .row = m_.bar_row,
+                  .col = m_.bar_col,
+                  .width = m_.bar_width,
+                  .rows = m_.rows,
+                  .row_lines = m_.lines_per_row,
+                  .attr = kBoxColor},
   };
   layout_ = ScreenLayout{
       .base = 0x07, .help_id = m_.help_id, .boxes = boxes_, .texts = texts_, .fields = fields_};

@@ -314,7 +314,7 @@ class ListHooksTest : public SelectionList {
 TEST_F(ListHooksTest, CallsAreWrappedAndTellWhetherTheFormWrote) {
   ListMember m = LoggedTeams();
   term.type({key::kEnter, key::kReject});  // change, left without writing
-  term.type(key::kIns);                     // add, written
+  term.type(key::kIns);                    // add, written
   term.type_text("astros");
   term.type({key::kEnter, key::kEnter, 'Y', key::kEnter});
   RunList(ctx(), m);

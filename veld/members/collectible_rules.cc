@@ -2,7 +2,6 @@
 
 #include <span>
 
-#include "runtime/screen/keys.h"
 #include "veld/context.h"
 #include "veld/families/form_run.h"
 #include "veld/members/chained_choice.h"
@@ -10,24 +9,17 @@
 namespace dk::veld {
 namespace {
 
-// A field completed moving forward, with the value `when` ("" any value),
-// sends the cursor `delta` fields on (back when negative). The fields
-// passed over keep what they hold.
+// A field completed with the value `when` ("" any value) sends the cursor
+// `delta` fields on (back when negative). The fields passed over keep what
+// they hold. Moving back from a field does not complete it, so a skip
+// never runs on the way back.
 struct FieldSkip {
   int field;
   std::string_view when;
   int delta;
 };
 
-// A field left backwards (Up, Esc, Shift+Tab) takes no skip: the user is
-// on the way back to an earlier field.
-bool MovingForward(VeldContext& ctx) {
-  int key = ctx.screens.key();
-  return key != key::kUp && key != key::kEsc && key != key::kShiftTab;
-}
-
 void ApplySkips(VeldContext& ctx, FormRun& run, std::span<const FieldSkip> skips, int n) {
-  if (!MovingForward(ctx)) return;
   const auto& fields = run.member().fields;
   if (n < 2 || static_cast<size_t>(n - 2) >= fields.size()) return;
   FieldRef value = ResolveField(ctx, fields[static_cast<size_t>(n - 2)].field);

@@ -42,7 +42,8 @@ CardTotal& TotalOf(ListRun& run) {
 // Shows a failed write and lets the user go on (or quit the program).
 void ShowFailure(VeldContext& ctx, const RecordFile& file, const Status& st) {
   std::string text = std::string(file.decl().label) + st.text();
-  (void)StopMessage(ctx.screens, text, ctx.quit ? ctx.quit : [] {});
+  (void)StopMessage(
+      ctx.screens, text, ctx.quit ? ctx.quit : [] {});
 }
 
 // The item's sale record, when it has one, gets the item's quantity.

@@ -1,1 +1,277 @@
-// Key-script tests of the rules; see below.
+#include "veld/members/sale_rules.h"
+
+#include <string>
+
+#include "veld/members/collection_fixture.h"
+#include "veld/members/gains.h"
+
+namespace dk::veld {
+namespace {
+
+constexpr int32_t kCard = 10;
+constexpr int32_t kItem = 100;
+
+// A player SMITH with card 10 and its item 100 (10 copies in condition EX,
+// worth 80%), with a market value: bought at 1.00, worth 2.00 then and
+// 5.00 now.
+class CardSale : public CollectionTest {
+ protected:
+  CardSale() {
+    player_ = AddPlayer("SMITH", "JOHN");
+    AddCondition("EX", 8000);
+    AddCard(player_, kCard, 1989);
+    AddItem(player_, kCard, kItem, "A1", "EX", 10);
+    AddMarketValue(player_, kCard, kItem, 100, 200, 500);
+  }
+  // Adds a sale of `quantity` copies at `price`, choosing the market value
+  // from its list; returns where the sale was written (0: not written).
+  Pointer Sell(int quantity, std::string_view price = "3.50") {
+    term.type(key::kEnter);  // the market value list: the highlighted value
+    term.type_text("06151992");
+    term.type(key::kEnter);
+    term.type_text(std::to_string(quantity));
+    term.type(key::kEnter);
+    term.type_text(price);
+    term.type(key::kAccept);
+    int64_t before = ctx().CDS.records();
+    Form("ENT_CARDSOLD", 1);
+    return ctx().CDS.records() > before ? ctx().CDS.pointer() : 0;
+  }
+  // Changes the quantity of the sale at `sale`.
+  void Change(Pointer sale, int quantity) {
+    ASSERT_TRUE(ctx().CDS.get(sale).ok());
+    term.type(key::kEnter);  // the date stands
+    term.type_text(std::to_string(quantity));
+    term.type(key::kAccept);
+    Form("ENT_CARDSOLD", 2);
+  }
+  int32_t LeftOnSale(Pointer sale) {
+    EXPECT_TRUE(ctx().CDS.get(sale).ok());
+    return ctx().CDS->ORGQTY;
+  }
+  int32_t player_ = 0;
+};
+
+TEST_F(CardSale, ASaleCopiesTheItemAndStoresSixGainsForTheQuantitySold) {
+  Pointer sale = Sell(4);
+  ASSERT_NE(sale, 0u) << term.last_screen;
+  auto& s = ctx().CDS;
+  ASSERT_TRUE(s.get(sale).ok());
+  EXPECT_EQ(s->LASTNAME.str(), "SMITH");
+  EXPECT_EQ(s->FIRSTNAME.str(), "JOHN");
+  EXPECT_EQ(s->CARDYR, 1989);
+  EXPECT_EQ(s->CARDCOMP.str(), "T");
+  EXPECT_EQ(s->CARDNUM, 5);
+  EXPECT_EQ(s->INVLABEL.str(), "A1");
+  EXPECT_EQ(s->COND.str(), "EX");
+  EXPECT_EQ(s->INVUNIQUE, kItem);
+  EXPECT_EQ(s->NAMENUM, player_);
+  EXPECT_EQ(s->UNIQUENUM, kCard);
+  EXPECT_EQ(s->SOLD_YEAR, 1992);
+  EXPECT_EQ(s->CURQTY, 4);
+  EXPECT_EQ(s->ORGQTY, 6);
+  const std::array<int64_t, 6> want = {240, 1200, 960, 1000, 760, -200};
+  const Decimal<5, 2>* gains[] = {&s->GAIN1, &s->GAIN2, &s->GAIN3,
+                                  &s->GAIN4, &s->GAIN5, &s->GAIN6};
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(gains[i]->scaled(), want[i]) << "gain " << i + 1;
+  EXPECT_EQ(Quantity(kItem), 6);
+  EXPECT_EQ(ctx().action, 0);
+}
+
+TEST_F(CardSale, TheGainsAndTheItemAreShownOnTheForm) {
+  term.type(key::kEnter);
+  term.type(key::kEnter);
+  term.type_text("4");
+  term.type(key::kEnter);
+  term.type_text("3.50");
+  term.type(key::kEnter);  // on To Whom now: the display step has run
+  Form("ENT_CARDSOLD", 1);
+  EXPECT_EQ(Screen(9, 21, 15), "SMITH");
+  EXPECT_EQ(Screen(11, 62, 4), "10");
+  EXPECT_EQ(Screen(12, 15, 4), "EX");
+  EXPECT_EQ(Screen(21, 12, 9), "2.40");
+  EXPECT_EQ(Screen(21, 57, 9), "-2.00");
+  EXPECT_EQ(ctx().CDS.records(), 0);
+}
+
+TEST_F(CardSale, QuantitiesFollowTheItemThroughChanges) {
+  Pointer sale = Sell(3);
+  ASSERT_NE(sale, 0u) << term.last_screen;
+  EXPECT_EQ(Quantity(kItem), 7);
+  EXPECT_EQ(LeftOnSale(sale), 7);
+  struct Step {
+    int quantity;
+    int32_t left;  // on the item and on the sale
+  } steps[] = {{5, 5}, {9, 1}};
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.quantity);
+    Change(sale, st.quantity);
+    EXPECT_EQ(Quantity(kItem), st.left);
+    EXPECT_EQ(LeftOnSale(sale), st.left);
+  }
+  // 1 left plus the 9 this sale took: 11 is too many.
+  int beeps = term.beeps();
+  Change(sale, 11);
+  EXPECT_EQ(Message("ENT_CARDSOLD"), kQuantityTooHigh);
+  EXPECT_EQ(term.beeps(), beeps + 1);
+  EXPECT_EQ(Quantity(kItem), 1);
+  EXPECT_EQ(ctx().CDS.records(), 1);
+}
+
+TEST_F(CardSale, ASecondSaleCannotTakeMoreThanIsLeft) {
+  ASSERT_NE(Sell(3), 0u);
+  EXPECT_EQ(Sell(8), 0u);
+  EXPECT_EQ(Message("ENT_CARDSOLD"), kQuantityTooHigh);
+  EXPECT_EQ(ctx().action, 1);
+  EXPECT_EQ(Quantity(kItem), 7);
+}
+
+TEST_F(CardSale, AChangeCountsWhatTheItemHoldsNowNotWhatTheSaleRecorded) {
+  Pointer first = Sell(3);  // 7 left
+  ASSERT_NE(Sell(5), 0u);   // 2 left; the first sale still says 7
+  // The first sale may grow by the 2 left, to 5; 9 would sell copies that
+  // are gone.
+  Change(first, 9);
+  EXPECT_EQ(Message("ENT_CARDSOLD"), kQuantityTooHigh);
+  EXPECT_EQ(Quantity(kItem), 2);
+  Change(first, 5);  // every copy now: the item goes
+  EXPECT_EQ(Quantity(kItem), -1);
+  EXPECT_EQ(LeftOnSale(first), 0);
+}
+
+TEST_F(CardSale, SellingEveryCopyRemovesTheItemAndWhatHangsOnIt) {
+  ctx().AUT.clear(0);
+  ctx().AUT->INVUNIQUENUM = kItem;
+  ASSERT_TRUE(ctx().AUT.add().ok());
+  AddItem(player_, kCard, kItem + 1, "B2", "EX", 4);  // another item of the card stays
+  Pointer sale = Sell(10);
+  ASSERT_NE(sale, 0u) << term.last_screen;
+  EXPECT_EQ(Quantity(kItem), -1);
+  EXPECT_EQ(Quantity(kItem + 1), 4);
+  EXPECT_EQ(ctx().AUT.records(), 0);
+  EXPECT_EQ(ctx().MVA.records(), 0);
+  EXPECT_EQ(LeftOnSale(sale), 0);
+  EXPECT_EQ(ctx().CDS->CURQTY, 10);
+  EXPECT_EQ(ctx().delete_scope, 3);
+}
+
+TEST_F(CardSale, NoMarketValueChosenLeavesWithoutASale) {
+  term.type(key::kEsc);  // out of the market value list
+  term.type({key::kEnter, key::kEnter, key::kAccept});
+  Form("ENT_CARDSOLD", 1);
+  EXPECT_EQ(ctx().CDS.records(), 0);
+  EXPECT_EQ(ctx().action, 1);
+  EXPECT_EQ(Quantity(kItem), 10);
+}
+
+TEST_F(CardSale, ASaleWhoseGainsDoNotFitTakesNothing) {
+  // Every copy at 99,999.99 each: the sale's gain is far beyond the field.
+  EXPECT_EQ(Sell(10, "99999.99"), 0u);
+  EXPECT_EQ(Message("ENT_CARDSOLD"), kGainTooLarge);
+  EXPECT_EQ(Quantity(kItem), 10);
+  EXPECT_EQ(ctx().MVA.records(), 1);
+}
+
+TEST_F(CardSale, DeletingASaleGivesNoCopiesBack) {
+  Pointer sale = Sell(3);
+  ASSERT_NE(sale, 0u);
+  ASSERT_TRUE(ctx().CDS.get(sale).ok());
+  term.type(key::kEnter);  // confirmed
+  Form("ENT_CARDSOLD", 3);
+  EXPECT_EQ(ctx().CDS.records(), 0);
+  EXPECT_EQ(Quantity(kItem), 7);
+}
+
+// ---- Sales of complete sets, price guides and memorabilia ------------------------------
+
+class ItemSale : public CollectionTest {
+ protected:
+  void AddGuide(std::string_view company, bool sold = false) {
+    auto& g = ctx().PRG;
+    g.clear(0);
+    g->CONAME = company;
+    ASSERT_TRUE(g->ISSUE.set_scaled(12));
+    g->DATE = 70000;
+    g->QUANTITY = 1;
+    g->SOLDYN = sold ? "Y" : "";
+    ASSERT_TRUE(g.add().ok());
+  }
+  void AddSet(std::string_view code) {
+    ctx().STI.clear(0);
+    ctx().STI->CODE = code;
+    ASSERT_TRUE(ctx().STI.add().ok());
+  }
+  void AddMemorabilia(std::string_view object) {
+    ctx().MRB.clear(0);
+    ctx().MRB->OBJECT = object;
+    ASSERT_TRUE(ctx().MRB.add().ok());
+  }
+};
+
+TEST_F(ItemSale, ASaleIsWrittenIntoTheItemAndMarksItSold) {
+  AddGuide("BECKETT");
+  AddSet("TOPPS");
+  AddMemorabilia("BAT");
+  struct Case {
+    const char* form;
+    const char* item;
+    RecordFile* file;
+    const char* flag;
+    const char* amount;
+    bool listed;  // not read as typed: chosen from the list of unsold items
+  } cases[] = {
+      // The guide's issue and date are blank in the cleared buffer.
+      {"ENT_PRSOLD", "beckett", &ctx().PRG, "PRG:SOLDYN", "PRG:SOLDAMT", true},
+      {"ENT_CSSOLD", "topps", &ctx().STI, "STI:SOLDYN", "STI:SALEAMT", false},
+      {"ENT_MEMSOLD", "BAT", &ctx().MRB, "MRB:SOLDYN", "MRB:SOLDAMT", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    c.file->clear(0);
+    term.type_text(c.item);
+    term.type(key::kEnter);
+    if (c.listed) term.type(key::kEnter);  // the only one
+    term.type(key::kEnter);                // the date of the sale left blank
+    term.type_text("250.00");
+    term.type(key::kAccept);
+    Form(c.form, 1);
+    ASSERT_EQ(ctx().action, 0) << term.last_screen;
+    EXPECT_EQ(c.file->records(), 1) << "the sale is no new record";
+    EXPECT_TRUE(FieldHolds(ResolveField(ctx(), c.flag), "Y"));
+    EXPECT_EQ(ResolveField(ctx(), c.amount).scaled(), 25000);
+  }
+  EXPECT_EQ(ctx().PRG->SOLDQTY, 1);
+  EXPECT_EQ(ctx().PRG->QUANTITY, 0);
+}
+
+TEST_F(ItemSale, TheGuidesIssueAndDateAreShown) {
+  AddGuide("BECKETT");
+  ctx().PRG.clear(0);
+  term.type_text("BECKETT");
+  term.type({key::kEnter, key::kEnter});
+  Form("ENT_PRSOLD", 1);
+  EXPECT_EQ(Screen(11, 51, 3), "12");
+  EXPECT_EQ(Screen(11, 56, 10), "8/23/1992");  // day 70000
+}
+
+TEST_F(ItemSale, AnItemSoldBeforeIsNotSoldAgain) {
+  AddGuide("BECKETT", /*sold=*/true);
+  ctx().PRG.clear(0);
+  ctx().PRG->CONAME = "BECKETT";
+  ASSERT_TRUE(ctx().PRG->ISSUE.set_scaled(12));
+  ctx().PRG->DATE = 70000;  // as typed over a guide shown: the read finds it
+  term.type({key::kEnter, key::kAccept});
+  Form("ENT_PRSOLD", 1);
+  EXPECT_EQ(Message("ENT_PRSOLD"), kAlreadySold);
+  EXPECT_EQ(ctx().action, 1);
+}
+
+TEST_F(ItemSale, DeletingTheSaleOfAGuideDeletesTheGuide) {
+  AddGuide("BECKETT", /*sold=*/true);
+  term.type(key::kEnter);
+  Form("ENT_PRSOLD", 3);
+  EXPECT_EQ(ctx().PRG.records(), 0);
+}
+
+}  // namespace
+}  // namespace dk::veld

@@ -43,19 +43,28 @@ struct TotalsLine {
 };
 
 constexpr TotalColumn kPitchingSums[] = {
-    {kSB1, 18, "zz9"},   {kSB2, 22, "zz9"},   {SeasonCounters::kWhole, 26, "zzz9"},
-    {SeasonCounters::kThirds, 31, "9"},       {kSB3, 33, "zzz9"},  {kSB4, 38, "zz9"},
-    {kSB5, 42, "zz9"},   {kSB6, 46, "zzz9"},  {kSB7, 51, "zzz9"},  {kSB8, 56, "zzz9"},
-    {kSB9, 61, "zzz9"},  {kSB10, 66, "zzz9"}, {kSB11, 71, "zzz9"},
+    {kSB1, 18, "zz9"},
+    {kSB2, 22, "zz9"},
+    {SeasonCounters::kWhole, 26, "zzz9"},
+    {SeasonCounters::kThirds, 31, "9"},
+    {kSB3, 33, "zzz9"},
+    {kSB4, 38, "zz9"},
+    {kSB5, 42, "zz9"},
+    {kSB6, 46, "zzz9"},
+    {kSB7, 51, "zzz9"},
+    {kSB8, 56, "zzz9"},
+    {kSB9, 61, "zzz9"},
+    {kSB10, 66, "zzz9"},
+    {kSB11, 71, "zzz9"},
     {SeasonCounters::kStarted, 76, "zzz9"},
 };
 constexpr RatioColumn kPitchingRatios[] = {{&CareerEra, 11, "zz9.99"}};
 constexpr TotalsLine kPitchingTotals{2, kPitchingSums, kPitchingRatios};
 
 constexpr TotalColumn kBattingSums[] = {
-    {kSB1, 19, "zzz9"},  {kSB2, 24, "zzz9"},  {kSB3, 29, "zzz9"},  {kSB4, 34, "zzz9"},
-    {kSB5, 39, "zzz9"},  {kSB6, 44, "zzz9"},  {kSB7, 49, "zzz9"},  {kSB8, 54, "zzz9"},
-    {kSB9, 59, "zzz9"},  {kSB10, 64, "zzz9"}, {kSB11, 69, "zzz9"},
+    {kSB1, 19, "zzz9"}, {kSB2, 24, "zzz9"},  {kSB3, 29, "zzz9"},  {kSB4, 34, "zzz9"},
+    {kSB5, 39, "zzz9"}, {kSB6, 44, "zzz9"},  {kSB7, 49, "zzz9"},  {kSB8, 54, "zzz9"},
+    {kSB9, 59, "zzz9"}, {kSB10, 64, "zzz9"}, {kSB11, 69, "zzz9"},
 };
 constexpr RatioColumn kBattingRatios[] = {{&CareerBattingAverage, 14, ".999"},
                                           {&CareerSluggingAverage, 75, ".999"}};
@@ -152,9 +161,7 @@ bool FollowSeason(VeldContext& ctx, ListRun& run, ListCall call, int, bool done)
 
 // ---- The season forms ------------------------------------------------------------------
 
-void HoldSeasonToPlayer(VeldContext& ctx, FormRun&) {
-  ctx.STA->NAMENUM = ctx.PLA->NAMENUM.get();
-}
+void HoldSeasonToPlayer(VeldContext& ctx, FormRun&) { ctx.STA->NAMENUM = ctx.PLA->NAMENUM.get(); }
 
 void CheckSeasonField(VeldContext& ctx, FormRun& run, int n) {
   std::string_view field = run.member().fields[static_cast<size_t>(n - 2)].field;
@@ -173,8 +180,8 @@ void CheckSeasonField(VeldContext& ctx, FormRun& run, int n) {
 
 SeasonCounters SeasonCounters::Of(const StatsRecord& s) {
   SeasonCounters c;
-  c.v = {s.SB1, s.SB2, s.SB3, s.SB4, s.SB5, s.SB6, s.SB7, s.SB8, s.SB9, s.SB10, s.SB11,
-         s.SP2, s.SP3, s.SP4};
+  c.v = {s.SB1, s.SB2, s.SB3,  s.SB4,  s.SB5, s.SB6, s.SB7,
+         s.SB8, s.SB9, s.SB10, s.SB11, s.SP2, s.SP3, s.SP4};
   return c;
 }
 

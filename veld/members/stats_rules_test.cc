@@ -223,6 +223,15 @@ TEST_F(SeasonLists, AnAddedSeasonCountsWhenItIsABigLeagueSeason) {
   EXPECT_EQ(Totals(31, 1), "1");
 }
 
+TEST_F(SeasonLists, PlayersAreListedByTheirPitcherFlag) {
+  AddPlayer("NOFLAG", "JOE", 0, "");
+  Run("PITCH_STAT");
+  EXPECT_EQ(Shown("PITCH_STAT"), (std::vector<std::string>{"FORD"}));
+  term.last_screen.clear();
+  Run("OTH_STAT");
+  EXPECT_EQ(Shown("OTH_STAT"), (std::vector<std::string>{"MANTLE"}));
+}
+
 class SeasonForms : public ListsFormsTest {
  protected:
   void Form(std::string_view name, int action) {

@@ -1,1 +1,178 @@
-// Key-script tests of the rules; see below.
+#include "veld/members/value_rules.h"
+
+#include <string>
+
+#include "veld/members/collection_fixture.h"
+#include "veld/members/gains.h"
+
+namespace dk::veld {
+namespace {
+
+constexpr int32_t kCard = 10;
+constexpr int32_t kItem = 100;
+
+// A player SMITH with card 10 (1989) and its item 100 ("A1", condition EX
+// worth 80%, 10 copies).
+class ValueRules : public CollectionTest {
+ protected:
+  ValueRules() {
+    player_ = AddPlayer("SMITH", "JOHN");
+    AddCondition("EX", 8000);
+    AddCard(player_, kCard, 1989);
+    AddItem(player_, kCard, kItem, "A1", "EX", 10);
+    ctx().MVA.clear(0);
+    ctx().PER.clear(0);
+  }
+  // Types the chain of an add. The player and item reads fail on the
+  // cleared buffers, so they are chosen from their lists (Enter on the only
+  // record); the card is read by year alone unless `card_list`.
+  void ChooseSmithsItem(bool card_list) {
+    term.type_text("smith");
+    term.type({key::kEnter, key::kEnter});
+    term.type_text("1989");
+    term.type(key::kEnter);
+    if (card_list) term.type(key::kEnter);
+    term.type_text("A1");
+    term.type({key::kEnter, key::kEnter});
+  }
+  int32_t player_ = 0;
+};
+
+TEST_F(ValueRules, MarketValueAddedThroughTheChainKeepsTheItemAndItsGains) {
+  ChooseSmithsItem(/*card_list=*/true);  // the company and number are blank
+  term.type(key::kEnter);  // purchase date left blank
+  term.type_text("1.00");
+  term.type({key::kEnter, key::kEnter, key::kEnter});  // price; place and how blank
+  term.type_text("2.00");
+  term.type({key::kEnter});
+  term.type_text("5.00");
+  term.type({key::kAccept});
+  Form("ENT_MARVAL", 1);
+  ASSERT_EQ(ctx().MVA.records(), 1) << term.last_screen;
+  auto& v = ctx().MVA;
+  v.clear(0);
+  v->INVUNIQUE = kItem;
+  ASSERT_TRUE(v.get(MVA::INV_KEY).ok());
+  EXPECT_EQ(v->NAMENUM, player_);
+  EXPECT_EQ(v->UNIQUENUM, kCard);
+  EXPECT_EQ(v->LASTNAME.str(), "SMITH");
+  EXPECT_EQ(v->CARDYR, 1989);
+  EXPECT_EQ(v->INVLABEL.str(), "A1");
+  EXPECT_EQ(v->GAIN1.scaled(), 60);
+  EXPECT_EQ(v->GAIN2.scaled(), 300);
+  EXPECT_EQ(v->GAIN3.scaled(), 240);
+  EXPECT_EQ(ctx().action, 0);
+  EXPECT_EQ(Trim(ctx().heading.str()), "MARKET VALUE CARD INVENTORY DISPLAY");
+}
+
+TEST_F(ValueRules, MarketValueShowsTheItemAndItsGainsBeforeEachField) {
+  AddMarketValue(player_, kCard, kItem, 100, 200, 500);
+  ctx().MVA->LASTNAME = "SMITH";
+  ctx().MVA->CARDYR = 1989;
+  ctx().MVA->INVLABEL = "A1";
+  ASSERT_TRUE(ctx().MVA.put().ok());
+  term.type({key::kEnter, key::kEnter, key::kEnter});  // the chain reads what the record names
+  Form("ENT_MARVAL", 2);
+  EXPECT_EQ(Screen(7, 36, 20), "JOHN");
+  EXPECT_EQ(Screen(8, 38, 15), "YANKEES");
+  EXPECT_EQ(Screen(9, 27, 4), "EX");
+  EXPECT_EQ(Screen(9, 71, 4), "10");
+  EXPECT_EQ(Screen(10, 55, 4), "EX");
+  EXPECT_EQ(Screen(20, 7, 9), "0.60");
+  EXPECT_EQ(Screen(20, 18, 9), "3.00");
+  EXPECT_EQ(Screen(20, 29, 9), "2.40");
+}
+
+TEST_F(ValueRules, AConditionWithoutARecordCountsAsNothing) {
+  AddItem(player_, kCard, kItem + 1, "B2", "ZZ", 1);  // no condition ZZ
+  // The condition buffer holds EX (80%) from before: it must not be used.
+  ctx().CON->CODE = "EX";
+  ASSERT_TRUE(ctx().CON.get(CON::CON_KEY).ok());
+  term.type_text("smith");
+  term.type({key::kEnter, key::kEnter});
+  term.type_text("1989");
+  term.type({key::kEnter, key::kEnter});
+  term.type_text("B2");
+  term.type({key::kEnter, key::kDown, key::kEnter});  // the list: A1, B2
+  term.type(key::kEnter);
+  term.type_text("1.00");
+  term.type({key::kEnter, key::kEnter, key::kEnter});
+  term.type_text("2.00");
+  term.type({key::kEnter});
+  term.type_text("5.00");
+  term.type({key::kAccept});
+  Form("ENT_MARVAL", 1);
+  ASSERT_EQ(ctx().MVA.records(), 1) << term.last_screen;
+  auto& v = ctx().MVA;
+  v.clear(0);
+  v->INVUNIQUE = kItem + 1;
+  ASSERT_TRUE(v.get(MVA::INV_KEY).ok()) << term.last_screen;
+  EXPECT_EQ(v->GAIN1.scaled(), -100);
+  EXPECT_EQ(v->GAIN2.scaled(), -100);
+  EXPECT_EQ(v->GAIN3.scaled(), 0);
+}
+
+TEST_F(ValueRules, AnotherCardOfThePlayerTakesAnItemOfThatCard) {
+  // Card 11 has the same company and number in another year, and an item
+  // with the same label: changing the year must not keep card 10's item.
+  AddCard(player_, kCard + 1, 1990);
+  AddItem(player_, kCard + 1, kItem + 1, "A1", "EX", 3);
+  AddMarketValue(player_, kCard, kItem, 100, 200, 500);
+  ctx().MVA->LASTNAME = "SMITH";
+  ctx().MVA->CARDYR = 1989;
+  ctx().MVA->INVLABEL = "A1";
+  ASSERT_TRUE(ctx().MVA.put().ok());
+  term.type(key::kEnter);  // the name stands
+  term.type_text("1990");  // the first digit replaces the year
+  term.type(key::kEnter);  // read: card 11
+  term.type({key::kEnter, key::kEnter});  // label A1 is no item of card 11 yet: the list
+  term.type(key::kAccept);
+  Form("ENT_MARVAL", 2);
+  auto& v = ctx().MVA;
+  v.clear(0);
+  v->INVUNIQUE = kItem + 1;
+  ASSERT_TRUE(v.get(MVA::INV_KEY).ok()) << term.last_screen;
+  EXPECT_EQ(v->UNIQUENUM, kCard + 1);
+  EXPECT_EQ(v->CARDYR, 1990);
+  EXPECT_EQ(ctx().MVA.records(), 1);
+}
+
+TEST_F(ValueRules, AValueWhoseGainsDoNotFitIsNotWritten) {
+  AddCondition("SUPER", 20000);  // 200%
+  AddItem(player_, kCard, kItem + 1, "B2", "SUPER", 1);
+  term.type_text("smith");
+  term.type({key::kEnter, key::kEnter});
+  term.type_text("1989");
+  term.type({key::kEnter, key::kEnter});
+  term.type_text("B2");
+  term.type({key::kEnter, key::kDown, key::kEnter});
+  term.type({key::kEnter, key::kEnter, key::kEnter, key::kEnter, key::kEnter});
+  term.type_text("60000.00");  // now worth 120000.00 in this condition
+  term.type(key::kAccept);
+  Form("ENT_MARVAL", 1);
+  EXPECT_EQ(ctx().MVA.records(), 0);
+  EXPECT_EQ(Message("ENT_MARVAL"), kGainTooLarge);
+  EXPECT_GE(term.beeps(), 1);
+  EXPECT_EQ(ctx().action, 1);
+}
+
+TEST_F(ValueRules, PersonalValueAddedThroughTheChainKeepsTheItem) {
+  ChooseSmithsItem(/*card_list=*/false);
+  term.type({key::kEnter, key::kEnter});
+  term.type_text("rookie year");
+  term.type(key::kAccept);
+  Form("ENT_PERVAL", 1);
+  ASSERT_EQ(ctx().PER.records(), 1) << term.last_screen;
+  auto& p = ctx().PER;
+  p.clear(0);
+  p->INVUNIQUE = kItem;
+  ASSERT_TRUE(p.get(PER::PER_KEY5).ok());
+  EXPECT_EQ(p->NAMENUM, player_);
+  EXPECT_EQ(p->UNIQUENUM, kCard);
+  EXPECT_EQ(p->LASTNAME.str(), "SMITH");
+  EXPECT_EQ(p->VALUE.str(), "rookie year");
+  EXPECT_EQ(Trim(ctx().heading.str()), "PERSONAL VALUE CARD INVENTORY DISPLAY");
+}
+
+}  // namespace
+}  // namespace dk::veld

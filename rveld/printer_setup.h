@@ -1,0 +1,28 @@
+// The printer setup: printers with their control strings, ports, the four
+// printer slots and the printer test page.
+#pragma once
+
+#include "rveld/context.h"
+
+namespace dk::rveld {
+
+// PR_SETUP. Picks a temporary report file name "VU3nnnn.TMP" of a file
+// that does not exist, runs the setup menu and removes that file. The
+// report file name keeps the temporary name for the rest of the run.
+void PrSetup(RveldContext& ctx);
+
+// UPDCNFG. The form of the four printer slots on record 1 of VU3CNFG.DAT
+// as the caller read it into ctx.CFG; each printer and port must be on
+// file (a lookup list offers them). Writes record 1 when completed; sets
+// ctx.action to 0 then. The reject key leaves without writing.
+void UpdCnfg(RveldContext& ctx);
+
+}  // namespace dk::rveld
+
+namespace dk::rveld {
+
+// Runs the printer setup procedure `name` (SHOPNTR, SHOPORT, SELPRINTER);
+// false for any other name.
+bool CallPrinterSetupProcedure(RveldContext& ctx, std::string_view name);
+
+}  // namespace dk::rveld

@@ -1,0 +1,85 @@
+#include "rveld/reports/report_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace dk::rveld {
+namespace {
+
+class ReportLayoutTest : public ::testing::Test {
+ protected:
+  ReportLayoutTest() {
+    std::string templ = (std::filesystem::temp_directory_path() / "dk_layout_XXXXXX").string();
+    dir_ = std::make_unique<DataDir>(mkdtemp(templ.data()));
+  }
+  ~ReportLayoutTest() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_->path(), ec);
+  }
+  std::string Bytes(const std::string& name) const {
+    std::ifstream in(dir_->file_path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::unique_ptr<DataDir> dir_;
+  int line = 0, page = 1;
+};
+
+TEST_F(ReportLayoutTest, PagesBreakBeforeASectionThatWouldReachTheFooter) {
+  ReportLayout body({.length = 7, .header = {"HEAD", ""}, .footer_col = 3}, line, page);
+  ASSERT_TRUE(body.open(*dir_, "out.prn").ok());
+  body.print({"a1", "a2"});
+  body.print({"b1", "b2"});  // 2 + 2 + 2 > 5 lines above the footer: next page
+  body.print({"c1"});
+  ASSERT_TRUE(body.close().ok());
+  EXPECT_EQ(Bytes("out.prn"),
+            "HEAD\r\n\r\na1\r\na2\r\n\r\n\r\n  PAGE   1\r\n\f"
+            "HEAD\r\n\r\nb1\r\nb2\r\nc1\r\n\r\n  PAGE   2\r\n\f");
+  EXPECT_EQ(page, 2);
+}
+
+TEST_F(ReportLayoutTest, AnEmptyBodyIsOnePageWithHeaderAndFooter) {
+  ReportLayout body({.length = 5, .header = {"H"}, .footer_col = 1}, line, page);
+  ASSERT_TRUE(body.open(*dir_, "out.prn").ok());
+  ASSERT_TRUE(body.close().ok());
+  EXPECT_EQ(Bytes("out.prn"), "H\r\n\r\n\r\n\r\nPAGE   1\r\n\f");
+}
+
+TEST_F(ReportLayoutTest, ASectionLongerThanAPageIsStillPrintedOnce) {
+  ReportLayout body({.length = 4, .header = {"H"}, .footer_col = 1}, line, page);
+  ASSERT_TRUE(body.open(*dir_, "out.prn").ok());
+  body.print({"1", "2", "3"});
+  ASSERT_TRUE(body.close().ok());
+  EXPECT_EQ(Bytes("out.prn"), "H\r\n1\r\n2\r\n3\r\n\r\nPAGE   1\r\n\f");
+}
+
+TEST_F(ReportLayoutTest, PlusNameAppendsAndAPlainNameStartsAfresh) {
+  {
+    ReportLayout title({}, line, page);
+    ASSERT_TRUE(title.open(*dir_, "out.prn").ok());
+    title.print({"TITLE"});
+    ASSERT_TRUE(title.close().ok());
+  }
+  {
+    ReportLayout more({}, line, page);
+    ASSERT_TRUE(more.open(*dir_, "+out.prn").ok());
+    more.print({"MORE"});
+    ASSERT_TRUE(more.close().ok());
+  }
+  EXPECT_EQ(Bytes("out.prn"), "TITLE\r\nMORE\r\n");
+  ReportLayout again({}, line, page);
+  ASSERT_TRUE(again.open(*dir_, "out.prn").ok());
+  again.print({"NEW"});
+  ASSERT_TRUE(again.close().ok());
+  EXPECT_EQ(Bytes("out.prn"), "NEW\r\n");
+}
+
+TEST_F(ReportLayoutTest, AFolderThatCannotTakeTheFileIsAnError) {
+  ReportLayout body({}, line, page);
+  EXPECT_EQ(body.open(*dir_, "no_such_dir/out.prn").code(), ErrorCode::kAccessDenied);
+}
+
+}  // namespace
+}  // namespace dk::rveld

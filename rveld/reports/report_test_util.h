@@ -1,0 +1,105 @@
+// What the report tests share: a scratch data folder with a context on a
+// virtual terminal, fixed date and time, a routing that only records what
+// it was given, and the report file read back as lines.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "runtime/record/field_types.h"
+#include "runtime/screen/virtual_terminal.h"
+#include "rveld/context.h"
+#include "rveld/reports/report_engine.h"
+
+namespace dk::rveld {
+
+class ReportFixture : public ::testing::Test {
+ protected:
+  ReportFixture() : dir_(MakeDir()), ctx(dir_, term) {
+    term.set_time_of_day((13 * 3600 + 5 * 60) * 100);  // 1:05 PM
+    services.today = [] { return *DayNumber(1993, 4, 2); };
+    services.route = [this](RveldContext&, std::string_view file) {
+      routed.emplace_back(file);
+    };
+    services.ask_selection = false;
+  }
+  ~ReportFixture() override {
+    ctx.close_all();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // Creates the files of `prefixes` empty.
+  void Create(std::initializer_list<std::string_view> prefixes) {
+    for (std::string_view p : prefixes) ASSERT_TRUE(ctx.file(p)->create().ok()) << p;
+  }
+  template <class F>
+  void Add(RecordFile& file, F fill) {
+    file.clear();
+    fill();
+    ASSERT_TRUE(file.add().ok()) << file.decl().file_name;
+  }
+
+  ReportOutcome Run(const ReportMember& member) { return RunReport(ctx, member, services); }
+
+  // The report file's text with CR LF turned into "\n"; form feeds stay.
+  std::string ReportText() const {
+    std::ifstream in(dir_ + "/device.prn", std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string out;
+    for (size_t k = 0; k < bytes.size(); ++k) {
+      if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') continue;
+      out += bytes[k];
+    }
+    return out;
+  }
+  bool ReportExists() const { return std::filesystem::exists(dir_ + "/device.prn"); }
+  std::string Path(std::string_view name) const { return dir_ + "/" + std::string(name); }
+
+  // The lines of a page closed by its footer: `lines` filled with blank
+  // lines to `length` - 2, then the footer.
+  static std::string Page(const std::vector<std::string>& lines, int length, int page,
+                          int footer_col = 37) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    for (int k = static_cast<int>(lines.size()); k < length - 2; ++k) out += "\n";
+    std::string footer(static_cast<size_t>(footer_col - 1), ' ');
+    std::string number = std::to_string(page);
+    footer += "PAGE " + std::string(3 - number.size(), ' ') + number;
+    return out + "\n" + footer + "\n\f";
+  }
+
+  // A line of texts at columns counted from 1.
+  static std::string Columns(std::initializer_list<std::pair<int, std::string_view>> fields) {
+    std::string out;
+    for (const auto& [col, text] : fields) {
+      out.resize(static_cast<size_t>(col - 1), ' ');
+      out += text;
+    }
+    return out;
+  }
+  // The title line of the fixed run time and date.
+  static std::string TitleAt(int col, std::string_view name) {
+    return Columns({{3, " 1:05PM"}, {col, name}, {68, "04/02/1993"}});
+  }
+
+  static std::string MakeDir() {
+    std::string templ = (std::filesystem::temp_directory_path() / "dk_reports_XXXXXX").string();
+    return mkdtemp(templ.data());
+  }
+
+  std::string dir_;
+
+ public:
+  VirtualTerminal term;
+  RveldContext ctx;
+  ReportServices services;
+  std::vector<std::string> routed;
+};
+
+}  // namespace dk::rveld

@@ -1,0 +1,616 @@
+#include "rveld/routing.h"
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "runtime/screen/keys.h"
+#include "runtime/screen/stop_message.h"
+#include "rveld/code_text.h"
+#include "rveld/file_valid.h"
+#include "rveld/output_device.h"
+#include "rveld/printer_features.h"
+#include "rveld/printer_setup.h"
+#include "rveld/printer_store.h"
+#include "rveld/report_copy.h"
+#include "rveld/viewer.h"
+
+namespace dk::rveld {
+namespace {
+
+// ---- A menu field whose items have descriptions --------------------------------------
+// The description of the item under the bar shows in a field of its own
+// while the user moves the bar, so the procedure moves the bar itself.
+
+struct DescribedChoices {
+  std::span<const Choice> items;
+  std::span<const std::string_view> descriptions;
+  int row;  // of the description field
+  int col;
+  int width;
+};
+
+void ShowDescription(Screens& screens, const DescribedChoices& menu, int choice) {
+  std::string text(static_cast<size_t>(menu.width), ' ');
+  if (choice >= 1 && choice <= static_cast<int>(menu.descriptions.size())) {
+    std::string_view d = menu.descriptions[choice - 1];
+    text.replace(0, std::min(d.size(), text.size()), d.substr(0, text.size()));
+  }
+  screens.text(menu.row, menu.col, text);
+}
+
+// The choice a moving key leads to, or 0 when the key moves nothing.
+int MovedChoice(const DescribedChoices& menu, int choice, int k) {
+  const int n = static_cast<int>(menu.items.size());
+  if (choice < 1) choice = 1;
+  switch (k) {
+    case key::kLeft:
+    case key::kShiftTab: return choice > 1 ? choice - 1 : n;
+    case key::kRight:
+    case key::kTab: return choice < n ? choice + 1 : 1;
+    case key::kHome: return 1;
+    case key::kEnd: return n;
+    default: break;
+  }
+  if (key::IsPrintable(k)) {
+    for (int step = 1; step <= n; ++step) {
+      int c = (choice - 1 + step) % n + 1;
+      std::string_view text = menu.items[c - 1].text;
+      size_t first = text.find_first_not_of(' ');
+      if (first != std::string_view::npos &&
+          std::toupper(static_cast<unsigned char>(text[first])) ==
+              std::toupper(static_cast<unsigned char>(k)))
+        return c;
+    }
+  }
+  return 0;
+}
+
+void AlertMovingKeys(Screens& screens) {
+  for (int k : {key::kLeft, key::kRight, key::kTab, key::kShiftTab, key::kHome, key::kEnd})
+    screens.alert(k);
+  screens.alert(32, 126);
+}
+
+// ---- ROUTE_FILE's window ----------------------------------------------------------------
+constexpr std::array kRouteChoices = {
+    Choice{.text = "Screen", .row = 3, .col = 23},
+    Choice{.text = "Printer", .row = 3, .col = 31},
+    Choice{.text = "Disk", .row = 3, .col = 40},
+};
+constexpr std::array<std::string_view, 3> kRouteDescriptions = {
+    "Send Report to Screen for Viewing",
+    " Print the Report on the Printer",
+    "   Print the report to a file",
+};
+constexpr DescribedChoices kRouteMenu{kRouteChoices, kRouteDescriptions, 4, 8, 35};
+constexpr std::array kRouteBoxes = {BoxLayout{.rows = 7, .cols = 47}};
+constexpr std::array kRouteTexts = {
+    TextLayout{.row = 3, .col = 6, .text = "Send report to:"},
+    TextLayout{.row = 3, .col = 29, .text = ","},
+    TextLayout{.row = 3, .col = 38, .text = ","},
+    TextLayout{.row = 6, .col = 10, .text = "F1", .attr = 0x2E},
+    TextLayout{.row = 6, .col = 13, .text = "Help"},
+    TextLayout{.row = 6, .col = 30, .text = "ESC", .attr = 0x2E},
+    TextLayout{.row = 6, .col = 34, .text = "Quit"},
+};
+constexpr std::array kRouteFields = {
+    FieldLayout{.kind = FieldKind::kHidden, .row = 3, .col = 23},
+    FieldLayout{.kind = FieldKind::kMenu, .row = 3, .col = 23, .items = kRouteChoices},
+};
+constexpr ScreenLayout kRouteWindow{.rows = 7,
+                                    .cols = 47,
+                                    .base = 0x2F,
+                                    .help_id = "ROUTE",
+                                    .boxes = kRouteBoxes,
+                                    .texts = kRouteTexts,
+                                    .fields = kRouteFields};
+
+// ---- The "Printing report" windows --------------------------------------------------
+constexpr std::array kPrintingBoxes = {BoxLayout{.rows = 6, .cols = 38}};
+constexpr std::array kPrintingTexts = {
+    TextLayout{.row = 3, .col = 12, .text = "Printing report ...."},
+    TextLayout{.row = 5, .col = 10, .text = "(Press ESC to Cancel)"},
+};
+constexpr ScreenLayout kPrintingWindow{
+    .rows = 6, .cols = 38, .base = 0x71, .boxes = kPrintingBoxes, .texts = kPrintingTexts};
+constexpr std::array kDiskBoxes = {BoxLayout{.rows = 5, .cols = 38}};
+constexpr std::array kDiskTexts = {TextLayout{.row = 3, .col = 12, .text = "Printing report ...."}};
+constexpr ScreenLayout kDiskWindow{
+    .rows = 5, .cols = 38, .base = 0x71, .boxes = kDiskBoxes, .texts = kDiskTexts};
+
+// ---- The copies and file name windows ------------------------------------------------
+constexpr std::array kSlotLetters = {
+    Choice{.text = "A"}, Choice{.text = "B"}, Choice{.text = "C"}, Choice{.text = "D"}};
+constexpr std::array kCopiesBoxes = {BoxLayout{.rows = 13, .cols = 51}};
+constexpr std::array kCopiesTexts = {
+    TextLayout{.row = 2, .col = 3, .text = "How Many Copies?"},
+    TextLayout{.row = 2, .col = 25, .text = "(1 to 9)"},
+    TextLayout{.row = 3, .col = 3, .text = "Use Printer    :"},
+    TextLayout{.row = 4, .col = 22, .text = "Printer             Port"},
+    TextLayout{.row = 10, .col = 15, .text = "Press ENTER to Continue"},
+    TextLayout{.row = 11, .col = 5, .text = "F1", .attr = 0x2E},
+    TextLayout{.row = 11, .col = 8, .text = "Help"},
+    TextLayout{.row = 11, .col = 15, .text = "F4", .attr = 0x2E},
+    TextLayout{.row = 11, .col = 18, .text = "Setup Printer/Port"},
+    TextLayout{.row = 11, .col = 39, .text = "ESC", .attr = 0x2E},
+    TextLayout{.row = 11, .col = 43, .text = "Quit"},
+};
+constexpr std::array kCopiesFields = {
+    FieldLayout{.kind = FieldKind::kHidden, .row = 2, .col = 20},
+    FieldLayout{.kind = FieldKind::kNumber,
+                .row = 2,
+                .col = 20,
+                .mask = "9",
+                .flags = FieldFlag::kRequired | FieldFlag::kNumLock},
+    FieldLayout{.kind = FieldKind::kOption, .row = 3, .col = 20, .width = 1,
+                .items = kSlotLetters},
+    FieldLayout{.kind = FieldKind::kPause, .row = 10, .col = 38},
+    FieldLayout{.kind = FieldKind::kHidden, .row = 10, .col = 38},
+};
+constexpr ScreenLayout kCopiesWindow{.rows = 13,
+                                     .cols = 51,
+                                     .base = 0x2F,
+                                     .help_id = "GET_CPY2",
+                                     .boxes = kCopiesBoxes,
+                                     .texts = kCopiesTexts,
+                                     .fields = kCopiesFields};
+
+constexpr std::array kNameTexts = {
+    TextLayout{.row = 2, .col = 3, .text = "File Name  :"},
+    TextLayout{.row = 3, .col = 3, .text = "Use Printer:"},
+    TextLayout{.row = 4, .col = 22, .text = "Printer             Port"},
+    TextLayout{.row = 10, .col = 15, .text = "Press ENTER to Continue"},
+    TextLayout{.row = 11, .col = 5, .text = "F1", .attr = 0x2E},
+    TextLayout{.row = 11, .col = 8, .text = "Help"},
+    TextLayout{.row = 11, .col = 15, .text = "F4", .attr = 0x2E},
+    TextLayout{.row = 11, .col = 18, .text = "Setup Printer/Port"},
+    TextLayout{.row = 11, .col = 39, .text = "ESC", .attr = 0x2E},
+    TextLayout{.row = 11, .col = 43, .text = "Quit"},
+};
+constexpr std::array kNameFields = {
+    FieldLayout{.kind = FieldKind::kHidden, .row = 2, .col = 16},
+    FieldLayout{.kind = FieldKind::kText, .row = 2, .col = 16, .width = 30,
+                .flags = FieldFlag::kRequired},
+    FieldLayout{.kind = FieldKind::kOption, .row = 3, .col = 16, .width = 1,
+                .items = kSlotLetters},
+    FieldLayout{.kind = FieldKind::kPause, .row = 10, .col = 38},
+    FieldLayout{.kind = FieldKind::kHidden, .row = 10, .col = 38},
+};
+constexpr ScreenLayout kNameWindow{.rows = 13,
+                                   .cols = 51,
+                                   .base = 0x2F,
+                                   .help_id = "GET_CPY2",
+                                   .boxes = kCopiesBoxes,
+                                   .texts = kNameTexts,
+                                   .fields = kNameFields};
+
+enum SlotField { kLeading = 1, kFirstValue = 2, kLetter = 3, kPauseField = 4, kClosing = 5 };
+
+String<20>& SlotPrinter(Vu3cnfgRecord& cfg, char letter) {
+  switch (letter) {
+    case 'B': return cfg.PNTRB;
+    case 'C': return cfg.PNTRC;
+    case 'D': return cfg.PNTRD;
+    default: return cfg.PNTRA;
+  }
+}
+String<4>& SlotPort(Vu3cnfgRecord& cfg, char letter) {
+  switch (letter) {
+    case 'B': return cfg.PORTB;
+    case 'C': return cfg.PORTC;
+    case 'D': return cfg.PORTD;
+    default: return cfg.PORTA;
+  }
+}
+
+// The window shared by GET_CPY and GET_FILENAME: the slot list, the slot
+// letter and the write back of record 1.
+class SlotWindow {
+ public:
+  SlotWindow(RveldContext& ctx, const ScreenLayout& layout) : ctx_(ctx), window_(ctx.screens, layout) {
+    load();
+    ctx_.screens.bind(kLetter, VarRef::Of(letter_));
+    ctx_.screens.hide_cursor();
+  }
+
+  // Reads record 1 again and shows the list.
+  void load() {
+    have_record_ = ReadRecord1(ctx_.CFG).ok();
+    if (!have_record_) ctx_.CFG.clear();
+    if (letter_.blank()) letter_ = have_record_ && !ctx_.CFG->LASTPNTR.blank()
+                                       ? ctx_.CFG->LASTPNTR.text()
+                                       : std::string_view("A");
+    for (int i = 0; i < 4; ++i) {
+      char letter = static_cast<char>('A' + i);
+      ctx_.screens.text(5 + i, 18, std::string(1, letter));
+      ctx_.screens.text(5 + i, 21, SlotPrinter(ctx_.CFG.rec(), letter).raw());
+      ctx_.screens.text(5 + i, 42, SlotPort(ctx_.CFG.rec(), letter).raw());
+    }
+  }
+
+  // The letter's check: a slot with a printer becomes the one in use.
+  bool take_letter() {
+    char letter = letter_.blank() ? 'A' : letter_.text().front();
+    const String<20>& printer = SlotPrinter(ctx_.CFG.rec(), letter);
+    if (printer.blank()) return false;
+    ctx_.printer = printer.text();
+    ctx_.port = SlotPort(ctx_.CFG.rec(), letter).text();
+    return true;
+  }
+
+  // Writes record 1 back with the letter as the slot used last.
+  void write_back() {
+    if (!have_record_) return;
+    if (!ReadRecord1(ctx_.CFG).ok()) return;
+    ctx_.CFG->LASTPNTR = letter_.text();
+    Status s = ctx_.CFG.put();
+    if (!s.ok()) StopMessage(ctx_.screens, s.text(), ctx_.quit);
+  }
+
+  // F4: the slot form on record 1, then the list again.
+  void edit_slots() {
+    ctx_.action = 2;
+    if (ReadRecord1(ctx_.CFG).ok()) UpdCnfg(ctx_);
+    load();
+    ctx_.screens.show();
+  }
+
+ private:
+  RveldContext& ctx_;
+  ScopedScreen window_;
+  String<1> letter_;
+  bool have_record_ = false;
+};
+
+// Which check runs for a field and what it says.
+enum class Check { kPass, kFail, kLeave, kDone };
+
+// Runs the checks from `from` to the closing field, as a completion pass;
+// returns the first that does not pass, or kDone.
+template <class CheckField>
+Check RunChecks(Screens& screens, int from, CheckField check) {
+  for (int n = std::max(from, static_cast<int>(kFirstValue)); n <= kClosing; ++n) {
+    Check c = check(n);
+    if (c == Check::kFail) {
+      screens.select(n);
+      return c;
+    }
+    if (c != Check::kPass) return c;
+  }
+  return Check::kDone;
+}
+
+// ---- Printing and disk output ---------------------------------------------------------
+
+// Reads the printer in use into the PRN buffer; when it has no record the
+// stop message reports it and the cleared buffer answers (no control
+// strings at all).
+void ReadCurrentPrinter(RveldContext& ctx) {
+  ctx.PRN->ID = ctx.printer.text();
+  if (Status s = ctx.PRN.get(PRN::PNTR_KEY); !s.ok()) {
+    ctx.PRN.clear();
+    StopMessage(ctx.screens, "VU3PNTR: " + s.text(), ctx.quit);
+  }
+}
+
+// The control strings of the current printer, read once per output: a
+// missing printer shows the stop message once and gives blank strings.
+std::array<std::string, 36> LoadControlStrings(RveldContext& ctx) {
+  std::array<std::string, 36> strings;
+  ReadCurrentPrinter(ctx);
+  for (int code = 1; code <= 35; ++code) strings[code] = FeatureBytes(ctx.PRN.rec(), code);
+  return strings;
+}
+
+bool EscWaiting(Terminal& term) {
+  if (term.key_waiting() == 0) return false;
+  return term.read_key() == key::kEsc;
+}
+
+// Copies the report `copies` times to the output; true when the user
+// cancelled (the routing ends then).
+bool CopyToOutput(RveldContext& ctx, std::FILE* report, Output& out, int copies) {
+  std::array<std::string, 36> strings = LoadControlStrings(ctx);
+  auto control = [&](int code) { return code >= 1 && code <= 35 ? strings[code] : std::string(); };
+  auto cancelled = [&] { return EscWaiting(ctx.terminal); };
+  for (int copy = 0; copy < copies; ++copy) {
+    CopyEnd end = CopyReport(report, out, control, cancelled);
+    if (end == CopyEnd::kCancelled) return true;
+    if (end == CopyEnd::kFailed) {
+      StopMessage(ctx.screens, "OUTPUT FAILED: NOT ALL OF THE REPORT WAS WRITTEN", ctx.quit);
+      return false;
+    }
+  }
+  return false;
+}
+
+// Returns true when the routing ends (printed, cancelled).
+bool PrintReport(RveldContext& ctx, const std::string& report_path) {
+  int copies = GetCopies(ctx);
+  if (copies < 1) return false;
+  if (!PrinterReady(ctx)) return false;
+  ScopedScreen window(ctx.screens, kPrintingWindow);
+  ctx.screens.hide_cursor();
+  ctx.screens.refresh();
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> report(std::fopen(report_path.c_str(), "rb"),
+                                                         &std::fclose);
+  if (report == nullptr) {
+    StopMessage(ctx.screens, "REPORT FILE NOT FOUND", ctx.quit);
+    return false;
+  }
+  std::string error;
+  std::unique_ptr<Output> out =
+      OpenDevice(DeviceOfPort(ctx.port_settings, ctx.dir.path(), ctx.port.text()), &error);
+  if (out == nullptr) {
+    StopMessage(ctx.screens, "PRINTER " + ctx.port.str() + ": " + error, ctx.quit);
+    return false;
+  }
+  CopyToOutput(ctx, report.get(), *out, copies);
+  if (!out->close()) StopMessage(ctx.screens, "PRINTER " + ctx.port.str() + ": OUTPUT FAILED", ctx.quit);
+  return true;
+}
+
+// Returns true when the routing ends (cancelled).
+bool CopyToDisk(RveldContext& ctx, const std::string& report_path) {
+  std::string name = GetFileName(ctx);
+  int k = ctx.screens.key();
+  if (name.empty() || k == key::kEsc || k == key::kReject) return false;
+  ScopedScreen window(ctx.screens, kDiskWindow);
+  ctx.screens.hide_cursor();
+  ctx.screens.refresh();
+  std::string error;
+  std::unique_ptr<Output> out = OpenDiskFile(ctx.path(name), &error);
+  if (out == nullptr) {
+    StopMessage(ctx.screens, name + ": " + error, ctx.quit);
+    return false;
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> report(std::fopen(report_path.c_str(), "rb"),
+                                                         &std::fclose);
+  if (report == nullptr) return false;  // nothing to copy: the file stays empty
+  bool cancelled = CopyToOutput(ctx, report.get(), *out, 1);
+  if (!out->close()) StopMessage(ctx.screens, name + ": OUTPUT FAILED", ctx.quit);
+  return cancelled;
+}
+
+// The names a disk copy must never overwrite: the program's own files.
+std::vector<std::string_view> ReservedNames(const RveldContext& ctx) {
+  std::vector<std::string_view> names = {"VU3PLUS.HLP", "VELD.HLP", "YEARLOAD.HLP", "RVELD.BAT",
+                                         "YEARLOAD.BAT"};
+  for (std::string_view prefix : {"CAR", "STA", "TEA", "CON", "ABR", "ST",  "ROO", "DEF", "COM",
+                                  "POS", "PLA", "PRG", "MRB", "STR", "STI", "INV", "SUB", "MVA",
+                                  "PER", "AUT", "CDS", "CFG", "POR", "PRN", "TOK"})
+    if (RecordFile* f = ctx.file(prefix)) names.push_back(f->decl().file_name);
+  return names;
+}
+
+// ---- PRINTR_READY's window --------------------------------------------------------------
+constexpr std::array kReadyChoices = {
+    Choice{.text = "Retry", .row = 4, .col = 20},
+    Choice{.text = "Cancel", .row = 4, .col = 29},
+};
+constexpr std::array<std::string_view, 2> kReadyDescriptions = {
+    "Attempt to print the report",
+    "Cancel the report and quit",
+};
+constexpr DescribedChoices kReadyMenu{kReadyChoices, kReadyDescriptions, 6, 7, 28};
+constexpr std::array kReadyBoxes = {BoxLayout{.rows = 9, .cols = 37}};
+constexpr std::array kReadyTexts = {
+    TextLayout{.row = 2, .col = 8, .text = "PRINTER"},
+    TextLayout{.row = 2, .col = 23, .text = "NOT"},
+    TextLayout{.row = 2, .col = 27, .text = "READY"},
+    TextLayout{.row = 4, .col = 5, .text = "Select Action:"},
+    TextLayout{.row = 4, .col = 26, .text = "or"},
+    TextLayout{.row = 8, .col = 8, .text = "F1", .attr = 0x4E},
+    TextLayout{.row = 8, .col = 11, .text = "Help"},
+    TextLayout{.row = 8, .col = 22, .text = "ESC", .attr = 0x4E},
+    TextLayout{.row = 8, .col = 26, .text = "Cancel"},
+};
+constexpr std::array kReadyFields = {
+    FieldLayout{.kind = FieldKind::kHidden, .row = 4, .col = 20},
+    FieldLayout{.kind = FieldKind::kMenu, .row = 4, .col = 20, .items = kReadyChoices},
+};
+constexpr ScreenLayout kReadyWindow{.rows = 9,
+                                    .cols = 37,
+                                    .row = 9,
+                                    .col = 23,
+                                    .base = 0x47,
+                                    .help_id = "PRNT_ERR",
+                                    .boxes = kReadyBoxes,
+                                    .texts = kReadyTexts,
+                                    .fields = kReadyFields};
+
+// Works a window with a leading field and a described menu field 2 until an
+// item is chosen; 0 when the user went back to the leading field (Esc) or
+// pressed the reject key.
+int WorkDescribedMenu(Screens& screens, const DescribedChoices& menu, int& choice) {
+  screens.bind(2, VarRef::Of(choice));
+  screens.show();
+  screens.select(2);
+  for (;;) {
+    ShowDescription(screens, menu, choice);
+    screens.hide_cursor();
+    screens.clear_alerts();
+    screens.alert(key::kReject);
+    screens.alert(key::kAccept);
+    AlertMovingKeys(screens);
+    int k = screens.accept();
+    if (screens.field() == 1 || k == key::kReject) return 0;
+    if (k == key::kAccept) {
+      if (choice < 1) choice = 1;
+      return choice;
+    }
+    if (int moved = MovedChoice(menu, choice, k); moved != 0) {
+      choice = moved;
+      screens.show(2);
+      screens.select(2);
+      continue;
+    }
+    if (screens.field() == 2 && choice >= 1) return choice;
+    screens.select(2);
+  }
+}
+
+}  // namespace
+
+int GetCopies(RveldContext& ctx) {
+  Screens& screens = ctx.screens;
+  SlotWindow window(ctx, kCopiesWindow);
+  int copies = 1;
+  screens.bind(kFirstValue, VarRef::Of(copies));
+  screens.show();
+  auto check = [&](int n) {
+    switch (n) {
+      case kFirstValue: return copies >= 1 && copies <= 9 ? Check::kPass : Check::kFail;
+      case kLetter: return window.take_letter() ? Check::kPass : Check::kFail;
+      case kClosing: window.write_back(); return Check::kDone;
+      default: return Check::kPass;
+    }
+  };
+  for (;;) {
+    screens.clear_alerts();
+    screens.alert(key::kAccept);
+    screens.alert(key::kReject);
+    screens.alert(key::F(4));
+    int k = screens.accept();
+    if (k == key::kReject) return 0;
+    if (k == key::F(4)) {
+      window.edit_slots();
+      screens.select_current();
+      continue;
+    }
+    Check result;
+    if (k == key::kAccept) {
+      screens.update();
+      result = RunChecks(screens, screens.field(), check);
+    } else if (screens.field() == kLeading) {
+      if (k == key::kEsc) return 0;
+      continue;
+    } else {
+      result = check(screens.field());
+      if (result == Check::kFail) screens.select(screens.field());
+    }
+    if (result == Check::kFail) screens.beep();
+    if (result == Check::kDone) return copies;
+  }
+}
+
+std::string GetFileName(RveldContext& ctx) {
+  Screens& screens = ctx.screens;
+  SlotWindow window(ctx, kNameWindow);
+  String<30>& name = ctx.disk_file;
+  screens.bind(kFirstValue, VarRef::Of(name));
+  screens.show();
+  std::vector<std::string_view> reserved = ReservedNames(ctx);
+  std::string report_name(ctx.report_file.text());
+  if (!report_name.empty() && report_name.front() == '+') report_name.erase(0, 1);
+  auto check_name = [&] {
+    screens.text(12, 3, std::string(47, ' '));
+    if (SameFileName(name.text(), report_name)) return Check::kFail;
+    FileNameCheck valid = FileValid(name.text(), reserved);
+    name = valid.name;
+    screens.show(kFirstValue);
+    if (!valid.error.empty()) {
+      screens.text(12, 3, valid.error);
+      return Check::kFail;
+    }
+    return Check::kPass;
+  };
+  auto check = [&](int n) {
+    switch (n) {
+      case kFirstValue: return check_name();
+      case kLetter: return window.take_letter() ? Check::kPass : Check::kFail;
+      case kClosing:
+        window.write_back();
+        ctx.action = 0;
+        return Check::kDone;
+      default: return Check::kPass;
+    }
+  };
+  for (;;) {
+    screens.clear_alerts();
+    screens.alert(key::kAccept);
+    screens.alert(key::kReject);
+    screens.alert(key::F(4));
+    int k = screens.accept();
+    if (k == key::kReject) return "";
+    if (k == key::F(4)) {
+      window.edit_slots();
+      screens.select_current();
+      continue;
+    }
+    Check result;
+    if (k == key::kAccept) {
+      screens.update();
+      result = RunChecks(screens, screens.field(), check);
+    } else if (screens.field() == kLeading) {
+      if (k == key::kEsc) return "";
+      continue;
+    } else if (screens.field() == kPauseField && k != key::kEnter) {
+      screens.beep();
+      screens.select(kPauseField);
+      continue;
+    } else {
+      result = check(screens.field());
+      if (result == Check::kFail) screens.select(screens.field());
+    }
+    if (result == Check::kFail) screens.beep();
+    if (result == Check::kDone) return name.str();
+  }
+}
+
+bool PrinterReady(RveldContext& ctx) {
+  auto ready = [&] {
+    return DeviceReady(DeviceOfPort(ctx.port_settings, ctx.dir.path(), ctx.port.text()));
+  };
+  if (ready()) return true;
+  ScopedScreen window(ctx.screens, kReadyWindow);
+  std::string port = "(" + ctx.port.str() + ")";
+  for (char& c : port) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  port.resize(6, ' ');
+  ctx.screens.text(2, 16, port);
+  int choice = 1;
+  for (;;) {
+    int chosen = WorkDescribedMenu(ctx.screens, kReadyMenu, choice);
+    if (chosen != 1) return false;
+    if (ready()) return true;
+    ctx.screens.beep();
+  }
+}
+
+std::string ControlString(RveldContext& ctx, int code) {
+  if (code < 1 || code > 35) return "";
+  ReadCurrentPrinter(ctx);
+  return FeatureBytes(ctx.PRN.rec(), code);
+}
+
+void RouteFile(RveldContext& ctx, std::string_view file_name) {
+  std::string name(file_name);
+  if (!name.empty() && name.front() == '+') name.erase(0, 1);
+  const std::string path = ctx.path(name);
+  ScopedScreen window(ctx.screens, kRouteWindow);
+  int choice = 1;
+  for (;;) {
+    int chosen = WorkDescribedMenu(ctx.screens, kRouteMenu, choice);
+    switch (chosen) {
+      case 0:
+        std::remove(path.c_str());
+        return;
+      case 1:
+        ShowFile(ctx.screens, path);
+        break;
+      case 2:
+        if (PrintReport(ctx, path)) return;
+        break;
+      case 3:
+        if (CopyToDisk(ctx, path)) return;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace dk::rveld

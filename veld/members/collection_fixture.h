@@ -1,0 +1,96 @@
+// A small collection for key-script tests of the value, sale and
+// collectible forms: a player with cards, the cards' items, conditions and
+// market values, added straight to the files.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "veld/families/form_run.h"
+#include "veld/families/lists_forms_fixture.h"
+#include "veld/members/forms.h"
+
+namespace dk::veld {
+
+class CollectionTest : public ListsFormsTest {
+ protected:
+  void AddCondition(std::string_view code, int64_t percent) {
+    auto& con = ctx().CON;
+    con.clear(0);
+    con->CODE = code;
+    ASSERT_TRUE(con->PERCENT.set_scaled(percent));
+    ASSERT_TRUE(con.add().ok());
+  }
+  void AddCard(int32_t player, int32_t number, int16_t year, std::string_view company = "T",
+               int32_t printed = 5) {
+    auto& car = ctx().CAR;
+    car.clear(0);
+    car->UNIQUENUM = number;
+    car->NAMENUM = player;
+    car->YEAR = year;
+    car->MANUFACTURER = company;
+    car->CARDNUMB = printed;
+    car->TEAM = "YANKEES";
+    ASSERT_TRUE(car.add().ok());
+  }
+  void AddItem(int32_t player, int32_t card, int32_t number, std::string_view label,
+               std::string_view cond, int32_t quantity) {
+    auto& inv = ctx().INV;
+    inv.clear(0);
+    inv->NAMENUM = player;
+    inv->UNIQUENUM = card;
+    inv->INVUNIQUE = number;
+    inv->LABEL = label;
+    inv->COND = cond;
+    inv->STORED = "BOX1";
+    inv->QUANTITY = quantity;
+    ASSERT_TRUE(inv.add().ok());
+  }
+  // A market value of item `item` of card `card`, amounts in hundredths.
+  void AddMarketValue(int32_t player, int32_t card, int32_t item, int64_t price, int64_t orgval,
+                      int64_t curval) {
+    auto& mva = ctx().MVA;
+    mva.clear(0);
+    mva->NAMENUM = player;
+    mva->UNIQUENUM = card;
+    mva->INVUNIQUE = item;
+    ASSERT_TRUE(mva->PURPRICE.set_scaled(price));
+    ASSERT_TRUE(mva->ORGVAL.set_scaled(orgval));
+    ASSERT_TRUE(mva->CURVAL.set_scaled(curval));
+    ASSERT_TRUE(mva.add().ok());
+  }
+
+  // Runs a form directly with an action code and the keys typed so far.
+  void Form(std::string_view name, int action) {
+    ctx().action = action;
+    const FormMember* f = FindForm(name);
+    ASSERT_NE(f, nullptr) << name;
+    term.last_screen.clear();
+    RunForm(ctx(), *f);
+    term.clear_keys();
+  }
+  // The message field of a form as the script left it, without its blanks.
+  std::string Message(std::string_view form) {
+    const FormMember* f = FindForm(form);
+    return Trim(term.rows[f->msg_row].substr(f->msg_col - 1, 30));
+  }
+  // `width` characters of the screen as the script left it, trimmed.
+  std::string Screen(int row, int col, int width) {
+    return Trim(term.rows[row].substr(static_cast<size_t>(col - 1), static_cast<size_t>(width)));
+  }
+  // The quantity of item `number`; -1 when the item is gone.
+  int32_t Quantity(int32_t number) {
+    auto& inv = ctx().INV;
+    inv.clear(0);
+    inv->INVUNIQUE = number;
+    return inv.get(INV::INV_KEY2).ok() ? inv->QUANTITY.get() : -1;
+  }
+
+  static std::string Trim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+    return s;
+  }
+};
+
+}  // namespace dk::veld
