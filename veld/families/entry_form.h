@@ -83,8 +83,8 @@ struct FormLookup {
 // its field before each data field is edited, after the form's
 // `before_field` hook has filled it.
 struct FormDisplay {
-  uint8_t row, col;            // first character
-  std::string_view field;      // "PLA:FIRST"
+  uint8_t row, col;        // first character
+  std::string_view field;  // "PLA:FIRST"
   FieldKind kind = FieldKind::kText;
   uint8_t width = 0;           // kText: characters (0: the field's size)
   std::string_view mask = "";  // kNumber

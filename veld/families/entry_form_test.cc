@@ -337,5 +337,52 @@ TEST_F(EntryForm, AnUnknownCodeCanBeAddedInTheLookupListAndPicked) {
   EXPECT_EQ(ctx().PLA->PITCHYN.str(), "Y");
 }
 
+// A form's displays show what its display step put there; a completion pass
+// skips the step, and the rules keep their counts in the run's locals.
+constexpr FormText kStepTexts[] = {{11, 36, "STEPS"}};
+// clang-format off
+constexpr FormField kStepFields[] = {
+    {.row = 14, .col = 35, .prompt = "Team", .field = "TEA:LOCATION", .kind = FieldKind::kText, .width = 15},
+    {.row = 15, .col = 35, .prompt = "Nickname", .field = "TEA:NICKNAME", .kind = FieldKind::kText, .width = 25},
+};
+// clang-format on
+constexpr FormDisplay kStepDisplays[] = {{.row = 20, .col = 10, .field = "CON:DESCRIP"}};
+void CountStep(VeldContext& ctx, FormRun& run) {
+  if (run.passing()) return;
+  int64_t steps = ++run.locals()[0];
+  ctx.CON->DESCRIP = "STEP " + std::to_string(steps);
+  ctx.choice = static_cast<int>(steps);
+}
+constexpr FormHooks kStepHooks{.before_field = &CountStep};
+constexpr FormMember kStepForm{.name = "ENT_STEPS",
+                               .title = "STEPS",
+                               .msg_row = 12,
+                               .msg_col = 26,
+                               .file = "TEAMS.DAT",
+                               .texts = kStepTexts,
+                               .fields = kStepFields,
+                               .hooks = &kStepHooks,
+                               .displays = kStepDisplays};
+
+TEST_F(EntryForm, DisplaysShowTheDisplayStepAndAPassSkipsIt) {
+  ctx().action = 1;
+  term.type_text("METS");
+  term.type(key::kEnter);  // the keys run out on Nickname
+  RunForm(ctx(), kStepForm);
+  // Before the opening field, the team and the nickname.
+  EXPECT_EQ(term.rows[20].substr(9, 20), "STEP 3              ");
+  term.clear_keys();
+  term.last_screen.clear();
+  ctx().action = 1;
+  ctx().TEA.clear(0);
+  term.type_text("METS");
+  term.type({key::kEnter, key::kAccept});
+  RunForm(ctx(), kStepForm);
+  EXPECT_EQ(ctx().action, 0);
+  EXPECT_EQ(ctx().TEA.records(), 1);
+  // The three steps before, one more after the accept key; none in the pass.
+  EXPECT_EQ(ctx().choice, 4);
+}
+
 }  // namespace
 }  // namespace dk::veld

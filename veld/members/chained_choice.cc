@@ -46,11 +46,11 @@ void ChainOnEntry(VeldContext& ctx, const ChainedChoice& chain) {
   }
 }
 
-bool ChainAfterLookup(VeldContext& ctx, const ChainedChoice& chain, const FormLookup& lookup) {
+void ChainAfterLookup(VeldContext& ctx, const ChainedChoice& chain, const FormLookup& lookup) {
   if (lookup.field == chain.last_name) {
     ctx.CAR->NAMENUM = ctx.PLA->NAMENUM;
     SetListHeading(ctx, chain.headings[1]);
-    return true;
+    return;
   }
   if (lookup.field == chain.card_year) {
     // An item of another card is no item of this one: its label read must
@@ -62,9 +62,7 @@ bool ChainAfterLookup(VeldContext& ctx, const ChainedChoice& chain, const FormLo
       ctx.INV->UNIQUENUM = ctx.CAR->UNIQUENUM;
     }
     SetListHeading(ctx, chain.headings[2]);
-    return true;
   }
-  return lookup.field == chain.label;
 }
 
 void ChainCopyNumbers(VeldContext& ctx, const ChainedChoice& chain) {

@@ -36,8 +36,8 @@ void ChainOnEntry(VeldContext& ctx, const ChainedChoice& chain);
 // After a lookup of the chain was read or chosen: the player's number goes
 // to the card buffer (the card list shows the player's cards), the card's
 // numbers to the item buffer (the item read and list keep to the card), and
-// the next heading is set. Returns true when `lookup` was one of the chain.
-bool ChainAfterLookup(VeldContext& ctx, const ChainedChoice& chain, const FormLookup& lookup);
+// the next heading is set. Other lookups are left alone.
+void ChainAfterLookup(VeldContext& ctx, const ChainedChoice& chain, const FormLookup& lookup);
 
 // The display step: the numbers of the chosen player, card and item into
 // the record, so that the record written belongs to the last choice.

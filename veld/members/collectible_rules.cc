@@ -50,8 +50,7 @@ constexpr FieldSkip kAutographSkips[] = {
 
 void AutographOnEntry(VeldContext& ctx, FormRun&) { ChainOnEntry(ctx, kAutographChain); }
 
-void AutographAfterLookup(VeldContext& ctx, FormRun&, const FormLookup& l, bool read,
-                          bool chosen) {
+void AutographAfterLookup(VeldContext& ctx, FormRun&, const FormLookup& l, bool read, bool chosen) {
   if (!(read || chosen)) return;
   if (l.field == kAutographChain.last_name) ctx.AUT->NAMENUM = ctx.PLA->NAMENUM;
   ChainAfterLookup(ctx, kAutographChain, l);
@@ -73,14 +72,14 @@ void AutographBeforeWrite(VeldContext& ctx, FormRun&) { ChainCopyNumbers(ctx, kA
 // The autograph group stands in two columns: Autographed, Guarantee, Date
 // and Place on the left, Purchased, Price and Value on the right.
 constexpr FieldSkip kMemorabiliaSkips[] = {
-    {7, "N", 10},   // not purchased: on to Autographed
-    {17, "N", 7},   // not autographed: on to My Story
-    {18, "Y", 2},   // autograph purchased: on to its Price
-    {20, "", 2},    // Price: on to Value
-    {22, "", -3},   // Value: back to Guarantee
-    {19, "Y", 2},   // guaranteed: on to the certificate's Date
-    {19, "N", 5},   // not guaranteed: on to My Story
-    {21, "", 2},    // Date: on to Place
+    {7, "N", 10},  // not purchased: on to Autographed
+    {17, "N", 7},  // not autographed: on to My Story
+    {18, "Y", 2},  // autograph purchased: on to its Price
+    {20, "", 2},   // Price: on to Value
+    {22, "", -3},  // Value: back to Guarantee
+    {19, "Y", 2},  // guaranteed: on to the certificate's Date
+    {19, "N", 5},  // not guaranteed: on to My Story
+    {21, "", 2},   // Date: on to Place
 };
 
 void MemorabiliaAfterField(VeldContext& ctx, FormRun& run, int n) {

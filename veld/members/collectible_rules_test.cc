@@ -20,26 +20,23 @@ TEST_F(CollectibleRules, MemorabiliaFieldsAreSkippedByTheAnswers) {
   const int32_t day = *DayNumber(1992, 6, 15);
   struct Case {
     const char* name;
-    std::vector<int> keys;  // after Purchased "N": from Autographed on
+    const char* keys;  // after Purchased "N", from Autographed on; '\n' Enter, '^' Up
     const char* autographed;
     const char* bought;  // the autograph purchased
     int64_t price, value;
     const char* guaranteed;
     int32_t date;
     const char* place;
-  } cases[] = {
-      {"not autographed: on to the story", {'N', key::kEnter}, "N", "", 0, 0, "", 0, ""},
-      {"bought and guaranteed: the group column by column",
-       {'Y', key::kEnter, 'Y', key::kEnter, '1', '0', key::kEnter, '2', '0', key::kEnter, 'Y',
-        key::kEnter, '0', '6', '1', '5', '1', '9', '9', '2', key::kEnter, 'S', 'H', 'O', 'W',
-        key::kEnter},
-       "Y", "Y", 1000, 2000, "Y", day, "SHOW"},
-      {"not bought, not guaranteed",
-       {'Y', key::kEnter, 'N', key::kEnter, 'N', key::kEnter}, "Y", "N", 0, 0, "N", 0, ""},
-      {"back from Price takes no skip",
-       {'Y', key::kEnter, 'Y', key::kEnter, key::kUp, 'N', key::kEnter}, "Y", "Y", 0, 0, "N", 0,
-       ""},
   };
+  // clang-format off
+  const Case cases[] = {
+      {"not autographed: on to the story", "N\n", "N", "", 0, 0, "", 0, ""},
+      {"bought and guaranteed: the group column by column",
+       "Y\nY\n10\n20\nY\n06151992\nSHOW\n", "Y", "Y", 1000, 2000, "Y", day, "SHOW"},
+      {"not bought, not guaranteed", "Y\nN\nN\n", "Y", "N", 0, 0, "N", 0, ""},
+      {"back from Price takes no skip", "Y\nY\n^N\n", "Y", "Y", 0, 0, "N", 0, ""},
+  };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ctx().MRB.clear(0);
@@ -48,7 +45,8 @@ TEST_F(CollectibleRules, MemorabiliaFieldsAreSkippedByTheAnswers) {
     term.type_text("06151992");
     term.type({key::kEnter, key::kEnter, key::kEnter, key::kEnter});  // place, who, stored
     term.type({'N', key::kEnter});  // not purchased: on to Autographed
-    for (int k : c.keys) term.type(k);
+    for (const char* k = c.keys; *k != '\0'; ++k)
+      term.type(*k == '\n' ? key::kEnter : *k == '^' ? key::kUp : *k);
     term.type_text("story");  // My Story
     term.type(key::kAccept);
     int beeps = term.beeps();

@@ -60,9 +60,9 @@ TEST(Gains, AGainBeyondTheFieldIsMarkedAndHeldAtTheLimit) {
   auto too_small = SaleGains({.purprice = 10010}, 0, 1000);
   EXPECT_EQ(too_small[3], (Gain{-kMaxScaledGain, false}));
   // The largest amounts the value fields hold do not overflow the sums.
-  auto huge = SaleGains({.percent = 99999, .orgval = 999'999'999, .curval = -999'999'999,
-                         .purprice = 999'999'999},
-                        999'999'999, 2'147'483'647);
+  auto huge = SaleGains(
+      {.percent = 99999, .orgval = 999'999'999, .curval = -999'999'999, .purprice = 999'999'999},
+      999'999'999, 2'147'483'647);
   EXPECT_FALSE(AllFit(huge));
   EXPECT_EQ(huge[0].hundredths, kMaxScaledGain);
   EXPECT_EQ(huge[1].hundredths, -kMaxScaledGain);

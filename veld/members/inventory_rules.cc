@@ -155,6 +155,13 @@ void DownOne(VeldContext& ctx) {
     return;
   }
   CarryQuantityToSale(ctx, inv->QUANTITY);
+  // The last copy is gone with its item: so are the item's autographs and
+  // values, as when the item is deleted through its form (they would
+  // otherwise count in the reports for a copy no longer held).
+  if (was == 1) {
+    ctx.delete_scope = kScopeItem;
+    CallByName(ctx, "DEL_PROC");
+  }
 }
 
 const ListHooks kInventoryListRules{

@@ -123,12 +123,31 @@ TEST_F(InventoryRules, TakingTheLastCopyOfAnItemDeletesIt) {
   AddItem(1, "A", 1);
   AddItem(2, "B", 4);
   AddSale(1, 1);
+  // An autograph and a market value on each item: the gone item's go with it.
+  for (int32_t item : {1, 2}) {
+    auto& aut = ctx().AUT;
+    aut.clear(0);
+    aut->INVUNIQUENUM = item;
+    ASSERT_TRUE(aut.add().ok());
+    auto& mva = ctx().MVA;
+    mva.clear(0);
+    mva->INVUNIQUE = item;
+    ASSERT_TRUE(mva.add().ok());
+  }
   term.type(key::F(5));
   RunItems();
   EXPECT_EQ(Quantity(1), -99);
-  EXPECT_EQ(SaleQuantity(1), 0);
+  EXPECT_EQ(SaleQuantity(1), 0) << "the sale itself is kept";
   EXPECT_EQ(Total(), "4");
   EXPECT_EQ(Shown("DIS_QUANT"), (std::vector<std::string>{"B"}));
+  for (auto [item, left] : {std::pair{1, false}, std::pair{2, true}}) {
+    ctx().AUT.clear(0);
+    ctx().AUT->INVUNIQUENUM = item;
+    EXPECT_EQ(ctx().AUT.get(AUT::AUTO_KEY5).ok(), left) << item;
+    ctx().MVA.clear(0);
+    ctx().MVA->INVUNIQUE = item;
+    EXPECT_EQ(ctx().MVA.get(MVA::INV_KEY).ok(), left) << item;
+  }
 }
 
 TEST_F(InventoryRules, TakingTheCardsLastCopyLeavesTheList) {

@@ -1,6 +1,7 @@
 #include "veld/members/sale_rules.h"
 
 #include <string>
+#include <vector>
 
 #include "veld/members/collection_fixture.h"
 #include "veld/members/gains.h"
@@ -71,9 +72,9 @@ TEST_F(CardSale, ASaleCopiesTheItemAndStoresSixGainsForTheQuantitySold) {
   EXPECT_EQ(s->CURQTY, 4);
   EXPECT_EQ(s->ORGQTY, 6);
   const std::array<int64_t, 6> want = {240, 1200, 960, 1000, 760, -200};
-  const Decimal<5, 2>* gains[] = {&s->GAIN1, &s->GAIN2, &s->GAIN3,
-                                  &s->GAIN4, &s->GAIN5, &s->GAIN6};
-  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(gains[i]->scaled(), want[i]) << "gain " << i + 1;
+  const Decimal<5, 2>* gains[] = {&s->GAIN1, &s->GAIN2, &s->GAIN3, &s->GAIN4, &s->GAIN5, &s->GAIN6};
+  for (size_t i = 0; i < want.size(); ++i)
+    EXPECT_EQ(gains[i]->scaled(), want[i]) << "gain " << i + 1;
   EXPECT_EQ(Quantity(kItem), 6);
   EXPECT_EQ(ctx().action, 0);
 }
@@ -162,6 +163,31 @@ TEST_F(CardSale, NoMarketValueChosenLeavesWithoutASale) {
   EXPECT_EQ(ctx().CDS.records(), 0);
   EXPECT_EQ(ctx().action, 1);
   EXPECT_EQ(Quantity(kItem), 10);
+}
+
+TEST_F(CardSale, WithoutAnyMarketValueNothingIsSold) {
+  ASSERT_TRUE(ctx().MVA.erase().ok());
+  ASSERT_EQ(ctx().MVA.records(), 0);
+  term.type({key::kEsc, key::kEsc, key::kEsc});
+  Form("ENT_CARDSOLD", 1);
+  EXPECT_EQ(ctx().CDS.records(), 0);
+  EXPECT_EQ(ctx().action, 1);
+  EXPECT_EQ(Quantity(kItem), 10);
+}
+
+TEST_F(CardSale, TheMarketValueListShowsBlankForACardOrItemThatIsGone) {
+  AddMarketValue(player_, 99, 999, 200, 200, 500);  // neither card 99 nor item 999 exists
+  ctx().MVA->LASTNAME = "GONE";
+  ASSERT_TRUE(ctx().MVA.put().ok());
+  Run("VAL_MAR");
+  std::vector<std::string> rows = ListRows("VAL_MAR");
+  ASSERT_GE(rows.size(), 2u);
+  // By purchase date, then price: the value of item 100 first.
+  EXPECT_NE(rows[0].find("1989"), std::string::npos) << rows[0];
+  EXPECT_NE(rows[0].find("A1"), std::string::npos) << rows[0];
+  EXPECT_NE(rows[1].find("GONE"), std::string::npos) << rows[1];
+  EXPECT_EQ(rows[1].find("1989"), std::string::npos) << rows[1];
+  EXPECT_EQ(rows[1].find("A1"), std::string::npos) << rows[1];
 }
 
 TEST_F(CardSale, ASaleWhoseGainsDoNotFitTakesNothing) {

@@ -97,7 +97,6 @@ void SumSeasons(VeldContext& ctx, ListRun& run) {
   t = SeasonTotals{};
   int32_t player = ctx.PLA->NAMENUM;
   auto& sta = ctx.STA;
-  sta.cache(25);
   sta.clear(-1);
   sta->NAMENUM = player;
   if (!sta.set_from_buffer(STA::STA_UNIQUE).ok()) return;

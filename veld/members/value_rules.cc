@@ -38,8 +38,8 @@ constexpr int kPriceField = 6;
 // Brings the market value up to date with the chosen item: its numbers,
 // its condition, the purchase year and the gains. A gain that does not fit
 // is held at the limit (the display shows it out of range) and the write is
-// refused at the last field (see MarketAfterField). Returns
-// whether every gain fits.
+// refused at the last field (see MarketAfterField). Returns whether every
+// gain fits.
 bool UpdateMarketValue(VeldContext& ctx) {
   ChainCopyNumbers(ctx, kMarketChain);
   auto& v = ctx.MVA;
@@ -76,8 +76,7 @@ void MarketBeforeWrite(VeldContext& ctx, FormRun&) { (void)UpdateMarketValue(ctx
 
 void PersonalOnEntry(VeldContext& ctx, FormRun&) { ChainOnEntry(ctx, kPersonalChain); }
 
-void PersonalAfterLookup(VeldContext& ctx, FormRun&, const FormLookup& l, bool read,
-                         bool chosen) {
+void PersonalAfterLookup(VeldContext& ctx, FormRun&, const FormLookup& l, bool read, bool chosen) {
   if (read || chosen) ChainAfterLookup(ctx, kPersonalChain, l);
 }
 

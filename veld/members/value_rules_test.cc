@@ -1,9 +1,13 @@
 #include "veld/members/value_rules.h"
 
+#include <cstdlib>
 #include <string>
 
+#include "runtime/screen/help_file.h"
+#include "runtime/screen/virtual_terminal.h"
 #include "veld/members/collection_fixture.h"
 #include "veld/members/gains.h"
+#include "veld/members/lists.h"
 
 namespace dk::veld {
 namespace {
@@ -40,7 +44,7 @@ class ValueRules : public CollectionTest {
 
 TEST_F(ValueRules, MarketValueAddedThroughTheChainKeepsTheItemAndItsGains) {
   ChooseSmithsItem(/*card_list=*/true);  // the company and number are blank
-  term.type(key::kEnter);  // purchase date left blank
+  term.type(key::kEnter);                // purchase date left blank
   term.type_text("1.00");
   term.type({key::kEnter, key::kEnter, key::kEnter});  // price; place and how blank
   term.type_text("2.00");
@@ -122,9 +126,9 @@ TEST_F(ValueRules, AnotherCardOfThePlayerTakesAnItemOfThatCard) {
   ctx().MVA->CARDYR = 1989;
   ctx().MVA->INVLABEL = "A1";
   ASSERT_TRUE(ctx().MVA.put().ok());
-  term.type(key::kEnter);  // the name stands
-  term.type_text("1990");  // the first digit replaces the year
-  term.type(key::kEnter);  // read: card 11
+  term.type(key::kEnter);                 // the name stands
+  term.type_text("1990");                 // the first digit replaces the year
+  term.type(key::kEnter);                 // read: card 11
   term.type({key::kEnter, key::kEnter});  // label A1 is no item of card 11 yet: the list
   term.type(key::kAccept);
   Form("ENT_MARVAL", 2);
@@ -172,6 +176,47 @@ TEST_F(ValueRules, PersonalValueAddedThroughTheChainKeepsTheItem) {
   EXPECT_EQ(p->LASTNAME.str(), "SMITH");
   EXPECT_EQ(p->VALUE.str(), "rookie year");
   EXPECT_EQ(Trim(ctx().heading.str()), "PERSONAL VALUE CARD INVENTORY DISPLAY");
+}
+
+// The screens of the value, sale and collectible forms and of their lists.
+constexpr std::string_view kForms[] = {"ENT_MARVAL", "ENT_PERVAL", "ENT_CARDSOLD", "ENT_AUTOCARD",
+                                       "ENT_MEMBIL", "ENT_PRG",    "ENT_COMPSET",  "ENT_CSSOLD",
+                                       "ENT_PRSOLD", "ENT_MEMSOLD"};
+constexpr std::string_view kLists[] = {
+    "VAL_MAR",    "VAL_PER",     "SEL_CARDSOLD", "SEL_CSSOLD",  "SEL_PGSOLD", "SEL_MEMSOLD",
+    "SEL_CSNSLD", "SEL_PRGNSLD", "SEL_MEMNSLD",  "SEL_PERCARD", "SEL_INDP",   "SEL_AUTCARD",
+    "SEL_INDA",   "AUTOGR",      "MEMBIL",       "PR_GUIDE",    "COMP_SET"};
+
+TEST(ValueSaleScreens, EveryDisplayShowsAFieldOfTheFiles) {
+  VirtualTerminal term;
+  VeldContext ctx("/nonexistent-dir", term);
+  int displays = 0;
+  for (std::string_view name : kForms) {
+    const FormMember* f = FindForm(name);
+    ASSERT_NE(f, nullptr) << name;
+    for (const FormDisplay& d : f->displays) {
+      FieldRef ref = ResolveField(ctx, d.field);
+      ASSERT_TRUE(ref) << name << " " << d.field;
+      EXPECT_TRUE(ref.var().bound()) << name << " " << d.field;
+      EXPECT_LE(d.col + std::max<int>(d.width, static_cast<int>(d.mask.size())), 81) << d.field;
+      ++displays;
+    }
+  }
+  EXPECT_GT(displays, 0);
+}
+
+TEST(ValueSaleScreens, HaveTheirHelpWindows) {
+  const char* source = std::getenv("DK_SOURCE");
+  if (source == nullptr) GTEST_SKIP() << "DK_SOURCE is not set: the help file is not found";
+  auto help = HelpFile::Load(std::string(source) + "/veld/VELD.HLP");
+  ASSERT_TRUE(help.has_value()) << "veld/VELD.HLP cannot be read";
+  for (std::string_view name : kForms)
+    EXPECT_NE(help->section(FindForm(name)->help_id), nullptr) << name;
+  for (std::string_view name : kLists) {
+    const ListMember* l = FindList(name);
+    ASSERT_NE(l, nullptr) << name;
+    EXPECT_NE(help->section(l->help_id), nullptr) << name << " " << l->help_id;
+  }
 }
 
 }  // namespace
