@@ -104,26 +104,26 @@ class RveldContext {
   // once the printer setup ran. A report puts "+" before it while it
   // appends and removes it again.
   String<30> report_file;
-  Decimal<5, 0> year;            // selected year; 0 every year
-  Decimal<3, 0> top;             // lines of a ranked report; 0 no limit
-  String<15> name;               // price-guide company or player position
-  String<15> team;               // a TEA:LOCATION value
-  String<6> code;                // STI:CODE, DEF:CODE, SUB:CODE or ABR:CODE
-  String<4> short_code;          // CON:CODE or ROO:CODE
-  String<10> location;           // STR:CODE
-  String<30> dealer;             // an MVA:PLACE value
-  String<1> bats_throws;         // "R", "L", "S" or "A"
-  String<1> company;             // "B", "D", "F", "S", "T", "U" or "O"
-  String<1> order;               // "H" highest first, "L" lowest first
-  String<1> guarantee;           // "Y" all, "N" not guaranteed, "O" guaranteed only
-  String<1> include_missing;     // "Y" or "N"
-  String<45> title;              // the report's title line
-  int line_counter = 0;          // line variable of the report layouts
-  int page_counter = 0;          // page variable of the report layouts
-  String<4> port;                // port of the printer in use
-  String<20> printer;            // name of the printer in use
-  String<20> printer_to_test;    // asked by the printer test, kept for the run
-  String<30> disk_file;          // the disk file name typed last, kept for the run
+  Decimal<5, 0> year;          // selected year; 0 every year
+  Decimal<3, 0> top;           // lines of a ranked report; 0 no limit
+  String<15> name;             // price-guide company or player position
+  String<15> team;             // a TEA:LOCATION value
+  String<6> code;              // STI:CODE, DEF:CODE, SUB:CODE or ABR:CODE
+  String<4> short_code;        // CON:CODE or ROO:CODE
+  String<10> location;         // STR:CODE
+  String<30> dealer;           // an MVA:PLACE value
+  String<1> bats_throws;       // "R", "L", "S" or "A"
+  String<1> company;           // "B", "D", "F", "S", "T", "U" or "O"
+  String<1> order;             // "H" highest first, "L" lowest first
+  String<1> guarantee;         // "Y" all, "N" not guaranteed, "O" guaranteed only
+  String<1> include_missing;   // "Y" or "N"
+  String<45> title;            // the report's title line
+  int line_counter = 0;        // line variable of the report layouts
+  int page_counter = 0;        // page variable of the report layouts
+  String<4> port;              // port of the printer in use
+  String<20> printer;          // name of the printer in use
+  String<20> printer_to_test;  // asked by the printer test, kept for the run
+  String<30> disk_file;        // the disk file name typed last, kept for the run
 
   Terminal& terminal;
   Screens screens;

@@ -17,8 +17,8 @@ bool IsDeviceName(std::string_view base) {
   constexpr std::array<std::string_view, 5> kDevices = {"CON", "PRN", "AUX", "NUL", "CLOCK$"};
   for (std::string_view d : kDevices)
     if (SameFileName(base, d)) return true;
-  if (base.size() == 4 && (SameFileName(base.substr(0, 3), "COM") ||
-                           SameFileName(base.substr(0, 3), "LPT")))
+  if (base.size() == 4 &&
+      (SameFileName(base.substr(0, 3), "COM") || SameFileName(base.substr(0, 3), "LPT")))
     return base[3] >= '1' && base[3] <= '9';
   return false;
 }

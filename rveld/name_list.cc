@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "runtime/screen/keys.h"
@@ -24,8 +27,10 @@ struct ListShape {
   int box_col;   // bar column
   int bar_width;
   int name_col;
-  bool printers;   // VU3PNTR.DAT (else VU3PORT.DAT)
-  bool with_form;  // Ins, Enter and Del call the form
+  bool printers;         // VU3PNTR.DAT (else VU3PORT.DAT)
+  bool with_form;        // Ins, Enter and Del call the form
+  int legend_row = 0;    // lookups: the row of "F1 Help ESC Quit", "ENTER Select" below
+  bool locator = false;  // typed characters locate a name ("Locate:" on row 3)
 };
 
 constexpr ListShape Shape(NameListKind kind) {
@@ -35,11 +40,11 @@ constexpr ListShape Shape(NameListKind kind) {
     case NameListKind::kPrinterPick:
       return {"SETUP6", 16, 31, 0x3F, "Printers", 2, 12, 10, 4, 5, 22, 6, true, false};
     case NameListKind::kPrinterLookup:
-      return {"", 20, 35, 0x47, "Select a Printer", 1, 10, 11, 5, 7, 22, 8, true, false};
+      return {"", 20, 35, 0x47, "Select a Printer", 1, 10, 11, 5, 7, 22, 8, true, false, 17, true};
     case NameListKind::kPorts:
       return {"SETUP5", 12, 15, 0x3F, "Port", 2, 6, 6, 4, 5, 6, 6, false, true};
     case NameListKind::kPortLookup:
-      return {"", 13, 23, 0x4F, "Select a Port", 1, 5, 5, 4, 9, 6, 10, false, false};
+      return {"", 13, 23, 0x4F, "Select a Port", 1, 5, 5, 4, 9, 6, 10, false, false, 10};
   }
   return {};
 }
@@ -49,8 +54,7 @@ std::vector<std::string> LoadNames(RveldContext& ctx, bool printers) {
   RecordFile& file = printers ? static_cast<RecordFile&>(ctx.PRN) : ctx.POR;
   KeyRef key = printers ? PRN::PNTR_KEY : POR::PORT_KEY;
   if (!file.set(key).ok()) return names;
-  while (file.next().ok())
-    names.emplace_back(printers ? ctx.PRN->ID.text() : ctx.POR->NAME.text());
+  while (file.next().ok()) names.emplace_back(printers ? ctx.PRN->ID.text() : ctx.POR->NAME.text());
   return names;
 }
 
@@ -64,12 +68,34 @@ bool ReadNamed(RveldContext& ctx, bool printers, std::string_view name) {
   return ctx.POR.get(POR::PORT_KEY).ok();
 }
 
+std::vector<TextLayout> Texts(const ListShape& shape) {
+  std::vector<TextLayout> texts = {
+      {.row = shape.title_row, .col = shape.title_col, .text = shape.title}};
+  if (shape.locator) texts.push_back({.row = 3, .col = 4, .text = "Locate:"});
+  if (shape.legend_row != 0) {
+    texts.push_back({.row = shape.legend_row, .text = "F1 Help   ESC Quit", .centered = true});
+    texts.push_back({.row = shape.legend_row + 1, .text = "ENTER Select", .centered = true});
+  }
+  return texts;
+}
+
+bool NotBelow(std::string_view name, std::string_view start) {
+  for (size_t i = 0; i < start.size(); ++i) {
+    if (i == name.size()) return false;
+    int a = std::toupper(static_cast<unsigned char>(name[i]));
+    int b = std::toupper(static_cast<unsigned char>(start[i]));
+    if (a != b) return a > b;
+  }
+  return true;
+}
+
 class NameList {
  public:
   NameList(RveldContext& ctx, NameListKind kind)
-      : ctx_(ctx), shape_(Shape(kind)),
+      : ctx_(ctx),
+        shape_(Shape(kind)),
         boxes_{BoxLayout{.rows = shape_.rows, .cols = shape_.cols}},
-        texts_{TextLayout{.row = shape_.title_row, .col = shape_.title_col, .text = shape_.title}},
+        texts_(Texts(shape_)),
         layout_{.rows = shape_.rows,
                 .cols = shape_.cols,
                 .base = shape_.colour,
@@ -89,16 +115,31 @@ class NameList {
       const int n = static_cast<int>(names_.size());
       switch (k) {
         case key::kEsc:
-        case key::kReject: return std::nullopt;
-        case key::kUp: bar_ = std::max(0, bar_ - 1); break;
-        case key::kDown: bar_ = std::min(n - 1, bar_ + 1); break;
-        case key::kPgUp: bar_ = std::max(0, bar_ - shape_.box_rows); break;
-        case key::kPgDn: bar_ = std::min(n - 1, bar_ + shape_.box_rows); break;
+        case key::kReject:
+          return std::nullopt;
+        case key::kUp:
+          bar_ = std::max(0, bar_ - 1);
+          break;
+        case key::kDown:
+          bar_ = std::min(n - 1, bar_ + 1);
+          break;
+        case key::kPgUp:
+          bar_ = std::max(0, bar_ - shape_.box_rows);
+          break;
+        case key::kPgDn:
+          bar_ = std::min(n - 1, bar_ + shape_.box_rows);
+          break;
         case key::kHome:
-        case key::kCtrlPgUp: bar_ = 0; break;
+        case key::kCtrlPgUp:
+          bar_ = 0;
+          break;
         case key::kEnd:
-        case key::kCtrlPgDn: bar_ = n - 1; break;
-        case key::kF1: ctx_.screens.show_help(shape_.help_id); break;
+        case key::kCtrlPgDn:
+          bar_ = n - 1;
+          break;
+        case key::kF1:
+          ctx_.screens.show_help(shape_.help_id);
+          break;
         case key::kIns:
           if (shape_.with_form) call_form(1);
           break;
@@ -113,17 +154,33 @@ class NameList {
           }
           call_form(2);
           break;
-        default: break;
+        case key::kBackspace:
+          if (shape_.locator && !locate_.empty()) {
+            locate_.pop_back();
+            place_at(locate_);
+          }
+          break;
+        default:
+          if (shape_.locator && key::IsPrintable(k) && locate_.size() < 20) {
+            locate_ += static_cast<char>(k);
+            place_at(locate_);
+          }
+          break;
       }
       bar_ = std::clamp(bar_, 0, std::max(0, static_cast<int>(names_.size()) - 1));
     }
   }
 
  private:
+  // The bar on the first name not below `start` (the last one when all are).
   void place_at(std::string_view start) {
-    bar_ = 0;
-    for (size_t i = 0; i < names_.size(); ++i)
-      if (names_[i] < start) bar_ = static_cast<int>(std::min(i + 1, names_.size() - 1));
+    bar_ = names_.empty() ? 0 : static_cast<int>(names_.size()) - 1;
+    for (size_t i = 0; i < names_.size(); ++i) {
+      if (NotBelow(names_[i], start)) {
+        bar_ = static_cast<int>(i);
+        break;
+      }
+    }
   }
 
   void call_form(int action) {
@@ -145,11 +202,17 @@ class NameList {
     for (int r = 0; r < shape_.box_rows; ++r) {
       size_t i = static_cast<size_t>(top + r);
       std::string row(static_cast<size_t>(shape_.bar_width), ' ');
-      if (i < names_.size()) row.replace(static_cast<size_t>(shape_.name_col - shape_.box_col),
-                                          std::min(names_[i].size(), row.size() - 1),
-                                          names_[i].substr(0, row.size() - 1));
+      if (i < names_.size())
+        row.replace(static_cast<size_t>(shape_.name_col - shape_.box_col),
+                    std::min(names_[i].size(), row.size() - 1),
+                    names_[i].substr(0, row.size() - 1));
       Attr attr = static_cast<int>(i) == bar_ && i < names_.size() ? 0x70 : shape_.colour;
       s.text(shape_.box_row + r, shape_.box_col, row, attr);
+    }
+    if (shape_.locator) {
+      std::string shown = locate_;
+      shown.resize(20, ' ');
+      s.text(3, 12, shown);
     }
     s.hide_cursor();
     s.refresh();
@@ -158,7 +221,8 @@ class NameList {
   RveldContext& ctx_;
   ListShape shape_;
   std::array<BoxLayout, 1> boxes_;
-  std::array<TextLayout, 1> texts_;
+  std::vector<TextLayout> texts_;
+  std::string locate_;  // what the user typed to locate a name
   ScreenLayout layout_;
   std::vector<std::string> names_;
   int bar_ = 0;

@@ -16,6 +16,26 @@ namespace {
 
 enum class Written { kDone, kAgain };
 
+// Holds a file for update for the length of a scope: other stations cannot
+// write it meanwhile. release() ends the hold early and tells whether the
+// writes made under it were kept.
+class Hold {
+ public:
+  explicit Hold(RecordFile& file) : file_(file), held_(file.begin_batch().ok()) {}
+  ~Hold() { (void)release(); }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+  Status release() {
+    if (!held_) return Status::Ok();
+    held_ = false;
+    return file_.end_batch();
+  }
+
+ private:
+  RecordFile& file_;
+  bool held_;
+};
+
 // Works a form whose field 1 is the leading field, `pause` its pause field
 // and pause + 1 its closing field. `check` runs when field n is completed
 // (false: beep and edit it again); `write` runs at the closing field.
@@ -40,6 +60,9 @@ bool WorkForm(RveldContext& ctx, File<Rec>& file, int pause,
       s = file.add();
     } else {
       Rec mine = file.rec();
+      // Held from the second read to the write: no other station writes
+      // the file in between.
+      Hold hold(file);
       Status again = file.get(where);
       if (again.ok() && std::memcmp(&file.rec(), &kept, sizeof kept) != 0) {
         kept = file.rec();
@@ -56,6 +79,7 @@ bool WorkForm(RveldContext& ctx, File<Rec>& file, int pause,
         file.rec() = mine;
         s = again.ok() ? file.put() : file.add();  // gone meanwhile: add it again
       }
+      if (Status done = hold.release(); s.ok()) s = done;
     }
     if (s.code() == ErrorCode::kDuplicateKey) {
       ctx.message = s.text();
@@ -153,7 +177,10 @@ const std::vector<FieldLayout>& Prn1Fields() {
   static const std::vector<FieldLayout> fields = [] {
     std::vector<FieldLayout> f = {
         {.kind = FieldKind::kHidden, .row = 3, .col = 21},
-        {.kind = FieldKind::kText, .row = 3, .col = 21, .width = 20,
+        {.kind = FieldKind::kText,
+         .row = 3,
+         .col = 21,
+         .width = 20,
          .flags = FieldFlag::kRequired | FieldFlag::kLeftJustify},
         {.kind = FieldKind::kText, .row = 4, .col = 21, .width = 40},
         {.kind = FieldKind::kText, .row = 5, .col = 21, .width = 40},
@@ -220,7 +247,10 @@ constexpr std::array kPortTexts = {
 };
 constexpr std::array kPortFields = {
     FieldLayout{.kind = FieldKind::kHidden, .row = 4, .col = 24},
-    FieldLayout{.kind = FieldKind::kText, .row = 4, .col = 24, .width = 4,
+    FieldLayout{.kind = FieldKind::kText,
+                .row = 4,
+                .col = 24,
+                .width = 4,
                 .flags = FieldFlag::kRequired | FieldFlag::kUpper | FieldFlag::kLeftJustify},
     FieldLayout{.kind = FieldKind::kPause, .row = 5, .col = 31},
     FieldLayout{.kind = FieldKind::kHidden, .row = 5, .col = 31},

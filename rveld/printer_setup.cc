@@ -3,15 +3,15 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "runtime/screen/keys.h"
 #include "runtime/screen/stop_message.h"
 #include "rveld/name_list.h"
-#include "rveld/printer_test.h"
 #include "rveld/printer_store.h"
+#include "rveld/printer_test.h"
 #include "rveld/rveld_menus.h"
 
 namespace dk::rveld {
@@ -29,17 +29,29 @@ constexpr std::array kCnfgTexts = {
     TextLayout{.row = 11, .col = 12, .text = "Press ENTER to accept"},
 };
 constexpr FieldLayout SlotPrinterField(int row) {
-  return {.kind = FieldKind::kText, .row = row, .col = 10, .width = 20,
+  return {.kind = FieldKind::kText,
+          .row = row,
+          .col = 10,
+          .width = 20,
           .flags = FieldFlag::kLeftJustify};
 }
 constexpr FieldLayout SlotPortField(int row) {
-  return {.kind = FieldKind::kText, .row = row, .col = 33, .width = 4,
+  return {.kind = FieldKind::kText,
+          .row = row,
+          .col = 33,
+          .width = 4,
           .flags = FieldFlag::kUpper | FieldFlag::kLeftJustify};
 }
 constexpr std::array kCnfgFields = {
     FieldLayout{.kind = FieldKind::kHidden, .row = 6, .col = 10},
-    SlotPrinterField(6), SlotPortField(6), SlotPrinterField(7), SlotPortField(7),
-    SlotPrinterField(8), SlotPortField(8), SlotPrinterField(9), SlotPortField(9),
+    SlotPrinterField(6),
+    SlotPortField(6),
+    SlotPrinterField(7),
+    SlotPortField(7),
+    SlotPrinterField(8),
+    SlotPortField(8),
+    SlotPrinterField(9),
+    SlotPortField(9),
     FieldLayout{.kind = FieldKind::kPause, .row = 11, .col = 33},
     FieldLayout{.kind = FieldKind::kHidden, .row = 11, .col = 33},
 };

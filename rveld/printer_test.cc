@@ -36,12 +36,11 @@ class Line {
 // The token that ends a feature's example on the test page (0: none).
 // Indexed by feature code.
 constexpr std::array<int, 36> kExampleEnd = {
-    0, 0, 0,
-    0,  3,  3,  0,  8,  0, 10, 0, 12, 0, 14, 0, 16, 0, 18, 0,  // 3 to 18
-    2,  2,  2,                                                // 19 to 21
-    23, 0,                                                    // 22, 23
-    2,  2,  2,  2,                                            // 24 to 27
-    29, 0, 31, 0, 33, 0, 35, 0,                               // 28 to 35
+    0,  0, 0,  0, 3,  3, 0,  8, 0, 10, 0, 12, 0, 14, 0, 16, 0, 18, 0,  // 3 to 18
+    2,  2, 2,                                                          // 19 to 21
+    23, 0,                                                             // 22, 23
+    2,  2, 2,  2,                                                      // 24 to 27
+    29, 0, 31, 0, 33, 0, 35, 0,                                        // 28 to 35
 };
 
 const PrinterFeature& Feature(int code) { return kShortFeatures[static_cast<size_t>(code - 3)]; }
@@ -54,8 +53,12 @@ constexpr std::array kSelTexts = {
 };
 constexpr std::array kSelFields = {
     FieldLayout{.kind = FieldKind::kHidden, .row = 3, .col = 21},
-    FieldLayout{.kind = FieldKind::kText, .row = 3, .col = 21, .width = 20,
-                .flags = FieldFlag::kLeftJustify, .attr = 0x1F},
+    FieldLayout{.kind = FieldKind::kText,
+                .row = 3,
+                .col = 21,
+                .width = 20,
+                .flags = FieldFlag::kLeftJustify,
+                .attr = 0x1F},
     FieldLayout{.kind = FieldKind::kPause, .row = 4, .col = 34},
     FieldLayout{.kind = FieldKind::kHidden, .row = 4, .col = 34},
 };
@@ -93,9 +96,16 @@ std::string TestPage(const Vu3pntrRecord& prn, const Vu3toknRecord& tokens,
     example(l, code);
     add(l);
   };
-  // Page header.
-  add(Line().at(1, token(1)).at(3, "Date:").at(9, date).at(30, "PRINTER TEST for:")
-          .at(48, prn.ID.raw()).at(73, "Page:").at(78, "  1"));
+  // Page header. The test page is always one page: 3 header lines and 52
+  // body lines fit the page length of 55.
+  add(Line()
+          .at(1, token(1))
+          .at(3, "Date:")
+          .at(9, date)
+          .at(30, "PRINTER TEST for:")
+          .at(48, prn.ID.raw())
+          .at(73, "Page:")
+          .at(78, "  1"));
   add(Line());
   add(Line().at(3, "Feature              Printer Control String"));
   // Body.
@@ -103,8 +113,17 @@ std::string TestPage(const Vu3pntrRecord& prn, const Vu3toknRecord& tokens,
   add(Line().at(3, "Setup").at(22, prn.SETUP.raw().substr(0, 55)));
   add(Line().at(3, "Finishup").at(22, prn.FINISHUP.raw().substr(0, 55)));
   constexpr std::array<std::array<int, 4>, 11> kGroups = {{
-      {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}, {15, 16}, {17, 18},
-      {19, 20, 21}, {22, 23}, {24, 25, 26, 27},
+      {3, 4},
+      {5, 6},
+      {7, 8},
+      {9, 10},
+      {11, 12},
+      {13, 14},
+      {15, 16},
+      {17, 18},
+      {19, 20, 21},
+      {22, 23},
+      {24, 25, 26, 27},
   }};
   for (const auto& group : kGroups) {
     add(Line());
@@ -119,11 +138,15 @@ std::string TestPage(const Vu3pntrRecord& prn, const Vu3toknRecord& tokens,
     if (pair > 0) add(Line());
     int begin = 28 + 2 * pair;
     Line b;
-    b.at(1, std::string(1, static_cast<char>('1' + pair))).at(3, labels[pair]->raw())
-        .at(14, "begin").at(22, (prn.*(Feature(begin).text)).raw());
+    b.at(1, std::string(1, static_cast<char>('1' + pair)))
+        .at(3, labels[pair]->raw())
+        .at(14, "begin")
+        .at(22, (prn.*(Feature(begin).text)).raw());
     example(b, begin);
     add(b);
-    add(Line().at(3, labels[pair]->raw()).at(14, "end")
+    add(Line()
+            .at(3, labels[pair]->raw())
+            .at(14, "end")
             .at(22, (prn.*(Feature(begin + 1).text)).raw()));
   }
   std::string page;

@@ -33,6 +33,7 @@ CopyEnd CopyReport(std::FILE* report, ByteSink& out,
   bool token_pending = false;
   size_t n = std::fread(block.data(), 1, block.size(), report);
   // An empty report writes nothing, not even a trailer.
+  if (n == 0) return std::ferror(report) != 0 ? CopyEnd::kFailed : CopyEnd::kDone;
   while (n > 0) {
     if (cancelled()) return out.write(CancelTrailer()) ? CopyEnd::kCancelled : CopyEnd::kFailed;
     std::string_view rest(block.data(), n);

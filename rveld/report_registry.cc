@@ -14,8 +14,8 @@ constexpr std::array kPlaceholderTexts = {
     TextLayout{.row = 6, .text = "Press any key to continue...", .centered = true},
 };
 constexpr std::array kPlaceholderBoxes = {BoxLayout{.rows = 7, .cols = 44}};
-constexpr std::array kPlaceholderFields = {FieldLayout{.kind = FieldKind::kPause, .row = 6,
-                                                       .col = 37}};
+constexpr std::array kPlaceholderFields = {
+    FieldLayout{.kind = FieldKind::kPause, .row = 6, .col = 37}};
 constexpr ScreenLayout kPlaceholder{.rows = 7,
                                     .cols = 44,
                                     .base = 0x4F,

@@ -17,9 +17,9 @@ namespace dk::rveld {
 
 // Every report procedure that a menu calls.
 inline constexpr std::array<std::string_view, 20> kReportNames = {
-    "PI_POS",   "PI_ROSTER", "PI_ABBR",   "PRT_STAT",   "PRT_INV1", "PRT_INV2",  "PRT_INV3",
-    "CS_INDSET", "CS_ALLCS", "PRT_PERVAL", "PRT_MV1",   "PRT_MV2",  "AUTO_REP",  "RPT_MEM",
-    "PG_MENU",  "PRT_SLDC",  "PRT_SLDCS", "PRT_SLDM",   "PRT_SLDPG", "PRT_WSL",
+    "PI_POS",    "PI_ROSTER", "PI_ABBR",    "PRT_STAT", "PRT_INV1",  "PRT_INV2", "PRT_INV3",
+    "CS_INDSET", "CS_ALLCS",  "PRT_PERVAL", "PRT_MV1",  "PRT_MV2",   "AUTO_REP", "RPT_MEM",
+    "PG_MENU",   "PRT_SLDC",  "PRT_SLDCS",  "PRT_SLDM", "PRT_SLDPG", "PRT_WSL",
 };
 
 // True if `name` is one of kReportNames.

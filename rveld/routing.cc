@@ -47,12 +47,17 @@ int MovedChoice(const DescribedChoices& menu, int choice, int k) {
   if (choice < 1) choice = 1;
   switch (k) {
     case key::kLeft:
-    case key::kShiftTab: return choice > 1 ? choice - 1 : n;
+    case key::kShiftTab:
+      return choice > 1 ? choice - 1 : n;
     case key::kRight:
-    case key::kTab: return choice < n ? choice + 1 : 1;
-    case key::kHome: return 1;
-    case key::kEnd: return n;
-    default: break;
+    case key::kTab:
+      return choice < n ? choice + 1 : 1;
+    case key::kHome:
+      return 1;
+    case key::kEnd:
+      return n;
+    default:
+      break;
   }
   if (key::IsPrintable(k)) {
     for (int step = 1; step <= n; ++step) {
@@ -122,8 +127,14 @@ constexpr ScreenLayout kDiskWindow{
     .rows = 5, .cols = 38, .base = 0x71, .boxes = kDiskBoxes, .texts = kDiskTexts};
 
 // ---- The copies and file name windows ------------------------------------------------
+// The slot letters are the items of the letter field, standing in the
+// list of slots, so the chosen slot is highlighted there.
 constexpr std::array kSlotLetters = {
-    Choice{.text = "A"}, Choice{.text = "B"}, Choice{.text = "C"}, Choice{.text = "D"}};
+    Choice{.text = "A", .row = 5, .col = 18},
+    Choice{.text = "B", .row = 6, .col = 18},
+    Choice{.text = "C", .row = 7, .col = 18},
+    Choice{.text = "D", .row = 8, .col = 18},
+};
 constexpr std::array kCopiesBoxes = {BoxLayout{.rows = 13, .cols = 51}};
 constexpr std::array kCopiesTexts = {
     TextLayout{.row = 2, .col = 3, .text = "How Many Copies?"},
@@ -145,8 +156,7 @@ constexpr std::array kCopiesFields = {
                 .col = 20,
                 .mask = "9",
                 .flags = FieldFlag::kRequired | FieldFlag::kNumLock},
-    FieldLayout{.kind = FieldKind::kOption, .row = 3, .col = 20, .width = 1,
-                .items = kSlotLetters},
+    FieldLayout{.kind = FieldKind::kOption, .row = 3, .col = 20, .width = 1, .items = kSlotLetters},
     FieldLayout{.kind = FieldKind::kPause, .row = 10, .col = 38},
     FieldLayout{.kind = FieldKind::kHidden, .row = 10, .col = 38},
 };
@@ -172,10 +182,9 @@ constexpr std::array kNameTexts = {
 };
 constexpr std::array kNameFields = {
     FieldLayout{.kind = FieldKind::kHidden, .row = 2, .col = 16},
-    FieldLayout{.kind = FieldKind::kText, .row = 2, .col = 16, .width = 30,
-                .flags = FieldFlag::kRequired},
-    FieldLayout{.kind = FieldKind::kOption, .row = 3, .col = 16, .width = 1,
-                .items = kSlotLetters},
+    FieldLayout{
+        .kind = FieldKind::kText, .row = 2, .col = 16, .width = 30, .flags = FieldFlag::kRequired},
+    FieldLayout{.kind = FieldKind::kOption, .row = 3, .col = 16, .width = 1, .items = kSlotLetters},
     FieldLayout{.kind = FieldKind::kPause, .row = 10, .col = 38},
     FieldLayout{.kind = FieldKind::kHidden, .row = 10, .col = 38},
 };
@@ -191,18 +200,26 @@ enum SlotField { kLeading = 1, kFirstValue = 2, kLetter = 3, kPauseField = 4, kC
 
 String<20>& SlotPrinter(Vu3cnfgRecord& cfg, char letter) {
   switch (letter) {
-    case 'B': return cfg.PNTRB;
-    case 'C': return cfg.PNTRC;
-    case 'D': return cfg.PNTRD;
-    default: return cfg.PNTRA;
+    case 'B':
+      return cfg.PNTRB;
+    case 'C':
+      return cfg.PNTRC;
+    case 'D':
+      return cfg.PNTRD;
+    default:
+      return cfg.PNTRA;
   }
 }
 String<4>& SlotPort(Vu3cnfgRecord& cfg, char letter) {
   switch (letter) {
-    case 'B': return cfg.PORTB;
-    case 'C': return cfg.PORTC;
-    case 'D': return cfg.PORTD;
-    default: return cfg.PORTA;
+    case 'B':
+      return cfg.PORTB;
+    case 'C':
+      return cfg.PORTC;
+    case 'D':
+      return cfg.PORTD;
+    default:
+      return cfg.PORTA;
   }
 }
 
@@ -210,7 +227,8 @@ String<4>& SlotPort(Vu3cnfgRecord& cfg, char letter) {
 // letter and the write back of record 1.
 class SlotWindow {
  public:
-  SlotWindow(RveldContext& ctx, const ScreenLayout& layout) : ctx_(ctx), window_(ctx.screens, layout) {
+  SlotWindow(RveldContext& ctx, const ScreenLayout& layout)
+      : ctx_(ctx), window_(ctx.screens, layout) {
     load();
     ctx_.screens.bind(kLetter, VarRef::Of(letter_));
     ctx_.screens.hide_cursor();
@@ -220,12 +238,11 @@ class SlotWindow {
   void load() {
     have_record_ = ReadRecord1(ctx_.CFG).ok();
     if (!have_record_) ctx_.CFG.clear();
-    if (letter_.blank()) letter_ = have_record_ && !ctx_.CFG->LASTPNTR.blank()
-                                       ? ctx_.CFG->LASTPNTR.text()
-                                       : std::string_view("A");
+    if (letter_.blank())
+      letter_ = have_record_ && !ctx_.CFG->LASTPNTR.blank() ? ctx_.CFG->LASTPNTR.text()
+                                                            : std::string_view("A");
     for (int i = 0; i < 4; ++i) {
       char letter = static_cast<char>('A' + i);
-      ctx_.screens.text(5 + i, 18, std::string(1, letter));
       ctx_.screens.text(5 + i, 21, SlotPrinter(ctx_.CFG.rec(), letter).raw());
       ctx_.screens.text(5 + i, 42, SlotPort(ctx_.CFG.rec(), letter).raw());
     }
@@ -349,7 +366,8 @@ bool PrintReport(RveldContext& ctx, const std::string& report_path) {
     return false;
   }
   CopyToOutput(ctx, report.get(), *out, copies);
-  if (!out->close()) StopMessage(ctx.screens, "PRINTER " + ctx.port.str() + ": OUTPUT FAILED", ctx.quit);
+  if (!out->close())
+    StopMessage(ctx.screens, "PRINTER " + ctx.port.str() + ": OUTPUT FAILED", ctx.quit);
   return true;
 }
 
@@ -379,9 +397,9 @@ bool CopyToDisk(RveldContext& ctx, const std::string& report_path) {
 std::vector<std::string_view> ReservedNames(const RveldContext& ctx) {
   std::vector<std::string_view> names = {"VU3PLUS.HLP", "VELD.HLP", "YEARLOAD.HLP", "RVELD.BAT",
                                          "YEARLOAD.BAT"};
-  for (std::string_view prefix : {"CAR", "STA", "TEA", "CON", "ABR", "ST",  "ROO", "DEF", "COM",
-                                  "POS", "PLA", "PRG", "MRB", "STR", "STI", "INV", "SUB", "MVA",
-                                  "PER", "AUT", "CDS", "CFG", "POR", "PRN", "TOK"})
+  for (std::string_view prefix :
+       {"CAR", "STA", "TEA", "CON", "ABR", "ST",  "ROO", "DEF", "COM", "POS", "PLA", "PRG", "MRB",
+        "STR", "STI", "INV", "SUB", "MVA", "PER", "AUT", "CDS", "CFG", "POR", "PRN", "TOK"})
     if (RecordFile* f = ctx.file(prefix)) names.push_back(f->decl().file_name);
   return names;
 }
@@ -463,10 +481,15 @@ int GetCopies(RveldContext& ctx) {
   screens.show();
   auto check = [&](int n) {
     switch (n) {
-      case kFirstValue: return copies >= 1 && copies <= 9 ? Check::kPass : Check::kFail;
-      case kLetter: return window.take_letter() ? Check::kPass : Check::kFail;
-      case kClosing: window.write_back(); return Check::kDone;
-      default: return Check::kPass;
+      case kFirstValue:
+        return copies >= 1 && copies <= 9 ? Check::kPass : Check::kFail;
+      case kLetter:
+        return window.take_letter() ? Check::kPass : Check::kFail;
+      case kClosing:
+        window.write_back();
+        return Check::kDone;
+      default:
+        return Check::kPass;
     }
   };
   for (;;) {
@@ -520,13 +543,16 @@ std::string GetFileName(RveldContext& ctx) {
   };
   auto check = [&](int n) {
     switch (n) {
-      case kFirstValue: return check_name();
-      case kLetter: return window.take_letter() ? Check::kPass : Check::kFail;
+      case kFirstValue:
+        return check_name();
+      case kLetter:
+        return window.take_letter() ? Check::kPass : Check::kFail;
       case kClosing:
         window.write_back();
         ctx.action = 0;
         return Check::kDone;
-      default: return Check::kPass;
+      default:
+        return Check::kPass;
     }
   };
   for (;;) {

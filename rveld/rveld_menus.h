@@ -25,9 +25,9 @@ const menus::MenuDecl* FindRveldMenu(std::string_view name);
 // The files that every pass of the reports main menu closes; PLAYER.DAT,
 // CARD.DAT and the printer files stay as they are.
 inline constexpr std::string_view kReportMenuCloses[] = {
-    "MEMORBIL.DAT", "STRLOC.DAT", "SUBSET.DAT",   "DEFECTS.DAT",  "STATES.DAT",
-    "ROOKIE.DAT",   "ABREV.DAT",  "COMPSET.DAT",  "POSITION.DAT", "CONDIT.DAT",
-    "STATS.DAT",    "MVALUE.DAT", "PERVAL.DAT",   "TEAMS.DAT",    "AUTOGRPS.DAT",
+    "MEMORBIL.DAT", "STRLOC.DAT",  "SUBSET.DAT",  "DEFECTS.DAT",  "STATES.DAT",
+    "ROOKIE.DAT",   "ABREV.DAT",   "COMPSET.DAT", "POSITION.DAT", "CONDIT.DAT",
+    "STATS.DAT",    "MVALUE.DAT",  "PERVAL.DAT",  "TEAMS.DAT",    "AUTOGRPS.DAT",
     "PRGUIDES.DAT", "INVENTR.DAT", "STINF.DAT",   "CARDSOLD.DAT",
 };
 

@@ -14,8 +14,7 @@ namespace {
 
 constexpr char kFrameChar = '\xCD';  // double horizontal line
 constexpr std::string_view kEndOfFile = " End of File ";
-constexpr std::string_view kPrematureEnd =
-    " PREMATURE END -- File is to large to show on screen ";
+constexpr std::string_view kPrematureEnd = " PREMATURE END -- File is to large to show on screen ";
 
 // ---- SHOW_FILE's screens -------------------------------------------------------------
 constexpr std::array kViewerTexts = {
@@ -93,8 +92,7 @@ std::vector<std::string> ViewerLines(std::string_view bytes, bool* cut) {
 
 std::string ShowText(Screens& screens, const std::string& path, int top, int left, int rows,
                      int cols, int fg, int bg) {
-  if (top < 1 || left < 1 || rows < 3 || cols < 3 || top + rows - 1 > 24 ||
-      left + cols - 1 > 80)
+  if (top < 1 || left < 1 || rows < 3 || cols < 3 || top + rows - 1 > 24 || left + cols - 1 > 80)
     return "INVALID VIEWING AREA";
   std::string bytes;
   if (!ReadWholeFile(path, &bytes)) return "FILE NOT FOUND";
@@ -138,18 +136,37 @@ std::string ShowText(Screens& screens, const std::string& path, int top, int lef
       case key::kEsc:
       case key::kReject:
         return "";
-      case key::kUp: first = std::max(0, first - 1); break;
-      case key::kDown: first = std::min(last_top, first + 1); break;
-      case key::kPgUp: first = std::max(0, first - rows); break;
-      case key::kPgDn: first = std::min(last_top, first + rows); break;
+      case key::kUp:
+        first = std::max(0, first - 1);
+        break;
+      case key::kDown:
+        first = std::min(last_top, first + 1);
+        break;
+      case key::kPgUp:
+        first = std::max(0, first - rows);
+        break;
+      case key::kPgDn:
+        first = std::min(last_top, first + rows);
+        break;
       case key::kHome:
-      case key::kCtrlPgUp: first = 0; break;
+      case key::kCtrlPgUp:
+        first = 0;
+        break;
       case key::kEnd:
-      case key::kCtrlPgDn: first = last_top; break;
-      case key::kLeft: shift = std::max(0, shift - 10); break;
-      case key::kRight: shift = std::min(max_shift, shift + 10); break;
-      case key::kF1: screens.show_help("showfil"); break;
-      default: break;
+      case key::kCtrlPgDn:
+        first = last_top;
+        break;
+      case key::kLeft:
+        shift = std::max(0, shift - 10);
+        break;
+      case key::kRight:
+        shift = std::min(max_shift, shift + 10);
+        break;
+      case key::kF1:
+        screens.show_help("showfil");
+        break;
+      default:
+        break;
     }
   }
 }

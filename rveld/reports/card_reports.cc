@@ -1,5 +1,9 @@
-// Reports read in card order: PRT_WSL, the wish list of cards without a
-// copy in the inventory.
+// PRT_WSL, the wish list of cards without a copy in the inventory, and
+// PRT_PERVAL, the cards that mean something to the collector.
+#include <algorithm>
+#include <span>
+
+#include "data/values.h"
 #include "rveld/reports/report_format.h"
 #include "rveld/reports/reports.h"
 #include "rveld/reports/selection_screens.h"
@@ -19,7 +23,7 @@ std::string NameOfPlayer(const RveldContext& ctx) {
   return PlayerName(ctx.PLA->LAST.text(), ctx.PLA->FIRST.text());
 }
 
-int WslSelect(ReportRun& run) { return SEL_YRNUM(run.ctx); }
+int YearSelect(ReportRun& run) { return SEL_YRNUM(run.ctx); }
 
 ReadPlan WslStart(ReportRun&) { return {.key = CAR::YEAR_KEY}; }
 
@@ -59,13 +63,88 @@ void WslDetail(ReportRun& run, ReportLayout& body) {
                   .str()});
 }
 
+// ---- PRT_PERVAL ------------------------------------------------------------------
+// run.value_text: the player's name as printed.
+
+ReadPlan PerStart(ReportRun&) { return {.key = PER::PER_KEY2}; }
+
+Section PerTitle(ReportRun& run) { return {"", "", TitleLine(run, 31, "PERSONAL VALUE REPORT"), ""}; }
+
+Section PerHeader(ReportRun&) {
+  return {Line().at(8, "PLAYER                          YEAR  COMP  NUMBER  LABEL  COND  DEFECT").str(),
+          Line().at(8, "WHERE RECEIVED                  HOW RECEIVED").str(),
+          Line().at(8, "SENTIMENTAL VALUE               WHY IT MEANS SO MUCH").str(), ""};
+}
+
+Verdict PerQualify(ReportRun& run) {
+  RveldContext& ctx = run.ctx;
+  if (FailsYearRule(run, ctx.PER->CARDYR.get())) return Verdict::kSkip;
+  ctx.PLA->NAMENUM = ctx.PER->NAMENUM.get();
+  if (ctx.PLA.get(PLA::PLA_KEY).ok()) {
+    run.value_text = NameOfPlayer(ctx);
+  } else {
+    ctx.PLA.clear();
+    run.value_text = "PLAYERS NAME NOT FOUND";
+  }
+  ctx.CAR->UNIQUENUM = ctx.PER->UNIQUENUM.get();
+  if (!ctx.CAR.get(CAR::CARD_UNIQUE).ok()) ctx.CAR.clear();
+  ctx.INV->INVUNIQUE = ctx.PER->INVUNIQUE.get();
+  if (!ctx.INV.get(INV::INV_KEY2).ok()) ctx.INV.clear();
+  return Verdict::kKeep;
+}
+
+// The memo holds three lines of 30 characters.
+std::string_view MemoLine(std::span<const char> memo, int n) {
+  size_t from = static_cast<size_t>(n) * 30;
+  if (from >= memo.size()) return {};
+  return std::string_view(memo.data() + from, std::min<size_t>(30, memo.size() - from));
+}
+
+void PerDetail(ReportRun& run, ReportLayout& body) {
+  RveldContext& ctx = run.ctx;
+  const PervalRecord& per = ctx.PER.rec();
+  std::span<const char> memo = ctx.PER.memo();
+  body.print({Line()
+                  .at(1, IntField(run.running, 5))
+                  .at(8, TextField(run.value_text, 30))
+                  .at(40, IntField(per.CARDYR.get(), 4))
+                  .at(47, TextField(ctx.CAR->MANUFACTURER.raw(), 1))
+                  .at(53, IntField(ctx.CAR->CARDNUMB.get(), 4))
+                  .at(60, TextField(per.INVLABEL.raw(), 5))
+                  .at(67, TextField(ctx.INV->COND.raw(), 4))
+                  .at(74, TextField(ctx.INV->DEFECTS.raw(), 6))
+                  .str(),
+              Line().at(8, TextField(per.WHERE.raw(), 30)).at(40, TextField(per.HOW.raw(), 30)).str(),
+              Line()
+                  .at(8, TextField(per.VALUE.raw(), 30))
+                  .at(40, TextField(MemoLine(memo, 0), 30))
+                  .str()});
+  int last = 0;
+  for (int n = 1; n < 3; ++n)
+    if (MemoLine(memo, n).find_first_not_of(' ') != std::string_view::npos) last = n;
+  for (int n = 1; n <= last; ++n) body.print({Line().at(40, TextField(MemoLine(memo, n), 30)).str()});
+  body.print({""});
+}
+
 }  // namespace
+
+const ReportMember kPrtPerval = {
+    .name = "PRT_PERVAL",
+    .main_file = "PER",
+    .page_length = 50,
+    .select = YearSelect,
+    .start = PerStart,
+    .title = PerTitle,
+    .page_header = PerHeader,
+    .qualify = PerQualify,
+    .detail = PerDetail,
+};
 
 const ReportMember kPrtWsl = {
     .name = "PRT_WSL",
     .main_file = "CAR",
     .page_length = 50,
-    .select = WslSelect,
+    .select = YearSelect,
     .start = WslStart,
     .title = WslTitle,
     .page_header = WslHeader,

@@ -77,3 +77,68 @@ TEST_F(CardReportTest, WishListOfOneYear) {
 
 }  // namespace
 }  // namespace dk::rveld
+
+namespace dk::rveld {
+namespace {
+
+class PersonalValueTest : public ReportFixture {
+ protected:
+  void SetUp() override {
+    Create({"PER", "PLA", "CAR", "INV"});
+    Add(ctx.PLA, [&] {
+      ctx.PLA->NAMENUM = 1;
+      ctx.PLA->LAST = "CLEMENTE";
+      ctx.PLA->FIRST = "ROBERTO";
+    });
+    Add(ctx.CAR, [&] {
+      ctx.CAR->UNIQUENUM = 10;
+      ctx.CAR->MANUFACTURER = "T";
+      ctx.CAR->CARDNUMB = 164;
+    });
+    Add(ctx.INV, [&] {
+      ctx.INV->INVUNIQUE = 20;
+      ctx.INV->COND = "EX";
+      ctx.INV->DEFECTS = "CREASE";
+    });
+    ctx.year = {};
+  }
+  void Value(int player, int year, std::string_view value, std::string_view memo) {
+    Add(ctx.PER, [&] {
+      ctx.PER->NAMENUM = player;
+      ctx.PER->UNIQUENUM = 10;
+      ctx.PER->INVUNIQUE = 20;
+      ctx.PER->CARDYR = year;
+      ctx.PER->INVLABEL = "A1";
+      ctx.PER->WHERE = "DAD";
+      ctx.PER->HOW = "GIFT";
+      ctx.PER->VALUE = value;
+      std::span<char> m = ctx.PER.memo();
+      for (size_t k = 0; k < m.size() && k < memo.size(); ++k) m[k] = memo[k];
+    });
+  }
+};
+
+TEST_F(PersonalValueTest, MemoLinesUpToTheLastNonBlankOneFollowTheDetail) {
+  Value(1, 1955, "FIRST CARD", std::string("HIS ROOKIE YEAR") + std::string(15, ' ') +
+                                   std::string(30, ' ') + "MY FAVORITE");
+  Value(2, 1956, "SECOND", "ONE LINE");
+  ASSERT_EQ(Run(kPrtPerval).end, ReportEnd::kRouted);
+  auto first = [](int n, std::string_view name, std::string_view year) {
+    return Columns({{5, std::to_string(n)}, {8, name}, {40, year}, {47, "T"}, {53, " 164"},
+                    {60, "A1"}, {67, "EX"}, {74, "CREASE"}});
+  };
+  EXPECT_EQ(ReportText(),
+            "\n\n" + TitleAt(31, "PERSONAL VALUE REPORT") + "\n\n" +
+                Page({Columns({{8, "PLAYER                          YEAR  COMP  NUMBER  LABEL  COND  DEFECT"}}),
+                      Columns({{8, "WHERE RECEIVED                  HOW RECEIVED"}}),
+                      Columns({{8, "SENTIMENTAL VALUE               WHY IT MEANS SO MUCH"}}), "",
+                      first(1, "CLEMENTE, ROBERTO", "1955"), Columns({{8, "DAD"}, {40, "GIFT"}}),
+                      Columns({{8, "FIRST CARD"}, {40, "HIS ROOKIE YEAR"}}), "",
+                      Columns({{40, "MY FAVORITE"}}), "",
+                      first(2, "PLAYERS NAME NOT FOUND", "1956"), Columns({{8, "DAD"}, {40, "GIFT"}}),
+                      Columns({{8, "SECOND"}, {40, "ONE LINE"}}), ""},
+                     50, 1));
+}
+
+}  // namespace
+}  // namespace dk::rveld

@@ -173,6 +173,10 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
     Status s = file_.build(plan_.key);
     if (!s.ok()) return {ReportEnd::kFailed, s};
   }
+  if (plan_.also_build.file != nullptr) {
+    Status s = ctx_.file(plan_.also_build.file->prefix)->build(plan_.also_build);
+    if (!s.ok()) return {ReportEnd::kFailed, s};
+  }
   Status s = plan_.at_buffer ? file_.set_from_buffer(plan_.key) : file_.set(plan_.key);
   if (!s.ok()) return {ReportEnd::kFailed, s};
   ReadNext();
@@ -190,7 +194,10 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
     body.abandon();
     return {ReportEnd::kCancelled, Status::Ok()};
   }
-  StartGroup(body);
+  // A report without a qualifying record has no group: no group header or
+  // footer is printed for it (only the page and the zero totals).
+  const bool any = !done_;
+  if (any) StartGroup(body);
   run_.running = 1;
   Pointer last_printed = 0;
   // Step 10.
@@ -199,6 +206,7 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
     int64_t top = ctx_.top.scaled();
     if (m().top_count && top != 0 && run_.running >= top) done_ = true;
     m().detail(run_, body);
+    if (run_.stop) done_ = true;
     ++run_.running;
     CheckKeyboard();
     if (cancelled_) break;
@@ -223,7 +231,7 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
   }
   // Step 11.
   if (m().finish) m().finish(run_, body);
-  GroupFooter(body, last_printed);
+  if (any) GroupFooter(body, last_printed);
   if (m().totals) body.print(m().totals(run_));
   CheckKeyboard();
   if (cancelled_) {
@@ -248,15 +256,17 @@ ReportOutcome RunReport(RveldContext& ctx, const ReportMember& member,
                         const ReportServices& services) {
   ReportRun run{.ctx = ctx, .member = member, .choice = ctx.choice};
   if (services.ask_selection && member.select && member.select(run) == key::kEsc) return {};
-  RecordFile* file = ctx.file(member.main_file);
-  if (file == nullptr) return {ReportEnd::kFailed, Status::Error(ErrorCode::kBadRequest)};
+  RecordFile* main = ctx.file(member.main_file);
+  if (main == nullptr) return {ReportEnd::kFailed, Status::Error(ErrorCode::kBadRequest)};
   ReportOutcome outcome;
   {
     BuildingWindow window(ctx.terminal);
-    file->clear(-1);
+    main->clear(-1);
     run.run_date = services.today ? services.today() : 0;
     run.run_time = ctx.terminal.time_of_day();
     ReadPlan plan = member.start(run);
+    // The file read is the one of the key the run reads by.
+    RecordFile* file = ctx.file(plan.key.file->prefix);
     Engine engine(run, *file);
     outcome = engine.Build(plan);
   }

@@ -41,6 +41,7 @@ struct ReadPlan {
   bool build = false;      // an index rebuilt from the data before reading
   bool backward = false;   // highest value first
   bool at_buffer = false;  // start at the key value held in the record buffer
+  KeyRef also_build{};     // another index of the file that the rules read by (file null: none)
 };
 
 struct ReportMember;
@@ -58,13 +59,16 @@ struct ReportRun {
   Amounts values{};         // computed values of the current record (set by qualify)
   std::string saved_text;   // a selection value saved before the title centres it
   std::string value_text;   // a computed text of the current record
+  int64_t mark = 0;         // a number the member carries from record to record
+  bool stop = false;        // set by a member: the report ends after the current detail
 };
 
 // One report. Declared data first, then the hooks that hold its own rules.
 // Hooks marked optional may be null.
 struct ReportMember {
   std::string_view name;       // "PRT_STAT"
-  std::string_view main_file;  // prefix of the file read: "STA"
+  std::string_view main_file;  // prefix of the file read: "STA" (a run may read
+                               // another by its ReadPlan's key)
   int page_length = 52;        // body page length, footer included
   int footer_col = 37;         // column of "PAGE" in the page footer
   bool top_count = false;      // the top count limits the detail lines

@@ -1,9 +1,14 @@
 #include "rveld/reports/selection_screens.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
 #include "runtime/screen/keys.h"
+#include "data/codes.h"
+#include "data/holdings.h"
+#include "data/players.h"
+#include "data/values.h"
 #include "rveld/reports/report_format.h"
 
 namespace dk::rveld {
@@ -11,7 +16,33 @@ namespace dk::rveld {
 namespace {
 
 // The selection value an entry field edits.
-enum class Var : uint8_t { kNone, kYear, kTop, kName, kBatsThrows, kOrder, kCompany };
+enum class Var : uint8_t {
+  kNone, kYear, kTop, kName, kTeam, kCode, kBatsThrows, kOrder, kCompany, kIncludeMissing,
+  kGuarantee, kShortCode, kLocation, kDealer
+};
+
+// A code field's code file: the value must be a record's `field` there
+// (read by `key`); else `list` offers the records to pick from.
+struct CodeLookup {
+  std::string_view file;   // prefix of the code file
+  KeyRef key;
+  std::string_view field;  // the key's field, copied back from a pick
+  void (*list)(RveldContext&);
+  bool required = false;   // a blank code is refused too
+};
+
+constexpr CodeLookup kGuideCompanies{"PRG", PRG::CON_KEY, "CONAME", SEL_PRG};
+constexpr CodeLookup kTeams{"TEA", TEA::TEAM_KEY, "LOCATION", SEL_TEAM};
+constexpr CodeLookup kPositions{"POS", POS::POS_KEY, "POSITION", SEL_POS};
+constexpr CodeLookup kAbbreviations{"ABR", ABR::ABR_KEY, "CODE", SEL_ABR};
+constexpr CodeLookup kCompleteSets{"STI", STI::SET_KEY, "CODE", SEL_CPSET, true};
+constexpr CodeLookup kConditions{"CON", CON::CON_KEY, "CODE", SEL_COND};
+constexpr CodeLookup kDefects{"DEF", DEF::DEF_KEY, "CODE", SEL_DEF};
+constexpr CodeLookup kSubsets{"SUB", SUB::SUB_KEY, "CODE", SEL_SUBSET};
+constexpr CodeLookup kLocations{"STR", STR::STR_KEY, "CODE", SEL_STOLOC};
+constexpr CodeLookup kCompleteSetCodes{"STI", STI::SET_KEY, "CODE", SEL_CPSET};
+constexpr CodeLookup kRookies{"ROO", ROO::RO_KEY, "CODE", SEL_ROOK};
+constexpr CodeLookup kDealers{"MVA", MVA::MVAL_KEY6, "PLACE", SEL_PLACE};
 
 // What a screen checks when a field is left forward.
 enum class Check : uint8_t {
@@ -19,16 +50,19 @@ enum class Check : uint8_t {
   kYear,         // 1 to 3 digits refused with a beep
   kStatsYear,    // the same, with its message shown in the window
   kBatsThrows,   // "S" refused for a pitching statistic
-  kGuideCompany  // looked up in PRGUIDES.DAT by company; SEL_PRG when unknown
+  kLookup,       // a code of the field's code file
 };
 
 struct SelectionField {
   Var var;
   Check check = Check::kNone;
+  const CodeLookup* lookup = nullptr;  // kLookup
 };
 
 // The values a screen clears when it opens.
-enum Reset : uint8_t { kResetYear = 1, kResetTop = 2, kResetName = 4, kResetMessage = 8 };
+enum Reset : uint8_t {
+  kResetYear = 1, kResetTop = 2, kResetName = 4, kResetMessage = 8, kResetCode = 16
+};
 
 struct SelectionScreen {
   std::string_view name;
@@ -92,7 +126,164 @@ constexpr FieldLayout kPgyrnumFields[] = {
     {.kind = FieldKind::kHidden, .row = 5, .col = 12},
 };
 constexpr SelectionField kPgyrnumRoles[] = {
-    {Var::kNone}, {Var::kName, Check::kGuideCompany}, {Var::kYear}, {Var::kNone}};
+    {Var::kNone}, {Var::kName, Check::kLookup, &kGuideCompanies}, {Var::kYear}, {Var::kNone}};
+
+// ---- SEL_TYRNUM --------------------------------------------------------------------
+constexpr BoxLayout kTyrnumBox[] = {{.rows = 6, .cols = 29, .style = BoxStyle::kDouble}};
+constexpr TextLayout kTyrnumTexts[] = {
+    {.row = 3, .col = 5, .text = "Team:"},
+    {.row = 4, .col = 5, .text = "Year:"},
+};
+constexpr FieldLayout kTyrnumFields[] = {
+    {.kind = FieldKind::kHidden, .row = 3, .col = 12},
+    {.kind = FieldKind::kText, .row = 3, .col = 12, .width = 15, .flags = kEntry | FieldFlag::kUpper},
+    {.kind = FieldKind::kNumber, .row = 4, .col = 12, .mask = kYearMask, .flags = kEntry},
+    {.kind = FieldKind::kHidden, .row = 4, .col = 12},
+};
+constexpr SelectionField kTyrnumRoles[] = {
+    {Var::kNone}, {Var::kTeam, Check::kLookup, &kTeams}, {Var::kYear}, {Var::kNone}};
+
+// ---- SEL_PYRNUM --------------------------------------------------------------------
+constexpr BoxLayout kPyrnumBox[] = {{.rows = 4, .cols = 32, .style = BoxStyle::kDouble}};
+constexpr TextLayout kPyrnumTexts[] = {
+    {.row = 2, .col = 4, .text = "Position:"},
+    {.row = 3, .col = 4, .text = "Year    :"},
+};
+constexpr FieldLayout kPyrnumFields[] = {
+    {.kind = FieldKind::kHidden, .row = 2, .col = 15},
+    {.kind = FieldKind::kText, .row = 2, .col = 15, .width = 15, .flags = kEntry | FieldFlag::kUpper},
+    {.kind = FieldKind::kNumber, .row = 3, .col = 15, .mask = kYearMask, .flags = kEntry},
+    {.kind = FieldKind::kHidden, .row = 3, .col = 15},
+};
+constexpr SelectionField kPyrnumRoles[] = {
+    {Var::kNone}, {Var::kName, Check::kLookup, &kPositions}, {Var::kYear}, {Var::kNone}};
+
+// ---- SEL_INV9 ------------------------------------------------------------------------
+constexpr BoxLayout kInv9Box[] = {{.rows = 4, .cols = 24, .style = BoxStyle::kDouble}};
+constexpr TextLayout kInv9Texts[] = {
+    {.row = 2, .col = 3, .text = "Abbreviation:"},
+    {.row = 3, .col = 3, .text = "Year        :"},
+};
+constexpr FieldLayout kInv9Fields[] = {
+    {.kind = FieldKind::kHidden, .row = 2, .col = 17},
+    {.kind = FieldKind::kText, .row = 2, .col = 17, .width = 6, .flags = kEntry | FieldFlag::kUpper},
+    {.kind = FieldKind::kNumber, .row = 3, .col = 17, .mask = kYearMask, .flags = kEntry},
+    {.kind = FieldKind::kHidden, .row = 3, .col = 17},
+};
+constexpr SelectionField kInv9Roles[] = {{Var::kNone},
+                                         {Var::kCode, Check::kLookup, &kAbbreviations},
+                                         {Var::kYear, Check::kYear},
+                                         {Var::kNone}};
+
+// ---- Code and year: SEL_INV3, SEL_INV6, SEL_INV7, SEL_INV8, SEL_INV10 -------------
+// Label column 3 (5 for the team), the code at `col` of width `width`, the
+// year below it.
+#define DK_CODE_YEAR_SCREEN(NAME, ROWS, COLS, CODE_ROW, LABEL_COL, CODE_LABEL, YEAR_LABEL, COL, \
+                            WIDTH, VAR, LOOKUP, YEAR_CHECK)                                  \
+  constexpr BoxLayout NAME##Box[] = {{.rows = ROWS, .cols = COLS, .style = BoxStyle::kDouble}}; \
+  constexpr TextLayout NAME##Texts[] = {                                                      \
+      {.row = CODE_ROW, .col = LABEL_COL, .text = CODE_LABEL},                                \
+      {.row = CODE_ROW + 1, .col = LABEL_COL, .text = YEAR_LABEL}};                           \
+  constexpr FieldLayout NAME##Fields[] = {                                                    \
+      {.kind = FieldKind::kHidden, .row = CODE_ROW, .col = COL},                              \
+      {.kind = FieldKind::kText, .row = CODE_ROW, .col = COL, .width = WIDTH,                 \
+       .flags = kEntry | FieldFlag::kUpper},                                                  \
+      {.kind = FieldKind::kNumber, .row = CODE_ROW + 1, .col = COL, .mask = kYearMask,        \
+       .flags = kEntry},                                                                      \
+      {.kind = FieldKind::kHidden, .row = CODE_ROW + 1, .col = COL}};                         \
+  constexpr SelectionField NAME##Roles[] = {                                                  \
+      {Var::kNone}, {VAR, Check::kLookup, &LOOKUP}, {Var::kYear, YEAR_CHECK}, {Var::kNone}};
+
+DK_CODE_YEAR_SCREEN(kInv3, 6, 29, 3, 5, "Team:", "Year:", 12, 15, Var::kTeam, kTeams, Check::kYear)
+DK_CODE_YEAR_SCREEN(kInv6, 4, 20, 2, 3, "Condition:", "Year     :", 15, 4, Var::kShortCode,
+                    kConditions, Check::kYear)
+DK_CODE_YEAR_SCREEN(kInv7, 4, 19, 2, 3, "Defect:", "Year  :", 11, 6, Var::kCode, kDefects,
+                    Check::kYear)
+DK_CODE_YEAR_SCREEN(kInv8, 4, 19, 2, 3, "Sub-Set:", "Year   :", 12, 6, Var::kCode, kSubsets,
+                    Check::kYear)
+DK_CODE_YEAR_SCREEN(kInv10, 4, 23, 2, 3, "Stored:", "Year  :", 12, 10, Var::kLocation, kLocations,
+                    Check::kYear)
+DK_CODE_YEAR_SCREEN(kMv4, 4, 43, 2, 3, "Dealer:", "Year  :", 12, 30, Var::kDealer, kDealers,
+                    Check::kNone)
+DK_CODE_YEAR_SCREEN(kMv5, 4, 16, 2, 3, "Set :", "Year:", 9, 6, Var::kCode, kCompleteSetCodes,
+                    Check::kNone)
+DK_CODE_YEAR_SCREEN(kMv6, 4, 17, 2, 3, "Rookie:", "Year  :", 12, 4, Var::kShortCode, kRookies,
+                    Check::kNone)
+#undef DK_CODE_YEAR_SCREEN
+
+// ---- SEL_INV11 -----------------------------------------------------------------------
+constexpr BoxLayout kInv11Box[] = {{.rows = 4, .cols = 29, .style = BoxStyle::kDouble}};
+constexpr TextLayout kInv11Texts[] = {
+    {.row = 2, .col = 3, .text = "Company:"},
+    {.row = 3, .col = 3, .text = "Team   :"},
+};
+constexpr Choice kInv11Companies[] = {
+    {.text = "B", .row = 2, .col = 15}, {.text = "D", .row = 2, .col = 17},
+    {.text = "F", .row = 2, .col = 19}, {.text = "S", .row = 2, .col = 21},
+    {.text = "T", .row = 2, .col = 23}, {.text = "U", .row = 2, .col = 25},
+    {.text = "O", .row = 2, .col = 27},
+};
+constexpr FieldLayout kInv11Fields[] = {
+    {.kind = FieldKind::kHidden, .row = 2, .col = 12},
+    {.kind = FieldKind::kOption, .row = 2, .col = 12, .items = kInv11Companies},
+    {.kind = FieldKind::kText, .row = 3, .col = 12, .width = 15, .flags = kEntry | FieldFlag::kUpper},
+    {.kind = FieldKind::kHidden, .row = 3, .col = 12},
+};
+constexpr SelectionField kInv11Roles[] = {
+    {Var::kNone}, {Var::kCompany}, {Var::kTeam, Check::kLookup, &kTeams}, {Var::kNone}};
+
+// ---- SEL_AUTOHL ---------------------------------------------------------------------
+constexpr BoxLayout kAutohlBox[] = {{.rows = 6, .cols = 37, .style = BoxStyle::kDouble}};
+constexpr TextLayout kAutohlTexts[] = {
+    {.row = 2, .col = 3, .text = "Order    :"},
+    {.row = 3, .col = 3, .text = "Team     :"},
+    {.row = 4, .col = 3, .text = "Guarantee:"},
+    {.row = 5, .col = 3, .text = "Top      :"},
+};
+constexpr Choice kAutoOrderItems[] = {
+    {.text = "HIGH LOW", .row = 2, .col = 18},
+    {.text = "LOW HIGH", .row = 2, .col = 28},
+};
+constexpr Choice kGuaranteeItems[] = {
+    {.text = "YES", .row = 4, .col = 18},
+    {.text = "NO", .row = 4, .col = 23},
+    {.text = "ONLY", .row = 4, .col = 27},
+};
+constexpr FieldLayout kAutohlFields[] = {
+    {.kind = FieldKind::kHidden, .row = 2, .col = 15},
+    {.kind = FieldKind::kOption, .row = 2, .col = 15, .items = kAutoOrderItems},
+    {.kind = FieldKind::kText, .row = 3, .col = 15, .width = 15, .flags = kEntry | FieldFlag::kUpper},
+    {.kind = FieldKind::kOption, .row = 4, .col = 15, .items = kGuaranteeItems},
+    {.kind = FieldKind::kNumber, .row = 5, .col = 15, .mask = kTopMask, .flags = kEntry},
+    {.kind = FieldKind::kHidden, .row = 5, .col = 15},
+};
+constexpr SelectionField kAutohlRoles[] = {{Var::kNone},
+                                           {Var::kOrder},
+                                           {Var::kTeam, Check::kLookup, &kTeams},
+                                           {Var::kGuarantee},
+                                           {Var::kTop},
+                                           {Var::kNone}};
+
+// ---- SEL_CSET --------------------------------------------------------------------------
+constexpr BoxLayout kCsetBox[] = {{.rows = 4, .cols = 33, .style = BoxStyle::kDouble}};
+constexpr TextLayout kCsetTexts[] = {
+    {.row = 2, .col = 4, .text = "Set            :"},
+    {.row = 3, .col = 4, .text = "Include Missing:"},
+};
+constexpr Choice kMissingItems[] = {
+    {.text = "NO", .row = 3, .col = 25},
+    {.text = "YES", .row = 3, .col = 28},
+};
+constexpr FieldLayout kCsetFields[] = {
+    {.kind = FieldKind::kHidden, .row = 2, .col = 22},
+    {.kind = FieldKind::kText, .row = 2, .col = 22, .width = 6, .flags = kEntry | FieldFlag::kUpper},
+    {.kind = FieldKind::kOption, .row = 3, .col = 22, .items = kMissingItems},
+    {.kind = FieldKind::kHidden, .row = 3, .col = 22},
+};
+constexpr SelectionField kCsetRoles[] = {{Var::kNone},
+                                         {Var::kCode, Check::kLookup, &kCompleteSets},
+                                         {Var::kIncludeMissing},
+                                         {Var::kNone}};
 
 // ---- SEL_INV4 ------------------------------------------------------------------------
 constexpr BoxLayout kInv4Box[] = {{.rows = 5, .cols = 33, .style = BoxStyle::kDouble}};
@@ -157,6 +348,68 @@ const SelectionScreen kPgyrnum{
                .texts = kPgyrnumTexts, .fields = kPgyrnumFields},
     .roles = kPgyrnumRoles,
     .resets = kResetName | kResetYear | kResetTop};
+const SelectionScreen kTyrnum{
+    .name = "SEL_TYRNUM",
+    .layout = {.rows = 6, .cols = 29, .base = kGreen, .help_id = "VELD80", .boxes = kTyrnumBox,
+               .texts = kTyrnumTexts, .fields = kTyrnumFields},
+    .roles = kTyrnumRoles};
+const SelectionScreen kPyrnum{
+    .name = "SEL_PYRNUM",
+    .layout = {.rows = 4, .cols = 32, .base = kGreen, .help_id = "VELD78", .boxes = kPyrnumBox,
+               .texts = kPyrnumTexts, .fields = kPyrnumFields},
+    .roles = kPyrnumRoles};
+const SelectionScreen kInv9{
+    .name = "SEL_INV9",
+    .layout = {.rows = 4, .cols = 24, .base = kGreen, .help_id = "VELD90", .boxes = kInv9Box,
+               .texts = kInv9Texts, .fields = kInv9Fields},
+    .roles = kInv9Roles};
+const SelectionScreen kCset{
+    .name = "SEL_CSET",
+    .layout = {.rows = 4, .cols = 33, .base = kGreen, .help_id = "VELD97", .boxes = kCsetBox,
+               .texts = kCsetTexts, .fields = kCsetFields},
+    .roles = kCsetRoles,
+    .resets = kResetCode};
+constexpr ScreenLayout CodeYearLayout(int rows, int cols, std::string_view help,
+                                      std::span<const BoxLayout> box,
+                                      std::span<const TextLayout> texts,
+                                      std::span<const FieldLayout> fields) {
+  return {.rows = rows, .cols = cols, .base = kGreen, .help_id = help, .boxes = box,
+          .texts = texts, .fields = fields};
+}
+const SelectionScreen kInv3Screen{
+    .name = "SEL_INV3", .layout = CodeYearLayout(6, 29, "VELD91", kInv3Box, kInv3Texts, kInv3Fields),
+    .roles = kInv3Roles};
+const SelectionScreen kInv6Screen{
+    .name = "SEL_INV6", .layout = CodeYearLayout(4, 20, "VELD94", kInv6Box, kInv6Texts, kInv6Fields),
+    .roles = kInv6Roles};
+const SelectionScreen kInv7Screen{
+    .name = "SEL_INV7", .layout = CodeYearLayout(4, 19, "VELD95", kInv7Box, kInv7Texts, kInv7Fields),
+    .roles = kInv7Roles};
+const SelectionScreen kInv8Screen{
+    .name = "SEL_INV8", .layout = CodeYearLayout(4, 19, "VELD88", kInv8Box, kInv8Texts, kInv8Fields),
+    .roles = kInv8Roles};
+const SelectionScreen kInv10Screen{
+    .name = "SEL_INV10",
+    .layout = CodeYearLayout(4, 23, "VELD92", kInv10Box, kInv10Texts, kInv10Fields),
+    .roles = kInv10Roles};
+const SelectionScreen kInv11Screen{
+    .name = "SEL_INV11",
+    .layout = CodeYearLayout(4, 29, "VELD92", kInv11Box, kInv11Texts, kInv11Fields),
+    .roles = kInv11Roles};
+const SelectionScreen kMv4Screen{
+    .name = "SEL_MV4", .layout = CodeYearLayout(4, 43, "VELD112", kMv4Box, kMv4Texts, kMv4Fields),
+    .roles = kMv4Roles};
+const SelectionScreen kMv5Screen{
+    .name = "SEL_MV5", .layout = CodeYearLayout(4, 16, "VELD106", kMv5Box, kMv5Texts, kMv5Fields),
+    .roles = kMv5Roles};
+const SelectionScreen kMv6Screen{
+    .name = "SEL_MV6", .layout = CodeYearLayout(4, 17, "VELD102", kMv6Box, kMv6Texts, kMv6Fields),
+    .roles = kMv6Roles};
+const SelectionScreen kAutohl{
+    .name = "SEL_AUTOHL",
+    .layout = {.rows = 6, .cols = 37, .base = kGreen, .help_id = "VELD108", .boxes = kAutohlBox,
+               .texts = kAutohlTexts, .fields = kAutohlFields},
+    .roles = kAutohlRoles};
 const SelectionScreen kInv4{
     .name = "SEL_INV4",
     .layout = {.rows = 5, .cols = 33, .base = kGreen, .help_id = "VELD92", .boxes = kInv4Box,
@@ -176,6 +429,20 @@ VarRef VarOf(RveldContext& ctx, Var var) {
       return VarRef::Of(ctx.top);
     case Var::kName:
       return VarRef::Of(ctx.name);
+    case Var::kTeam:
+      return VarRef::Of(ctx.team);
+    case Var::kCode:
+      return VarRef::Of(ctx.code);
+    case Var::kIncludeMissing:
+      return VarRef::Of(ctx.include_missing);
+    case Var::kGuarantee:
+      return VarRef::Of(ctx.guarantee);
+    case Var::kShortCode:
+      return VarRef::Of(ctx.short_code);
+    case Var::kLocation:
+      return VarRef::Of(ctx.location);
+    case Var::kDealer:
+      return VarRef::Of(ctx.dealer);
     case Var::kBatsThrows:
       return VarRef::Of(ctx.bats_throws);
     case Var::kOrder:
@@ -194,26 +461,68 @@ bool YearAccepted(const RveldContext& ctx) {
   return year == 0 || year >= 1000;
 }
 
-// The company typed is kept when PRGUIDES.DAT has it (or it is blank);
-// else the company list offers one. False: the cursor goes back to it.
-bool GuideCompanyKept(RveldContext& ctx) {
-  if (ctx.name.blank()) return true;
-  ctx.PRG->CONAME = ctx.name.raw();
-  if (ctx.PRG.get(PRG::CON_KEY).ok()) return true;
+// The text of a code variable, blank padded.
+std::span<char> CodeText(RveldContext& ctx, Var var) {
+  switch (var) {
+    case Var::kName:
+      return ctx.name.bytes;
+    case Var::kTeam:
+      return ctx.team.bytes;
+    case Var::kCode:
+      return ctx.code.bytes;
+    case Var::kShortCode:
+      return ctx.short_code.bytes;
+    case Var::kLocation:
+      return ctx.location.bytes;
+    case Var::kDealer:
+      return ctx.dealer.bytes;
+    default:
+      return {};
+  }
+}
+
+// The record field `lookup.field` of the code file's buffer.
+std::span<std::byte> CodeField(RecordFile& file, const CodeLookup& lookup) {
+  const FieldDecl* f = file.decl().field(lookup.field);
+  return file.record().subspan(f->offset, f->size);
+}
+
+void CopyText(std::span<const std::byte> from, std::span<char> to) {
+  for (size_t k = 0; k < to.size(); ++k)
+    to[k] = k < from.size() ? static_cast<char>(from[k]) : ' ';
+}
+
+// The code typed is kept when its code file has it (or it is blank and not
+// required); else the code's list offers one, and a pick replaces the
+// typed code. The record found or picked stays in the code file's buffer.
+// False: the cursor goes back to the code.
+bool CodeKept(RveldContext& ctx, Var var, const CodeLookup& lookup) {
+  std::span<char> text = CodeText(ctx, var);
+  bool blank = std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+  if (blank) {
+    if (lookup.required) ctx.screens.beep();
+    return !lookup.required;
+  }
+  RecordFile& file = *ctx.file(lookup.file);
+  file.clear();
+  std::span<std::byte> field = CodeField(file, lookup);
+  for (size_t k = 0; k < field.size(); ++k)
+    field[k] = static_cast<std::byte>(k < text.size() ? text[k] : ' ');
+  if (file.get(lookup.key).ok()) return true;
   int saved = ctx.action;
   ctx.action = 4;
-  SEL_PRG(ctx);
+  lookup.list(ctx);
   bool picked = ctx.action == 0;
-  if (picked) ctx.name = ctx.PRG->CONAME.raw();
+  if (picked) CopyText(CodeField(file, lookup), text);
   ctx.action = saved;
   return picked;
 }
 
 // False when the field's value cannot be kept; the screen then selects the
 // field again.
-bool CheckField(RveldContext& ctx, Check check) {
+bool CheckField(RveldContext& ctx, const SelectionField& field) {
   Screens& s = ctx.screens;
-  switch (check) {
+  switch (field.check) {
     case Check::kNone:
       return true;
     case Check::kYear:
@@ -237,8 +546,8 @@ bool CheckField(RveldContext& ctx, Check check) {
       ctx.message = CentredField("SWITCH IS INVALID FOR PITCHERS", 30);
       s.show_display(1);
       return false;
-    case Check::kGuideCompany: {
-      bool kept = GuideCompanyKept(ctx);
+    case Check::kLookup: {
+      bool kept = CodeKept(ctx, field.var, *field.lookup);
       s.show();
       return kept;
     }
@@ -252,6 +561,7 @@ int RunScreen(RveldContext& ctx, const SelectionScreen& screen) {
   if (screen.resets & kResetTop) ctx.top = {};
   if (screen.resets & kResetName) ctx.name = "";
   if (screen.resets & kResetMessage) ctx.message = "";
+  if (screen.resets & kResetCode) ctx.code = "";
   s.open(screen.layout);
   s.hide_cursor();
   const int fields = static_cast<int>(screen.roles.size());
@@ -280,7 +590,7 @@ int RunScreen(RveldContext& ctx, const SelectionScreen& screen) {
       ctx.action = 0;
       break;
     }
-    if (!CheckField(ctx, screen.roles[field - 1].check)) s.select(field);
+    if (!CheckField(ctx, screen.roles[field - 1])) s.select(field);
   }
   const int key = s.key();
   s.close();
@@ -294,7 +604,32 @@ int SEL_YRNUM(RveldContext& ctx) { return RunScreen(ctx, kYrnum); }
 int SEL_PGYRNUM(RveldContext& ctx) { return RunScreen(ctx, kPgyrnum); }
 int SEL_INV4(RveldContext& ctx) { return RunScreen(ctx, kInv4); }
 int SEL_INV1(RveldContext& ctx) { return RunScreen(ctx, kInv1); }
+int SEL_TYRNUM(RveldContext& ctx) { return RunScreen(ctx, kTyrnum); }
+int SEL_PYRNUM(RveldContext& ctx) { return RunScreen(ctx, kPyrnum); }
+int SEL_INV9(RveldContext& ctx) { return RunScreen(ctx, kInv9); }
+int SEL_CSET(RveldContext& ctx) { return RunScreen(ctx, kCset); }
+int SEL_AUTOHL(RveldContext& ctx) { return RunScreen(ctx, kAutohl); }
+int SEL_INV3(RveldContext& ctx) { return RunScreen(ctx, kInv3Screen); }
+int SEL_INV6(RveldContext& ctx) { return RunScreen(ctx, kInv6Screen); }
+int SEL_INV7(RveldContext& ctx) { return RunScreen(ctx, kInv7Screen); }
+int SEL_INV8(RveldContext& ctx) { return RunScreen(ctx, kInv8Screen); }
+int SEL_INV10(RveldContext& ctx) { return RunScreen(ctx, kInv10Screen); }
+int SEL_INV11(RveldContext& ctx) { return RunScreen(ctx, kInv11Screen); }
+int SEL_MV4(RveldContext& ctx) { return RunScreen(ctx, kMv4Screen); }
+int SEL_MV5(RveldContext& ctx) { return RunScreen(ctx, kMv5Screen); }
+int SEL_MV6(RveldContext& ctx) { return RunScreen(ctx, kMv6Screen); }
 
 void SEL_PRG(RveldContext&) {}
+void SEL_TEAM(RveldContext&) {}
+void SEL_POS(RveldContext&) {}
+void SEL_ABR(RveldContext&) {}
+void SEL_CPSET(RveldContext&) {}
+void SEL_MV1(RveldContext&) {}
+void SEL_COND(RveldContext&) {}
+void SEL_DEF(RveldContext&) {}
+void SEL_SUBSET(RveldContext&) {}
+void SEL_STOLOC(RveldContext&) {}
+void SEL_ROOK(RveldContext&) {}
+void SEL_PLACE(RveldContext&) {}
 
 }  // namespace dk::rveld

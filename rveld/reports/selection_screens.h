@@ -29,9 +29,57 @@ int SEL_INV4(RveldContext& ctx);
 // Company letter and year.
 int SEL_INV1(RveldContext& ctx);
 
-// PLACEHOLDER for the price-guide company list of the reports program: it
-// is not written yet and returns at once without a pick (action code
-// unchanged), so an unknown company stays on its field.
+// Team (looked up in TEAMS.DAT) and year; any year is taken.
+int SEL_TYRNUM(RveldContext& ctx);
+// Position (looked up in POSITION.DAT, into ctx.name) and year; any year.
+int SEL_PYRNUM(RveldContext& ctx);
+// Abbreviation (looked up in ABREV.DAT, into ctx.code) and year.
+int SEL_INV9(RveldContext& ctx);
+// Complete set (looked up in STINF.DAT, into ctx.code; never blank) and
+// the include-missing option; clears the code on opening. The set's
+// record stays in the STINF.DAT buffer.
+int SEL_CSET(RveldContext& ctx);
+
+// Order, team (looked up in TEAMS.DAT), guarantee and top count.
+int SEL_AUTOHL(RveldContext& ctx);
+
+// A code and the year, the code looked up in its code file: team (SEL_INV3,
+// TEAMS.DAT, into ctx.team), condition (SEL_INV6, CONDIT.DAT, ctx.short_code),
+// defect (SEL_INV7, DEFECTS.DAT, ctx.code), sub-set (SEL_INV8, SUBSET.DAT,
+// ctx.code) and stored location (SEL_INV10, STRLOC.DAT, ctx.location).
+int SEL_INV3(RveldContext& ctx);
+int SEL_INV6(RveldContext& ctx);
+int SEL_INV7(RveldContext& ctx);
+int SEL_INV8(RveldContext& ctx);
+int SEL_INV10(RveldContext& ctx);
+// Company letter and team (looked up in TEAMS.DAT).
+int SEL_INV11(RveldContext& ctx);
+// A code and any year: dealer (SEL_MV4, MVALUE.DAT by place, ctx.dealer),
+// complete set (SEL_MV5, STINF.DAT, ctx.code), rookie code (SEL_MV6,
+// ROOKIE.DAT, ctx.short_code).
+int SEL_MV4(RveldContext& ctx);
+int SEL_MV5(RveldContext& ctx);
+int SEL_MV6(RveldContext& ctx);
+
+// PLACEHOLDERS for the code lists of the reports program (price-guide
+// companies, teams, positions, abbreviations, complete sets, conditions,
+// defects, sub-sets, stored locations, rookie codes, dealers): not written
+// yet. Each returns at once without a pick (action code unchanged), so an
+// unknown code stays on its field.
 void SEL_PRG(RveldContext& ctx);
+void SEL_TEAM(RveldContext& ctx);
+void SEL_POS(RveldContext& ctx);
+void SEL_ABR(RveldContext& ctx);
+void SEL_CPSET(RveldContext& ctx);
+void SEL_COND(RveldContext& ctx);
+void SEL_DEF(RveldContext& ctx);
+void SEL_SUBSET(RveldContext& ctx);
+void SEL_STOLOC(RveldContext& ctx);
+void SEL_ROOK(RveldContext& ctx);
+void SEL_PLACE(RveldContext& ctx);
+// PLACEHOLDER for the player list of the reports program (a pick leaves
+// the player in the PLAYER.DAT buffer and the action code 0): not written
+// yet; returns at once without a pick.
+void SEL_MV1(RveldContext& ctx);
 
 }  // namespace dk::rveld

@@ -220,6 +220,24 @@ TEST_F(StatReportTest, EscWhileBuildingKeepsWhatWasWrittenAndRoutesNothing) {
   EXPECT_EQ(text.find("RUTH"), std::string::npos);
 }
 
+TEST_F(StatReportTest, OtherKeysAreDroppedAndTheRejectKeyCancelsAtTheNextCheck) {
+  ctx.choice = kHomeRunChoice;
+  // Each read takes one waiting key and drops it unless it is Esc: the
+  // three skipped seasons ranked above RUTH's and RUTH's own read take the
+  // four 'x'; the keyboard check that opens the first group meets the
+  // reject key.
+  term.type({'x', 'x', 'x', 'x', key::kReject});
+  EXPECT_EQ(Run(kPrtStat).end, ReportEnd::kCancelled);
+  EXPECT_TRUE(routed.empty());
+  EXPECT_EQ(ctx.report_file.str(), "device.prn");
+  EXPECT_TRUE(Details().empty());
+  EXPECT_EQ(ReportText().find("PAGE"), std::string::npos);
+  // Without the reject key the same dropped keys change nothing.
+  term.type({'x', 'x', 'x', 'x', 'x'});
+  EXPECT_EQ(Run(kPrtStat).end, ReportEnd::kRouted);
+  EXPECT_EQ(Details().size(), 3u);
+}
+
 TEST_F(StatReportTest, AFullLengthReportFileNameSurvivesThePlusPrefix) {
   const std::string name(30, 'r');
   ctx.report_file = name;

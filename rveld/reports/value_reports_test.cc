@@ -80,6 +80,19 @@ TEST_F(ValueReportTest, PriceGuidesGroupByCompanyWithFootersAndTotals) {
   EXPECT_EQ(ReportText(), expected);
 }
 
+TEST_F(ValueReportTest, AYearWithoutGuidesPrintsZeroTotalsAndNoGroup) {
+  PriceGuides();
+  ASSERT_TRUE(ctx.year.set_scaled(1980));
+  ASSERT_EQ(Run(kPgMenu).end, ReportEnd::kRouted);
+  EXPECT_EQ(ReportText(),
+            "\n" + TitleAt(32, "PRICE GUIDE REPORT") + "\n\n  FOR YEAR: 1980\n\n" +
+                Page({kGuideHeader, "", "",
+                      Columns({{23, "Total Gain/Loss By Report"}, {50, "     0.00"}, {59, "     0.00"},
+                               {68, "      0.00"}})},
+                     51, 1));
+  EXPECT_EQ(routed.size(), 1u);
+}
+
 TEST_F(ValueReportTest, ASelectedCompanyStartsThereAndEndsAtTheNext) {
   PriceGuides();
   Guide("ALLEN", 1, Day(1992, 1, 1), "EX", 100, 100);

@@ -86,6 +86,14 @@ void MemorabiliaAfterField(VeldContext& ctx, FormRun& run, int n) {
   ApplySkips(ctx, run, kMemorabiliaSkips, n);
 }
 
+// ---- ENT_PRG ------------------------------------------------------------------------------
+
+// The copies held and sold are not on the form: a guide is entered as its
+// one copy, and its sale (ENT_PRSOLD) sets them again.
+void PriceGuideBeforeWrite(VeldContext& ctx, FormRun&) {
+  if (ctx.action == 1) ctx.PRG->QUANTITY = 1;
+}
+
 // ---- ENT_COMPSET ----------------------------------------------------------------------------
 
 constexpr FieldSkip kCompleteSetSkips[] = {
@@ -107,6 +115,7 @@ const FormHooks kAutographRules{
 };
 
 const FormHooks kMemorabiliaRules{.after_field = &MemorabiliaAfterField};
+const FormHooks kPriceGuideRules{.before_write = &PriceGuideBeforeWrite};
 const FormHooks kCompleteSetRules{.after_field = &CompleteSetAfterField};
 
 }  // namespace dk::veld

@@ -1,6 +1,6 @@
 // The rules that the collectible forms add to the entry form family: the
-// autographed card ENT_AUTOCARD, memorabilia ENT_MEMBIL and complete sets
-// ENT_COMPSET. The price guide form ENT_PRG has the shared behaviour only.
+// autographed card ENT_AUTOCARD, memorabilia ENT_MEMBIL, price guides
+// ENT_PRG and complete sets ENT_COMPSET.
 #pragma once
 
 #include "veld/families/entry_form.h"
@@ -14,6 +14,8 @@ extern const FormHooks kAutographRules;
 // ENT_MEMBIL: the purchase fields passed over when not purchased; the
 // autograph group worked column by column.
 extern const FormHooks kMemorabiliaRules;
+// ENT_PRG: a guide entered is one copy held.
+extern const FormHooks kPriceGuideRules;
 // ENT_COMPSET: the purchase fields passed over when not purchased.
 extern const FormHooks kCompleteSetRules;
 

@@ -86,6 +86,26 @@ TEST_F(CollectibleRules, ACompleteSetNotPurchasedGoesOnToItsCondition) {
   EXPECT_EQ(term.beeps(), 0);
 }
 
+TEST_F(CollectibleRules, APriceGuideIsEnteredAsOneCopyHeld) {
+  term.type_text("BECKETT");
+  term.type(key::kEnter);
+  term.type_text("12");
+  term.type(key::kEnter);
+  term.type_text("06151992");
+  term.type(key::kAccept);
+  Form("ENT_PRG", 1);
+  ASSERT_EQ(ctx().PRG.records(), 1) << term.last_screen;
+  EXPECT_EQ(ctx().PRG->QUANTITY, 1);
+  EXPECT_EQ(ctx().PRG->SOLDQTY, 0);
+  // A change keeps what the guide holds.
+  ctx().PRG->QUANTITY = 0;
+  ASSERT_TRUE(ctx().PRG.put().ok());
+  term.type(key::kAccept);
+  Form("ENT_PRG", 2);
+  EXPECT_EQ(ctx().action, 0);
+  EXPECT_EQ(ctx().PRG->QUANTITY, 0);
+}
+
 TEST_F(CollectibleRules, AnAutographedCardKeepsItsItemAndIsStoredWithIt) {
   int32_t player = AddPlayer("SMITH", "JOHN");
   AddCard(player, 10, 1989);

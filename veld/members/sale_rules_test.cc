@@ -79,6 +79,20 @@ TEST_F(CardSale, ASaleCopiesTheItemAndStoresSixGainsForTheQuantitySold) {
   EXPECT_EQ(ctx().action, 0);
 }
 
+TEST_F(CardSale, TheSoldCardsListSellsAndShowsTheSale) {
+  term.type(key::kIns);    // the list of sales is empty: a new sale
+  term.type(key::kEnter);  // the market value to sell from
+  term.type(key::kEnter);  // no date
+  term.type_text("2");
+  term.type(key::kAccept);
+  Run("SEL_CARDSOLD");
+  ASSERT_EQ(ctx().CDS.records(), 1) << term.last_screen;
+  EXPECT_EQ(Quantity(kItem), 8);
+  std::vector<std::string> rows = ListRows("SEL_CARDSOLD");
+  ASSERT_FALSE(rows.empty());
+  EXPECT_NE(rows[0].find("SMITH"), std::string::npos) << rows[0];
+}
+
 TEST_F(CardSale, TheGainsAndTheItemAreShownOnTheForm) {
   term.type(key::kEnter);
   term.type(key::kEnter);
@@ -268,6 +282,19 @@ TEST_F(ItemSale, ASaleIsWrittenIntoTheItemAndMarksItSold) {
   }
   EXPECT_EQ(ctx().PRG->SOLDQTY, 1);
   EXPECT_EQ(ctx().PRG->QUANTITY, 0);
+  // The held lists no longer show the items; the sold lists do.
+  for (const char* held : {"SEL_PRGNSLD", "SEL_CSNSLD", "SEL_MEMNSLD"}) {
+    term.last_screen.clear();
+    Run(held);
+    EXPECT_TRUE(Shown(held).empty()) << held;
+  }
+  for (const auto& [sold, item] :
+       {std::pair{"SEL_PGSOLD", "BECKETT"}, std::pair{"SEL_CSSOLD", "TOPPS"},
+        std::pair{"SEL_MEMSOLD", "BAT"}}) {
+    term.last_screen.clear();
+    Run(sold);
+    EXPECT_EQ(Shown(sold), std::vector<std::string>{item}) << sold;
+  }
 }
 
 TEST_F(ItemSale, TheGuidesIssueAndDateAreShown) {

@@ -1,0 +1,325 @@
+#include "rveld/printer_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "runtime/screen/keys.h"
+#include "rveld/name_list.h"
+#include "rveld/printer_features.h"
+#include "rveld/printer_forms.h"
+#include "rveld/printer_store.h"
+#include "rveld/printer_test.h"
+#include "rveld/testing/rveld_fixture.h"
+
+namespace dk::rveld {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RveldFixture;
+
+class PrinterSetupTest : public RveldFixture {
+ protected:
+  bool ReadPrinter(std::string_view id) {
+    ctx->PRN->ID = id;
+    return ctx->PRN.get(PRN::PNTR_KEY).ok();
+  }
+};
+
+TEST_F(PrinterSetupTest, MissingPrinterFilesAreCreatedWithTheirFirstRecords) {
+  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
+  ASSERT_TRUE(ReadRecord1(ctx->TOK).ok());
+  for (int n = 1; n <= 35; ++n)
+    EXPECT_EQ(ctx->TOK->TOKEN[n - 1].raw(), std::string({'\x07', static_cast<char>(n)})) << n;
+  ASSERT_TRUE(ReadRecord1(ctx->CFG).ok());
+  EXPECT_EQ(ctx->CFG->LASTPNTR.text(), "A");
+  EXPECT_EQ(ctx->CFG->PNTRA.text(), "STANDARD");
+  EXPECT_EQ(ctx->CFG->PORTA.text(), "LPT1");
+  EXPECT_TRUE(ReadPrinter("STANDARD"));
+  ctx->POR->NAME = "LPT1";
+  EXPECT_TRUE(ctx->POR.get(POR::PORT_KEY).ok());
+}
+
+TEST_F(PrinterSetupTest, ExistingPrinterFilesAreLeftAlone) {
+  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
+  ASSERT_TRUE(ReadRecord1(ctx->CFG).ok());
+  ctx->CFG->PNTRA = "MINE";
+  ASSERT_TRUE(ctx->CFG.put().ok());
+  ctx->close_all();
+  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
+  ASSERT_TRUE(ReadRecord1(ctx->CFG).ok());
+  EXPECT_EQ(ctx->CFG->PNTRA.text(), "MINE");
+  EXPECT_EQ(ctx->CFG.records(), 1);
+}
+
+TEST_F(PrinterSetupTest, PrinterFormStoresNormalizedCodeTexts) {
+  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
+  ctx->action = 1;
+  term.type_text("LASER");
+  term.type(key::kEnter);
+  term.type_text("  27   69 ");  // setup string
+  term.type(key::kEnter);
+  term.type_text("27 80");                 // finish-up string
+  term.type({key::kEnter, key::kAccept});  // page 1 written, page 2 opens
+  term.type_text("27 120 0");              // utility (draft)
+  term.type({key::kEnter, key::kAccept});
+  UpdPrn(*ctx);
+  EXPECT_EQ(ctx->action, 0);
+  ASSERT_TRUE(ReadPrinter("LASER"));
+  EXPECT_EQ(ctx->PRN->SETUP.text(), "027 069");
+  EXPECT_EQ(static_cast<int>(ctx->PRN->HEX_GRP.SETUPL), 2);
+  EXPECT_EQ(FeatureBytes(ctx->PRN.rec(), 1), "\x1B\x45");
+  EXPECT_EQ(ctx->PRN->FINISHUP.text(), "027 080");
+  EXPECT_EQ(ctx->PRN->UTL.text(), "027 120 000");
+  EXPECT_EQ(FeatureBytes(ctx->PRN.rec(), 19), std::string("\x1B\x78\x00", 3));
+  EXPECT_EQ(term.beeps(), 0);
+}
+
+TEST_F(PrinterSetupTest, BadCodeTextBeepsAndIsEditedAgain) {
+  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
+  ctx->action = 1;
+  term.type_text("LASER");
+  term.type(key::kEnter);
+  term.type_text("27,69");
+  term.type(key::kEnter);   // refused
+  term.type(key::kReject);  // leave without writing
+  UpdPrn(*ctx);
+  EXPECT_EQ(term.beeps(), 1);
+  EXPECT_FALSE(ReadPrinter("LASER"));
+}
+
+TEST_F(PrinterSetupTest, DuplicatePortIsRefused) {
+  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());  // LPT1 is on file
+  ctx->action = 1;
+  term.type_text("lpt1");
+  term.type({key::kEnter, key::kReject});
+  UpdPort(*ctx);
+  EXPECT_EQ(ctx->message.text(), "CREATES DUPLICATE ENTRY");
+  EXPECT_EQ(ctx->POR.records(), 1);
+  ctx->action = 1;
+  term.type_text("lpt2");
+  term.type({key::kEnter, key::kEnter});
+  UpdPort(*ctx);
+  EXPECT_EQ(ctx->action, 0);
+  ctx->POR->NAME = "LPT2";
+  EXPECT_TRUE(ctx->POR.get(POR::PORT_KEY).ok());
+}
+
+TEST_F(PrinterSetupTest, SetupPicksAFreshTemporaryReportFile) {
+  std::vector<int> numbers = {1234, 1234, 5678};
+  size_t next = 0;
+  ctx->random_number = [&] { return numbers[next++]; };
+  testing::WriteBytes(folder.file("VU31234.TMP"), "someone else's");
+  term.type(key::kReject);  // leave the setup menu at once
+  PrSetup(*ctx);
+  EXPECT_EQ(ctx->report_file.text(), "VU35678.TMP");
+  EXPECT_TRUE(fs::exists(folder.file("VU31234.TMP")));
+  EXPECT_FALSE(fs::exists(folder.file("VU35678.TMP")));
+}
+
+TEST_F(PrinterSetupTest, SlotFormClearsThePortOfASlotWithoutPrinter) {
+  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
+  ASSERT_TRUE(ReadRecord1(ctx->CFG).ok());
+  ctx->CFG->PNTRB = "STANDARD";
+  ctx->CFG->PORTB = "LPT1";
+  ASSERT_TRUE(ctx->CFG.put().ok());
+  ctx->action = 2;
+  // Slot A as it is; slot B's printer blanked: its port is cleared and the
+  // cursor goes on to slot C's printer.
+  term.type({key::kEnter, key::kEnter});
+  for (int i = 0; i < 20; ++i) term.type(key::kDel);
+  term.type({key::kEnter, key::kAccept});
+  UpdCnfg(*ctx);
+  EXPECT_EQ(ctx->action, 0);
+  ASSERT_TRUE(ReadRecord1(ctx->CFG).ok());
+  EXPECT_EQ(ctx->CFG->PNTRB.text(), "");
+  EXPECT_EQ(ctx->CFG->PORTB.text(), "");
+  EXPECT_EQ(ctx->CFG->PNTRA.text(), "STANDARD");
+}
+
+TEST(TestPage, ShowsEveryFeatureWithItsExample) {
+  Vu3pntrRecord prn{};
+  prn.ID = "LASER";
+  prn.ELITE = "027 077";
+  prn.USR1_LBL = "Wide";
+  Vu3toknRecord tokens{};
+  for (int n = 1; n <= 35; ++n) tokens.TOKEN[n - 1] = std::string({'\x07', static_cast<char>(n)});
+  std::string page = TestPage(prn, tokens, "12/23/26");
+  // The first line starts with the setup token; the page ends with the
+  // finish-up token and a form feed.
+  EXPECT_EQ(page.substr(0, 2), "\x07\x01");
+  EXPECT_EQ(page.substr(page.size() - 3), std::string("\x07\x02\f"));
+  EXPECT_NE(page.find("Date: 12/23/26"), std::string::npos);
+  EXPECT_NE(page.find("PRINTER TEST for: LASER"), std::string::npos);
+  // Elite: its code text at column 22, its example ends with the pica token.
+  size_t elite = page.find("\r\n  Elite");
+  ASSERT_NE(elite, std::string::npos);
+  std::string line = page.substr(elite + 2, page.find("\r\n", elite + 2) - elite - 2);
+  EXPECT_EQ(line.substr(21, 7), "027 077");
+  EXPECT_EQ(line.substr(61, 7), "Normal/");
+  EXPECT_EQ(line.substr(68, 2), "\x07\x04");
+  EXPECT_EQ(line.substr(70, 12), "Example Text");
+  EXPECT_EQ(line.substr(82), "\x07\x03");
+  // Pica has no ending token; the draft quality ends with the finish-up one.
+  size_t pica = page.find("\r\n  Pica");
+  std::string pica_line = page.substr(pica + 2, page.find("\r\n", pica + 2) - pica - 2);
+  EXPECT_EQ(pica_line.size(), 82u);
+  size_t utl = page.find("Utility (Draft)");
+  EXPECT_EQ(page.substr(page.find("\r\n", utl) - 2, 2), "\x07\x02");
+  // User pair 1: digit, label, "begin".
+  EXPECT_NE(page.find("1 Wide       begin"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dk::rveld
+
+namespace dk::rveld {
+namespace {
+
+TEST_F(PrinterSetupTest, NewPrinterAndItsTestPageThroughTheSetupMenu) {
+  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
+  // "Setup Printers": the list, Ins, the two pages of the new printer.
+  term.type({key::kDown, key::kEnter, key::kIns});
+  term.type_text("LASER");
+  term.type(key::kEnter);
+  term.type_text("27 69");
+  term.type({key::kEnter, key::kAccept, key::kAccept, key::kEsc});
+  // "Test a Printer Setup" for LASER, copied to disk.
+  term.type({key::kDown, key::kDown, key::kEnter});
+  term.type_text("LASER");
+  term.type({key::kEnter, key::kEnter});
+  term.type({key::kRight, key::kRight, key::kEnter});
+  term.type_text("TEST.TXT");
+  term.type({key::kEnter, key::kEnter, key::kEnter, key::kEsc, key::kReject});
+  PrSetup(*ctx);
+  ASSERT_TRUE(ReadPrinter("LASER"));
+  EXPECT_EQ(ctx->PRN->SETUP.text(), "027 069");
+  std::string page = testing::ReadBytes(folder.file("TEST.TXT"));
+  EXPECT_NE(page.find("PRINTER TEST for: LASER"), std::string::npos) << page;
+  EXPECT_NE(page.find("Setup              027 069"), std::string::npos) << page;
+  // Printed with the slot's printer STANDARD, which has no control strings:
+  // every token is gone.
+  EXPECT_EQ(page.find('\x07'), std::string::npos);
+  // The temporary report file is removed when the setup ends.
+  EXPECT_FALSE(fs::exists(ctx->path(ctx->report_file.text())));
+}
+
+TEST_F(PrinterSetupTest, UnknownSlotPrinterIsPickedFromTheList) {
+  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
+  ASSERT_TRUE(ReadRecord1(ctx->CFG).ok());
+  ctx->action = 2;
+  for (int i = 0; i < 20; ++i) term.type(key::kDel);
+  term.type_text("NOBODY");
+  term.type({key::kEnter, key::kEnter, key::kAccept});  // pick STANDARD, then accept
+  UpdCnfg(*ctx);
+  ASSERT_TRUE(ReadRecord1(ctx->CFG).ok());
+  EXPECT_EQ(ctx->CFG->PNTRA.text(), "STANDARD");
+  EXPECT_EQ(ctx->action, 0);
+}
+
+}  // namespace
+}  // namespace dk::rveld
+
+namespace dk::rveld {
+namespace {
+
+TEST_F(PrinterSetupTest, ChangeByAnotherStationIsNotOverwritten) {
+  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
+  ctx->POR->NAME = "LPT1";
+  ASSERT_TRUE(ctx->POR.get(POR::PORT_KEY).ok());
+  ctx->action = 2;
+  for (int i = 0; i < 4; ++i) term.type(key::kDel);
+  term.type_text("LPT9");
+  term.type({key::kEnter, key::kEnter, key::kReject});
+  // Before the pause field's Enter is read, another station renames the
+  // port.
+  term.before_read = [&](int read) {
+    if (read != 10) return false;
+    testing::ScriptTerminal other_term;
+    RveldContext other(folder.path(), other_term);
+    other.POR->NAME = "LPT1";
+    EXPECT_TRUE(other.POR.get(POR::PORT_KEY).ok());
+    other.POR->NAME = "LPT7";
+    EXPECT_TRUE(other.POR.put().ok());
+    return true;
+  };
+  UpdPort(*ctx);
+  EXPECT_EQ(ctx->message.text(), "CHANGED BY ANOTHER STATION");
+  EXPECT_EQ(ctx->POR->NAME.text(), "LPT7");  // the form shows the stored record
+  ctx->close_all();
+  ctx->POR->NAME = "LPT9";
+  EXPECT_FALSE(ctx->POR.get(POR::PORT_KEY).ok());
+  ctx->POR->NAME = "LPT7";
+  EXPECT_TRUE(ctx->POR.get(POR::PORT_KEY).ok());
+}
+
+}  // namespace
+}  // namespace dk::rveld
+
+namespace dk::rveld {
+namespace {
+
+TEST(TestPage, FitsOnePage) {
+  Vu3pntrRecord prn{};
+  Vu3toknRecord tokens{};
+  std::string page = TestPage(prn, tokens, "01/01/27");
+  size_t lines = 0;
+  for (size_t at = page.find("\r\n"); at != std::string::npos; at = page.find("\r\n", at + 2))
+    ++lines;
+  EXPECT_EQ(lines, 3u + 52u);
+}
+
+}  // namespace
+}  // namespace dk::rveld
+
+namespace dk::rveld {
+namespace {
+
+TEST_F(PrinterSetupTest, PortListAddsAndDeletesThroughItsForm) {
+  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());  // LPT1
+  term.type(key::kIns);
+  term.type_text("lpt2");
+  term.type({key::kEnter, key::kEnter});                       // added; the bar stands on LPT2
+  term.type({key::kHome, key::kDel, key::kEnter, key::kEsc});  // delete LPT1
+  RunNameList(*ctx, NameListKind::kPorts);
+  std::vector<std::string> names;
+  ASSERT_TRUE(ctx->POR.set(POR::PORT_KEY).ok());
+  while (ctx->POR.next().ok()) names.emplace_back(ctx->POR->NAME.text());
+  EXPECT_EQ(names, (std::vector<std::string>{"LPT2"}));
+  bool asked = false;
+  for (const std::string& shot : term.shots)
+    asked = asked || shot.find("Press Enter to Delete") != std::string::npos;
+  EXPECT_TRUE(asked);
+}
+
+}  // namespace
+}  // namespace dk::rveld
+
+namespace dk::rveld {
+namespace {
+
+TEST_F(PrinterSetupTest, PrinterLookupLocatesByTypedName) {
+  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());  // STANDARD
+  for (std::string_view id : {"EPSON", "LASER", "OKI"}) {
+    ctx->PRN.clear();
+    ctx->PRN->ID = id;
+    ASSERT_TRUE(ctx->PRN.add().ok());
+  }
+  struct Case {
+    std::string_view typed;
+    std::string_view picked;
+  };
+  for (const Case& c : {Case{"l", "LASER"}, Case{"O", "OKI"}, Case{"P", "STANDARD"},
+                        Case{"Z", "STANDARD"}, Case{"", "EPSON"}}) {
+    term.clear_keys();
+    term.type_text(c.typed);
+    term.type(key::kEnter);
+    std::string picked;
+    ASSERT_TRUE(PickName(*ctx, NameListKind::kPrinterLookup, "", &picked)) << c.typed;
+    EXPECT_EQ(picked, c.picked) << c.typed;
+  }
+}
+
+}  // namespace
+}  // namespace dk::rveld

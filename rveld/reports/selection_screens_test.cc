@@ -1,0 +1,155 @@
+#include "rveld/reports/selection_screens.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/screen/keys.h"
+#include "rveld/reports/report_test_util.h"
+#include "rveld/reports/reports.h"
+
+namespace dk::rveld {
+namespace {
+
+class SelectionScreenTest : public ReportFixture {
+ protected:
+  bool ScreenShows(std::string_view text) const {
+    for (int row = 1; row <= kScreenRows; ++row)
+      if (term.row_text(row).find(text) != std::string::npos) return true;
+    return false;
+  }
+  void TypeYear(std::string_view digits) {
+    term.type_text(digits);
+    term.type(key::kEnter);
+  }
+};
+
+TEST_F(SelectionScreenTest, AShortYearIsRefusedUntilFourDigitsOrZero) {
+  struct Case {
+    std::vector<std::string> years;  // typed in turn, each with Enter
+    int year;
+    int beeps;
+  };
+  const Case cases[] = {{{"1992"}, 1992, 0}, {{"0"}, 0, 0}, {{"92", "1992"}, 1992, 1},
+                        {{"7", "92", "0"}, 0, 2}};
+  for (const Case& c : cases) {
+    int beeps = term.beeps();
+    ctx.action = 9;
+    for (const std::string& y : c.years) TypeYear(y);
+    EXPECT_EQ(SEL_YRNUM(ctx), key::kEnter);
+    EXPECT_EQ(ctx.year.scaled(), c.year);
+    EXPECT_EQ(term.beeps() - beeps, c.beeps);
+    EXPECT_EQ(ctx.action, 0);
+  }
+  TypeYear("92");
+  term.type(key::kReject);
+  EXPECT_EQ(SEL_YRNUM(ctx), key::kReject);
+  EXPECT_EQ(ctx.message.str(), "ENTER YEAR IN YYYY FORMAT");
+}
+
+TEST_F(SelectionScreenTest, EscOnTheFirstFieldAndTheRejectKeyLeaveTheActionCode) {
+  ctx.action = 9;
+  term.type(key::kEsc);
+  EXPECT_EQ(SEL_YRNUM(ctx), key::kEsc);
+  term.type(key::kReject);
+  EXPECT_EQ(SEL_INV4(ctx), key::kReject);
+  EXPECT_EQ(ctx.action, 9);
+}
+
+TEST_F(SelectionScreenTest, StatisticsScreenRefusesSwitchForPitchersOnly) {
+  ctx.year = {};
+  ASSERT_TRUE(ctx.top.set_scaled(7));
+  ctx.choice = 1;  // ERA: a pitching statistic
+  TypeYear("1961");
+  TypeYear("5");
+  term.type({'S', key::kEnter});
+  term.type(key::kReject);
+  EXPECT_EQ(SEL_YRNUMB(ctx), key::kReject);
+  EXPECT_EQ(term.beeps(), 1);
+  EXPECT_EQ(ctx.message.str(), "SWITCH IS INVALID FOR PITCHERS");
+  EXPECT_EQ(ctx.year.scaled(), 1961);
+  EXPECT_EQ(ctx.top.scaled(), 5);
+
+  ctx.choice = 2;  // batting average
+  TypeYear("1961");
+  TypeYear("");
+  term.type({'S', key::kEnter});
+  EXPECT_EQ(SEL_YRNUMB(ctx), key::kEnter);
+  EXPECT_EQ(ctx.bats_throws.str(), "S");
+  EXPECT_EQ(ctx.top.scaled(), 0);  // cleared on opening
+  EXPECT_EQ(term.beeps(), 1);
+}
+
+TEST_F(SelectionScreenTest, StatisticsScreenShowsItsYearMessage) {
+  ctx.choice = 2;
+  TypeYear("92");
+  term.type(key::kReject);
+  EXPECT_EQ(SEL_YRNUMB(ctx), key::kReject);
+  EXPECT_EQ(ctx.message.str(), "   ENTER 4 DIGITS FOR YEAR");
+  EXPECT_EQ(term.beeps(), 1);
+}
+
+TEST_F(SelectionScreenTest, TheWindowGivesBackWhatItCovered) {
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int col = 1; col <= kScreenCols; ++col) term.put(row, col, U'x', 0x1F);
+  ctx.choice = 2;
+  term.type(key::kReject);
+  EXPECT_EQ(SEL_YRNUMB(ctx), key::kReject);
+  EXPECT_FALSE(ScreenShows("Bats/Throws:"));
+  EXPECT_EQ(term.row_text(13), std::string(80, 'x'));
+}
+
+TEST_F(SelectionScreenTest, AnUnknownGuideCompanyStaysOnItsField) {
+  Create({"PRG"});
+  Add(ctx.PRG, [&] { ctx.PRG->CONAME = "BECKETT"; });
+  ctx.action = 9;
+  term.type_text("NOBODY");
+  term.type(key::kEnter);
+  term.type(key::kReject);
+  EXPECT_EQ(SEL_PGYRNUM(ctx), key::kReject);
+  EXPECT_EQ(ctx.name.str(), "NOBODY");
+  EXPECT_EQ(ctx.action, 9);
+
+  term.type_text("beckett");
+  term.type(key::kEnter);
+  TypeYear("1992");
+  EXPECT_EQ(SEL_PGYRNUM(ctx), key::kEnter);
+  EXPECT_EQ(ctx.name.str(), "BECKETT");
+  EXPECT_EQ(ctx.year.scaled(), 1992);
+  EXPECT_EQ(ctx.action, 0);
+}
+
+TEST_F(SelectionScreenTest, OptionFieldsTakeTheFirstLetterOfTheChoice) {
+  term.type({'L', key::kEnter});
+  TypeYear("1990");
+  TypeYear("3");
+  EXPECT_EQ(SEL_INV4(ctx), key::kEnter);
+  EXPECT_EQ(ctx.order.str(), "L");
+  EXPECT_EQ(ctx.top.scaled(), 3);
+  term.type({'T', key::kEnter});
+  TypeYear("0");
+  EXPECT_EQ(SEL_INV1(ctx), key::kEnter);
+  EXPECT_EQ(ctx.company.str(), "T");
+}
+
+// The report with its selection screen: Esc there writes nothing; the keys
+// of a full selection give the report of that selection.
+TEST_F(SelectionScreenTest, AReportAsksFirstAndEscWritesNothing) {
+  Create({"STA", "TEA", "PLA"});
+  services.ask_selection = true;
+  ctx.choice = 16;
+  term.type(key::kEsc);
+  EXPECT_EQ(Run(kPrtStat).end, ReportEnd::kNotAsked);
+  EXPECT_FALSE(ReportExists());
+  EXPECT_TRUE(routed.empty());
+
+  TypeYear("1927");
+  TypeYear("1");
+  term.type({'A', key::kEnter});
+  EXPECT_EQ(Run(kPrtStat).end, ReportEnd::kRouted);
+  std::string text = ReportText();
+  EXPECT_NE(text.find("PRINTED FOR YEAR: 1927"), std::string::npos);
+  EXPECT_NE(text.find("PRINTED FOR: ALL BATTERS"), std::string::npos);
+  EXPECT_EQ(routed.size(), 1u);
+}
+
+}  // namespace
+}  // namespace dk::rveld
