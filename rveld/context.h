@@ -143,6 +143,8 @@ class RveldContext {
   // files included; nullptr when the program declares none.
   RecordFile* file(std::string_view prefix) const;
   RecordFile* file_named(std::string_view file_name) const;
+  // Every file of the program, collection files first.
+  std::span<RecordFile* const> files() const { return all_files_; }
   // Closes every file.
   void close_all();
   // A path of the data folder ("dir/device.prn").

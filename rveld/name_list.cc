@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "runtime/screen/keys.h"
-#include "rveld/file_valid.h"
 #include "rveld/printer_forms.h"
 
 namespace dk::rveld {

@@ -26,8 +26,8 @@ class Output : public ByteSink {
   virtual bool close() = 0;
 };
 
-// The device of a port, or nullopt-like empty device (path and command
-// empty) when the port name is not a valid one.
+// The device of a port; an empty device (no path, no command) when the
+// port name is not 1 to 4 letters and digits.
 PortDevice DeviceOfPort(const PortSettings& settings, std::string_view data_dir,
                         std::string_view port);
 

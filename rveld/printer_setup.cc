@@ -74,7 +74,9 @@ int SlotOf(int n) { return (n - 2) / 2; }
 
 // ---- The setup menu -----------------------------------------------------------------------
 // A window of 10 by 30 in the middle of the screen.
-constexpr std::array kMainFills = {menus::MenuFill{8, 26, 17, 55, ' ', 0x3F}};
+// The rest of the screen is shaded like the reports menus behind it.
+constexpr std::array kMainFills = {menus::MenuFill{1, 1, 25, 80, '\xB2', 0x0A},
+                                   menus::MenuFill{8, 26, 17, 55, ' ', 0x3F}};
 constexpr std::array kMainFrames = {
     menus::MenuFrame{.top = 8, .left = 26, .bottom = 17, .right = 55, .colour = 0x3F}};
 constexpr std::array kMainTexts = {

@@ -282,8 +282,8 @@ class SlotWindow {
   bool have_record_ = false;
 };
 
-// Which check runs for a field and what it says.
-enum class Check { kPass, kFail, kLeave, kDone };
+// What the check of a field found.
+enum class Check { kPass, kFail, kDone };
 
 // Runs the checks from `from` to the closing field, as a completion pass;
 // returns the first that does not pass, or kDone.
@@ -374,8 +374,7 @@ bool PrintReport(RveldContext& ctx, const std::string& report_path) {
 // Returns true when the routing ends (cancelled).
 bool CopyToDisk(RveldContext& ctx, const std::string& report_path) {
   std::string name = GetFileName(ctx);
-  int k = ctx.screens.key();
-  if (name.empty() || k == key::kEsc || k == key::kReject) return false;
+  if (name.empty()) return false;  // left with Esc or the reject key
   ScopedScreen window(ctx.screens, kDiskWindow);
   ctx.screens.hide_cursor();
   ctx.screens.refresh();
@@ -397,10 +396,7 @@ bool CopyToDisk(RveldContext& ctx, const std::string& report_path) {
 std::vector<std::string_view> ReservedNames(const RveldContext& ctx) {
   std::vector<std::string_view> names = {"VU3PLUS.HLP", "VELD.HLP", "YEARLOAD.HLP", "RVELD.BAT",
                                          "YEARLOAD.BAT"};
-  for (std::string_view prefix :
-       {"CAR", "STA", "TEA", "CON", "ABR", "ST",  "ROO", "DEF", "COM", "POS", "PLA", "PRG", "MRB",
-        "STR", "STI", "INV", "SUB", "MVA", "PER", "AUT", "CDS", "CFG", "POR", "PRN", "TOK"})
-    if (RecordFile* f = ctx.file(prefix)) names.push_back(f->decl().file_name);
+  for (const RecordFile* f : ctx.files()) names.push_back(f->decl().file_name);
   return names;
 }
 

@@ -1,9 +1,9 @@
 // AUTO_REP: the autographs by purchase price (choice 1), by current value
 // (choice 2) or of one player (choice 3).
+#include "runtime/screen/keys.h"
 #include "rveld/reports/report_format.h"
 #include "rveld/reports/reports.h"
 #include "rveld/reports/selection_screens.h"
-#include "runtime/screen/keys.h"
 
 namespace dk::rveld {
 
@@ -55,14 +55,15 @@ ReadPlan Start(ReportRun& run) {
 }
 
 Section Title(ReportRun& run) {
-  return {"", "", TitleLine(run, 32, "AUTOGRAPH REPORT BY"), Line().at(19, run.ctx.title.raw()).str(),
-          ""};
+  return {"", "", TitleLine(run, 32, "AUTOGRAPH REPORT BY"),
+          Line().at(19, run.ctx.title.raw()).str(), ""};
 }
 
 Section Header(ReportRun&) {
-  return {Line().at(7, "PLAYER                         GUARANTEED   DATE      PRICE    VALUE").str(),
-          Line().at(7, "YEAR COMPANY  TEAM").str(),
-          Line().at(7, "PLACE                          STORED                      GAIN").str(), ""};
+  return {
+      Line().at(7, "PLAYER                         GUARANTEED   DATE      PRICE    VALUE").str(),
+      Line().at(7, "YEAR COMPANY  TEAM").str(),
+      Line().at(7, "PLACE                          STORED                      GAIN").str(), ""};
 }
 
 Verdict Qualify(ReportRun& run) {

@@ -107,19 +107,26 @@ TEST_F(AutographReportTest, LinesAndTotals) {
   ctx.choice = 1;
   ctx.guarantee = "O";
   ASSERT_EQ(Run(kAutoRep).end, ReportEnd::kRouted);
-  EXPECT_EQ(ReportText(),
-            "\n\n" + TitleAt(32, "AUTOGRAPH REPORT BY") + "\n" +
-                Columns({{19, "               PURCHASE PRICE"}}) + "\n\n" +
-                Page({Columns({{7, "PLAYER                         GUARANTEED   DATE      PRICE    VALUE"}}),
-                      Columns({{7, "YEAR COMPANY  TEAM"}}),
-                      Columns({{7, "PLACE                          STORED                      GAIN"}}), "",
-                      Columns({{5, "1"}, {7, "AARON, HANK"}, {41, "Y"}, {48, "05/05/1990"},
-                               {60, "  50.00"}, {69, "  80.00"}}),
-                      Columns({{7, "1960"}, {15, "T"}, {21, "BRAVES"}}),
-                      Columns({{7, "SHOW"}, {38, "BOX"}, {65, "  30.00"}}), "", "",
-                      Columns({{34, "TOTAL PRICE AND VALUE"}, {59, "   50.00"}, {68, "   80.00"}}), "",
-                      Columns({{40, "TOTAL GAIN/LOSS"}, {64, "   30.00"}})},
-                     50, 1));
+  EXPECT_EQ(
+      ReportText(),
+      "\n\n" + TitleAt(32, "AUTOGRAPH REPORT BY") + "\n" +
+          Columns({{19, "               PURCHASE PRICE"}}) + "\n\n" +
+          Page({Columns(
+                    {{7, "PLAYER                         GUARANTEED   DATE      PRICE    VALUE"}}),
+                Columns({{7, "YEAR COMPANY  TEAM"}}),
+                Columns({{7, "PLACE                          STORED                      GAIN"}}),
+                "",
+                Columns({{5, "1"},
+                         {7, "AARON, HANK"},
+                         {41, "Y"},
+                         {48, "05/05/1990"},
+                         {60, "  50.00"},
+                         {69, "  80.00"}}),
+                Columns({{7, "1960"}, {15, "T"}, {21, "BRAVES"}}),
+                Columns({{7, "SHOW"}, {38, "BOX"}, {65, "  30.00"}}), "", "",
+                Columns({{34, "TOTAL PRICE AND VALUE"}, {59, "   50.00"}, {68, "   80.00"}}), "",
+                Columns({{40, "TOTAL GAIN/LOSS"}, {64, "   30.00"}})},
+               50, 1));
 }
 
 }  // namespace

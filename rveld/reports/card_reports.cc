@@ -68,12 +68,15 @@ void WslDetail(ReportRun& run, ReportLayout& body) {
 
 ReadPlan PerStart(ReportRun&) { return {.key = PER::PER_KEY2}; }
 
-Section PerTitle(ReportRun& run) { return {"", "", TitleLine(run, 31, "PERSONAL VALUE REPORT"), ""}; }
+Section PerTitle(ReportRun& run) {
+  return {"", "", TitleLine(run, 31, "PERSONAL VALUE REPORT"), ""};
+}
 
 Section PerHeader(ReportRun&) {
-  return {Line().at(8, "PLAYER                          YEAR  COMP  NUMBER  LABEL  COND  DEFECT").str(),
-          Line().at(8, "WHERE RECEIVED                  HOW RECEIVED").str(),
-          Line().at(8, "SENTIMENTAL VALUE               WHY IT MEANS SO MUCH").str(), ""};
+  return {
+      Line().at(8, "PLAYER                          YEAR  COMP  NUMBER  LABEL  COND  DEFECT").str(),
+      Line().at(8, "WHERE RECEIVED                  HOW RECEIVED").str(),
+      Line().at(8, "SENTIMENTAL VALUE               WHY IT MEANS SO MUCH").str(), ""};
 }
 
 Verdict PerQualify(ReportRun& run) {
@@ -104,25 +107,27 @@ void PerDetail(ReportRun& run, ReportLayout& body) {
   RveldContext& ctx = run.ctx;
   const PervalRecord& per = ctx.PER.rec();
   std::span<const char> memo = ctx.PER.memo();
-  body.print({Line()
-                  .at(1, IntField(run.running, 5))
-                  .at(8, TextField(run.value_text, 30))
-                  .at(40, IntField(per.CARDYR.get(), 4))
-                  .at(47, TextField(ctx.CAR->MANUFACTURER.raw(), 1))
-                  .at(53, IntField(ctx.CAR->CARDNUMB.get(), 4))
-                  .at(60, TextField(per.INVLABEL.raw(), 5))
-                  .at(67, TextField(ctx.INV->COND.raw(), 4))
-                  .at(74, TextField(ctx.INV->DEFECTS.raw(), 6))
-                  .str(),
-              Line().at(8, TextField(per.WHERE.raw(), 30)).at(40, TextField(per.HOW.raw(), 30)).str(),
-              Line()
-                  .at(8, TextField(per.VALUE.raw(), 30))
-                  .at(40, TextField(MemoLine(memo, 0), 30))
-                  .str()});
+  body.print(
+      {Line()
+           .at(1, IntField(run.running, 5))
+           .at(8, TextField(run.value_text, 30))
+           .at(40, IntField(per.CARDYR.get(), 4))
+           .at(47, TextField(ctx.CAR->MANUFACTURER.raw(), 1))
+           .at(53, IntField(ctx.CAR->CARDNUMB.get(), 4))
+           .at(60, TextField(per.INVLABEL.raw(), 5))
+           .at(67, TextField(ctx.INV->COND.raw(), 4))
+           .at(74, TextField(ctx.INV->DEFECTS.raw(), 6))
+           .str(),
+       Line().at(8, TextField(per.WHERE.raw(), 30)).at(40, TextField(per.HOW.raw(), 30)).str(),
+       Line()
+           .at(8, TextField(per.VALUE.raw(), 30))
+           .at(40, TextField(MemoLine(memo, 0), 30))
+           .str()});
   int last = 0;
   for (int n = 1; n < 3; ++n)
     if (MemoLine(memo, n).find_first_not_of(' ') != std::string_view::npos) last = n;
-  for (int n = 1; n <= last; ++n) body.print({Line().at(40, TextField(MemoLine(memo, n), 30)).str()});
+  for (int n = 1; n <= last; ++n)
+    body.print({Line().at(40, TextField(MemoLine(memo, n), 30)).str()});
   body.print({""});
 }
 

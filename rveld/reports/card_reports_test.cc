@@ -51,15 +51,14 @@ TEST_F(CardReportTest, WishListHoldsTheCardsWithoutACopy) {
   ASSERT_EQ(Run(kPrtWsl).end, ReportEnd::kRouted);
   auto detail = [](int n, std::string_view name, std::string_view year, std::string_view number) {
     return std::vector<std::string>{
-        "",
-        Columns({{12, std::to_string(n)}, {16, name}, {51, year}, {60, "T"}, {67, number}}),
+        "", Columns({{12, std::to_string(n)}, {16, name}, {51, year}, {60, "T"}, {67, number}}),
         Columns({{18, "BRAVES"}, {35, "HOF"}, {44, "T54"}, {52, "BASE"}, {60, "RC"}})};
   };
   std::vector<std::string> page = {
       "", Columns({{16, "PLAYER                             YEAR  COMPANY  NUMBER"}}),
       Columns({{18, "TEAM             ABBREV.  SET     SUBSET  ROOKIE"}}), ""};
-  for (auto lines : {detail(1, "AARON, HANK", "1954", " 128"), detail(2, "AARON, HANK", "1956", "  31"),
-                     detail(3, ", ", "1957", "   1")})
+  for (auto lines : {detail(1, "AARON, HANK", "1954", " 128"),
+                     detail(2, "AARON, HANK", "1956", "  31"), detail(3, ", ", "1957", "   1")})
     page.insert(page.end(), lines.begin(), lines.end());
   EXPECT_EQ(ReportText(), "\n" + TitleAt(34, "CARD WISH LIST") + "\n" + Page(page, 50, 1));
 }
@@ -70,8 +69,9 @@ TEST_F(CardReportTest, WishListOfOneYear) {
   ASSERT_TRUE(ctx.year.set_scaled(1956));
   ASSERT_EQ(Run(kPrtWsl).end, ReportEnd::kRouted);
   std::string text = ReportText();
-  EXPECT_NE(text.find(Columns({{12, "1"}, {16, "AARON, HANK"}, {51, "1956"}, {60, "T"}, {67, "  31"}})),
-            std::string::npos);
+  EXPECT_NE(
+      text.find(Columns({{12, "1"}, {16, "AARON, HANK"}, {51, "1956"}, {60, "T"}, {67, "  31"}})),
+      std::string::npos);
   EXPECT_EQ(text.find("1954"), std::string::npos);
 }
 
@@ -119,25 +119,35 @@ class PersonalValueTest : public ReportFixture {
 };
 
 TEST_F(PersonalValueTest, MemoLinesUpToTheLastNonBlankOneFollowTheDetail) {
-  Value(1, 1955, "FIRST CARD", std::string("HIS ROOKIE YEAR") + std::string(15, ' ') +
-                                   std::string(30, ' ') + "MY FAVORITE");
+  Value(
+      1, 1955, "FIRST CARD",
+      std::string("HIS ROOKIE YEAR") + std::string(15, ' ') + std::string(30, ' ') + "MY FAVORITE");
   Value(2, 1956, "SECOND", "ONE LINE");
   ASSERT_EQ(Run(kPrtPerval).end, ReportEnd::kRouted);
   auto first = [](int n, std::string_view name, std::string_view year) {
-    return Columns({{5, std::to_string(n)}, {8, name}, {40, year}, {47, "T"}, {53, " 164"},
-                    {60, "A1"}, {67, "EX"}, {74, "CREASE"}});
+    return Columns({{5, std::to_string(n)},
+                    {8, name},
+                    {40, year},
+                    {47, "T"},
+                    {53, " 164"},
+                    {60, "A1"},
+                    {67, "EX"},
+                    {74, "CREASE"}});
   };
-  EXPECT_EQ(ReportText(),
-            "\n\n" + TitleAt(31, "PERSONAL VALUE REPORT") + "\n\n" +
-                Page({Columns({{8, "PLAYER                          YEAR  COMP  NUMBER  LABEL  COND  DEFECT"}}),
-                      Columns({{8, "WHERE RECEIVED                  HOW RECEIVED"}}),
-                      Columns({{8, "SENTIMENTAL VALUE               WHY IT MEANS SO MUCH"}}), "",
-                      first(1, "CLEMENTE, ROBERTO", "1955"), Columns({{8, "DAD"}, {40, "GIFT"}}),
-                      Columns({{8, "FIRST CARD"}, {40, "HIS ROOKIE YEAR"}}), "",
-                      Columns({{40, "MY FAVORITE"}}), "",
-                      first(2, "PLAYERS NAME NOT FOUND", "1956"), Columns({{8, "DAD"}, {40, "GIFT"}}),
-                      Columns({{8, "SECOND"}, {40, "ONE LINE"}}), ""},
-                     50, 1));
+  EXPECT_EQ(
+      ReportText(),
+      "\n\n" + TitleAt(31, "PERSONAL VALUE REPORT") + "\n\n" +
+          Page(
+              {Columns(
+                   {{8,
+                     "PLAYER                          YEAR  COMP  NUMBER  LABEL  COND  DEFECT"}}),
+               Columns({{8, "WHERE RECEIVED                  HOW RECEIVED"}}),
+               Columns({{8, "SENTIMENTAL VALUE               WHY IT MEANS SO MUCH"}}), "",
+               first(1, "CLEMENTE, ROBERTO", "1955"), Columns({{8, "DAD"}, {40, "GIFT"}}),
+               Columns({{8, "FIRST CARD"}, {40, "HIS ROOKIE YEAR"}}), "",
+               Columns({{40, "MY FAVORITE"}}), "", first(2, "PLAYERS NAME NOT FOUND", "1956"),
+               Columns({{8, "DAD"}, {40, "GIFT"}}), Columns({{8, "SECOND"}, {40, "ONE LINE"}}), ""},
+              50, 1));
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "data/values.h"
+#include "runtime/screen/keys.h"
 #include "rveld/reports/report_format.h"
 #include "rveld/reports/reports.h"
-#include "runtime/screen/keys.h"
 #include "rveld/reports/selection_screens.h"
 
 namespace dk::rveld {
@@ -72,10 +72,14 @@ Section Title(ReportRun& run) {
 }
 
 Section Header(ReportRun&) {
-  return {Line().at(7, "PLAYER                           PURCHASE      SALE       GAIN/     GAIN/").str(),
+  return {Line()
+              .at(7, "PLAYER                           PURCHASE      SALE       GAIN/     GAIN/")
+              .str(),
           Line().at(41, "AMOUNT      AMOUNT      LOSS      LOSS").str(),
-          Line().at(40, "PER CARD    PER CARD   PER CARD  PER SALE").str(), "",
-          Line().at(7, "DATE SOLD   YEAR  COMP  NUMB  LABEL  COND  DEFECT  QTY").str(), ""};
+          Line().at(40, "PER CARD    PER CARD   PER CARD  PER SALE").str(),
+          "",
+          Line().at(7, "DATE SOLD   YEAR  COMP  NUMB  LABEL  COND  DEFECT  QTY").str(),
+          ""};
 }
 
 Verdict Qualify(ReportRun& run) {

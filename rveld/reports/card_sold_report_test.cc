@@ -66,8 +66,12 @@ TEST_F(CardSoldReportTest, SalePriceOrderReadsBothWaysAndStopsAtTheTopCount) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"H", 0, {"AARON, HANK |      25.00", "AARON, HANK |       9.00", "BANKS, ERNIE|       4.00"}},
-      {"L", 0, {"BANKS, ERNIE|       4.00", "AARON, HANK |       9.00", "AARON, HANK |      25.00"}},
+      {"H",
+       0,
+       {"AARON, HANK |      25.00", "AARON, HANK |       9.00", "BANKS, ERNIE|       4.00"}},
+      {"L",
+       0,
+       {"BANKS, ERNIE|       4.00", "AARON, HANK |       9.00", "AARON, HANK |      25.00"}},
       {"H", 1, {"AARON, HANK |      25.00"}},
   };
   ctx.choice = 3;
@@ -83,7 +87,8 @@ TEST_F(CardSoldReportTest, CompanyYearAndPlayerSelections) {
   ctx.choice = 4;
   ctx.company = "B";
   ASSERT_EQ(Run(kPrtSldc).end, ReportEnd::kRouted);
-  EXPECT_EQ(Sales(), (std::vector<std::string>{"AARON, HANK |       9.00", "BANKS, ERNIE|       4.00"}));
+  EXPECT_EQ(Sales(),
+            (std::vector<std::string>{"AARON, HANK |       9.00", "BANKS, ERNIE|       4.00"}));
 
   ctx.choice = 1;
   ASSERT_TRUE(ctx.year.set_scaled(1991));
@@ -94,28 +99,40 @@ TEST_F(CardSoldReportTest, CompanyYearAndPlayerSelections) {
   ctx.year = {};
   ctx.PLA->NAMENUM = 1;
   ASSERT_EQ(Run(kPrtSldc).end, ReportEnd::kRouted);
-  EXPECT_EQ(Sales(), (std::vector<std::string>{"AARON, HANK |       9.00", "AARON, HANK |      25.00"}));
+  EXPECT_EQ(Sales(),
+            (std::vector<std::string>{"AARON, HANK |       9.00", "AARON, HANK |      25.00"}));
 }
 
 TEST_F(CardSoldReportTest, ReportLinesAndTotals) {
   ctx.choice = 1;
   ASSERT_TRUE(ctx.year.set_scaled(1991));
   ASSERT_EQ(Run(kPrtSldc).end, ReportEnd::kRouted);
-  EXPECT_EQ(ReportText(),
-            "\n" + TitleAt(23, "RETURN ON INVESTMENT FOR CARDS SOLD") + "\n" +
-                Columns({{18, "              CARD SOLD BY YEAR"}}) + "\n\n" +
-                Page({Columns({{7, "PLAYER                           PURCHASE      SALE       GAIN/     GAIN/"}}),
-                      Columns({{41, "AMOUNT      AMOUNT      LOSS      LOSS"}}),
-                      Columns({{40, "PER CARD    PER CARD   PER CARD  PER SALE"}}), "",
-                      Columns({{7, "DATE SOLD   YEAR  COMP  NUMB  LABEL  COND  DEFECT  QTY"}}), "",
-                      Columns({{5, "1"}, {7, "AARON, HANK"}, {38, "       1.00"}, {50, "       9.00"},
-                               {62, "     8.00"}, {72, "    16.00"}}),
-                      Columns({{7, "06/01/1991"}, {19, "1960"}, {27, "B"}, {31, "   7"}, {58, "  2"}}),
-                      "", "",
-                      Columns({{29, "TOTALS"}, {37, "        1.00"}, {49, "        9.00"},
-                               {61, "      8.00"}, {71, "     16.00"}}),
-                      ""},
-                     48, 1));
+  EXPECT_EQ(
+      ReportText(),
+      "\n" + TitleAt(23, "RETURN ON INVESTMENT FOR CARDS SOLD") + "\n" +
+          Columns({{18, "              CARD SOLD BY YEAR"}}) + "\n\n" +
+          Page(
+              {Columns(
+                   {{7,
+                     "PLAYER                           PURCHASE      SALE       GAIN/     GAIN/"}}),
+               Columns({{41, "AMOUNT      AMOUNT      LOSS      LOSS"}}),
+               Columns({{40, "PER CARD    PER CARD   PER CARD  PER SALE"}}), "",
+               Columns({{7, "DATE SOLD   YEAR  COMP  NUMB  LABEL  COND  DEFECT  QTY"}}), "",
+               Columns({{5, "1"},
+                        {7, "AARON, HANK"},
+                        {38, "       1.00"},
+                        {50, "       9.00"},
+                        {62, "     8.00"},
+                        {72, "    16.00"}}),
+               Columns({{7, "06/01/1991"}, {19, "1960"}, {27, "B"}, {31, "   7"}, {58, "  2"}}), "",
+               "",
+               Columns({{29, "TOTALS"},
+                        {37, "        1.00"},
+                        {49, "        9.00"},
+                        {61, "      8.00"},
+                        {71, "     16.00"}}),
+               ""},
+              48, 1));
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 // sort menu names the order.
 #include <array>
 
+#include "runtime/screen/keys.h"
 #include "rveld/reports/report_format.h"
 #include "rveld/reports/reports.h"
-#include "runtime/screen/keys.h"
 #include "rveld/reports/selection_screens.h"
 
 namespace dk::rveld {
@@ -89,7 +89,8 @@ bool FailsExtra(const RveldContext& ctx, Extra extra) {
     case Extra::kAbbreviation:
       return FailsCode(car.ABR.raw(), ctx.code.raw(), true);
     case Extra::kCompanyAndTeam:
-      return car.MANUFACTURER != ctx.company.text() || FailsCode(car.TEAM.raw(), ctx.team.raw(), true);
+      return car.MANUFACTURER != ctx.company.text() ||
+             FailsCode(car.TEAM.raw(), ctx.team.raw(), true);
     case Extra::kDefect:
       return FailsCode(inv.DEFECTS.raw(), ctx.code.raw(), false);
     case Extra::kStored:
@@ -116,10 +117,11 @@ Section InventoryTitle(ReportRun& run, int title_col) {
 // The group header names the player and numbers the groups.
 Section PlayerHeader(ReportRun& run) {
   ++run.mark;
-  return {"", Line()
-                  .at(1, IntField(run.mark, 5))
-                  .at(8, TextField(PlayerName(run.ctx.PLA->LAST.text(), run.ctx.PLA->FIRST.text()), 30))
-                  .str()};
+  return {"",
+          Line()
+              .at(1, IntField(run.mark, 5))
+              .at(8, TextField(PlayerName(run.ctx.PLA->LAST.text(), run.ctx.PLA->FIRST.text()), 30))
+              .str()};
 }
 
 // Card fields of line 1; `from_set` is the column of CAR:SET, the later
@@ -155,9 +157,11 @@ ReadPlan CardStart(ReportRun& run) {
 Section CardTitle(ReportRun& run) { return InventoryTitle(run, 18); }
 
 Section CardHeader(ReportRun&) {
-  return {"", Line().at(8, "PLAYER").str(),
-          Line().at(11, "TEAM             YEAR  COMP  NUMBER  SET     SUBSET  ABBREV  ROOKIE").str(),
-          Line().at(13, "LABEL  CONDITION  DEFECTS  STORED                          QUANTITY").str(), ""};
+  return {
+      "", Line().at(8, "PLAYER").str(),
+      Line().at(11, "TEAM             YEAR  COMP  NUMBER  SET     SUBSET  ABBREV  ROOKIE").str(),
+      Line().at(13, "LABEL  CONDITION  DEFECTS  STORED                          QUANTITY").str(),
+      ""};
 }
 
 // The card's first inventory line of its player, by INV_IDX.
@@ -223,7 +227,8 @@ Section LineTitle(ReportRun& run) { return InventoryTitle(run, 20); }
 Section LineHeader(ReportRun&) {
   return {"", Line().at(8, "PLAYER").str(),
           Line().at(11, "TEAM             YEAR  COMP  NUMBER SET     SUBSET  ABBREV  ROOKIE").str(),
-          Line().at(13, "LABEL   CONDITION   DEFECTS   STORED                      QUANTITY").str(), ""};
+          Line().at(13, "LABEL   CONDITION   DEFECTS   STORED                      QUANTITY").str(),
+          ""};
 }
 
 Verdict LineQualify(ReportRun& run) {
@@ -290,7 +295,8 @@ Section PlayerTitle(ReportRun& run) {
 Section PlayerPageHeader(ReportRun&) {
   return {Line().at(8, "PLAYER").str(),
           Line().at(11, "TEAM             YEAR  COMP  NUMBER SET     SUBSET  ABBREV  ROOKIE").str(),
-          Line().at(13, "LABEL   CONDITION   DEFECTS   STORED                      QUANTITY").str(), ""};
+          Line().at(13, "LABEL   CONDITION   DEFECTS   STORED                      QUANTITY").str(),
+          ""};
 }
 
 // The player's lines are read from his first on; the next player's end
@@ -306,21 +312,23 @@ Verdict PlayerQualify(ReportRun& run) {
 void PlayerDetail(ReportRun& run, ReportLayout& body) {
   RveldContext& ctx = run.ctx;
   const InventrRecord& inv = ctx.INV.rec();
-  body.print({"",
-              Line().at(8, TextField(PlayerName(ctx.PLA->LAST.text(), ctx.PLA->FIRST.text()), 30)).str(),
-              CardLine(ctx.CAR.rec(), 48),
-              Line()
-                  .at(13, TextField(inv.LABEL.raw(), 5))
-                  .at(24, TextField(inv.COND.raw(), 4))
-                  .at(33, TextField(inv.DEFECTS.raw(), 6))
-                  .at(43, TextField(inv.STORED.raw(), 10))
-                  .at(75, IntField(inv.QUANTITY.get(), 3))
-                  .str(),
-              ""});
+  body.print(
+      {"",
+       Line().at(8, TextField(PlayerName(ctx.PLA->LAST.text(), ctx.PLA->FIRST.text()), 30)).str(),
+       CardLine(ctx.CAR.rec(), 48),
+       Line()
+           .at(13, TextField(inv.LABEL.raw(), 5))
+           .at(24, TextField(inv.COND.raw(), 4))
+           .at(33, TextField(inv.DEFECTS.raw(), 6))
+           .at(43, TextField(inv.STORED.raw(), 10))
+           .at(75, IntField(inv.QUANTITY.get(), 3))
+           .str(),
+       ""});
 }
 
 Section PlayerFooter(ReportRun& run) {
-  return {"", Line().at(29, "TOTAL NUMBER OF CARDS BY PLAYER").at(73, IntField(run.group[0], 5)).str()};
+  return {"",
+          Line().at(29, "TOTAL NUMBER OF CARDS BY PLAYER").at(73, IntField(run.group[0], 5)).str()};
 }
 
 }  // namespace

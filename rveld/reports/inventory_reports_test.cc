@@ -85,21 +85,39 @@ TEST_F(InventoryReportTest, CardOrderPrintsEveryLineOfEachCardByPlayer) {
   auto copy = [](std::string_view label, std::string_view quantity) {
     return Columns({{13, label}, {23, "EX"}, {75, quantity}});
   };
-  EXPECT_EQ(ReportText(),
-            "\n" + TitleAt(34, "CARD INVENTORY") + "\n" +
-                Columns({{18, "               SORTED BY YEAR"}}) + "\n\n" +
-                Page({"", Columns({{8, "PLAYER"}}),
-                      Columns({{11, "TEAM             YEAR  COMP  NUMBER  SET     SUBSET  ABBREV  ROOKIE"}}),
-                      Columns({{13, "LABEL  CONDITION  DEFECTS  STORED                          QUANTITY"}}), "",
-                      "", Columns({{5, "1"}, {8, "AARON, HANK"}}),
-                      card("BRAVES", "1954", "T", " 128"), copy("A", "  2"), "",
-                      card("BRAVES", "1954", "T", " 128"), copy("B", "  1"), "",
-                      "", Columns({{5, "2"}, {8, "BANKS, ERNIE"}}),
-                      card("CUBS", "1954", "B", "  94"), copy("D", "  3"), "",
-                      "", Columns({{5, "3"}, {8, "AARON, HANK"}}),
-                      card("BRAVES", "1955", "T", "  47"), copy("C", "  0"), "", "",
-                      Columns({{40, "TOTAL QUANTITY BY REPORT"}, {66, "           6"}}), ""},
-                     49, 1));
+  EXPECT_EQ(
+      ReportText(),
+      "\n" + TitleAt(34, "CARD INVENTORY") + "\n" +
+          Columns({{18, "               SORTED BY YEAR"}}) + "\n\n" +
+          Page({"",
+                Columns({{8, "PLAYER"}}),
+                Columns(
+                    {{11, "TEAM             YEAR  COMP  NUMBER  SET     SUBSET  ABBREV  ROOKIE"}}),
+                Columns(
+                    {{13, "LABEL  CONDITION  DEFECTS  STORED                          QUANTITY"}}),
+                "",
+                "",
+                Columns({{5, "1"}, {8, "AARON, HANK"}}),
+                card("BRAVES", "1954", "T", " 128"),
+                copy("A", "  2"),
+                "",
+                card("BRAVES", "1954", "T", " 128"),
+                copy("B", "  1"),
+                "",
+                "",
+                Columns({{5, "2"}, {8, "BANKS, ERNIE"}}),
+                card("CUBS", "1954", "B", "  94"),
+                copy("D", "  3"),
+                "",
+                "",
+                Columns({{5, "3"}, {8, "AARON, HANK"}}),
+                card("BRAVES", "1955", "T", "  47"),
+                copy("C", "  0"),
+                "",
+                "",
+                Columns({{40, "TOTAL QUANTITY BY REPORT"}, {66, "           6"}}),
+                ""},
+               49, 1));
 }
 
 TEST_F(InventoryReportTest, CardOrderChoicesApplyTheirRules) {
@@ -149,7 +167,8 @@ TEST_F(InventoryReportTest, InventoryOrderSkipsLinesOfMissingCards) {
   ctx.short_code = "EX";
   ASSERT_EQ(Run(kPrtInv2).end, ReportEnd::kRouted);
   // Equal conditions keep the order in which the lines were added.
-  EXPECT_EQ(Outline(), (std::vector<std::string>{"1 AARON", "A 2", "B 1", "C 0", "2 BANKS", "D 3"}));
+  EXPECT_EQ(Outline(),
+            (std::vector<std::string>{"1 AARON", "A 2", "B 1", "C 0", "2 BANKS", "D 3"}));
   ctx.short_code = "G";
   ASSERT_EQ(Run(kPrtInv2).end, ReportEnd::kRouted);
   EXPECT_EQ(Outline(), std::vector<std::string>{});
@@ -161,17 +180,20 @@ TEST_F(InventoryReportTest, OnePlayersCopiesWithTheirTotal) {
   ctx.PLA->NAMENUM = 2;        // the player list's pick
   ASSERT_TRUE(ctx.PLA.get(PLA::PLA_KEY).ok());
   ASSERT_EQ(Run(kPrtInv3).end, ReportEnd::kRouted);
-  EXPECT_EQ(ReportText(),
-            TitleAt(34, "CARD INVENTORY") + "\n" +
-                Columns({{20, "            CARDS FOR THIS PLAYER"}}) + "\n\n" +
-                Page({Columns({{8, "PLAYER"}}),
-                      Columns({{11, "TEAM             YEAR  COMP  NUMBER SET     SUBSET  ABBREV  ROOKIE"}}),
-                      Columns({{13, "LABEL   CONDITION   DEFECTS   STORED                      QUANTITY"}}), "",
-                      "", Columns({{8, "BANKS, ERNIE"}}),
-                      Columns({{11, "CUBS"}, {28, "1954"}, {36, "B"}, {41, "  94"}, {48, "SET"}}),
-                      Columns({{13, "D"}, {24, "EX"}, {75, "  3"}}), "", "",
-                      Columns({{29, "TOTAL NUMBER OF CARDS BY PLAYER"}, {73, "    3"}})},
-                     50, 1));
+  EXPECT_EQ(
+      ReportText(),
+      TitleAt(34, "CARD INVENTORY") + "\n" + Columns({{20, "            CARDS FOR THIS PLAYER"}}) +
+          "\n\n" +
+          Page({Columns({{8, "PLAYER"}}),
+                Columns(
+                    {{11, "TEAM             YEAR  COMP  NUMBER SET     SUBSET  ABBREV  ROOKIE"}}),
+                Columns(
+                    {{13, "LABEL   CONDITION   DEFECTS   STORED                      QUANTITY"}}),
+                "", "", Columns({{8, "BANKS, ERNIE"}}),
+                Columns({{11, "CUBS"}, {28, "1954"}, {36, "B"}, {41, "  94"}, {48, "SET"}}),
+                Columns({{13, "D"}, {24, "EX"}, {75, "  3"}}), "", "",
+                Columns({{29, "TOTAL NUMBER OF CARDS BY PLAYER"}, {73, "    3"}})},
+               50, 1));
 }
 
 }  // namespace

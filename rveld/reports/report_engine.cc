@@ -270,7 +270,8 @@ ReportOutcome RunReport(RveldContext& ctx, const ReportMember& member,
     Engine engine(run, *file);
     outcome = engine.Build(plan);
   }
-  if (outcome.end == ReportEnd::kRouted && services.route) services.route(ctx, ctx.report_file.text());
+  if (outcome.end == ReportEnd::kRouted && services.route)
+    services.route(ctx, ctx.report_file.text());
   return outcome;
 }
 

@@ -50,17 +50,17 @@ struct ReportMember;
 struct ReportRun {
   RveldContext& ctx;
   const ReportMember& member;
-  int choice = 0;           // choice value of the calling menu, read at the start
-  int32_t run_date = 0;     // day number of the run
-  int64_t run_time = 0;     // time of day of the run, hundredths of a second
-  int64_t running = 0;      // running number of the current detail line
-  Amounts group{};          // sums of the current group
-  Amounts total{};          // sums of the report
-  Amounts values{};         // computed values of the current record (set by qualify)
-  std::string saved_text;   // a selection value saved before the title centres it
-  std::string value_text;   // a computed text of the current record
-  int64_t mark = 0;         // a number the member carries from record to record
-  bool stop = false;        // set by a member: the report ends after the current detail
+  int choice = 0;          // choice value of the calling menu, read at the start
+  int32_t run_date = 0;    // day number of the run
+  int64_t run_time = 0;    // time of day of the run, hundredths of a second
+  int64_t running = 0;     // running number of the current detail line
+  Amounts group{};         // sums of the current group
+  Amounts total{};         // sums of the report
+  Amounts values{};        // computed values of the current record (set by qualify)
+  std::string saved_text;  // a selection value saved before the title centres it
+  std::string value_text;  // a computed text of the current record
+  int64_t mark = 0;        // a number the member carries from record to record
+  bool stop = false;       // set by a member: the report ends after the current detail
 };
 
 // One report. Declared data first, then the hooks that hold its own rules.
@@ -88,7 +88,7 @@ struct ReportMember {
   // Prints the detail of the current record. Takes the layout so that a
   // report can print several sections per record.
   void (*detail)(ReportRun&, ReportLayout&) = nullptr;
-  Amounts (*amounts)(ReportRun&) = nullptr;         // optional: what the record adds to the sums
+  Amounts (*amounts)(ReportRun&) = nullptr;          // optional: what the record adds to the sums
   std::string (*group_value)(ReportRun&) = nullptr;  // optional: the records' group
   Section (*group_header)(ReportRun&) = nullptr;     // optional
   Section (*group_footer)(ReportRun&) = nullptr;     // optional; sees the group's last record
@@ -114,8 +114,8 @@ struct ReportOutcome {
 // Where the engine takes what it does not own: the routing and the date.
 struct ReportServices {
   std::function<void(RveldContext&, std::string_view)> route;
-  std::function<int32_t()> today;   // day number of today
-  bool ask_selection = true;        // false: the selection values are set already
+  std::function<int32_t()> today;  // day number of today
+  bool ask_selection = true;       // false: the selection values are set already
 };
 
 // The services of a real run: RouteFile and the system clock

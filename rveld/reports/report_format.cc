@@ -98,10 +98,9 @@ std::string ZipField(int64_t zip) {
 std::string PhoneField(int64_t phone) {
   if (phone <= 0) return std::string(14, ' ');
   char buf[32];
-  std::snprintf(buf, sizeof buf, "(%03lld) %03lld-%04lld",
-                static_cast<long long>(phone / 10000000 % 1000),
-                static_cast<long long>(phone / 10000 % 1000),
-                static_cast<long long>(phone % 10000));
+  std::snprintf(
+      buf, sizeof buf, "(%03lld) %03lld-%04lld", static_cast<long long>(phone / 10000000 % 1000),
+      static_cast<long long>(phone / 10000 % 1000), static_cast<long long>(phone % 10000));
   return TextField(buf, 14);
 }
 

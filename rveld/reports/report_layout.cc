@@ -40,7 +40,8 @@ void ReportLayout::start_page() {
 void ReportLayout::finish_page() {
   while (line_ < format_.length - 2) write_line("");
   write_line("");
-  write_line(Line().at(format_.footer_col, "PAGE").at(format_.footer_col + 5, IntField(page_, 3)).str());
+  write_line(
+      Line().at(format_.footer_col, "PAGE").at(format_.footer_col + 5, IntField(page_, 3)).str());
   if (out_ != nullptr && std::fputc('\f', out_) == EOF) failed_ = true;
   page_open_ = false;
 }

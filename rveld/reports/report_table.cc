@@ -34,26 +34,17 @@ void AutoRep(RveldContext& ctx) { Run(ctx, kAutoRep); }
 void PrtInv1(RveldContext& ctx) { Run(ctx, kPrtInv1); }
 void PrtInv2(RveldContext& ctx) { Run(ctx, kPrtInv2); }
 void PrtInv3(RveldContext& ctx) { Run(ctx, kPrtInv3); }
+void PrtMv1(RveldContext& ctx) { Run(ctx, kPrtMv1); }
+void PrtMv2(RveldContext& ctx) { Run(ctx, kPrtMv2); }
 
-const std::array<ReportEntry, 18> kTable = {{
-    {"PRT_STAT", PrtStat},
-    {"PG_MENU", PgMenu},
-    {"CS_ALLCS", CsAllcs},
-    {"RPT_MEM", RptMem},
-    {"PRT_WSL", PrtWsl},
-    {"PRT_SLDCS", PrtSldcs},
-    {"PRT_SLDM", PrtSldm},
-    {"PRT_SLDPG", PrtSldpg},
-    {"CS_INDSET", CsIndset},
-    {"PI_POS", PiPos},
-    {"PI_ROSTER", PiRoster},
-    {"PI_ABBR", PiAbbr},
-    {"PRT_PERVAL", PrtPerval},
-    {"PRT_SLDC", PrtSldc},
-    {"AUTO_REP", AutoRep},
-    {"PRT_INV1", PrtInv1},
-    {"PRT_INV2", PrtInv2},
-    {"PRT_INV3", PrtInv3},
+const std::array<ReportEntry, 20> kTable = {{
+    {"PRT_STAT", PrtStat},     {"PG_MENU", PgMenu},     {"CS_ALLCS", CsAllcs},
+    {"RPT_MEM", RptMem},       {"PRT_WSL", PrtWsl},     {"PRT_SLDCS", PrtSldcs},
+    {"PRT_SLDM", PrtSldm},     {"PRT_SLDPG", PrtSldpg}, {"CS_INDSET", CsIndset},
+    {"PI_POS", PiPos},         {"PI_ROSTER", PiRoster}, {"PI_ABBR", PiAbbr},
+    {"PRT_PERVAL", PrtPerval}, {"PRT_SLDC", PrtSldc},   {"AUTO_REP", AutoRep},
+    {"PRT_INV1", PrtInv1},     {"PRT_INV2", PrtInv2},   {"PRT_INV3", PrtInv3},
+    {"PRT_MV1", PrtMv1},       {"PRT_MV2", PrtMv2},
 }};
 
 }  // namespace

@@ -22,9 +22,10 @@ TEST(ReportTable, EntriesAreKnownReportsEachOnce) {
 
 // The member tables name files the program declares and body page lengths in range.
 TEST(ReportTable, MembersNameDeclaredFiles) {
-  for (const ReportMember* m : {&kPrtStat, &kPgMenu, &kCsAllcs, &kRptMem, &kPrtWsl, &kPrtSldcs, &kPrtSldm, &kPrtSldpg,
-                              &kCsIndset, &kPiPos, &kPiRoster, &kPiAbbr, &kPrtPerval, &kPrtSldc,
-                              &kAutoRep, &kPrtInv1, &kPrtInv2, &kPrtInv3}) {
+  for (const ReportMember* m :
+       {&kPrtStat,  &kPgMenu,   &kCsAllcs, &kRptMem,   &kPrtWsl, &kPrtSldcs,  &kPrtSldm,
+        &kPrtSldpg, &kCsIndset, &kPiPos,   &kPiRoster, &kPiAbbr, &kPrtPerval, &kPrtSldc,
+        &kAutoRep,  &kPrtInv1,  &kPrtInv2, &kPrtInv3,  &kPrtMv1, &kPrtMv2}) {
     bool declared = false;
     for (const FileDecl* decl : kAllFiles) declared = declared || decl->prefix == m->main_file;
     EXPECT_TRUE(declared) << m->name;

@@ -23,9 +23,7 @@ class ReportFixture : public ::testing::Test {
   ReportFixture() : dir_(MakeDir()), ctx(dir_, term) {
     term.set_time_of_day((13 * 3600 + 5 * 60) * 100);  // 1:05 PM
     services.today = [] { return *DayNumber(1993, 4, 2); };
-    services.route = [this](RveldContext&, std::string_view file) {
-      routed.emplace_back(file);
-    };
+    services.route = [this](RveldContext&, std::string_view file) { routed.emplace_back(file); };
     services.ask_selection = false;
   }
   ~ReportFixture() override {
@@ -81,6 +79,7 @@ class ReportFixture : public ::testing::Test {
       out.resize(static_cast<size_t>(col - 1), ' ');
       out += text;
     }
+    while (!out.empty() && out.back() == ' ') out.pop_back();  // lines end at their last text
     return out;
   }
   // The title line of the fixed run time and date.

@@ -12,24 +12,26 @@
 
 namespace dk::rveld {
 
-extern const ReportMember kPrtStat;   // ranked statistics
-extern const ReportMember kPgMenu;    // price guides
-extern const ReportMember kCsAllcs;   // all complete sets
-extern const ReportMember kRptMem;    // memorabilia
-extern const ReportMember kPrtWsl;    // card wish list
-extern const ReportMember kPrtSldcs;  // complete sets sold
-extern const ReportMember kPrtSldm;   // memorabilia sold
-extern const ReportMember kPrtSldpg;  // price guides sold
-extern const ReportMember kCsIndset;  // one complete set
-extern const ReportMember kPiPos;     // players of a position
-extern const ReportMember kPiRoster;  // team roster
-extern const ReportMember kPiAbbr;    // cards by abbreviation
-extern const ReportMember kPrtPerval; // personal value
-extern const ReportMember kPrtSldc;   // cards sold
-extern const ReportMember kAutoRep;   // autographs
-extern const ReportMember kPrtInv1;   // card inventory in card order
-extern const ReportMember kPrtInv2;   // card inventory in inventory order
-extern const ReportMember kPrtInv3;   // the copies of one player
+extern const ReportMember kPrtStat;    // ranked statistics
+extern const ReportMember kPgMenu;     // price guides
+extern const ReportMember kCsAllcs;    // all complete sets
+extern const ReportMember kRptMem;     // memorabilia
+extern const ReportMember kPrtWsl;     // card wish list
+extern const ReportMember kPrtSldcs;   // complete sets sold
+extern const ReportMember kPrtSldm;    // memorabilia sold
+extern const ReportMember kPrtSldpg;   // price guides sold
+extern const ReportMember kCsIndset;   // one complete set
+extern const ReportMember kPiPos;      // players of a position
+extern const ReportMember kPiRoster;   // team roster
+extern const ReportMember kPiAbbr;     // cards by abbreviation
+extern const ReportMember kPrtPerval;  // personal value
+extern const ReportMember kPrtSldc;    // cards sold
+extern const ReportMember kAutoRep;    // autographs
+extern const ReportMember kPrtInv1;    // card inventory in card order
+extern const ReportMember kPrtInv2;    // card inventory in inventory order
+extern const ReportMember kPrtInv3;    // the copies of one player
+extern const ReportMember kPrtMv1;     // current value
+extern const ReportMember kPrtMv2;     // gain or loss in value
 
 // The value of an item by its condition: CON:PERCENT of `cents`, or the
 // whole of it when the condition is not in CONDIT.DAT (the CONDIT.DAT

@@ -4,11 +4,11 @@
 #include <array>
 #include <span>
 
-#include "runtime/screen/keys.h"
 #include "data/codes.h"
 #include "data/holdings.h"
 #include "data/players.h"
 #include "data/values.h"
+#include "runtime/screen/keys.h"
 #include "rveld/reports/report_format.h"
 
 namespace dk::rveld {
@@ -17,18 +17,30 @@ namespace {
 
 // The selection value an entry field edits.
 enum class Var : uint8_t {
-  kNone, kYear, kTop, kName, kTeam, kCode, kBatsThrows, kOrder, kCompany, kIncludeMissing,
-  kGuarantee, kShortCode, kLocation, kDealer
+  kNone,
+  kYear,
+  kTop,
+  kName,
+  kTeam,
+  kCode,
+  kBatsThrows,
+  kOrder,
+  kCompany,
+  kIncludeMissing,
+  kGuarantee,
+  kShortCode,
+  kLocation,
+  kDealer
 };
 
 // A code field's code file: the value must be a record's `field` there
 // (read by `key`); else `list` offers the records to pick from.
 struct CodeLookup {
-  std::string_view file;   // prefix of the code file
+  std::string_view file;  // prefix of the code file
   KeyRef key;
   std::string_view field;  // the key's field, copied back from a pick
   void (*list)(RveldContext&);
-  bool required = false;   // a blank code is refused too
+  bool required = false;  // a blank code is refused too
 };
 
 constexpr CodeLookup kGuideCompanies{"PRG", PRG::CON_KEY, "CONAME", SEL_PRG};
@@ -47,10 +59,10 @@ constexpr CodeLookup kDealers{"MVA", MVA::MVAL_KEY6, "PLACE", SEL_PLACE};
 // What a screen checks when a field is left forward.
 enum class Check : uint8_t {
   kNone,
-  kYear,         // 1 to 3 digits refused with a beep
-  kStatsYear,    // the same, with its message shown in the window
-  kBatsThrows,   // "S" refused for a pitching statistic
-  kLookup,       // a code of the field's code file
+  kYear,        // 1 to 3 digits refused with a beep
+  kStatsYear,   // the same, with its message shown in the window
+  kBatsThrows,  // "S" refused for a pitching statistic
+  kLookup,      // a code of the field's code file
 };
 
 struct SelectionField {
@@ -61,7 +73,11 @@ struct SelectionField {
 
 // The values a screen clears when it opens.
 enum Reset : uint8_t {
-  kResetYear = 1, kResetTop = 2, kResetName = 4, kResetMessage = 8, kResetCode = 16
+  kResetYear = 1,
+  kResetTop = 2,
+  kResetName = 4,
+  kResetMessage = 8,
+  kResetCode = 16
 };
 
 struct SelectionScreen {
@@ -97,10 +113,13 @@ constexpr FieldLayout kYrnumbFields[] = {
     {.kind = FieldKind::kOption, .row = 6, .col = 20, .items = kBatsThrowsItems},
     {.kind = FieldKind::kHidden, .row = 6, .col = 20},
 };
-constexpr FieldLayout kMessageDisplay[] = {{.kind = FieldKind::kText, .row = 2, .col = 3, .width = 30}};
-constexpr SelectionField kYrnumbRoles[] = {
-    {Var::kNone}, {Var::kYear, Check::kStatsYear}, {Var::kTop},
-    {Var::kBatsThrows, Check::kBatsThrows}, {Var::kNone}};
+constexpr FieldLayout kMessageDisplay[] = {
+    {.kind = FieldKind::kText, .row = 2, .col = 3, .width = 30}};
+constexpr SelectionField kYrnumbRoles[] = {{Var::kNone},
+                                           {Var::kYear, Check::kStatsYear},
+                                           {Var::kTop},
+                                           {Var::kBatsThrows, Check::kBatsThrows},
+                                           {Var::kNone}};
 
 // ---- SEL_YRNUM ---------------------------------------------------------------------
 constexpr BoxLayout kYrnumBox[] = {{.rows = 3, .cols = 18, .style = BoxStyle::kDouble}};
@@ -121,7 +140,11 @@ constexpr TextLayout kPgyrnumTexts[] = {
 };
 constexpr FieldLayout kPgyrnumFields[] = {
     {.kind = FieldKind::kHidden, .row = 4, .col = 12},
-    {.kind = FieldKind::kText, .row = 4, .col = 12, .width = 15, .flags = kEntry | FieldFlag::kUpper},
+    {.kind = FieldKind::kText,
+     .row = 4,
+     .col = 12,
+     .width = 15,
+     .flags = kEntry | FieldFlag::kUpper},
     {.kind = FieldKind::kNumber, .row = 5, .col = 12, .mask = kYearMask, .flags = kEntry},
     {.kind = FieldKind::kHidden, .row = 5, .col = 12},
 };
@@ -136,7 +159,11 @@ constexpr TextLayout kTyrnumTexts[] = {
 };
 constexpr FieldLayout kTyrnumFields[] = {
     {.kind = FieldKind::kHidden, .row = 3, .col = 12},
-    {.kind = FieldKind::kText, .row = 3, .col = 12, .width = 15, .flags = kEntry | FieldFlag::kUpper},
+    {.kind = FieldKind::kText,
+     .row = 3,
+     .col = 12,
+     .width = 15,
+     .flags = kEntry | FieldFlag::kUpper},
     {.kind = FieldKind::kNumber, .row = 4, .col = 12, .mask = kYearMask, .flags = kEntry},
     {.kind = FieldKind::kHidden, .row = 4, .col = 12},
 };
@@ -151,7 +178,11 @@ constexpr TextLayout kPyrnumTexts[] = {
 };
 constexpr FieldLayout kPyrnumFields[] = {
     {.kind = FieldKind::kHidden, .row = 2, .col = 15},
-    {.kind = FieldKind::kText, .row = 2, .col = 15, .width = 15, .flags = kEntry | FieldFlag::kUpper},
+    {.kind = FieldKind::kText,
+     .row = 2,
+     .col = 15,
+     .width = 15,
+     .flags = kEntry | FieldFlag::kUpper},
     {.kind = FieldKind::kNumber, .row = 3, .col = 15, .mask = kYearMask, .flags = kEntry},
     {.kind = FieldKind::kHidden, .row = 3, .col = 15},
 };
@@ -166,7 +197,11 @@ constexpr TextLayout kInv9Texts[] = {
 };
 constexpr FieldLayout kInv9Fields[] = {
     {.kind = FieldKind::kHidden, .row = 2, .col = 17},
-    {.kind = FieldKind::kText, .row = 2, .col = 17, .width = 6, .flags = kEntry | FieldFlag::kUpper},
+    {.kind = FieldKind::kText,
+     .row = 2,
+     .col = 17,
+     .width = 6,
+     .flags = kEntry | FieldFlag::kUpper},
     {.kind = FieldKind::kNumber, .row = 3, .col = 17, .mask = kYearMask, .flags = kEntry},
     {.kind = FieldKind::kHidden, .row = 3, .col = 17},
 };
@@ -179,19 +214,25 @@ constexpr SelectionField kInv9Roles[] = {{Var::kNone},
 // Label column 3 (5 for the team), the code at `col` of width `width`, the
 // year below it.
 #define DK_CODE_YEAR_SCREEN(NAME, ROWS, COLS, CODE_ROW, LABEL_COL, CODE_LABEL, YEAR_LABEL, COL, \
-                            WIDTH, VAR, LOOKUP, YEAR_CHECK)                                  \
+                            WIDTH, VAR, LOOKUP, YEAR_CHECK)                                     \
   constexpr BoxLayout NAME##Box[] = {{.rows = ROWS, .cols = COLS, .style = BoxStyle::kDouble}}; \
-  constexpr TextLayout NAME##Texts[] = {                                                      \
-      {.row = CODE_ROW, .col = LABEL_COL, .text = CODE_LABEL},                                \
-      {.row = CODE_ROW + 1, .col = LABEL_COL, .text = YEAR_LABEL}};                           \
-  constexpr FieldLayout NAME##Fields[] = {                                                    \
-      {.kind = FieldKind::kHidden, .row = CODE_ROW, .col = COL},                              \
-      {.kind = FieldKind::kText, .row = CODE_ROW, .col = COL, .width = WIDTH,                 \
-       .flags = kEntry | FieldFlag::kUpper},                                                  \
-      {.kind = FieldKind::kNumber, .row = CODE_ROW + 1, .col = COL, .mask = kYearMask,        \
-       .flags = kEntry},                                                                      \
-      {.kind = FieldKind::kHidden, .row = CODE_ROW + 1, .col = COL}};                         \
-  constexpr SelectionField NAME##Roles[] = {                                                  \
+  constexpr TextLayout NAME##Texts[] = {                                                        \
+      {.row = CODE_ROW, .col = LABEL_COL, .text = CODE_LABEL},                                  \
+      {.row = CODE_ROW + 1, .col = LABEL_COL, .text = YEAR_LABEL}};                             \
+  constexpr FieldLayout NAME##Fields[] = {                                                      \
+      {.kind = FieldKind::kHidden, .row = CODE_ROW, .col = COL},                                \
+      {.kind = FieldKind::kText,                                                                \
+       .row = CODE_ROW,                                                                         \
+       .col = COL,                                                                              \
+       .width = WIDTH,                                                                          \
+       .flags = kEntry | FieldFlag::kUpper},                                                    \
+      {.kind = FieldKind::kNumber,                                                              \
+       .row = CODE_ROW + 1,                                                                     \
+       .col = COL,                                                                              \
+       .mask = kYearMask,                                                                       \
+       .flags = kEntry},                                                                        \
+      {.kind = FieldKind::kHidden, .row = CODE_ROW + 1, .col = COL}};                           \
+  constexpr SelectionField NAME##Roles[] = {                                                    \
       {Var::kNone}, {VAR, Check::kLookup, &LOOKUP}, {Var::kYear, YEAR_CHECK}, {Var::kNone}};
 
 DK_CODE_YEAR_SCREEN(kInv3, 6, 29, 3, 5, "Team:", "Year:", 12, 15, Var::kTeam, kTeams, Check::kYear)
@@ -226,7 +267,11 @@ constexpr Choice kInv11Companies[] = {
 constexpr FieldLayout kInv11Fields[] = {
     {.kind = FieldKind::kHidden, .row = 2, .col = 12},
     {.kind = FieldKind::kOption, .row = 2, .col = 12, .items = kInv11Companies},
-    {.kind = FieldKind::kText, .row = 3, .col = 12, .width = 15, .flags = kEntry | FieldFlag::kUpper},
+    {.kind = FieldKind::kText,
+     .row = 3,
+     .col = 12,
+     .width = 15,
+     .flags = kEntry | FieldFlag::kUpper},
     {.kind = FieldKind::kHidden, .row = 3, .col = 12},
 };
 constexpr SelectionField kInv11Roles[] = {
@@ -252,17 +297,18 @@ constexpr Choice kGuaranteeItems[] = {
 constexpr FieldLayout kAutohlFields[] = {
     {.kind = FieldKind::kHidden, .row = 2, .col = 15},
     {.kind = FieldKind::kOption, .row = 2, .col = 15, .items = kAutoOrderItems},
-    {.kind = FieldKind::kText, .row = 3, .col = 15, .width = 15, .flags = kEntry | FieldFlag::kUpper},
+    {.kind = FieldKind::kText,
+     .row = 3,
+     .col = 15,
+     .width = 15,
+     .flags = kEntry | FieldFlag::kUpper},
     {.kind = FieldKind::kOption, .row = 4, .col = 15, .items = kGuaranteeItems},
     {.kind = FieldKind::kNumber, .row = 5, .col = 15, .mask = kTopMask, .flags = kEntry},
     {.kind = FieldKind::kHidden, .row = 5, .col = 15},
 };
-constexpr SelectionField kAutohlRoles[] = {{Var::kNone},
-                                           {Var::kOrder},
-                                           {Var::kTeam, Check::kLookup, &kTeams},
-                                           {Var::kGuarantee},
-                                           {Var::kTop},
-                                           {Var::kNone}};
+constexpr SelectionField kAutohlRoles[] = {
+    {Var::kNone},      {Var::kOrder}, {Var::kTeam, Check::kLookup, &kTeams},
+    {Var::kGuarantee}, {Var::kTop},   {Var::kNone}};
 
 // ---- SEL_CSET --------------------------------------------------------------------------
 constexpr BoxLayout kCsetBox[] = {{.rows = 4, .cols = 33, .style = BoxStyle::kDouble}};
@@ -276,7 +322,11 @@ constexpr Choice kMissingItems[] = {
 };
 constexpr FieldLayout kCsetFields[] = {
     {.kind = FieldKind::kHidden, .row = 2, .col = 22},
-    {.kind = FieldKind::kText, .row = 2, .col = 22, .width = 6, .flags = kEntry | FieldFlag::kUpper},
+    {.kind = FieldKind::kText,
+     .row = 2,
+     .col = 22,
+     .width = 6,
+     .flags = kEntry | FieldFlag::kUpper},
     {.kind = FieldKind::kOption, .row = 3, .col = 22, .items = kMissingItems},
     {.kind = FieldKind::kHidden, .row = 3, .col = 22},
 };
@@ -329,64 +379,102 @@ constexpr FieldLayout kInv1Fields[] = {
 constexpr SelectionField kInv1Roles[] = {
     {Var::kNone}, {Var::kCompany}, {Var::kYear, Check::kYear}, {Var::kNone}};
 
-const SelectionScreen kYrnumb{
-    .name = "SEL_YRNUMB",
-    .layout = {.rows = 8, .cols = 34, .base = kGreen, .help_id = "VELD85", .boxes = kYrnumbBox,
-               .texts = kYrnumbTexts, .fields = kYrnumbFields, .displays = kMessageDisplay},
-    .roles = kYrnumbRoles,
-    .resets = kResetYear | kResetTop | kResetMessage,
-    .shows_message = true};
-const SelectionScreen kYrnum{
-    .name = "SEL_YRNUM",
-    .layout = {.rows = 3, .cols = 18, .base = kGreen, .help_id = "VELD85", .boxes = kYrnumBox,
-               .texts = kYrnumTexts, .fields = kYrnumFields},
-    .roles = kYrnumRoles,
-    .resets = kResetYear | kResetTop};
-const SelectionScreen kPgyrnum{
-    .name = "SEL_PGYRNUM",
-    .layout = {.rows = 7, .cols = 28, .base = kGreen, .help_id = "VELD110", .boxes = kPgyrnumBox,
-               .texts = kPgyrnumTexts, .fields = kPgyrnumFields},
-    .roles = kPgyrnumRoles,
-    .resets = kResetName | kResetYear | kResetTop};
-const SelectionScreen kTyrnum{
-    .name = "SEL_TYRNUM",
-    .layout = {.rows = 6, .cols = 29, .base = kGreen, .help_id = "VELD80", .boxes = kTyrnumBox,
-               .texts = kTyrnumTexts, .fields = kTyrnumFields},
-    .roles = kTyrnumRoles};
-const SelectionScreen kPyrnum{
-    .name = "SEL_PYRNUM",
-    .layout = {.rows = 4, .cols = 32, .base = kGreen, .help_id = "VELD78", .boxes = kPyrnumBox,
-               .texts = kPyrnumTexts, .fields = kPyrnumFields},
-    .roles = kPyrnumRoles};
-const SelectionScreen kInv9{
-    .name = "SEL_INV9",
-    .layout = {.rows = 4, .cols = 24, .base = kGreen, .help_id = "VELD90", .boxes = kInv9Box,
-               .texts = kInv9Texts, .fields = kInv9Fields},
-    .roles = kInv9Roles};
-const SelectionScreen kCset{
-    .name = "SEL_CSET",
-    .layout = {.rows = 4, .cols = 33, .base = kGreen, .help_id = "VELD97", .boxes = kCsetBox,
-               .texts = kCsetTexts, .fields = kCsetFields},
-    .roles = kCsetRoles,
-    .resets = kResetCode};
+const SelectionScreen kYrnumb{.name = "SEL_YRNUMB",
+                              .layout = {.rows = 8,
+                                         .cols = 34,
+                                         .base = kGreen,
+                                         .help_id = "VELD85",
+                                         .boxes = kYrnumbBox,
+                                         .texts = kYrnumbTexts,
+                                         .fields = kYrnumbFields,
+                                         .displays = kMessageDisplay},
+                              .roles = kYrnumbRoles,
+                              .resets = kResetYear | kResetTop | kResetMessage,
+                              .shows_message = true};
+const SelectionScreen kYrnum{.name = "SEL_YRNUM",
+                             .layout = {.rows = 3,
+                                        .cols = 18,
+                                        .base = kGreen,
+                                        .help_id = "VELD85",
+                                        .boxes = kYrnumBox,
+                                        .texts = kYrnumTexts,
+                                        .fields = kYrnumFields},
+                             .roles = kYrnumRoles,
+                             .resets = kResetYear | kResetTop};
+const SelectionScreen kPgyrnum{.name = "SEL_PGYRNUM",
+                               .layout = {.rows = 7,
+                                          .cols = 28,
+                                          .base = kGreen,
+                                          .help_id = "VELD110",
+                                          .boxes = kPgyrnumBox,
+                                          .texts = kPgyrnumTexts,
+                                          .fields = kPgyrnumFields},
+                               .roles = kPgyrnumRoles,
+                               .resets = kResetName | kResetYear | kResetTop};
+const SelectionScreen kTyrnum{.name = "SEL_TYRNUM",
+                              .layout = {.rows = 6,
+                                         .cols = 29,
+                                         .base = kGreen,
+                                         .help_id = "VELD80",
+                                         .boxes = kTyrnumBox,
+                                         .texts = kTyrnumTexts,
+                                         .fields = kTyrnumFields},
+                              .roles = kTyrnumRoles};
+const SelectionScreen kPyrnum{.name = "SEL_PYRNUM",
+                              .layout = {.rows = 4,
+                                         .cols = 32,
+                                         .base = kGreen,
+                                         .help_id = "VELD78",
+                                         .boxes = kPyrnumBox,
+                                         .texts = kPyrnumTexts,
+                                         .fields = kPyrnumFields},
+                              .roles = kPyrnumRoles};
+const SelectionScreen kInv9{.name = "SEL_INV9",
+                            .layout = {.rows = 4,
+                                       .cols = 24,
+                                       .base = kGreen,
+                                       .help_id = "VELD90",
+                                       .boxes = kInv9Box,
+                                       .texts = kInv9Texts,
+                                       .fields = kInv9Fields},
+                            .roles = kInv9Roles};
+const SelectionScreen kCset{.name = "SEL_CSET",
+                            .layout = {.rows = 4,
+                                       .cols = 33,
+                                       .base = kGreen,
+                                       .help_id = "VELD97",
+                                       .boxes = kCsetBox,
+                                       .texts = kCsetTexts,
+                                       .fields = kCsetFields},
+                            .roles = kCsetRoles,
+                            .resets = kResetCode};
 constexpr ScreenLayout CodeYearLayout(int rows, int cols, std::string_view help,
                                       std::span<const BoxLayout> box,
                                       std::span<const TextLayout> texts,
                                       std::span<const FieldLayout> fields) {
-  return {.rows = rows, .cols = cols, .base = kGreen, .help_id = help, .boxes = box,
-          .texts = texts, .fields = fields};
+  return {.rows = rows,
+          .cols = cols,
+          .base = kGreen,
+          .help_id = help,
+          .boxes = box,
+          .texts = texts,
+          .fields = fields};
 }
 const SelectionScreen kInv3Screen{
-    .name = "SEL_INV3", .layout = CodeYearLayout(6, 29, "VELD91", kInv3Box, kInv3Texts, kInv3Fields),
+    .name = "SEL_INV3",
+    .layout = CodeYearLayout(6, 29, "VELD91", kInv3Box, kInv3Texts, kInv3Fields),
     .roles = kInv3Roles};
 const SelectionScreen kInv6Screen{
-    .name = "SEL_INV6", .layout = CodeYearLayout(4, 20, "VELD94", kInv6Box, kInv6Texts, kInv6Fields),
+    .name = "SEL_INV6",
+    .layout = CodeYearLayout(4, 20, "VELD94", kInv6Box, kInv6Texts, kInv6Fields),
     .roles = kInv6Roles};
 const SelectionScreen kInv7Screen{
-    .name = "SEL_INV7", .layout = CodeYearLayout(4, 19, "VELD95", kInv7Box, kInv7Texts, kInv7Fields),
+    .name = "SEL_INV7",
+    .layout = CodeYearLayout(4, 19, "VELD95", kInv7Box, kInv7Texts, kInv7Fields),
     .roles = kInv7Roles};
 const SelectionScreen kInv8Screen{
-    .name = "SEL_INV8", .layout = CodeYearLayout(4, 19, "VELD88", kInv8Box, kInv8Texts, kInv8Fields),
+    .name = "SEL_INV8",
+    .layout = CodeYearLayout(4, 19, "VELD88", kInv8Box, kInv8Texts, kInv8Fields),
     .roles = kInv8Roles};
 const SelectionScreen kInv10Screen{
     .name = "SEL_INV10",
@@ -397,29 +485,44 @@ const SelectionScreen kInv11Screen{
     .layout = CodeYearLayout(4, 29, "VELD92", kInv11Box, kInv11Texts, kInv11Fields),
     .roles = kInv11Roles};
 const SelectionScreen kMv4Screen{
-    .name = "SEL_MV4", .layout = CodeYearLayout(4, 43, "VELD112", kMv4Box, kMv4Texts, kMv4Fields),
+    .name = "SEL_MV4",
+    .layout = CodeYearLayout(4, 43, "VELD112", kMv4Box, kMv4Texts, kMv4Fields),
     .roles = kMv4Roles};
 const SelectionScreen kMv5Screen{
-    .name = "SEL_MV5", .layout = CodeYearLayout(4, 16, "VELD106", kMv5Box, kMv5Texts, kMv5Fields),
+    .name = "SEL_MV5",
+    .layout = CodeYearLayout(4, 16, "VELD106", kMv5Box, kMv5Texts, kMv5Fields),
     .roles = kMv5Roles};
 const SelectionScreen kMv6Screen{
-    .name = "SEL_MV6", .layout = CodeYearLayout(4, 17, "VELD102", kMv6Box, kMv6Texts, kMv6Fields),
+    .name = "SEL_MV6",
+    .layout = CodeYearLayout(4, 17, "VELD102", kMv6Box, kMv6Texts, kMv6Fields),
     .roles = kMv6Roles};
-const SelectionScreen kAutohl{
-    .name = "SEL_AUTOHL",
-    .layout = {.rows = 6, .cols = 37, .base = kGreen, .help_id = "VELD108", .boxes = kAutohlBox,
-               .texts = kAutohlTexts, .fields = kAutohlFields},
-    .roles = kAutohlRoles};
-const SelectionScreen kInv4{
-    .name = "SEL_INV4",
-    .layout = {.rows = 5, .cols = 33, .base = kGreen, .help_id = "VELD92", .boxes = kInv4Box,
-               .texts = kInv4Texts, .fields = kInv4Fields},
-    .roles = kInv4Roles};
-const SelectionScreen kInv1{
-    .name = "SEL_INV1",
-    .layout = {.rows = 4, .cols = 32, .base = 0x07, .help_id = "VELD87", .boxes = kInv1Box,
-               .texts = kInv1Texts, .fields = kInv1Fields},
-    .roles = kInv1Roles};
+const SelectionScreen kAutohl{.name = "SEL_AUTOHL",
+                              .layout = {.rows = 6,
+                                         .cols = 37,
+                                         .base = kGreen,
+                                         .help_id = "VELD108",
+                                         .boxes = kAutohlBox,
+                                         .texts = kAutohlTexts,
+                                         .fields = kAutohlFields},
+                              .roles = kAutohlRoles};
+const SelectionScreen kInv4{.name = "SEL_INV4",
+                            .layout = {.rows = 5,
+                                       .cols = 33,
+                                       .base = kGreen,
+                                       .help_id = "VELD92",
+                                       .boxes = kInv4Box,
+                                       .texts = kInv4Texts,
+                                       .fields = kInv4Fields},
+                            .roles = kInv4Roles};
+const SelectionScreen kInv1{.name = "SEL_INV1",
+                            .layout = {.rows = 4,
+                                       .cols = 32,
+                                       .base = 0x07,
+                                       .help_id = "VELD87",
+                                       .boxes = kInv1Box,
+                                       .texts = kInv1Texts,
+                                       .fields = kInv1Fields},
+                            .roles = kInv1Roles};
 
 VarRef VarOf(RveldContext& ctx, Var var) {
   switch (var) {
@@ -488,8 +591,7 @@ std::span<std::byte> CodeField(RecordFile& file, const CodeLookup& lookup) {
 }
 
 void CopyText(std::span<const std::byte> from, std::span<char> to) {
-  for (size_t k = 0; k < to.size(); ++k)
-    to[k] = k < from.size() ? static_cast<char>(from[k]) : ' ';
+  for (size_t k = 0; k < to.size(); ++k) to[k] = k < from.size() ? static_cast<char>(from[k]) : ' ';
 }
 
 // The code typed is kept when its code file has it (or it is blank and not

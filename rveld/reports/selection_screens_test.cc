@@ -28,8 +28,8 @@ TEST_F(SelectionScreenTest, AShortYearIsRefusedUntilFourDigitsOrZero) {
     int year;
     int beeps;
   };
-  const Case cases[] = {{{"1992"}, 1992, 0}, {{"0"}, 0, 0}, {{"92", "1992"}, 1992, 1},
-                        {{"7", "92", "0"}, 0, 2}};
+  const Case cases[] = {
+      {{"1992"}, 1992, 0}, {{"0"}, 0, 0}, {{"92", "1992"}, 1992, 1}, {{"7", "92", "0"}, 0, 2}};
   for (const Case& c : cases) {
     int beeps = term.beeps();
     ctx.action = 9;
@@ -115,6 +115,58 @@ TEST_F(SelectionScreenTest, AnUnknownGuideCompanyStaysOnItsField) {
   EXPECT_EQ(ctx.name.str(), "BECKETT");
   EXPECT_EQ(ctx.year.scaled(), 1992);
   EXPECT_EQ(ctx.action, 0);
+}
+
+TEST_F(SelectionScreenTest, TeamScreensLookTheTeamUpAndCheckTheYearWhereTheyShould) {
+  Create({"TEA"});
+  Add(ctx.TEA, [&] { ctx.TEA->LOCATION = "BRAVES"; });
+  struct Case {
+    int (*screen)(RveldContext&);
+    const char* team;
+    const char* year;
+    int key;  // Enter: completed; reject: the cursor was held on a field
+    int beeps;
+  };
+  const Case cases[] = {
+      {SEL_INV3, "braves", "1957", key::kEnter, 0},  {SEL_INV3, "", "1957", key::kEnter, 0},
+      {SEL_INV3, "NOPE", "1957", key::kReject, 0},   {SEL_INV3, "BRAVES", "57", key::kReject, 1},
+      {SEL_TYRNUM, "BRAVES", "57", key::kEnter, 0},  {SEL_TYRNUM, "NOPE", "57", key::kReject, 0},
+  };
+  for (const Case& c : cases) {
+    ctx.team = "";
+    ctx.year = {};
+    int beeps = term.beeps();
+    term.type_text(c.team);
+    term.type(key::kEnter);
+    TypeYear(c.year);
+    term.type(key::kReject);
+    EXPECT_EQ(c.screen(ctx), c.key) << c.team << " " << c.year;
+    EXPECT_EQ(term.beeps() - beeps, c.beeps) << c.team << " " << c.year;
+    term.clear_keys();
+  }
+}
+
+TEST_F(SelectionScreenTest, CompleteSetCodeMayNotBeBlankAndLeavesTheSetInItsBuffer) {
+  Create({"STI"});
+  Add(ctx.STI, [&] {
+    ctx.STI->CODE = "T54";
+    ASSERT_TRUE(ctx.STI->ENDNUM.set_scaled(250));
+  });
+  ctx.code = "OLD";
+  term.type(key::kEnter);  // blank (cleared on opening): refused
+  term.type(key::kReject);
+  EXPECT_EQ(SEL_CSET(ctx), key::kReject);
+  EXPECT_EQ(term.beeps(), 1);
+  EXPECT_TRUE(ctx.code.blank());
+
+  ctx.STI.clear();
+  term.type_text("T54");
+  term.type(key::kEnter);
+  term.type({'Y', key::kEnter});
+  EXPECT_EQ(SEL_CSET(ctx), key::kEnter);
+  EXPECT_EQ(ctx.code.str(), "T54");
+  EXPECT_EQ(ctx.include_missing.str(), "Y");
+  EXPECT_EQ(ctx.STI->ENDNUM.scaled(), 250);
 }
 
 TEST_F(SelectionScreenTest, OptionFieldsTakeTheFirstLetterOfTheChoice) {

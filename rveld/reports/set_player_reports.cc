@@ -41,18 +41,19 @@ Section SetTitle(ReportRun& run) {
 
 Section SetHeader(ReportRun& run) {
   const StinfRecord& sti = run.ctx.STI.rec();
-  return {Line().at(9, "DESCRIPTION                    START  END     COST        VALUE").str(),
-          Line()
-              .at(9, TextField(run.ctx.COM->DESC.raw(), 30))
-              .at(41, IntField(sti.STNUM.scaled(), 3))
-              .at(47, IntField(sti.ENDNUM.scaled(), 3))
-              .at(52, Money(sti.PURCOST.scaled(), 10))
-              .at(64, Money(sti.VALUE.scaled(), 10))
-              .str(),
-          "",
-          Line().at(62, "MINT        GAIN/").str(),
-          Line().at(7, "CARD  PLAYER                              COST        VALUE        LOSS").str(),
-          ""};
+  return {
+      Line().at(9, "DESCRIPTION                    START  END     COST        VALUE").str(),
+      Line()
+          .at(9, TextField(run.ctx.COM->DESC.raw(), 30))
+          .at(41, IntField(sti.STNUM.scaled(), 3))
+          .at(47, IntField(sti.ENDNUM.scaled(), 3))
+          .at(52, Money(sti.PURCOST.scaled(), 10))
+          .at(64, Money(sti.VALUE.scaled(), 10))
+          .str(),
+      "",
+      Line().at(62, "MINT        GAIN/").str(),
+      Line().at(7, "CARD  PLAYER                              COST        VALUE        LOSS").str(),
+      ""};
 }
 
 Verdict SetQualify(ReportRun& run) {
@@ -215,8 +216,9 @@ Section AbbrTitle(ReportRun& run) {
 }
 
 Section AbbrHeader(ReportRun&) {
-  return {Line().at(10, "YEAR  PLAYER                           TEAM              ABBREVIATION").str(),
-          ""};
+  return {
+      Line().at(10, "YEAR  PLAYER                           TEAM              ABBREVIATION").str(),
+      ""};
 }
 
 Verdict AbbrQualify(ReportRun& run) {

@@ -85,21 +85,33 @@ TEST_F(SetPlayerReportTest, CompleteSetListsItsCardsWithValuesAndTotals) {
   });
   ctx.include_missing = "Y";
   ASSERT_EQ(Run(kCsIndset).end, ReportEnd::kRouted);
-  EXPECT_EQ(ReportText(),
-            "\n" + TitleAt(26, "INDIVIDUAL COMPLETE SET REPORT") + "\n" +
-                Columns({{36, "FOR"}, {40, "T54"}}) + "\n\n" +
-                Page({Columns({{9, "DESCRIPTION                    START  END     COST        VALUE"}}),
-                      Columns({{9, "TOPPS 1954"}, {41, "  1"}, {47, "  3"}, {52, "    100.00"},
-                               {64, "    500.00"}}),
-                      "", Columns({{62, "MINT        GAIN/"}}),
-                      Columns({{7, "CARD  PLAYER                              COST        VALUE        LOSS"}}),
-                      "", Columns({{7, "   1  CARD MISSING"}}),
-                      Columns({{5, "1"}, {7, "   2"}, {13, "MAYS, WILLIE"}, {44, "      15.00"},
-                               {57, "     900.00"}, {71, "   885.00"}}),
-                      Columns({{7, "   3  CARD MISSING"}}), "",
-                      Columns({{33, "Totals"}, {43, "       15.00"}, {56, "      900.00"},
-                               {70, "    885.00"}})},
-                     48, 1));
+  EXPECT_EQ(
+      ReportText(),
+      "\n" + TitleAt(26, "INDIVIDUAL COMPLETE SET REPORT") + "\n" +
+          Columns({{36, "FOR"}, {40, "T54"}}) + "\n\n" +
+          Page({Columns({{9, "DESCRIPTION                    START  END     COST        VALUE"}}),
+                Columns({{9, "TOPPS 1954"},
+                         {41, "  1"},
+                         {47, "  3"},
+                         {52, "    100.00"},
+                         {64, "    500.00"}}),
+                "", Columns({{62, "MINT        GAIN/"}}),
+                Columns(
+                    {{7,
+                      "CARD  PLAYER                              COST        VALUE        LOSS"}}),
+                "", Columns({{7, "   1  CARD MISSING"}}),
+                Columns({{5, "1"},
+                         {7, "   2"},
+                         {13, "MAYS, WILLIE"},
+                         {44, "      15.00"},
+                         {57, "     900.00"},
+                         {71, "   885.00"}}),
+                Columns({{7, "   3  CARD MISSING"}}), "",
+                Columns({{33, "Totals"},
+                         {43, "       15.00"},
+                         {56, "      900.00"},
+                         {70, "    885.00"}})},
+               48, 1));
 }
 
 TEST_F(SetPlayerReportTest, MissingCardsFillTheGapsOnlyWhenAskedFor) {
@@ -143,8 +155,8 @@ TEST_F(SetPlayerReportTest, RosterKeepsPlayersWithACardOfTheTeamThatYear) {
   EXPECT_EQ(ReportText(),
             TitleAt(28, "PLAYER INFORMATION ROSTER") + "\n" +
                 Columns({{30, "FOR"}, {34, "1957"}, {39, "BRAVES"}}) + "\n\n" +
-                Page({Columns({{16, "PLAYER                           POSITION         JERSEY"}}), "",
-                      Columns({{11, "1"}, {16, "SPAHN, WARREN"}, {49, "PITCHER"}, {68, "21"}})},
+                Page({Columns({{16, "PLAYER                           POSITION         JERSEY"}}),
+                      "", Columns({{11, "1"}, {16, "SPAHN, WARREN"}, {49, "PITCHER"}, {68, "21"}})},
                      52, 1));
   ctx.team = "";
   ASSERT_TRUE(ctx.year.set_scaled(0));
@@ -187,14 +199,18 @@ TEST_F(SetPlayerReportTest, AbbreviationReportSkipsCardsWithoutOne) {
   ctx.code = "";
   ASSERT_EQ(Run(kPiAbbr).end, ReportEnd::kRouted);
   auto line = [](int n, std::string_view year, std::string_view abr) {
-    return Columns({{6, std::to_string(n)}, {10, year}, {16, "MAYS, WILLIE"}, {49, "GIANTS"}, {70, abr}});
+    return Columns(
+        {{6, std::to_string(n)}, {10, year}, {16, "MAYS, WILLIE"}, {49, "GIANTS"}, {70, abr}});
   };
-  EXPECT_EQ(ReportText(),
-            TitleAt(33, "PLAYER INFORMATION") + "\n" + Columns({{36, "ABBREVIATION"}}) + "\n\n" +
-                "  FOR YEAR:    0\n\n" +
-                Page({Columns({{10, "YEAR  PLAYER                           TEAM              ABBREVIATION"}}),
-                      "", line(1, "1954", "HOF"), line(2, "1956", "AS")},
-                     52, 1));
+  EXPECT_EQ(
+      ReportText(),
+      TitleAt(33, "PLAYER INFORMATION") + "\n" + Columns({{36, "ABBREVIATION"}}) + "\n\n" +
+          "  FOR YEAR:    0\n\n" +
+          Page(
+              {Columns(
+                   {{10, "YEAR  PLAYER                           TEAM              ABBREVIATION"}}),
+               "", line(1, "1954", "HOF"), line(2, "1956", "AS")},
+              52, 1));
   ctx.code = "AS";
   ASSERT_EQ(Run(kPiAbbr).end, ReportEnd::kRouted);
   EXPECT_EQ(ReportText().find("HOF"), std::string::npos);

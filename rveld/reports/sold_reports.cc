@@ -38,9 +38,12 @@ ReadPlan SetsStart(ReportRun&) { return {.key = STI::SET_KEY}; }
 Section SetsTitle(ReportRun& run) { return SoldTitle(run, 32, 36, "COMPLETE SETS"); }
 
 Section SetsHeader(ReportRun&) {
-  return {Line().at(7, "CODE   START END  STORED      COND     PURCHASE     CURRENT        SALE").str(),
-          Line().at(7, "PURCHASE  DATE        FROM              AMOUNT       VALUE        AMOUNT").str(),
-          Line().at(7, "SALE      DATE        SOLD TO ADDRESS").str(), ""};
+  return {
+      Line().at(7, "CODE   START END  STORED      COND     PURCHASE     CURRENT        SALE").str(),
+      Line()
+          .at(7, "PURCHASE  DATE        FROM              AMOUNT       VALUE        AMOUNT")
+          .str(),
+      Line().at(7, "SALE      DATE        SOLD TO ADDRESS").str(), ""};
 }
 
 Verdict SetsQualify(ReportRun& run) {
@@ -55,29 +58,30 @@ Verdict SetsQualify(ReportRun& run) {
 
 void SetsDetail(ReportRun& run, ReportLayout& body) {
   const StinfRecord& sti = run.ctx.STI.rec();
-  body.print({Line()
-                  .at(1, IntField(run.running, 5))
-                  .at(7, TextField(sti.CODE.raw(), 6))
-                  .at(15, IntField(sti.STNUM.scaled(), 3))
-                  .at(20, IntField(sti.ENDNUM.scaled(), 3))
-                  .at(25, TextField(sti.STORED.raw(), 10))
-                  .at(37, TextField(sti.CONDITION.raw(), 4))
-                  .at(44, Money(run.values[0], 10))
-                  .at(57, Money(run.values[1], 10))
-                  .at(70, Money(run.values[2], 10))
-                  .str(),
-              "",
-              Line().at(15, DateField(sti.PURDATE.get())).at(29, TextField(sti.PURFROM.raw(), 30)).str(),
-              "",
-              Line().at(15, DateField(sti.SALEDATE.get())).at(29, TextField(sti.SALETO.raw(), 30)).str(),
-              Line().at(29, TextField(sti.SALEADD.raw(), 30)).str(),
-              Line()
-                  .at(29, TextField(sti.SALECITY.raw(), 15))
-                  .at(45, TextField(sti.SALEST.raw(), 2))
-                  .at(49, ZipField(sti.SALEZIP.get()))
-                  .at(61, PhoneField(sti.SALEPHONE.scaled()))
-                  .str(),
-              ""});
+  body.print(
+      {Line()
+           .at(1, IntField(run.running, 5))
+           .at(7, TextField(sti.CODE.raw(), 6))
+           .at(15, IntField(sti.STNUM.scaled(), 3))
+           .at(20, IntField(sti.ENDNUM.scaled(), 3))
+           .at(25, TextField(sti.STORED.raw(), 10))
+           .at(37, TextField(sti.CONDITION.raw(), 4))
+           .at(44, Money(run.values[0], 10))
+           .at(57, Money(run.values[1], 10))
+           .at(70, Money(run.values[2], 10))
+           .str(),
+       "",
+       Line().at(15, DateField(sti.PURDATE.get())).at(29, TextField(sti.PURFROM.raw(), 30)).str(),
+       "",
+       Line().at(15, DateField(sti.SALEDATE.get())).at(29, TextField(sti.SALETO.raw(), 30)).str(),
+       Line().at(29, TextField(sti.SALEADD.raw(), 30)).str(),
+       Line()
+           .at(29, TextField(sti.SALECITY.raw(), 15))
+           .at(45, TextField(sti.SALEST.raw(), 2))
+           .at(49, ZipField(sti.SALEZIP.get()))
+           .at(61, PhoneField(sti.SALEPHONE.scaled()))
+           .str(),
+       ""});
 }
 
 Section SetsTotals(ReportRun& run) {
@@ -151,24 +155,25 @@ Verdict GuideQualify(ReportRun& run) {
 
 void GuideDetail(ReportRun& run, ReportLayout& body) {
   const PrguidesRecord& prg = run.ctx.PRG.rec();
-  body.print({Line()
-                  .at(4, IntField(run.running, 5))
-                  .at(14, TextField(prg.CONAME.raw(), 15))
-                  .at(31, IntField(prg.ISSUE.scaled(), 3))
-                  .at(37, DateField(prg.DATE.get()))
-                  .at(50, Money(run.values[0], 7))
-                  .at(60, Money(run.values[1], 7))
-                  .at(69, Money(run.values[2], 10))
-                  .str(),
-              "",
-              Line().at(17, DateField(prg.SOLDDATE.get())).at(30, TextField(prg.SOLDTO.raw(), 30)).str(),
-              Line().at(30, TextField(prg.SOLDADD.raw(), 30)).str(),
-              Line()
-                  .at(30, TextField(prg.SOLDCITY.raw(), 15))
-                  .at(47, TextField(prg.SOLDST.raw(), 2))
-                  .at(51, ZipField(prg.SOLDZIP.get()))
-                  .str(),
-              Line().at(30, PhoneField(prg.SOLDPHONE.scaled())).str(), ""});
+  body.print(
+      {Line()
+           .at(4, IntField(run.running, 5))
+           .at(14, TextField(prg.CONAME.raw(), 15))
+           .at(31, IntField(prg.ISSUE.scaled(), 3))
+           .at(37, DateField(prg.DATE.get()))
+           .at(50, Money(run.values[0], 7))
+           .at(60, Money(run.values[1], 7))
+           .at(69, Money(run.values[2], 10))
+           .str(),
+       "",
+       Line().at(17, DateField(prg.SOLDDATE.get())).at(30, TextField(prg.SOLDTO.raw(), 30)).str(),
+       Line().at(30, TextField(prg.SOLDADD.raw(), 30)).str(),
+       Line()
+           .at(30, TextField(prg.SOLDCITY.raw(), 15))
+           .at(47, TextField(prg.SOLDST.raw(), 2))
+           .at(51, ZipField(prg.SOLDZIP.get()))
+           .str(),
+       Line().at(30, PhoneField(prg.SOLDPHONE.scaled())).str(), ""});
 }
 
 Section GuideTotals(ReportRun& run) {

@@ -39,23 +39,29 @@ TEST_F(SoldReportTest, MemorabiliaSoldWithBuyerAndTotals) {
     });
   };
   item("BAT", Day(1992, 5, 1), "Y", 5000, 9000, 12000);
-  item("BALL", Day(1992, 6, 1), "", 100, 200, 0);     // still held
-  item("CAP", Day(1991, 6, 1), "Y", 100, 200, 300);   // sold another year
+  item("BALL", Day(1992, 6, 1), "", 100, 200, 0);    // still held
+  item("CAP", Day(1991, 6, 1), "Y", 100, 200, 300);  // sold another year
   ASSERT_TRUE(ctx.year.set_scaled(1992));
   ASSERT_EQ(Run(kPrtSldm).end, ReportEnd::kRouted);
-  EXPECT_EQ(ReportText(),
-            "\n" + TitleAt(31, "RETURN ON INVESTMENT") + "\n" + Columns({{35, "MEMORABILIA"}}) +
-                "\n\n" +
-                Page({Columns({{10, "OBJECT        DATE        PURCHASE      CURRENT        SALE"}}),
-                      Columns({{37, "AMOUNT        VALUE        AMOUNT"}}), "",
-                      Columns({{6, "1"}, {10, "BAT"}, {21, "05/01/1992"}, {34, "     50.00"},
-                               {47, "     90.00"}, {60, "     120.00"}}),
-                      "", Columns({{19, "JOE DEALER"}}), Columns({{19, "1 MAIN ST"}}),
-                      Columns({{19, "BOSTON"}, {36, "MA"}, {40, "02134"}}),
-                      Columns({{19, "(617) 555-1212"}}), "", "",
-                      Columns({{14, "TOTALS BY REPORT"}, {32, "       50.00"}, {45, "       90.00"},
-                               {59, "      120.00"}})},
-                     52, 1));
+  EXPECT_EQ(
+      ReportText(),
+      "\n" + TitleAt(31, "RETURN ON INVESTMENT") + "\n" + Columns({{35, "MEMORABILIA"}}) + "\n\n" +
+          Page({Columns({{10, "OBJECT        DATE        PURCHASE      CURRENT        SALE"}}),
+                Columns({{37, "AMOUNT        VALUE        AMOUNT"}}), "",
+                Columns({{6, "1"},
+                         {10, "BAT"},
+                         {21, "05/01/1992"},
+                         {34, "     50.00"},
+                         {47, "     90.00"},
+                         {60, "     120.00"}}),
+                "", Columns({{19, "JOE DEALER"}}), Columns({{19, "1 MAIN ST"}}),
+                Columns({{19, "BOSTON"}, {36, "MA"}, {40, "02134"}}),
+                Columns({{19, "(617) 555-1212"}}), "", "",
+                Columns({{14, "TOTALS BY REPORT"},
+                         {32, "       50.00"},
+                         {45, "       90.00"},
+                         {59, "      120.00"}})},
+               52, 1));
 }
 
 TEST_F(SoldReportTest, PriceGuidesSoldAreValuedByCondition) {
@@ -77,16 +83,27 @@ TEST_F(SoldReportTest, PriceGuidesSoldAreValuedByCondition) {
   guide(3, "VG", "");
   ASSERT_EQ(Run(kPrtSldpg).end, ReportEnd::kRouted);
   std::string text = ReportText();
-  EXPECT_NE(text.find(Columns({{8, "1"}, {14, "BECKETT"}, {31, "  1"}, {37, "01/01/1990"},
-                               {50, "   2.50"}, {60, "   4.00"}, {69, "      8.00"}})),
+  EXPECT_NE(text.find(Columns({{8, "1"},
+                               {14, "BECKETT"},
+                               {31, "  1"},
+                               {37, "01/01/1990"},
+                               {50, "   2.50"},
+                               {60, "   4.00"},
+                               {69, "      8.00"}})),
             std::string::npos);
-  EXPECT_NE(text.find(Columns({{8, "2"}, {14, "BECKETT"}, {31, "  2"}, {37, "01/01/1990"},
-                               {50, "   2.50"}, {60, "  10.00"}, {69, "      8.00"}})),
+  EXPECT_NE(text.find(Columns({{8, "2"},
+                               {14, "BECKETT"},
+                               {31, "  2"},
+                               {37, "01/01/1990"},
+                               {50, "   2.50"},
+                               {60, "  10.00"},
+                               {69, "      8.00"}})),
             std::string::npos);
   EXPECT_EQ(text.find(Columns({{8, "3"}})), std::string::npos);
-  EXPECT_NE(text.find(Columns({{26, "TOTALS FOR REPORT"}, {48, "     5.00"}, {58, "    14.00"},
-                               {68, "      16.00"}})),
-            std::string::npos);
+  EXPECT_NE(
+      text.find(Columns(
+          {{26, "TOTALS FOR REPORT"}, {48, "     5.00"}, {58, "    14.00"}, {68, "      16.00"}})),
+      std::string::npos);
 }
 
 TEST_F(SoldReportTest, CompleteSetsSoldShowPurchaseAndSale) {
@@ -108,13 +125,21 @@ TEST_F(SoldReportTest, CompleteSetsSoldShowPurchaseAndSale) {
   ASSERT_TRUE(ctx.year.set_scaled(1992));
   ASSERT_EQ(Run(kPrtSldcs).end, ReportEnd::kRouted);
   std::string text = ReportText();
-  EXPECT_NE(text.find(Columns({{5, "1"}, {7, "T52"}, {15, "  1"}, {20, "407"}, {25, "VAULT"},
-                               {37, "VG"}, {44, "   1000.00"}, {57, "   2000.00"},
+  EXPECT_NE(text.find(Columns({{5, "1"},
+                               {7, "T52"},
+                               {15, "  1"},
+                               {20, "407"},
+                               {25, "VAULT"},
+                               {37, "VG"},
+                               {44, "   1000.00"},
+                               {57, "   2000.00"},
                                {70, "   2500.00"}}) +
                       "\n\n" + Columns({{15, "01/02/1980"}, {29, "CARD SHOW"}}) + "\n\n" +
                       Columns({{15, "02/03/1992"}, {29, "A COLLECTOR"}}) + "\n"),
             std::string::npos);
-  EXPECT_NE(text.find(Columns({{18, "TOTALS BY REPORT"}, {42, "     1000.00"}, {55, "     2000.00"},
+  EXPECT_NE(text.find(Columns({{18, "TOTALS BY REPORT"},
+                               {42, "     1000.00"},
+                               {55, "     2000.00"},
                                {68, "     2500.00"}})),
             std::string::npos);
   ASSERT_TRUE(ctx.year.set_scaled(1991));

@@ -25,7 +25,7 @@ struct StatChoice {
   std::string_view title;
   KeyRef key;
   StatForm form;
-  Short StatsRecord::*count = nullptr;  // kCount: the field
+  Short StatsRecord::*count = nullptr;            // kCount: the field
   Decimal<0, 3> StatsRecord::*average = nullptr;  // kAverage: the field
 };
 
@@ -104,7 +104,8 @@ Section Title(ReportRun& run) {
 }
 
 Section PageHeader(ReportRun&) {
-  return {Line().at(9, "PLAYER                          YEAR   TEAM               STATISTIC").str(), ""};
+  return {Line().at(9, "PLAYER                          YEAR   TEAM               STATISTIC").str(),
+          ""};
 }
 
 Verdict Qualify(ReportRun& run) {

@@ -101,15 +101,13 @@ TEST_F(StatReportTest, HomeRunsRankMajorLeagueBattersHighestFirst) {
   ctx.choice = kHomeRunChoice;
   ReportOutcome outcome = Run(kPrtStat);
   ASSERT_EQ(outcome.end, ReportEnd::kRouted) << outcome.status.text();
-  const std::string title = Columns({{3, " 1:05PM"},
-                                     {19, "             REPORT OF HOME RUNS"},
-                                     {68, "04/02/1993"}});
+  const std::string title =
+      Columns({{3, " 1:05PM"}, {19, "             REPORT OF HOME RUNS"}, {68, "04/02/1993"}});
   std::string expected = "\n" + title + "\n\n" +
                          "     PRINTED FOR YEAR:    0\n"
                          "     PRINTED FOR: ALL BATTERS\n\n";
   expected += Page({"        PLAYER                          YEAR   TEAM               STATISTIC",
-                    "",
-                    Detail(1, "RUTH, GEORGE", 1927, "YANKEES", "60"),
+                    "", Detail(1, "RUTH, GEORGE", 1927, "YANKEES", "60"),
                     Detail(2, "MANTLE, MICKEY", 1956, "YANKEES", "52"),
                     Detail(3, "GEHRIG, LOU", 1927, "YANKEES", "47")},
                    52, 1);
@@ -137,26 +135,41 @@ TEST_F(StatReportTest, SelectionLimitsThePlayersAndLines) {
   };
   const Case cases[] = {
       // ERA ranks the lowest first.
-      {kEraChoice, 0, 0, "A",
+      {kEraChoice,
+       0,
+       0,
+       "A",
        {Detail(1, "REYNOLDS, ALLIE", 1952, "YANKEES", "2.06"),
         Detail(2, "FORD, WHITEY", 1953, "YANKEES", "3.00"),
         Detail(3, "FORD, WHITEY", 1961, "YANKEES", "3.21")}},
       {kEraChoice, 0, 1, "A", {Detail(1, "REYNOLDS, ALLIE", 1952, "YANKEES", "2.06")}},
-      {kEraChoice, 0, 0, "L",
+      {kEraChoice,
+       0,
+       0,
+       "L",
        {Detail(1, "FORD, WHITEY", 1953, "YANKEES", "3.00"),
         Detail(2, "FORD, WHITEY", 1961, "YANKEES", "3.21")}},
       {kEraChoice, 1961, 0, "A", {Detail(1, "FORD, WHITEY", 1961, "YANKEES", "3.21")}},
       // "LEFT" leaves out right-handed batters only: a switch hitter stays.
-      {kHomeRunChoice, 0, 2, "L",
+      {kHomeRunChoice,
+       0,
+       2,
+       "L",
        {Detail(1, "RUTH, GEORGE", 1927, "YANKEES", "60"),
         Detail(2, "MANTLE, MICKEY", 1956, "YANKEES", "52")}},
       {kHomeRunChoice, 0, 0, "S", {Detail(1, "MANTLE, MICKEY", 1956, "YANKEES", "52")}},
       {kHomeRunChoice, 1927, 0, "R", {}},
-      {7, 0, 0, "A",
+      {7,
+       0,
+       0,
+       "A",
        {Detail(1, "FORD, WHITEY", 1961, "YANKEES", "283.0"),
         Detail(2, "REYNOLDS, ALLIE", 1952, "YANKEES", "244.2"),
         Detail(3, "FORD, WHITEY", 1953, "YANKEES", "207.1")}},
-      {kAverageChoice, 0, 0, "A",
+      {kAverageChoice,
+       0,
+       0,
+       "A",
        {Detail(1, "GEHRIG, LOU", 1927, "YANKEES", ".373"),
         Detail(2, "RUTH, GEORGE", 1927, "YANKEES", ".356"),
         Detail(3, "MANTLE, MICKEY", 1956, "YANKEES", ".353")}},
@@ -167,8 +180,8 @@ TEST_F(StatReportTest, SelectionLimitsThePlayersAndLines) {
     ASSERT_TRUE(ctx.top.set_scaled(c.top));
     ctx.bats_throws = c.bats_throws;
     ASSERT_EQ(Run(kPrtStat).end, ReportEnd::kRouted);
-    EXPECT_EQ(Details(), c.expected) << "choice " << c.choice << " year " << c.year << " top "
-                                     << c.top << " " << c.bats_throws;
+    EXPECT_EQ(Details(), c.expected)
+        << "choice " << c.choice << " year " << c.year << " top " << c.top << " " << c.bats_throws;
   }
 }
 
@@ -179,12 +192,13 @@ TEST_F(StatReportTest, AYearWithoutSeasonsStillGivesTheTitleAndOnePage) {
   ASSERT_EQ(Run(kPrtStat).end, ReportEnd::kRouted);
   const std::string title =
       Columns({{3, " 1:05PM"}, {19, "                REPORT OF ERA"}, {68, "04/02/1993"}});
-  EXPECT_EQ(ReportText(),
-            "\n" + title + "\n\n     PRINTED FOR YEAR: 1900\n"
-                "     PRINTED FOR: RIGHTED HANDED PITCHERS\n\n" +
-                Page({"        PLAYER                          YEAR   TEAM               STATISTIC",
-                      ""},
-                     52, 1));
+  EXPECT_EQ(
+      ReportText(),
+      "\n" + title +
+          "\n\n     PRINTED FOR YEAR: 1900\n"
+          "     PRINTED FOR: RIGHTED HANDED PITCHERS\n\n" +
+          Page({"        PLAYER                          YEAR   TEAM               STATISTIC", ""},
+               52, 1));
   EXPECT_EQ(routed.size(), 1u);
 }
 

@@ -38,8 +38,9 @@ Section PgTitle(ReportRun& run) {
 }
 
 Section PgHeader(ReportRun&) {
-  return {Line().at(8, "COMPANY         ISSUE  DATE         COND       PAID    VALUE  GAIN/LOSS").str(),
-          ""};
+  return {
+      Line().at(8, "COMPANY         ISSUE  DATE         COND       PAID    VALUE  GAIN/LOSS").str(),
+      ""};
 }
 
 Verdict PgQualify(ReportRun& run) {
@@ -150,7 +151,9 @@ ReadPlan MemStart(ReportRun&) { return {.key = MRB::MRB_KEY}; }
 Section MemTitle(ReportRun& run) { return {"", TitleLine(run, 32, "MEMORABILIA REPORT"), ""}; }
 
 Section MemHeader(ReportRun&) {
-  return {Line().at(7, "OBJECT     DATE       LOCATION                         PURCHASE    VALUE").str(),
+  return {Line()
+              .at(7, "OBJECT     DATE       LOCATION                         PURCHASE    VALUE")
+              .str(),
           Line().at(12, "AUTOGRAPHED   GUARANTEED                          AMOUNT").str(), ""};
 }
 
@@ -193,7 +196,8 @@ Section MemTotals(ReportRun& run) {
               .at(60, Money(run.total[0], 10))
               .at(71, Money(run.total[1], 10))
               .str(),
-          "", Line().at(42, "TOTAL GAIN/LOSS").at(65, Money(run.total[1] - run.total[0], 11)).str()};
+          "",
+          Line().at(42, "TOTAL GAIN/LOSS").at(65, Money(run.total[1] - run.total[0], 11)).str()};
 }
 
 }  // namespace

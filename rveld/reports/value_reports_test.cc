@@ -60,21 +60,25 @@ class ValueReportTest : public ReportFixture {
 TEST_F(ValueReportTest, PriceGuidesGroupByCompanyWithFootersAndTotals) {
   PriceGuides();
   ASSERT_EQ(Run(kPgMenu).end, ReportEnd::kRouted);
-  std::string expected = "\n" + TitleAt(32, "PRICE GUIDE REPORT") + "\n\n" +
-                         "  FOR YEAR:    0\n\n";
+  std::string expected = "\n" + TitleAt(32, "PRICE GUIDE REPORT") + "\n\n" + "  FOR YEAR:    0\n\n";
   expected += Page(
       {kGuideHeader, "",
        GuideLine(1, "BECKETT", " 12", "03/01/1991", "EX", "   2.95", "   4.00", "    1.05"),
-       GuideLine(2, "BECKETT", " 13", "04/01/1992", "ZZ", "   2.95", "   4.00", "    1.05"),
-       "",
-       Columns({{22, "Total Gain/Loss By Company"}, {51, "    5.90"}, {60, "    8.00"},
+       GuideLine(2, "BECKETT", " 13", "04/01/1992", "ZZ", "   2.95", "   4.00", "    1.05"), "",
+       Columns({{22, "Total Gain/Loss By Company"},
+                {51, "    5.90"},
+                {60, "    8.00"},
                 {69, "     2.10"}}),
-       "", "", GuideLine(3, "TUFF STUFF", "  1", "01/15/1992", "G", "  10.00", "   4.50", "   -5.50"),
-       "",
-       Columns({{22, "Total Gain/Loss By Company"}, {51, "   10.00"}, {60, "    4.50"},
+       "", "",
+       GuideLine(3, "TUFF STUFF", "  1", "01/15/1992", "G", "  10.00", "   4.50", "   -5.50"), "",
+       Columns({{22, "Total Gain/Loss By Company"},
+                {51, "   10.00"},
+                {60, "    4.50"},
                 {69, "    -5.50"}}),
        "", "", "",
-       Columns({{23, "Total Gain/Loss By Report"}, {50, "    15.90"}, {59, "    12.50"},
+       Columns({{23, "Total Gain/Loss By Report"},
+                {50, "    15.90"},
+                {59, "    12.50"},
                 {68, "     -3.40"}})},
       51, 1);
   EXPECT_EQ(ReportText(), expected);
@@ -84,12 +88,13 @@ TEST_F(ValueReportTest, AYearWithoutGuidesPrintsZeroTotalsAndNoGroup) {
   PriceGuides();
   ASSERT_TRUE(ctx.year.set_scaled(1980));
   ASSERT_EQ(Run(kPgMenu).end, ReportEnd::kRouted);
-  EXPECT_EQ(ReportText(),
-            "\n" + TitleAt(32, "PRICE GUIDE REPORT") + "\n\n  FOR YEAR: 1980\n\n" +
-                Page({kGuideHeader, "", "",
-                      Columns({{23, "Total Gain/Loss By Report"}, {50, "     0.00"}, {59, "     0.00"},
-                               {68, "      0.00"}})},
-                     51, 1));
+  EXPECT_EQ(ReportText(), "\n" + TitleAt(32, "PRICE GUIDE REPORT") + "\n\n  FOR YEAR: 1980\n\n" +
+                              Page({kGuideHeader, "", "",
+                                    Columns({{23, "Total Gain/Loss By Report"},
+                                             {50, "     0.00"},
+                                             {59, "     0.00"},
+                                             {68, "      0.00"}})},
+                                   51, 1));
   EXPECT_EQ(routed.size(), 1u);
 }
 
@@ -129,7 +134,8 @@ TEST_F(ValueReportTest, AllCompleteSetsValueByConditionAndTotal) {
   set("D89", 1, 660, "NONE", 2000, 1500, "");
   set("F90", 1, 720, "EX", 1000, 1000, "Y");
   ASSERT_EQ(Run(kCsAllcs).end, ReportEnd::kRouted);
-  const std::string title = Columns({{3, " 1:05PM"}, {32, "ALL COMPLETE SETS"}, {68, "04/02/1993"}});
+  const std::string title =
+      Columns({{3, " 1:05PM"}, {32, "ALL COMPLETE SETS"}, {68, "04/02/1993"}});
   auto detail = [](int n, std::string_view code, std::string_view end, std::string_view cond,
                    std::string_view cost, std::string_view value, std::string_view gain) {
     return Columns({{3, "    " + std::to_string(n)},
@@ -142,15 +148,19 @@ TEST_F(ValueReportTest, AllCompleteSetsValueByConditionAndTotal) {
                     {58, value},
                     {70, gain}});
   };
-  EXPECT_EQ(ReportText(),
-            title + "\n\n" +
-                Page({Columns({{10, "CODE   START  END  STORED      COND  PURCHASE     VALUE      GAIN/"}}),
-                      Columns({{48, "AMOUNT                 LOSS"}}), "",
-                      detail(1, "D89", "660", "NONE", "     20.00", "     15.00", "      -5.00"),
-                      detail(2, "T52", "407", "G", "   1000.00", "   2500.00", "    1500.00"), "",
-                      Columns({{34, "Totals"}, {45, "    1020.00"}, {57, "    2515.00"},
-                               {69, "     1495.00"}})},
-                     51, 1));
+  EXPECT_EQ(
+      ReportText(),
+      title + "\n\n" +
+          Page({Columns(
+                    {{10, "CODE   START  END  STORED      COND  PURCHASE     VALUE      GAIN/"}}),
+                Columns({{48, "AMOUNT                 LOSS"}}), "",
+                detail(1, "D89", "660", "NONE", "     20.00", "     15.00", "      -5.00"),
+                detail(2, "T52", "407", "G", "   1000.00", "   2500.00", "    1500.00"), "",
+                Columns({{34, "Totals"},
+                         {45, "    1020.00"},
+                         {57, "    2515.00"},
+                         {69, "     1495.00"}})},
+               51, 1));
 }
 
 TEST_F(ValueReportTest, MemorabiliaOfTheYearWithGainAndTotals) {
@@ -170,7 +180,7 @@ TEST_F(ValueReportTest, MemorabiliaOfTheYearWithGainAndTotals) {
   };
   item("BAT", Day(1990, 6, 1), 5000, 12500, "");
   item("BALL", Day(1990, 7, 4), 2000, 1500, "");
-  item("CAP", Day(1990, 8, 1), 100, 900, "Y");    // sold
+  item("CAP", Day(1990, 8, 1), 100, 900, "Y");   // sold
   item("GLOVE", Day(1989, 8, 1), 100, 900, "");  // another year
   ASSERT_TRUE(ctx.year.set_scaled(1990));
   ASSERT_EQ(Run(kRptMem).end, ReportEnd::kRouted);
@@ -191,11 +201,11 @@ TEST_F(ValueReportTest, MemorabiliaOfTheYearWithGainAndTotals) {
   for (auto lines : {detail(1, "BALL", "07/04/1990", "     20.00", "     15.00", "      -5.00"),
                      detail(2, "BAT", "06/01/1990", "     50.00", "    125.00", "      75.00")})
     page.insert(page.end(), lines.begin(), lines.end());
-  page.insert(page.end(),
-              {"",
-               Columns({{26, "TOTAL PURCHASE AMOUNT AND VALUE"}, {60, "     70.00"},
-                        {71, "    140.00"}}),
-               "", Columns({{42, "TOTAL GAIN/LOSS"}, {65, "      70.00"}})});
+  page.insert(
+      page.end(),
+      {"",
+       Columns({{26, "TOTAL PURCHASE AMOUNT AND VALUE"}, {60, "     70.00"}, {71, "    140.00"}}),
+       "", Columns({{42, "TOTAL GAIN/LOSS"}, {65, "      70.00"}})});
   EXPECT_EQ(ReportText(), "\n" + TitleAt(32, "MEMORABILIA REPORT") + "\n\n" + Page(page, 51, 1));
 }
 

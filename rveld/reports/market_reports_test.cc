@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "rveld/reports/report_test_util.h"
+#include "rveld/reports/reports.h"
+
+namespace dk::rveld {
+namespace {
+
+int32_t Day(int y, int m, int d) { return *DayNumber(y, m, d); }
+
+class MarketReportTest : public ReportFixture {
+ protected:
+  void SetUp() override {
+    Create({"MVA", "CAR", "INV", "PLA", "CON"});
+    Add(ctx.PLA, [&] {
+      ctx.PLA->NAMENUM = 1;
+      ctx.PLA->LAST = "AARON";
+      ctx.PLA->FIRST = "HANK";
+    });
+    Add(ctx.CON, [&] {
+      ctx.CON->CODE = "EX";
+      ASSERT_TRUE(ctx.CON->PERCENT.set_scaled(8000));
+    });
+    Card(10, 1954, "T", "T54", "RC");
+    Card(11, 1955, "B", "", "");
+    Copies(100, 10, "EX", 2);
+    Copies(101, 11, "ZZ", 1);  // condition not on file: valued at nothing
+    Value(10, 100, Day(1990, 1, 1), 10000, 2000, 6000, "JOE");
+    Value(11, 101, Day(1991, 2, 2), 5000, 500, -500, "ANN");
+    ctx.year = {};
+    ctx.code = "";
+    ctx.short_code = "";
+    ctx.dealer = "";
+  }
+  void Card(int unique, int16_t year, std::string_view company, std::string_view set,
+            std::string_view rookie) {
+    Add(ctx.CAR, [&] {
+      ctx.CAR->UNIQUENUM = unique;
+      ctx.CAR->NAMENUM = 1;
+      ctx.CAR->YEAR = year;
+      ctx.CAR->MANUFACTURER = company;
+      ctx.CAR->CARDNUMB = unique + 100;
+      ctx.CAR->SET = set;
+      ctx.CAR->ROOKIE = rookie;
+    });
+  }
+  void Copies(int item, int card, std::string_view cond, int quantity) {
+    Add(ctx.INV, [&] {
+      ctx.INV->NAMENUM = 1;
+      ctx.INV->UNIQUENUM = card;
+      ctx.INV->INVUNIQUE = item;
+      ctx.INV->LABEL = "L";
+      ctx.INV->COND = cond;
+      ctx.INV->QUANTITY = quantity;
+    });
+  }
+  void Value(int card, int item, int32_t bought, int current, int price, int gain,
+             std::string_view dealer) {
+    Add(ctx.MVA, [&] {
+      ctx.MVA->NAMENUM = 1;
+      ctx.MVA->UNIQUENUM = card;
+      ctx.MVA->INVUNIQUE = item;
+      ctx.MVA->PURDATE = bought;
+      ASSERT_TRUE(ctx.MVA->CURVAL.set_scaled(current));
+      ASSERT_TRUE(ctx.MVA->PURPRICE.set_scaled(price));
+      ASSERT_TRUE(ctx.MVA->GAIN2.set_scaled(gain));
+      ctx.MVA->PLACE = dealer;
+    });
+  }
+  // The purchase dates printed, in order.
+  std::vector<std::string> Dates() const {
+    std::vector<std::string> out;
+    std::string text = ReportText();
+    for (size_t at = text.find("/19"); at != std::string::npos; at = text.find("/19", at + 1))
+      if (at >= 5 && text.compare(at + 1, 4, "1993") != 0) out.push_back(text.substr(at - 5, 10));
+    return out;
+  }
+};
+
+TEST_F(MarketReportTest, CurrentValueByYearValuesEachCopyByCondition) {
+  ctx.choice = 3;
+  ASSERT_EQ(Run(kPrtMv1).end, ReportEnd::kRouted);
+  auto lines = [](int n, std::string_view date, std::string_view each, std::string_view total,
+                  std::string_view year, std::string_view company, std::string_view number,
+                  std::string_view set, std::string_view rookie, std::string_view cond,
+                  std::string_view qty, std::string_view dealer) {
+    return std::vector<std::string>{
+        Columns({{6, std::to_string(n)}, {8, "AARON, HANK"}, {42, date}, {56, each}, {69, total}}),
+        Columns({{10, year}, {17, company}, {22, number}, {28, set}, {52, rookie}}),
+        Columns({{10, "L"}, {17, cond}, {54, qty}}), Columns({{10, dealer}}), ""};
+  };
+  std::vector<std::string> page = {
+      Columns({{8, "PLAYER                             PURCHASE       CURRENT        TOTAL"}}),
+      Columns({{45, "DATE           VALUE        VALUE"}}),
+      Columns({{61, "EACH"}}),
+      Columns({{10, "YEAR  COMP  NUMB  SET     SUBSET  ABBREV  ROOK"}}),
+      Columns({{10, "LABEL  COND  DEFECT                         QTY"}}),
+      Columns({{10, "DEALER"}}),
+      ""};
+  for (auto l : {lines(1, "01/01/1990", "      80.00", "     160.00", "1954", "T", " 110", "T54",
+                       "RC", "EX", "  2", "JOE"),
+                 lines(2, "02/02/1991", "       0.00", "       0.00", "1955", "B", " 111", "", "",
+                       "ZZ", "  1", "ANN")})
+    page.insert(page.end(), l.begin(), l.end());
+  page.insert(
+      page.end(),
+      {"",
+       Columns({{20, "TOTAL VALUE OF CARD INVENTORY"}, {55, "       80.00"}, {68, "      160.00"}}),
+       ""});
+  EXPECT_EQ(ReportText(), "\n" + TitleAt(34, "CURRENT VALUE") + "\n" +
+                              Columns({{18, "               SORTED BY YEAR"}}) + "\n\n" +
+                              Page(page, 47, 1));
+}
+
+TEST_F(MarketReportTest, GainLossTotalsCountEveryCopy) {
+  ctx.choice = 2;  // rookie cards
+  ASSERT_EQ(Run(kPrtMv2).end, ReportEnd::kRouted);
+  std::string text = ReportText();
+  EXPECT_EQ(Dates(), std::vector<std::string>{"01/01/1990"});
+  EXPECT_NE(
+      text.find(Columns(
+          {{8, "1954"}, {15, "T"}, {20, " 110"}, {26, "T54"}, {50, "RC"}, {61, "    60.00"}})),
+      std::string::npos);
+  EXPECT_NE(text.find(Columns({{39, "TOTALS"}, {52, "       40.00"}, {66, "      160.00"}}) + "\n" +
+                      Columns({{60, "    120.00"}})),
+            std::string::npos);
+}
+
+TEST_F(MarketReportTest, OrdersAndTheirRules) {
+  struct Case {
+    int choice;
+    std::string_view selected;  // the code, dealer or company letter of the choice
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {1, "", {"01/01/1990", "02/02/1991"}},  // the player's values
+      {5, "B", {"02/02/1991"}},               // company
+      {7, "ANN", {"02/02/1991"}},             // dealer
+      {7, "", {"01/01/1990", "02/02/1991"}},  // every dealer, by date and dealer
+      {8, "", {"01/01/1990"}},                // cards of a set: a blank set is skipped
+  };
+  for (const Case& c : cases) {
+    ctx.choice = c.choice;
+    ctx.company = c.selected;
+    ctx.dealer = c.choice == 7 ? c.selected : "";
+    ctx.PLA->NAMENUM = 1;
+    ASSERT_EQ(Run(kPrtMv1).end, ReportEnd::kRouted);
+    EXPECT_EQ(Dates(), c.expected) << "choice " << c.choice;
+  }
+  ctx.choice = 1;
+  ctx.PLA->NAMENUM = 2;  // a player without values
+  ASSERT_EQ(Run(kPrtMv1).end, ReportEnd::kRouted);
+  EXPECT_TRUE(Dates().empty());
+}
+
+}  // namespace
+}  // namespace dk::rveld
