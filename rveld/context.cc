@@ -5,7 +5,7 @@
 namespace dk::rveld {
 
 RveldContext::RveldContext(std::string data_dir, Terminal& term, PortSettings ports)
-    : dir(std::move(data_dir)),
+    : CollectionFiles(std::move(data_dir)),
       terminal(term),
       screens(term),
       port_settings(std::move(ports)),
@@ -18,15 +18,11 @@ RveldContext::RveldContext(std::string data_dir, Terminal& term, PortSettings po
 }
 
 RecordFile* RveldContext::file(std::string_view prefix) const {
-  for (RecordFile* f : all_files_)
-    if (f->decl().prefix == prefix) return f;
-  return nullptr;
+  return FindFileByPrefix(all_files_, prefix);
 }
 
 RecordFile* RveldContext::file_named(std::string_view file_name) const {
-  for (RecordFile* f : all_files_)
-    if (f->decl().file_name == file_name) return f;
-  return nullptr;
+  return FindFileByName(all_files_, file_name);
 }
 
 void RveldContext::close_all() {

@@ -15,12 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/cards.h"
-#include "data/codes.h"
-#include "data/holdings.h"
-#include "data/players.h"
+#include "data/collection_files.h"
 #include "data/printer_files.h"
-#include "data/values.h"
 #include "runtime/record/record_file.h"
 #include "runtime/screen/screens.h"
 #include "runtime/screen/terminal.h"
@@ -60,36 +56,12 @@ struct PortSettings {
   std::string spool_dir;
 };
 
-class RveldContext {
+class RveldContext : public CollectionFiles {
  public:
   RveldContext(std::string data_dir, Terminal& terminal, PortSettings ports = {});
   RveldContext(const RveldContext&) = delete;
   RveldContext& operator=(const RveldContext&) = delete;
 
-  DataDir dir;
-
-  // ---- The collection files ------------------------------------------------------
-  File<CardRecord> CAR{kCardDecl, dir};
-  File<StatsRecord> STA{kStatsDecl, dir};
-  File<TeamsRecord> TEA{kTeamsDecl, dir};
-  File<ConditRecord> CON{kConditDecl, dir};
-  File<AbrevRecord> ABR{kAbrevDecl, dir};
-  File<StatesRecord> ST{kStatesDecl, dir};
-  File<RookieRecord> ROO{kRookieDecl, dir};
-  File<DefectsRecord> DEF{kDefectsDecl, dir};
-  File<CompsetRecord> COM{kCompsetDecl, dir};
-  File<PositionRecord> POS{kPositionDecl, dir};
-  File<PlayerRecord> PLA{kPlayerDecl, dir};
-  File<PrguidesRecord> PRG{kPrguidesDecl, dir};
-  File<MemorbilRecord> MRB{kMemorbilDecl, dir};
-  File<StrlocRecord> STR{kStrlocDecl, dir};
-  File<StinfRecord> STI{kStinfDecl, dir};
-  File<InventrRecord> INV{kInventrDecl, dir};
-  File<SubsetRecord> SUB{kSubsetDecl, dir};
-  File<MvalueRecord> MVA{kMvalueDecl, dir};
-  File<PervalRecord> PER{kPervalDecl, dir};
-  File<AutogrpsRecord> AUT{kAutogrpsDecl, dir};
-  File<CardsoldRecord> CDS{kCardsoldDecl, dir};
   // ---- The printer files -----------------------------------------------------------
   File<Vu3cnfgRecord> CFG{kVu3cnfgDecl, dir};
   File<Vu3portRecord> POR{kVu3portDecl, dir};

@@ -10,12 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/cards.h"
-#include "data/codes.h"
-#include "data/holdings.h"
-#include "data/players.h"
+#include "data/collection_files.h"
 #include "data/printer_files.h"
-#include "data/values.h"
 #include "runtime/record/record_file.h"
 #include "runtime/screen/screens.h"
 #include "runtime/screen/terminal.h"
@@ -34,36 +30,12 @@ struct ProgramSettings {
   bool pause_after_failed_run = false;
 };
 
-class VeldContext {
+class VeldContext : public CollectionFiles {
  public:
   VeldContext(std::string data_dir, Terminal& terminal, ProgramSettings settings = {});
   VeldContext(const VeldContext&) = delete;
   VeldContext& operator=(const VeldContext&) = delete;
 
-  DataDir dir;
-
-  // ---- The data files, in the order of the start-up check ---------------------------
-  File<CardRecord> CAR{kCardDecl, dir};
-  File<StatsRecord> STA{kStatsDecl, dir};
-  File<TeamsRecord> TEA{kTeamsDecl, dir};
-  File<ConditRecord> CON{kConditDecl, dir};
-  File<AbrevRecord> ABR{kAbrevDecl, dir};
-  File<StatesRecord> ST{kStatesDecl, dir};
-  File<RookieRecord> ROO{kRookieDecl, dir};
-  File<DefectsRecord> DEF{kDefectsDecl, dir};
-  File<CompsetRecord> COM{kCompsetDecl, dir};
-  File<PositionRecord> POS{kPositionDecl, dir};
-  File<PlayerRecord> PLA{kPlayerDecl, dir};
-  File<PrguidesRecord> PRG{kPrguidesDecl, dir};
-  File<MemorbilRecord> MRB{kMemorbilDecl, dir};
-  File<StrlocRecord> STR{kStrlocDecl, dir};
-  File<StinfRecord> STI{kStinfDecl, dir};
-  File<InventrRecord> INV{kInventrDecl, dir};
-  File<SubsetRecord> SUB{kSubsetDecl, dir};
-  File<MvalueRecord> MVA{kMvalueDecl, dir};
-  File<PervalRecord> PER{kPervalDecl, dir};
-  File<AutogrpsRecord> AUT{kAutogrpsDecl, dir};
-  File<CardsoldRecord> CDS{kCardsoldDecl, dir};
   // The reports program's printer files that have keys: declared here only
   // so that "Rebuild Files" can rebuild them.
   File<Vu3portRecord> POR{kVu3portDecl, dir};
@@ -85,7 +57,7 @@ class VeldContext {
   std::function<void()> quit;
 
   // The collection files in the order of the start-up check.
-  std::span<RecordFile* const> files() const { return files_; }
+  std::span<RecordFile* const> files() const { return collection_files(); }
   // The file with that prefix ("PLA") or file name ("PLAYER.DAT"), printer
   // files included; nullptr when the program declares none.
   RecordFile* file(std::string_view prefix) const;
@@ -94,7 +66,6 @@ class VeldContext {
   void close_all();
 
  private:
-  std::array<RecordFile*, 21> files_;
   std::array<RecordFile*, 23> all_files_;
 };
 

@@ -1,0 +1,22 @@
+#include "data/collection_files.h"
+
+namespace dk {
+
+CollectionFiles::CollectionFiles(std::string data_dir)
+    : dir(std::move(data_dir)),
+      collection_{&CAR, &STA, &TEA, &CON, &ABR, &ST,  &ROO, &DEF, &COM, &POS, &PLA,
+                  &PRG, &MRB, &STR, &STI, &INV, &SUB, &MVA, &PER, &AUT, &CDS} {}
+
+RecordFile* FindFileByPrefix(std::span<RecordFile* const> files, std::string_view prefix) {
+  for (RecordFile* f : files)
+    if (f->decl().prefix == prefix) return f;
+  return nullptr;
+}
+
+RecordFile* FindFileByName(std::span<RecordFile* const> files, std::string_view file_name) {
+  for (RecordFile* f : files)
+    if (f->decl().file_name == file_name) return f;
+  return nullptr;
+}
+
+}  // namespace dk

@@ -1,0 +1,63 @@
+// The collection's 21 data files with their record buffers, as a program
+// that works on the whole collection holds them, in the order of the main
+// program's start-up check. Files are reached through their prefix:
+// files.PLA->LAST, files.CAR.get(CAR::CARD_UNIQUE).
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "data/cards.h"
+#include "data/codes.h"
+#include "data/holdings.h"
+#include "data/players.h"
+#include "data/values.h"
+#include "runtime/record/record_file.h"
+
+namespace dk {
+
+class CollectionFiles {
+ public:
+  explicit CollectionFiles(std::string data_dir);
+  CollectionFiles(const CollectionFiles&) = delete;
+  CollectionFiles& operator=(const CollectionFiles&) = delete;
+
+  DataDir dir;
+
+  File<CardRecord> CAR{dir};
+  File<StatsRecord> STA{dir};
+  File<TeamsRecord> TEA{dir};
+  File<ConditRecord> CON{dir};
+  File<AbrevRecord> ABR{dir};
+  File<StatesRecord> ST{dir};
+  File<RookieRecord> ROO{dir};
+  File<DefectsRecord> DEF{dir};
+  File<CompsetRecord> COM{dir};
+  File<PositionRecord> POS{dir};
+  File<PlayerRecord> PLA{dir};
+  File<PrguidesRecord> PRG{dir};
+  File<MemorbilRecord> MRB{dir};
+  File<StrlocRecord> STR{dir};
+  File<StinfRecord> STI{dir};
+  File<InventrRecord> INV{dir};
+  File<SubsetRecord> SUB{dir};
+  File<MvalueRecord> MVA{dir};
+  File<PervalRecord> PER{dir};
+  File<AutogrpsRecord> AUT{dir};
+  File<CardsoldRecord> CDS{dir};
+
+  // The 21 files in the order of the start-up check.
+  std::span<RecordFile* const> collection_files() const { return collection_; }
+
+ private:
+  std::array<RecordFile*, 21> collection_;
+};
+
+// The file of `files` with that prefix ("PLA") or file name ("PLAYER.DAT");
+// nullptr when there is none.
+RecordFile* FindFileByPrefix(std::span<RecordFile* const> files, std::string_view prefix);
+RecordFile* FindFileByName(std::span<RecordFile* const> files, std::string_view file_name);
+
+}  // namespace dk
