@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/testing/fault_vfs.h"
 #include "veld/members/delete_passes.h"
-#include "veld/testing/fault_vfs.h"
 #include "veld/testing/shell_fixture.h"
 
 namespace dk::veld {
@@ -327,8 +327,8 @@ TEST(Cascade, StorageFaultUndoesItsOwnPassOnly) {
     }
     ctx.close_all();
   }
-  using Calls = testing::FileFaultVfs::Calls;
-  testing::FileFaultVfs vfs;
+  using Calls = dk::testing::FaultVfs::Calls;
+  dk::testing::FaultVfs vfs;
   for (Calls calls : {Calls::kAll, Calls::kReads}) {
     bool undone_seen = false;
     bool done_seen = false;
@@ -341,12 +341,12 @@ TEST(Cascade, StorageFaultUndoesItsOwnPassOnly) {
       VeldContext ctx(folder.path(), term);
       ctx.dir.set_stop_handler([](const FileDecl&, const Status&) {});
       ctx.dir.set_sqlite_vfs(vfs.name());
-      vfs.fail_from("CARD.DAT", n, calls);
+      vfs.fail_from(n, calls, "CARD.DAT");
       ctx.PLA->NAMENUM = 7;
       ctx.delete_scope = kScopePlayer;
       DelProc(ctx);
       bool faulted = vfs.failed();
-      vfs.fail_from("", 0);
+      vfs.fail_from(0);
       ctx.close_all();
       ctx.dir.set_sqlite_vfs("");
 

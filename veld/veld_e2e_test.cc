@@ -31,9 +31,10 @@ constexpr std::string_view kMainTitle = "GRANDSTAND SERIES";
 
 class VeldEndToEnd : public ::testing::Test {
  protected:
-  void Start() {
+  // Starts the veld of the build, or another copy of it.
+  void Start(std::string program = Bin() + "/veld") {
     session = std::make_unique<TmuxSession>(
-        TmuxOptions{.command = {Bin() + "/veld"}, .working_dir = folder.path()});
+        TmuxOptions{.command = {program}, .working_dir = folder.path()});
     ASSERT_TRUE(session->started()) << session->error();
     // The first start creates every data file: give a loaded machine time.
     ASSERT_TRUE(session->wait_for(kMainTitle, std::chrono::seconds(30))) << session->capture();
@@ -121,8 +122,12 @@ TEST_F(VeldEndToEnd, ReportsRunsItsBatchFileAndComesBackToTheSameMenu) {
 
 TEST_F(VeldEndToEnd, MissingReportsProgramSaysSoAndWaitsForAKey) {
   REQUIRE_TMUX();
-  if (fs::exists(Bin() + "/rveld")) GTEST_SKIP() << "rveld is built: its own tests run it";
-  Start();
+  // A veld installed in a folder of its own, with no reports program beside
+  // it: the batch file it writes finds none there.
+  const std::string alone = folder.file("installed");
+  fs::create_directory(alone);
+  fs::copy_file(Bin() + "/veld", alone + "/veld");
+  Start(alone + "/veld");
   ASSERT_TRUE(session->send_keys({"Right", "Right", "Enter"}));
   ASSERT_TRUE(session->wait_for("the reports program is not installed")) << session->capture();
   ASSERT_TRUE(session->wait_for("Press a key")) << session->capture();

@@ -12,8 +12,8 @@
 #include <thread>
 #include <tuple>
 
+#include "runtime/testing/fault_vfs.h"
 #include "yearload/diskette_writer.h"
-#include "yearload/fault_vfs.h"
 #include "yearload/open_files.h"
 #include "yearload/test_files.h"
 
@@ -463,6 +463,7 @@ TEST(StatMerge, KilledRunLeavesAConsistentCollectionAndARerunCompletesIt) {
 TEST(StatMerge, EveryFailedWriteEndsInAnErrorAndARerunCompletes) {
   const int kPlayers = 30, kYears = 3;
   const MergeOptions options{.progress = {}, .throttle = ProgressThrottle(), .batch_lines = 20};
+  using dk::testing::FaultVfs;
   FaultVfs vfs;
   auto merge_through_vfs = [&](Collection& c, int64_t fail_from) {
     DataDir faulty(c.path());
@@ -471,9 +472,9 @@ TEST(StatMerge, EveryFailedWriteEndsInAnErrorAndARerunCompletes) {
     CollectionFiles f(faulty);
     EXPECT_EQ(OpenFiles(f).outcome, OpenOutcome::kOpened);
     EXPECT_EQ(OpenYrstats(f).outcome, OpenOutcome::kOpened);
-    vfs.fail_from(fail_from);
+    vfs.fail_from(fail_from, FaultVfs::Calls::kWrites);
     MergeResult r = MergeDiskette(f, options);
-    vfs.fail_from(0);
+    vfs.fail_from(0, FaultVfs::Calls::kWrites);
     return r;
   };
 
@@ -481,7 +482,7 @@ TEST(StatMerge, EveryFailedWriteEndsInAnErrorAndARerunCompletes) {
   {
     Collection c;
     c.diskette(ManyLines(kPlayers, kYears));
-    vfs.fail_from(0);
+    vfs.fail_from(0, FaultVfs::Calls::kWrites);
     MergeResult clean = merge_through_vfs(c, 0);
     ASSERT_TRUE(clean.status.ok()) << clean.stop_text();
   }
@@ -494,7 +495,7 @@ TEST(StatMerge, EveryFailedWriteEndsInAnErrorAndARerunCompletes) {
     CollectionFiles f(counted);
     ASSERT_EQ(OpenFiles(f).outcome, OpenOutcome::kOpened);
     ASSERT_EQ(OpenYrstats(f).outcome, OpenOutcome::kOpened);
-    vfs.fail_from(0);
+    vfs.fail_from(0, FaultVfs::Calls::kWrites);
     ASSERT_TRUE(MergeDiskette(f, options).status.ok());
     writes = vfs.calls();
   }

@@ -5,7 +5,6 @@
 // each write wholly or not at all.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <functional>
 #include <map>
@@ -14,145 +13,18 @@
 
 #include "runtime/record/record_file.h"
 #include "runtime/record/record_test_util.h"
+#include "runtime/testing/fault_vfs.h"
 
 namespace dk {
 namespace {
 
+using testing::FaultVfs;
 using testing::ItemFile;
 using testing::kIdKey;
 using testing::kItemDecl;
 using testing::kNameKey;
 using testing::ScratchDir;
 using testing::SetItem;
-
-// A VFS over the default one whose storage calls fail from the Nth on (a
-// disk that has gone bad stays bad until the run ends).
-class FaultVfs {
- public:
-  FaultVfs() : real_(sqlite3_vfs_find(nullptr)) {
-    vfs_ = *real_;
-    vfs_.szOsFile = static_cast<int>(sizeof(FaultFile)) + real_->szOsFile;
-    vfs_.zName = "dk_fault";
-    vfs_.pAppData = this;
-    vfs_.xOpen = &Open;
-    vfs_.pNext = nullptr;
-    sqlite3_vfs_register(&vfs_, 0);
-  }
-  ~FaultVfs() { sqlite3_vfs_unregister(&vfs_); }
-  FaultVfs(const FaultVfs&) = delete;
-  FaultVfs& operator=(const FaultVfs&) = delete;
-
-  const char* name() const { return vfs_.zName; }
-  // Fail from the nth call on (0: never).
-  void fail_from(int n) {
-    fail_from_ = n;
-    calls_ = 0;
-  }
-  bool failed() const { return fail_from_ > 0 && calls_ >= fail_from_; }
-
- private:
-  struct FaultFile {
-    sqlite3_file base;
-    FaultVfs* vfs;
-    sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
-  };
-  static FaultFile* Of(sqlite3_file* f) { return reinterpret_cast<FaultFile*>(f); }
-
-  bool fault() { return fail_from_ > 0 && ++calls_ >= fail_from_; }
-
-  static int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
-                  int* out_flags) {
-    auto* self = static_cast<FaultVfs*>(vfs->pAppData);
-    FaultFile* f = Of(file);
-    f->vfs = self;
-    int rc = self->real_->xOpen(self->real_, name, f->real(), flags, out_flags);
-    // SQLite calls xClose only when xOpen set the methods.
-    file->pMethods = f->real()->pMethods ? &kMethods : nullptr;
-    return rc;
-  }
-
-  static int Close(sqlite3_file* f) { return Of(f)->real()->pMethods->xClose(Of(f)->real()); }
-  static int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 off) {
-    if (Of(f)->vfs->fault()) return SQLITE_IOERR_READ;
-    return Of(f)->real()->pMethods->xRead(Of(f)->real(), p, n, off);
-  }
-  static int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {
-    if (Of(f)->vfs->fault()) return SQLITE_IOERR_WRITE;
-    return Of(f)->real()->pMethods->xWrite(Of(f)->real(), p, n, off);
-  }
-  static int Truncate(sqlite3_file* f, sqlite3_int64 size) {
-    if (Of(f)->vfs->fault()) return SQLITE_IOERR_TRUNCATE;
-    return Of(f)->real()->pMethods->xTruncate(Of(f)->real(), size);
-  }
-  static int Sync(sqlite3_file* f, int flags) {
-    if (Of(f)->vfs->fault()) return SQLITE_IOERR_FSYNC;
-    return Of(f)->real()->pMethods->xSync(Of(f)->real(), flags);
-  }
-  static int FileSize(sqlite3_file* f, sqlite3_int64* size) {
-    return Of(f)->real()->pMethods->xFileSize(Of(f)->real(), size);
-  }
-  static int Lock(sqlite3_file* f, int l) {
-    return Of(f)->real()->pMethods->xLock(Of(f)->real(), l);
-  }
-  static int Unlock(sqlite3_file* f, int l) {
-    return Of(f)->real()->pMethods->xUnlock(Of(f)->real(), l);
-  }
-  static int CheckReservedLock(sqlite3_file* f, int* out) {
-    return Of(f)->real()->pMethods->xCheckReservedLock(Of(f)->real(), out);
-  }
-  static int FileControl(sqlite3_file* f, int op, void* arg) {
-    return Of(f)->real()->pMethods->xFileControl(Of(f)->real(), op, arg);
-  }
-  static int SectorSize(sqlite3_file* f) {
-    return Of(f)->real()->pMethods->xSectorSize(Of(f)->real());
-  }
-  static int DeviceCharacteristics(sqlite3_file* f) {
-    return Of(f)->real()->pMethods->xDeviceCharacteristics(Of(f)->real());
-  }
-  static int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-    return Of(f)->real()->pMethods->xShmMap(Of(f)->real(), page, size, extend, out);
-  }
-  static int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
-    return Of(f)->real()->pMethods->xShmLock(Of(f)->real(), offset, n, flags);
-  }
-  static void ShmBarrier(sqlite3_file* f) { Of(f)->real()->pMethods->xShmBarrier(Of(f)->real()); }
-  static int ShmUnmap(sqlite3_file* f, int del) {
-    return Of(f)->real()->pMethods->xShmUnmap(Of(f)->real(), del);
-  }
-  // No memory mapping: every page goes through Read.
-  static int Fetch(sqlite3_file*, sqlite3_int64, int, void** out) {
-    *out = nullptr;
-    return SQLITE_OK;
-  }
-  static int Unfetch(sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; }
-
-  static constexpr sqlite3_io_methods kMethods = {
-      3,
-      &Close,
-      &Read,
-      &Write,
-      &Truncate,
-      &Sync,
-      &FileSize,
-      &Lock,
-      &Unlock,
-      &CheckReservedLock,
-      &FileControl,
-      &SectorSize,
-      &DeviceCharacteristics,
-      &ShmMap,
-      &ShmLock,
-      &ShmBarrier,
-      &ShmUnmap,
-      &Fetch,
-      &Unfetch,
-  };
-
-  sqlite3_vfs* real_;
-  sqlite3_vfs vfs_;
-  int fail_from_ = 0;
-  int calls_ = 0;
-};
 
 using Model = std::map<int, std::string>;  // id -> name
 

@@ -79,6 +79,10 @@ class AppendingName {
   bool appending_;
 };
 
+ReportOutcome Unreported(const Status& s) {
+  return {.end = ReportEnd::kFailed, .status = s, .unreported = true};
+}
+
 class Engine {
  public:
   Engine(ReportRun& run, RecordFile& file) : run_(run), ctx_(run.ctx), file_(file) {}
@@ -163,19 +167,19 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
     int line = 0, page = 0;
     ReportLayout title({}, line, page);
     Status s = title.open(ctx_.dir, ctx_.report_file.text());
-    if (!s.ok()) return {ReportEnd::kFailed, s};
+    if (!s.ok()) return Unreported(s);
     if (m().title) title.print(m().title(run_));
     s = title.close();
-    if (!s.ok()) return {ReportEnd::kFailed, s};
+    if (!s.ok()) return Unreported(s);
   }
   // Step 7: the main file in the order of its key; the first record.
   if (plan_.build) {
     Status s = file_.build(plan_.key);
-    if (!s.ok()) return {ReportEnd::kFailed, s};
+    if (!s.ok()) return Unreported(s);
   }
   if (plan_.also_build.file != nullptr) {
     Status s = ctx_.file(plan_.also_build.file->prefix)->build(plan_.also_build);
-    if (!s.ok()) return {ReportEnd::kFailed, s};
+    if (!s.ok()) return Unreported(s);
   }
   Status s = plan_.at_buffer ? file_.set_from_buffer(plan_.key) : file_.set(plan_.key);
   if (!s.ok()) return {ReportEnd::kFailed, s};
@@ -189,7 +193,7 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
                      .footer_col = m().footer_col},
                     ctx_.line_counter, ctx_.page_counter);
   s = body.open(ctx_.dir, name.body_name());
-  if (!s.ok()) return {ReportEnd::kFailed, s};
+  if (!s.ok()) return Unreported(s);
   if (cancelled_) {
     body.abandon();
     return {ReportEnd::kCancelled, Status::Ok()};
@@ -239,7 +243,7 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
     return {ReportEnd::kCancelled, Status::Ok()};
   }
   s = body.close();
-  if (!s.ok()) return {ReportEnd::kFailed, s};
+  if (!s.ok()) return Unreported(s);
   return {ReportEnd::kRouted, Status::Ok()};
 }
 

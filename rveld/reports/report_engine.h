@@ -109,6 +109,10 @@ enum class ReportEnd {
 struct ReportOutcome {
   ReportEnd end = ReportEnd::kNotAsked;
   Status status;
+  // kFailed: the error has not been shown yet (the report file could not
+  // be written, or an index could not be built). Errors of opening a data
+  // file were shown by the data folder's stop handler already.
+  bool unreported = false;
 };
 
 // Where the engine takes what it does not own: the routing and the date.

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "runtime/screen/stop_message.h"
 #include "rveld/reports/reports.h"
 #include "rveld/routing.h"
 
@@ -13,7 +14,9 @@ ReportServices StandardServices() {
 namespace {
 
 void Run(RveldContext& ctx, const ReportMember& member) {
-  (void)RunReport(ctx, member, StandardServices());
+  ReportOutcome outcome = RunReport(ctx, member, StandardServices());
+  if (outcome.end == ReportEnd::kFailed && outcome.unreported)
+    StopMessage(ctx.screens, "REPORT: " + outcome.status.text(), ctx.quit);
 }
 
 void PrtStat(RveldContext& ctx) { Run(ctx, kPrtStat); }

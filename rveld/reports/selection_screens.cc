@@ -210,47 +210,138 @@ constexpr SelectionField kInv9Roles[] = {{Var::kNone},
                                          {Var::kYear, Check::kYear},
                                          {Var::kNone}};
 
-// ---- Code and year: SEL_INV3, SEL_INV6, SEL_INV7, SEL_INV8, SEL_INV10 -------------
-// Label column 3 (5 for the team), the code at `col` of width `width`, the
-// year below it.
-#define DK_CODE_YEAR_SCREEN(NAME, ROWS, COLS, CODE_ROW, LABEL_COL, CODE_LABEL, YEAR_LABEL, COL, \
-                            WIDTH, VAR, LOOKUP, YEAR_CHECK)                                     \
-  constexpr BoxLayout NAME##Box[] = {{.rows = ROWS, .cols = COLS, .style = BoxStyle::kDouble}}; \
-  constexpr TextLayout NAME##Texts[] = {                                                        \
-      {.row = CODE_ROW, .col = LABEL_COL, .text = CODE_LABEL},                                  \
-      {.row = CODE_ROW + 1, .col = LABEL_COL, .text = YEAR_LABEL}};                             \
-  constexpr FieldLayout NAME##Fields[] = {                                                      \
-      {.kind = FieldKind::kHidden, .row = CODE_ROW, .col = COL},                                \
-      {.kind = FieldKind::kText,                                                                \
-       .row = CODE_ROW,                                                                         \
-       .col = COL,                                                                              \
-       .width = WIDTH,                                                                          \
-       .flags = kEntry | FieldFlag::kUpper},                                                    \
-      {.kind = FieldKind::kNumber,                                                              \
-       .row = CODE_ROW + 1,                                                                     \
-       .col = COL,                                                                              \
-       .mask = kYearMask,                                                                       \
-       .flags = kEntry},                                                                        \
-      {.kind = FieldKind::kHidden, .row = CODE_ROW + 1, .col = COL}};                           \
-  constexpr SelectionField NAME##Roles[] = {                                                    \
-      {Var::kNone}, {VAR, Check::kLookup, &LOOKUP}, {Var::kYear, YEAR_CHECK}, {Var::kNone}};
+// ---- A code and the year below it: SEL_INV3, SEL_INV6, SEL_INV7, SEL_INV8,
+// SEL_INV10, SEL_MV4, SEL_MV5, SEL_MV6 ------------------------------------------------
+struct CodeYearPlacing {
+  int rows, cols;  // window
+  int code_row;    // the year is on the row below
+  int label_col;
+  std::string_view code_label, year_label;
+  int col, width;  // the entry fields
+  Var var;
+  const CodeLookup* lookup;
+  Check year_check;
+};
 
-DK_CODE_YEAR_SCREEN(kInv3, 6, 29, 3, 5, "Team:", "Year:", 12, 15, Var::kTeam, kTeams, Check::kYear)
-DK_CODE_YEAR_SCREEN(kInv6, 4, 20, 2, 3, "Condition:", "Year     :", 15, 4, Var::kShortCode,
-                    kConditions, Check::kYear)
-DK_CODE_YEAR_SCREEN(kInv7, 4, 19, 2, 3, "Defect:", "Year  :", 11, 6, Var::kCode, kDefects,
-                    Check::kYear)
-DK_CODE_YEAR_SCREEN(kInv8, 4, 19, 2, 3, "Sub-Set:", "Year   :", 12, 6, Var::kCode, kSubsets,
-                    Check::kYear)
-DK_CODE_YEAR_SCREEN(kInv10, 4, 23, 2, 3, "Stored:", "Year  :", 12, 10, Var::kLocation, kLocations,
-                    Check::kYear)
-DK_CODE_YEAR_SCREEN(kMv4, 4, 43, 2, 3, "Dealer:", "Year  :", 12, 30, Var::kDealer, kDealers,
-                    Check::kNone)
-DK_CODE_YEAR_SCREEN(kMv5, 4, 16, 2, 3, "Set :", "Year:", 9, 6, Var::kCode, kCompleteSetCodes,
-                    Check::kNone)
-DK_CODE_YEAR_SCREEN(kMv6, 4, 17, 2, 3, "Rookie:", "Year  :", 12, 4, Var::kShortCode, kRookies,
-                    Check::kNone)
-#undef DK_CODE_YEAR_SCREEN
+struct CodeYearScreen {
+  std::array<BoxLayout, 1> box;
+  std::array<TextLayout, 2> texts;
+  std::array<FieldLayout, 4> fields;
+  std::array<SelectionField, 4> roles;
+};
+
+constexpr CodeYearScreen MakeCodeYear(const CodeYearPlacing& s) {
+  return {
+      .box = {{{.rows = s.rows, .cols = s.cols, .style = BoxStyle::kDouble}}},
+      .texts = {{{.row = s.code_row, .col = s.label_col, .text = s.code_label},
+                 {.row = s.code_row + 1, .col = s.label_col, .text = s.year_label}}},
+      .fields = {{{.kind = FieldKind::kHidden, .row = s.code_row, .col = s.col},
+                  {.kind = FieldKind::kText,
+                   .row = s.code_row,
+                   .col = s.col,
+                   .width = s.width,
+                   .flags = kEntry | FieldFlag::kUpper},
+                  {.kind = FieldKind::kNumber,
+                   .row = s.code_row + 1,
+                   .col = s.col,
+                   .mask = kYearMask,
+                   .flags = kEntry},
+                  {.kind = FieldKind::kHidden, .row = s.code_row + 1, .col = s.col}}},
+      .roles = {{{Var::kNone},
+                 {s.var, Check::kLookup, s.lookup},
+                 {Var::kYear, s.year_check},
+                 {Var::kNone}}},
+  };
+}
+
+constexpr CodeYearScreen kInv3 = MakeCodeYear({.rows = 6,
+                                               .cols = 29,
+                                               .code_row = 3,
+                                               .label_col = 5,
+                                               .code_label = "Team:",
+                                               .year_label = "Year:",
+                                               .col = 12,
+                                               .width = 15,
+                                               .var = Var::kTeam,
+                                               .lookup = &kTeams,
+                                               .year_check = Check::kYear});
+constexpr CodeYearScreen kInv6 = MakeCodeYear({.rows = 4,
+                                               .cols = 20,
+                                               .code_row = 2,
+                                               .label_col = 3,
+                                               .code_label = "Condition:",
+                                               .year_label = "Year     :",
+                                               .col = 15,
+                                               .width = 4,
+                                               .var = Var::kShortCode,
+                                               .lookup = &kConditions,
+                                               .year_check = Check::kYear});
+constexpr CodeYearScreen kInv7 = MakeCodeYear({.rows = 4,
+                                               .cols = 19,
+                                               .code_row = 2,
+                                               .label_col = 3,
+                                               .code_label = "Defect:",
+                                               .year_label = "Year  :",
+                                               .col = 11,
+                                               .width = 6,
+                                               .var = Var::kCode,
+                                               .lookup = &kDefects,
+                                               .year_check = Check::kYear});
+constexpr CodeYearScreen kInv8 = MakeCodeYear({.rows = 4,
+                                               .cols = 19,
+                                               .code_row = 2,
+                                               .label_col = 3,
+                                               .code_label = "Sub-Set:",
+                                               .year_label = "Year   :",
+                                               .col = 12,
+                                               .width = 6,
+                                               .var = Var::kCode,
+                                               .lookup = &kSubsets,
+                                               .year_check = Check::kYear});
+constexpr CodeYearScreen kInv10 = MakeCodeYear({.rows = 4,
+                                                .cols = 23,
+                                                .code_row = 2,
+                                                .label_col = 3,
+                                                .code_label = "Stored:",
+                                                .year_label = "Year  :",
+                                                .col = 12,
+                                                .width = 10,
+                                                .var = Var::kLocation,
+                                                .lookup = &kLocations,
+                                                .year_check = Check::kYear});
+constexpr CodeYearScreen kMv4 = MakeCodeYear({.rows = 4,
+                                              .cols = 43,
+                                              .code_row = 2,
+                                              .label_col = 3,
+                                              .code_label = "Dealer:",
+                                              .year_label = "Year  :",
+                                              .col = 12,
+                                              .width = 30,
+                                              .var = Var::kDealer,
+                                              .lookup = &kDealers,
+                                              .year_check = Check::kNone});
+constexpr CodeYearScreen kMv5 = MakeCodeYear({.rows = 4,
+                                              .cols = 16,
+                                              .code_row = 2,
+                                              .label_col = 3,
+                                              .code_label = "Set :",
+                                              .year_label = "Year:",
+                                              .col = 9,
+                                              .width = 6,
+                                              .var = Var::kCode,
+                                              .lookup = &kCompleteSetCodes,
+                                              .year_check = Check::kNone});
+constexpr CodeYearScreen kMv6 = MakeCodeYear({.rows = 4,
+                                              .cols = 17,
+                                              .code_row = 2,
+                                              .label_col = 3,
+                                              .code_label = "Rookie:",
+                                              .year_label = "Year  :",
+                                              .col = 12,
+                                              .width = 4,
+                                              .var = Var::kShortCode,
+                                              .lookup = &kRookies,
+                                              .year_check = Check::kNone});
 
 // ---- SEL_INV11 -----------------------------------------------------------------------
 constexpr BoxLayout kInv11Box[] = {{.rows = 4, .cols = 29, .style = BoxStyle::kDouble}};
@@ -448,10 +539,10 @@ const SelectionScreen kCset{.name = "SEL_CSET",
                                        .fields = kCsetFields},
                             .roles = kCsetRoles,
                             .resets = kResetCode};
-constexpr ScreenLayout CodeYearLayout(int rows, int cols, std::string_view help,
-                                      std::span<const BoxLayout> box,
-                                      std::span<const TextLayout> texts,
-                                      std::span<const FieldLayout> fields) {
+constexpr ScreenLayout SmallLayout(int rows, int cols, std::string_view help,
+                                   std::span<const BoxLayout> box,
+                                   std::span<const TextLayout> texts,
+                                   std::span<const FieldLayout> fields) {
   return {.rows = rows,
           .cols = cols,
           .base = kGreen,
@@ -460,42 +551,30 @@ constexpr ScreenLayout CodeYearLayout(int rows, int cols, std::string_view help,
           .texts = texts,
           .fields = fields};
 }
+constexpr ScreenLayout CodeYearLayout(const CodeYearScreen& screen, std::string_view help) {
+  return SmallLayout(screen.box[0].rows, screen.box[0].cols, help, screen.box, screen.texts,
+                     screen.fields);
+}
 const SelectionScreen kInv3Screen{
-    .name = "SEL_INV3",
-    .layout = CodeYearLayout(6, 29, "VELD91", kInv3Box, kInv3Texts, kInv3Fields),
-    .roles = kInv3Roles};
+    .name = "SEL_INV3", .layout = CodeYearLayout(kInv3, "VELD91"), .roles = kInv3.roles};
 const SelectionScreen kInv6Screen{
-    .name = "SEL_INV6",
-    .layout = CodeYearLayout(4, 20, "VELD94", kInv6Box, kInv6Texts, kInv6Fields),
-    .roles = kInv6Roles};
+    .name = "SEL_INV6", .layout = CodeYearLayout(kInv6, "VELD94"), .roles = kInv6.roles};
 const SelectionScreen kInv7Screen{
-    .name = "SEL_INV7",
-    .layout = CodeYearLayout(4, 19, "VELD95", kInv7Box, kInv7Texts, kInv7Fields),
-    .roles = kInv7Roles};
+    .name = "SEL_INV7", .layout = CodeYearLayout(kInv7, "VELD95"), .roles = kInv7.roles};
 const SelectionScreen kInv8Screen{
-    .name = "SEL_INV8",
-    .layout = CodeYearLayout(4, 19, "VELD88", kInv8Box, kInv8Texts, kInv8Fields),
-    .roles = kInv8Roles};
+    .name = "SEL_INV8", .layout = CodeYearLayout(kInv8, "VELD88"), .roles = kInv8.roles};
 const SelectionScreen kInv10Screen{
-    .name = "SEL_INV10",
-    .layout = CodeYearLayout(4, 23, "VELD92", kInv10Box, kInv10Texts, kInv10Fields),
-    .roles = kInv10Roles};
+    .name = "SEL_INV10", .layout = CodeYearLayout(kInv10, "VELD92"), .roles = kInv10.roles};
 const SelectionScreen kInv11Screen{
     .name = "SEL_INV11",
-    .layout = CodeYearLayout(4, 29, "VELD92", kInv11Box, kInv11Texts, kInv11Fields),
+    .layout = SmallLayout(4, 29, "VELD92", kInv11Box, kInv11Texts, kInv11Fields),
     .roles = kInv11Roles};
 const SelectionScreen kMv4Screen{
-    .name = "SEL_MV4",
-    .layout = CodeYearLayout(4, 43, "VELD112", kMv4Box, kMv4Texts, kMv4Fields),
-    .roles = kMv4Roles};
+    .name = "SEL_MV4", .layout = CodeYearLayout(kMv4, "VELD112"), .roles = kMv4.roles};
 const SelectionScreen kMv5Screen{
-    .name = "SEL_MV5",
-    .layout = CodeYearLayout(4, 16, "VELD106", kMv5Box, kMv5Texts, kMv5Fields),
-    .roles = kMv5Roles};
+    .name = "SEL_MV5", .layout = CodeYearLayout(kMv5, "VELD106"), .roles = kMv5.roles};
 const SelectionScreen kMv6Screen{
-    .name = "SEL_MV6",
-    .layout = CodeYearLayout(4, 17, "VELD102", kMv6Box, kMv6Texts, kMv6Fields),
-    .roles = kMv6Roles};
+    .name = "SEL_MV6", .layout = CodeYearLayout(kMv6, "VELD102"), .roles = kMv6.roles};
 const SelectionScreen kAutohl{.name = "SEL_AUTOHL",
                               .layout = {.rows = 6,
                                          .cols = 37,

@@ -128,9 +128,9 @@ TEST_F(SelectionScreenTest, TeamScreensLookTheTeamUpAndCheckTheYearWhereTheyShou
     int beeps;
   };
   const Case cases[] = {
-      {SEL_INV3, "braves", "1957", key::kEnter, 0},  {SEL_INV3, "", "1957", key::kEnter, 0},
-      {SEL_INV3, "NOPE", "1957", key::kReject, 0},   {SEL_INV3, "BRAVES", "57", key::kReject, 1},
-      {SEL_TYRNUM, "BRAVES", "57", key::kEnter, 0},  {SEL_TYRNUM, "NOPE", "57", key::kReject, 0},
+      {SEL_INV3, "braves", "1957", key::kEnter, 0}, {SEL_INV3, "", "1957", key::kEnter, 0},
+      {SEL_INV3, "NOPE", "1957", key::kReject, 0},  {SEL_INV3, "BRAVES", "57", key::kReject, 1},
+      {SEL_TYRNUM, "BRAVES", "57", key::kEnter, 0}, {SEL_TYRNUM, "NOPE", "57", key::kReject, 0},
   };
   for (const Case& c : cases) {
     ctx.team = "";

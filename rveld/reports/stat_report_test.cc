@@ -263,6 +263,17 @@ TEST_F(StatReportTest, AFullLengthReportFileNameSurvivesThePlusPrefix) {
   EXPECT_FALSE(std::filesystem::exists(Path(name.substr(0, 29))));
 }
 
+TEST_F(StatReportTest, AReportFileThatCannotBeWrittenFailsAndSaysSo) {
+  ctx.report_file = "no_such_folder/device.prn";
+  ctx.choice = kHomeRunChoice;
+  ReportOutcome outcome = Run(kPrtStat);
+  EXPECT_EQ(outcome.end, ReportEnd::kFailed);
+  EXPECT_TRUE(outcome.unreported);
+  EXPECT_EQ(outcome.status.code(), ErrorCode::kAccessDenied);
+  EXPECT_TRUE(routed.empty());
+  EXPECT_EQ(ctx.report_file.str(), "no_such_folder/device.prn");
+}
+
 TEST(StatisticText, FormsOfTheStatistics) {
   StatsRecord rec{};
   auto era = [&](int scaled) {

@@ -1,16 +1,17 @@
-#include "veld/testing/fault_vfs.h"
+#include "runtime/testing/fault_vfs.h"
 
+#include <cstdio>
 #include <string_view>
 
-namespace dk::veld::testing {
+namespace dk::testing {
 
 // The VFS's file: its own header, then the real VFS's file.
-struct FileFaultVfs::File {
+struct FaultVfs::File {
   sqlite3_file base;
-  FileFaultVfs* vfs;
-  bool target;  // a file whose calls may fail
+  FaultVfs* vfs;
+  const char* path;  // SQLite keeps the name unchanged until the file is closed
   sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
-  bool fails(bool read) { return target && vfs->fails(read); }
+  bool fails(bool read) { return vfs->fails(path, read); }
   static File* Of(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
   static sqlite3_file* Real(sqlite3_file* f) { return Of(f)->real(); }
 
@@ -86,32 +87,49 @@ struct FileFaultVfs::File {
   };
 };
 
-FileFaultVfs::FileFaultVfs() : real_(sqlite3_vfs_find(nullptr)) {
-  vfs_ = *real_;
+FaultVfs::FaultVfs() : real_(sqlite3_vfs_find(nullptr)), vfs_(*real_) {
+  // Named after the object, so that two of them can be registered at once.
+  char name[48];
+  std::snprintf(name, sizeof name, "dk_fault_vfs_%p", static_cast<void*>(this));
+  name_ = name;
   vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
-  vfs_.zName = "dk_veld_file_fault";
+  vfs_.zName = name_.c_str();
   vfs_.pAppData = this;
   vfs_.xOpen = &Open;
   vfs_.pNext = nullptr;
   sqlite3_vfs_register(&vfs_, 0);
 }
 
-FileFaultVfs::~FileFaultVfs() { sqlite3_vfs_unregister(&vfs_); }
+FaultVfs::~FaultVfs() { sqlite3_vfs_unregister(&vfs_); }
 
-int FileFaultVfs::Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
-                       int* out_flags) {
-  auto* self = static_cast<FileFaultVfs*>(vfs->pAppData);
+bool FaultVfs::is_target(const char* path) const {
+  if (file_name_.empty()) return true;
+  // The data file and its side files ("CARD.DAT-wal") share its name.
+  std::string_view full = path != nullptr ? path : "";
+  size_t slash = full.rfind('/');
+  std::string_view base = slash == std::string_view::npos ? full : full.substr(slash + 1);
+  if (!base.starts_with(file_name_)) return false;
+  return base.size() == file_name_.size() || base[file_name_.size()] == '-';
+}
+
+bool FaultVfs::fails(const char* path, bool read) {
+  if (kind_ == Calls::kReads && !read) return false;
+  if (kind_ == Calls::kWrites && read) return false;
+  if (!is_target(path)) return false;
+  return ++calls_ >= fail_from_ && fail_from_ > 0;
+}
+
+int FaultVfs::Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
+                   int* out_flags) {
+  auto* self = static_cast<FaultVfs*>(vfs->pAppData);
   File* f = File::Of(file);
   f->vfs = self;
-  // The data file and its side files ("CARD.DAT-wal") share its name.
-  std::string_view path = name != nullptr ? name : "";
-  size_t slash = path.rfind('/');
-  std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  f->target = !self->target_.empty() && base.starts_with(self->target_);
+  f->path = name;
+  f->real()->pMethods = nullptr;
   int rc = self->real_->xOpen(self->real_, name, f->real(), flags, out_flags);
   // SQLite calls xClose only when xOpen set the methods.
   file->pMethods = f->real()->pMethods != nullptr ? &File::kMethods : nullptr;
   return rc;
 }
 
-}  // namespace dk::veld::testing
+}  // namespace dk::testing
