@@ -78,6 +78,7 @@ bool VarRef::set_text(std::string_view bytes) {
   while (!keep.empty() && keep.back() == ' ') keep.remove_suffix(1);
   if (size_ > 0 && keep.size() > static_cast<size_t>(size_)) return false;
   if (type_ == VarType::kChars) {
+    if (size_ <= 0) return keep.empty();
     char* p = static_cast<char*>(ptr_);
     std::memset(p, ' ', static_cast<size_t>(size_));
     if (!keep.empty()) std::memcpy(p, keep.data(), keep.size());  // "" may have no data
