@@ -223,6 +223,24 @@ String<4>& SlotPort(Vu3cnfgRecord& cfg, char letter) {
   }
 }
 
+// What the check of a field found.
+enum class Check { kPass, kFail, kDone };
+
+// Runs the checks from `from` to the closing field, as a completion pass;
+// returns the first that does not pass, or kDone.
+template <class CheckField>
+Check RunChecks(Screens& screens, int from, CheckField check) {
+  for (int n = std::max(from, static_cast<int>(kFirstValue)); n <= kClosing; ++n) {
+    Check c = check(n);
+    if (c == Check::kFail) {
+      screens.select(n);
+      return c;
+    }
+    if (c != Check::kPass) return c;
+  }
+  return Check::kDone;
+}
+
 // The window shared by GET_CPY and GET_FILENAME: the slot list, the slot
 // letter and the write back of record 1.
 class SlotWindow {
@@ -234,6 +252,60 @@ class SlotWindow {
     ctx_.screens.hide_cursor();
   }
 
+  // Works the fields until the closing field is reached with every check
+  // passed (true; record 1 is written back then), or the user leaves with
+  // the reject key or with Esc on the leading field (false). F4 edits the
+  // slots. `check_value` checks the first value field; with
+  // `pause_takes_enter` the pause field beeps at any key but Enter.
+  template <class CheckValue>
+  bool work(CheckValue check_value, bool pause_takes_enter) {
+    Screens& screens = ctx_.screens;
+    auto check = [&](int n) {
+      switch (n) {
+        case kFirstValue:
+          return check_value();
+        case kLetter:
+          return take_letter() ? Check::kPass : Check::kFail;
+        case kClosing:
+          write_back();
+          return Check::kDone;
+        default:
+          return Check::kPass;
+      }
+    };
+    for (;;) {
+      screens.clear_alerts();
+      screens.alert(key::kAccept);
+      screens.alert(key::kReject);
+      screens.alert(key::F(4));
+      int k = screens.accept();
+      if (k == key::kReject) return false;
+      if (k == key::F(4)) {
+        edit_slots();
+        screens.select_current();
+        continue;
+      }
+      Check result;
+      if (k == key::kAccept) {
+        screens.update();
+        result = RunChecks(screens, screens.field(), check);
+      } else if (screens.field() == kLeading) {
+        if (k == key::kEsc) return false;
+        continue;
+      } else if (pause_takes_enter && screens.field() == kPauseField && k != key::kEnter) {
+        screens.beep();
+        screens.select(kPauseField);
+        continue;
+      } else {
+        result = check(screens.field());
+        if (result == Check::kFail) screens.select(screens.field());
+      }
+      if (result == Check::kFail) screens.beep();
+      if (result == Check::kDone) return true;
+    }
+  }
+
+ private:
   // Reads record 1 again and shows the list.
   void load() {
     have_record_ = ReadRecord1(ctx_.CFG).ok();
@@ -275,30 +347,11 @@ class SlotWindow {
     ctx_.screens.show();
   }
 
- private:
   RveldContext& ctx_;
   ScopedScreen window_;
   String<1> letter_;
   bool have_record_ = false;
 };
-
-// What the check of a field found.
-enum class Check { kPass, kFail, kDone };
-
-// Runs the checks from `from` to the closing field, as a completion pass;
-// returns the first that does not pass, or kDone.
-template <class CheckField>
-Check RunChecks(Screens& screens, int from, CheckField check) {
-  for (int n = std::max(from, static_cast<int>(kFirstValue)); n <= kClosing; ++n) {
-    Check c = check(n);
-    if (c == Check::kFail) {
-      screens.select(n);
-      return c;
-    }
-    if (c != Check::kPass) return c;
-  }
-  return Check::kDone;
-}
 
 // ---- Printing and disk output ---------------------------------------------------------
 
@@ -320,6 +373,13 @@ std::array<std::string, 36> LoadControlStrings(RveldContext& ctx) {
   ReadCurrentPrinter(ctx);
   for (int code = 1; code <= 35; ++code) strings[code] = FeatureBytes(ctx.PRN.rec(), code);
   return strings;
+}
+
+using ReportFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// The finished report file, read as bytes; null when it cannot be opened.
+ReportFile OpenReportFile(const std::string& path) {
+  return ReportFile(std::fopen(path.c_str(), "rb"), &std::fclose);
 }
 
 bool EscWaiting(Terminal& term) {
@@ -352,8 +412,7 @@ bool PrintReport(RveldContext& ctx, const std::string& report_path) {
   ScopedScreen window(ctx.screens, kPrintingWindow);
   ctx.screens.hide_cursor();
   ctx.screens.refresh();
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> report(std::fopen(report_path.c_str(), "rb"),
-                                                         &std::fclose);
+  ReportFile report = OpenReportFile(report_path);
   if (report == nullptr) {
     StopMessage(ctx.screens, "REPORT FILE NOT FOUND", ctx.quit);
     return false;
@@ -384,8 +443,7 @@ bool CopyToDisk(RveldContext& ctx, const std::string& report_path) {
     StopMessage(ctx.screens, name + ": " + error, ctx.quit);
     return false;
   }
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> report(std::fopen(report_path.c_str(), "rb"),
-                                                         &std::fclose);
+  ReportFile report = OpenReportFile(report_path);
   if (report == nullptr) return false;  // nothing to copy: the file stays empty
   bool cancelled = CopyToOutput(ctx, report.get(), *out, 1);
   if (!out->close()) StopMessage(ctx.screens, name + ": OUTPUT FAILED", ctx.quit);
@@ -475,45 +533,8 @@ int GetCopies(RveldContext& ctx) {
   int copies = 1;
   screens.bind(kFirstValue, VarRef::Of(copies));
   screens.show();
-  auto check = [&](int n) {
-    switch (n) {
-      case kFirstValue:
-        return copies >= 1 && copies <= 9 ? Check::kPass : Check::kFail;
-      case kLetter:
-        return window.take_letter() ? Check::kPass : Check::kFail;
-      case kClosing:
-        window.write_back();
-        return Check::kDone;
-      default:
-        return Check::kPass;
-    }
-  };
-  for (;;) {
-    screens.clear_alerts();
-    screens.alert(key::kAccept);
-    screens.alert(key::kReject);
-    screens.alert(key::F(4));
-    int k = screens.accept();
-    if (k == key::kReject) return 0;
-    if (k == key::F(4)) {
-      window.edit_slots();
-      screens.select_current();
-      continue;
-    }
-    Check result;
-    if (k == key::kAccept) {
-      screens.update();
-      result = RunChecks(screens, screens.field(), check);
-    } else if (screens.field() == kLeading) {
-      if (k == key::kEsc) return 0;
-      continue;
-    } else {
-      result = check(screens.field());
-      if (result == Check::kFail) screens.select(screens.field());
-    }
-    if (result == Check::kFail) screens.beep();
-    if (result == Check::kDone) return copies;
-  }
+  auto check_copies = [&] { return copies >= 1 && copies <= 9 ? Check::kPass : Check::kFail; };
+  return window.work(check_copies, false) ? copies : 0;
 }
 
 std::string GetFileName(RveldContext& ctx) {
@@ -537,50 +558,9 @@ std::string GetFileName(RveldContext& ctx) {
     }
     return Check::kPass;
   };
-  auto check = [&](int n) {
-    switch (n) {
-      case kFirstValue:
-        return check_name();
-      case kLetter:
-        return window.take_letter() ? Check::kPass : Check::kFail;
-      case kClosing:
-        window.write_back();
-        ctx.action = 0;
-        return Check::kDone;
-      default:
-        return Check::kPass;
-    }
-  };
-  for (;;) {
-    screens.clear_alerts();
-    screens.alert(key::kAccept);
-    screens.alert(key::kReject);
-    screens.alert(key::F(4));
-    int k = screens.accept();
-    if (k == key::kReject) return "";
-    if (k == key::F(4)) {
-      window.edit_slots();
-      screens.select_current();
-      continue;
-    }
-    Check result;
-    if (k == key::kAccept) {
-      screens.update();
-      result = RunChecks(screens, screens.field(), check);
-    } else if (screens.field() == kLeading) {
-      if (k == key::kEsc) return "";
-      continue;
-    } else if (screens.field() == kPauseField && k != key::kEnter) {
-      screens.beep();
-      screens.select(kPauseField);
-      continue;
-    } else {
-      result = check(screens.field());
-      if (result == Check::kFail) screens.select(screens.field());
-    }
-    if (result == Check::kFail) screens.beep();
-    if (result == Check::kDone) return name.str();
-  }
+  if (!window.work(check_name, true)) return "";
+  ctx.action = 0;
+  return name.str();
 }
 
 bool PrinterReady(RveldContext& ctx) {

@@ -1,6 +1,5 @@
 // AUTO_REP: the autographs by purchase price (choice 1), by current value
 // (choice 2) or of one player (choice 3).
-#include "runtime/screen/keys.h"
 #include "rveld/reports/report_format.h"
 #include "rveld/reports/reports.h"
 #include "rveld/reports/selection_screens.h"
@@ -10,8 +9,6 @@ namespace dk::rveld {
 namespace {
 
 constexpr int kByPurchase = 1, kByValue = 2, kByPlayer = 3;
-
-std::string Money(int64_t cents, int width) { return NumberField(cents, 2, width, 2); }
 
 int Choice(const ReportRun& run) {
   return run.choice == kByValue || run.choice == kByPlayer ? run.choice : kByPurchase;
@@ -30,12 +27,7 @@ int Select(ReportRun& run) {
   ctx.year = {};
   ctx.top = {};
   if (Choice(run) != kByPlayer) return SEL_AUTOHL(ctx);
-  int saved = ctx.action;
-  ctx.action = 4;
-  SEL_MV1(ctx);
-  bool picked = ctx.action == 0;
-  ctx.action = saved;
-  return picked ? key::kEnter : key::kEsc;
+  return SelectPlayer(ctx);
 }
 
 ReadPlan Start(ReportRun& run) {
@@ -80,8 +72,7 @@ Verdict Qualify(ReportRun& run) {
     if (before) return Verdict::kSkip;
     if (num != run.mark) return Verdict::kEnd;
   } else {
-    ctx.PLA->NAMENUM = ctx.AUT->NAMENUM.get();
-    if (!ctx.PLA.get(PLA::PLA_KEY).ok()) ctx.PLA.clear();
+    LookUpPlayer(ctx, ctx.AUT->NAMENUM.get());
   }
   ctx.CAR->UNIQUENUM = ctx.AUT->CARDNUM.get();
   if (!ctx.CAR.get(CAR::CARD_UNIQUE).ok()) return Verdict::kSkip;
@@ -96,11 +87,11 @@ void Detail(ReportRun& run, ReportLayout& body) {
   const AutogrpsRecord& aut = ctx.AUT.rec();
   body.print({Line()
                   .at(1, IntField(run.running, 5))
-                  .at(7, TextField(PlayerName(ctx.PLA->LAST.text(), ctx.PLA->FIRST.text()), 30))
+                  .at(7, TextField(NameOfPlayer(ctx), 30))
                   .at(41, TextField(aut.GUARENT.raw(), 1))
                   .at(48, DateField(aut.DATE.get()))
-                  .at(60, Money(run.values[0], 7))
-                  .at(69, Money(run.values[1], 7))
+                  .at(60, MoneyField(run.values[0], 7))
+                  .at(69, MoneyField(run.values[1], 7))
                   .str(),
               Line()
                   .at(7, IntField(ctx.CAR->YEAR.get(), 4))
@@ -110,21 +101,19 @@ void Detail(ReportRun& run, ReportLayout& body) {
               Line()
                   .at(7, TextField(aut.LOCATION.raw(), 30))
                   .at(38, TextField(aut.STORED.raw(), 10))
-                  .at(65, Money(run.values[2], 7))
+                  .at(65, MoneyField(run.values[2], 7))
                   .str(),
               ""});
 }
-
-Amounts Sums(ReportRun& run) { return run.values; }
 
 Section Totals(ReportRun& run) {
   return {"",
           Line()
               .at(34, "TOTAL PRICE AND VALUE")
-              .at(59, Money(run.total[0], 8))
-              .at(68, Money(run.total[1], 8))
+              .at(59, MoneyField(run.total[0], 8))
+              .at(68, MoneyField(run.total[1], 8))
               .str(),
-          "", Line().at(40, "TOTAL GAIN/LOSS").at(64, Money(run.total[2], 8)).str()};
+          "", Line().at(40, "TOTAL GAIN/LOSS").at(64, MoneyField(run.total[2], 8)).str()};
 }
 
 }  // namespace
@@ -140,7 +129,7 @@ const ReportMember kAutoRep = {
     .page_header = Header,
     .qualify = Qualify,
     .detail = Detail,
-    .amounts = Sums,
+    .amounts = ValuesAsAmounts,
     .totals = Totals,
 };
 

@@ -12,17 +12,6 @@ namespace dk::rveld {
 
 namespace {
 
-// Reads the card's player into the PLAYER.DAT buffer; a card whose player
-// is missing prints a blank name.
-void LookUpPlayer(RveldContext& ctx, int32_t namenum) {
-  ctx.PLA->NAMENUM = namenum;
-  if (!ctx.PLA.get(PLA::PLA_KEY).ok()) ctx.PLA.clear();
-}
-
-std::string NameOfPlayer(const RveldContext& ctx) {
-  return PlayerName(ctx.PLA->LAST.text(), ctx.PLA->FIRST.text());
-}
-
 int YearSelect(ReportRun& run) { return SEL_YRNUM(run.ctx); }
 
 ReadPlan WslStart(ReportRun&) { return {.key = CAR::YEAR_KEY}; }

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "data/values.h"
-#include "runtime/screen/keys.h"
 #include "rveld/reports/report_format.h"
 #include "rveld/reports/reports.h"
 #include "rveld/reports/selection_screens.h"
@@ -38,20 +37,13 @@ const SoldOrder& OrderOf(const ReportRun& run) {
   return kOrders[0];
 }
 
-std::string Money(int64_t cents, int width) { return NumberField(cents, 2, width, 2); }
-
 // The player list is a selection of its own: a pick (action code 0) runs
 // the report, anything else counts as Esc.
 int Select(ReportRun& run) {
   RveldContext& ctx = run.ctx;
   const SoldOrder& order = OrderOf(run);
   if (order.choice != kByPlayer) return order.select(ctx);
-  int saved = ctx.action;
-  ctx.action = 4;
-  SEL_MV1(ctx);
-  bool picked = ctx.action == 0;
-  ctx.action = saved;
-  return picked ? key::kEnter : key::kEsc;
+  return SelectPlayer(ctx);
 }
 
 ReadPlan Start(ReportRun& run) {
@@ -88,8 +80,7 @@ Verdict Qualify(ReportRun& run) {
   if (order.choice == kByPlayer && ctx.CDS->NAMENUM.get() != run.mark) return Verdict::kEnd;
   if (FailsYearRule(run, ctx.CDS->SOLD_YEAR.get())) return Verdict::kSkip;
   if (order.choice == kByCompany && ctx.CDS->CARDCOMP != ctx.company.text()) return Verdict::kSkip;
-  ctx.PLA->NAMENUM = ctx.CDS->NAMENUM.get();
-  if (!ctx.PLA.get(PLA::PLA_KEY).ok()) ctx.PLA.clear();
+  LookUpPlayer(ctx, ctx.CDS->NAMENUM.get());
   run.values = {ctx.CDS->PURPRICE.scaled(), ctx.CDS->SALEPRICE.scaled(),
                 ctx.CDS->SALEPRICE.scaled() - ctx.CDS->PURPRICE.scaled(), ctx.CDS->GAIN4.scaled()};
   return Verdict::kKeep;
@@ -100,11 +91,11 @@ void Detail(ReportRun& run, ReportLayout& body) {
   const CardsoldRecord& cds = ctx.CDS.rec();
   body.print({Line()
                   .at(1, IntField(run.running, 5))
-                  .at(7, TextField(PlayerName(ctx.PLA->LAST.text(), ctx.PLA->FIRST.text()), 30))
-                  .at(38, Money(run.values[0], 11))
-                  .at(50, Money(run.values[1], 11))
-                  .at(62, Money(run.values[2], 9))
-                  .at(72, Money(run.values[3], 9))
+                  .at(7, TextField(NameOfPlayer(ctx), 30))
+                  .at(38, MoneyField(run.values[0], 11))
+                  .at(50, MoneyField(run.values[1], 11))
+                  .at(62, MoneyField(run.values[2], 9))
+                  .at(72, MoneyField(run.values[3], 9))
                   .str(),
               Line()
                   .at(7, DateField(cds.SOLD_DATE.get()))
@@ -119,16 +110,14 @@ void Detail(ReportRun& run, ReportLayout& body) {
               ""});
 }
 
-Amounts Sums(ReportRun& run) { return run.values; }
-
 Section Totals(ReportRun& run) {
   return {"",
           Line()
               .at(29, "TOTALS")
-              .at(37, Money(run.total[0], 12))
-              .at(49, Money(run.total[1], 12))
-              .at(61, Money(run.total[2], 10))
-              .at(71, Money(run.total[3], 10))
+              .at(37, MoneyField(run.total[0], 12))
+              .at(49, MoneyField(run.total[1], 12))
+              .at(61, MoneyField(run.total[2], 10))
+              .at(71, MoneyField(run.total[3], 10))
               .str(),
           ""};
 }
@@ -146,7 +135,7 @@ const ReportMember kPrtSldc = {
     .page_header = Header,
     .qualify = Qualify,
     .detail = Detail,
-    .amounts = Sums,
+    .amounts = ValuesAsAmounts,
     .totals = Totals,
 };
 

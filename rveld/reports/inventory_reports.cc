@@ -4,7 +4,6 @@
 // sort menu names the order.
 #include <array>
 
-#include "runtime/screen/keys.h"
 #include "rveld/reports/report_format.h"
 #include "rveld/reports/reports.h"
 #include "rveld/reports/selection_screens.h"
@@ -62,17 +61,6 @@ const InventoryOrder& OrderOf(const std::array<InventoryOrder, N>& orders, int c
 const InventoryOrder& CardOrder(const ReportRun& run) { return OrderOf(kCardOrders, run.choice); }
 const InventoryOrder& LineOrder(const ReportRun& run) { return OrderOf(kLineOrders, run.choice); }
 
-bool FailsCode(std::string_view value, std::string_view selected, bool blank_skipped) {
-  auto trimmed = [](std::string_view v) {
-    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-    return v;
-  };
-  value = trimmed(value);
-  selected = trimmed(selected);
-  if (blank_skipped && value.empty()) return true;
-  return !selected.empty() && value != selected;
-}
-
 // True when the extra rule skips the current card / inventory line.
 bool FailsExtra(const RveldContext& ctx, Extra extra) {
   const CardRecord& car = ctx.CAR.rec();
@@ -101,11 +89,6 @@ bool FailsExtra(const RveldContext& ctx, Extra extra) {
   return false;
 }
 
-void LookUpPlayer(RveldContext& ctx, int32_t namenum) {
-  ctx.PLA->NAMENUM = namenum;
-  if (!ctx.PLA.get(PLA::PLA_KEY).ok()) ctx.PLA.clear();
-}
-
 // ---- Sections both reports share ---------------------------------------------------
 // run.mark counts the player groups; run.total[0] sums the quantities.
 
@@ -118,10 +101,7 @@ Section InventoryTitle(ReportRun& run, int title_col) {
 Section PlayerHeader(ReportRun& run) {
   ++run.mark;
   return {"",
-          Line()
-              .at(1, IntField(run.mark, 5))
-              .at(8, TextField(PlayerName(run.ctx.PLA->LAST.text(), run.ctx.PLA->FIRST.text()), 30))
-              .str()};
+          Line().at(1, IntField(run.mark, 5)).at(8, TextField(NameOfPlayer(run.ctx), 30)).str()};
 }
 
 // Card fields of line 1; `from_set` is the column of CAR:SET, the later
@@ -270,15 +250,7 @@ Section LineTotals(ReportRun& run) {
 // ---- PRT_INV3 --------------------------------------------------------------------------
 // The player picked in the player list is in the PLAYER.DAT buffer.
 
-int PlayerSelect(ReportRun& run) {
-  RveldContext& ctx = run.ctx;
-  int saved = ctx.action;
-  ctx.action = 4;
-  SEL_MV1(ctx);
-  bool picked = ctx.action == 0;
-  ctx.action = saved;
-  return picked ? key::kEnter : key::kEsc;
-}
+int PlayerSelect(ReportRun& run) { return SelectPlayer(run.ctx); }
 
 ReadPlan PlayerStart(ReportRun& run) {
   RveldContext& ctx = run.ctx;
@@ -312,18 +284,15 @@ Verdict PlayerQualify(ReportRun& run) {
 void PlayerDetail(ReportRun& run, ReportLayout& body) {
   RveldContext& ctx = run.ctx;
   const InventrRecord& inv = ctx.INV.rec();
-  body.print(
-      {"",
-       Line().at(8, TextField(PlayerName(ctx.PLA->LAST.text(), ctx.PLA->FIRST.text()), 30)).str(),
-       CardLine(ctx.CAR.rec(), 48),
-       Line()
-           .at(13, TextField(inv.LABEL.raw(), 5))
-           .at(24, TextField(inv.COND.raw(), 4))
-           .at(33, TextField(inv.DEFECTS.raw(), 6))
-           .at(43, TextField(inv.STORED.raw(), 10))
-           .at(75, IntField(inv.QUANTITY.get(), 3))
-           .str(),
-       ""});
+  body.print({"", Line().at(8, TextField(NameOfPlayer(ctx), 30)).str(), CardLine(ctx.CAR.rec(), 48),
+              Line()
+                  .at(13, TextField(inv.LABEL.raw(), 5))
+                  .at(24, TextField(inv.COND.raw(), 4))
+                  .at(33, TextField(inv.DEFECTS.raw(), 6))
+                  .at(43, TextField(inv.STORED.raw(), 10))
+                  .at(75, IntField(inv.QUANTITY.get(), 3))
+                  .str(),
+              ""});
 }
 
 Section PlayerFooter(ReportRun& run) {

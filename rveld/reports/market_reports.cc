@@ -6,7 +6,6 @@
 
 #include "data/codes.h"
 #include "data/values.h"
-#include "runtime/screen/keys.h"
 #include "rveld/reports/report_format.h"
 #include "rveld/reports/reports.h"
 #include "rveld/reports/selection_screens.h"
@@ -54,18 +53,6 @@ const ValueOrder& OrderOf(const ReportRun& run) {
 
 bool ByValueRecord(const ValueOrder& order) { return order.key.file == &kMvalueDecl; }
 
-std::string Money(int64_t cents, int width) { return NumberField(cents, 2, width, 2); }
-
-bool FailsCode(std::string_view value, std::string_view selected) {
-  auto trimmed = [](std::string_view v) {
-    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-    return v;
-  };
-  value = trimmed(value);
-  selected = trimmed(selected);
-  return value.empty() || (!selected.empty() && value != selected);
-}
-
 bool FailsRule(const ReportRun& run, Rule rule) {
   const RveldContext& ctx = run.ctx;
   const CardRecord& car = ctx.CAR.rec();
@@ -75,17 +62,17 @@ bool FailsRule(const ReportRun& run, Rule rule) {
     case Rule::kNone:
       return false;
     case Rule::kRookie:
-      return FailsCode(car.ROOKIE.raw(), ctx.short_code.raw());
+      return FailsCode(car.ROOKIE.raw(), ctx.short_code.raw(), true);
     case Rule::kSubset:
-      return FailsCode(car.SUBSET.raw(), ctx.code.raw());
+      return FailsCode(car.SUBSET.raw(), ctx.code.raw(), true);
     case Rule::kCompany:
       return car.MANUFACTURER != ctx.company.text();
     case Rule::kAbbreviation:
-      return FailsCode(car.ABR.raw(), ctx.code.raw());
+      return FailsCode(car.ABR.raw(), ctx.code.raw(), true);
     case Rule::kDealer:
       return !ctx.dealer.blank() && ctx.MVA->PLACE != ctx.dealer.text();
     case Rule::kSet:
-      return FailsCode(car.SET.raw(), ctx.code.raw());
+      return FailsCode(car.SET.raw(), ctx.code.raw(), true);
   }
   return false;
 }
@@ -101,12 +88,7 @@ int Select(ReportRun& run) {
   ctx.PLA.clear();
   const ValueOrder& order = OrderOf(run);
   if (order.select) return order.select(ctx);
-  int saved = ctx.action;
-  ctx.action = 4;
-  SEL_MV1(ctx);
-  bool picked = ctx.action == 0;
-  ctx.action = saved;
-  return picked ? key::kEnter : key::kEsc;
+  return SelectPlayer(ctx);
 }
 
 ReadPlan Start(ReportRun& run) {
@@ -129,8 +111,7 @@ Verdict Qualify(ReportRun& run) {
     if (order.rule == Rule::kPlayer && ctx.MVA->NAMENUM.get() != run.mark) return Verdict::kEnd;
     if (FailsYearRule(run, YearOfDate(ctx.MVA->PURDATE.get()))) return Verdict::kSkip;
     if (FailsRule(run, order.rule)) return Verdict::kSkip;
-    ctx.PLA->NAMENUM = ctx.MVA->NAMENUM.get();
-    if (!ctx.PLA.get(PLA::PLA_KEY).ok()) ctx.PLA.clear();
+    LookUpPlayer(ctx, ctx.MVA->NAMENUM.get());
     ctx.CAR->UNIQUENUM = ctx.MVA->UNIQUENUM.get();
     if (!ctx.CAR.get(CAR::CARD_UNIQUE).ok()) ctx.CAR.clear();
   } else {
@@ -138,8 +119,7 @@ Verdict Qualify(ReportRun& run) {
     ctx.MVA->UNIQUENUM = ctx.CAR->UNIQUENUM.get();
     if (!ctx.MVA.get(MVA::MVAL_KEY4).ok()) return Verdict::kSkip;
     if (FailsYearRule(run, YearOfDate(ctx.MVA->PURDATE.get()))) return Verdict::kSkip;
-    ctx.PLA->NAMENUM = ctx.CAR->NAMENUM.get();
-    if (!ctx.PLA.get(PLA::PLA_KEY).ok()) ctx.PLA.clear();
+    LookUpPlayer(ctx, ctx.CAR->NAMENUM.get());
   }
   ctx.INV->INVUNIQUE = ctx.MVA->INVUNIQUE.get();
   if (!ctx.INV.get(INV::INV_KEY2).ok()) ctx.INV.clear();
@@ -153,8 +133,30 @@ Verdict Qualify(ReportRun& run) {
   return Verdict::kKeep;
 }
 
-std::string Name(const RveldContext& ctx) {
-  return TextField(PlayerName(ctx.PLA->LAST.text(), ctx.PLA->FIRST.text()), 30);
+std::string Name(const RveldContext& ctx) { return TextField(NameOfPlayer(ctx), 30); }
+
+// The card's line of a detail: year, company, number, set, sub-set,
+// abbreviation and rookie code from column `col` on.
+Line CardLine(const CardRecord& car, int col) {
+  Line line;
+  line.at(col, IntField(car.YEAR.get(), 4))
+      .at(col + 7, TextField(car.MANUFACTURER.raw(), 1))
+      .at(col + 12, IntField(car.CARDNUMB.get(), 4))
+      .at(col + 18, TextField(car.SET.raw(), 6))
+      .at(col + 26, TextField(car.SUBSET.raw(), 6))
+      .at(col + 34, TextField(car.ABR.raw(), 6))
+      .at(col + 42, TextField(car.ROOKIE.raw(), 4));
+  return line;
+}
+
+// The copy's line of a detail: label, condition and defects from column
+// `col` on; each report places the quantity itself.
+Line CopyLine(const InventrRecord& inv, int col) {
+  Line line;
+  line.at(col, TextField(inv.LABEL.raw(), 5))
+      .at(col + 7, TextField(inv.COND.raw(), 4))
+      .at(col + 13, TextField(inv.DEFECTS.raw(), 6));
+  return line;
 }
 
 Section Title(const ReportRun& run, int col, std::string_view name) {
@@ -184,24 +186,11 @@ void CurrentDetail(ReportRun& run, ReportLayout& body) {
                   .at(2, IntField(run.running, 5))
                   .at(8, Name(ctx))
                   .at(42, DateField(ctx.MVA->PURDATE.get()))
-                  .at(56, Money(run.values[0], 11))
-                  .at(69, Money(run.values[1], 11))
+                  .at(56, MoneyField(run.values[0], 11))
+                  .at(69, MoneyField(run.values[1], 11))
                   .str(),
-              Line()
-                  .at(10, IntField(car.YEAR.get(), 4))
-                  .at(17, TextField(car.MANUFACTURER.raw(), 1))
-                  .at(22, IntField(car.CARDNUMB.get(), 4))
-                  .at(28, TextField(car.SET.raw(), 6))
-                  .at(36, TextField(car.SUBSET.raw(), 6))
-                  .at(44, TextField(car.ABR.raw(), 6))
-                  .at(52, TextField(car.ROOKIE.raw(), 4))
-                  .str(),
-              Line()
-                  .at(10, TextField(inv.LABEL.raw(), 5))
-                  .at(17, TextField(inv.COND.raw(), 4))
-                  .at(23, TextField(inv.DEFECTS.raw(), 6))
-                  .at(54, IntField(inv.QUANTITY.get(), 3))
-                  .str(),
+              CardLine(car, 10).str(),
+              CopyLine(inv, 10).at(54, IntField(inv.QUANTITY.get(), 3)).str(),
               Line().at(10, TextField(ctx.MVA->PLACE.raw(), 30)).str(), ""});
 }
 
@@ -209,8 +198,8 @@ Section CurrentTotals(ReportRun& run) {
   return {"",
           Line()
               .at(20, "TOTAL VALUE OF CARD INVENTORY")
-              .at(55, Money(run.total[0], 12))
-              .at(68, Money(run.total[1], 12))
+              .at(55, MoneyField(run.total[0], 12))
+              .at(68, MoneyField(run.total[1], 12))
               .str(),
           ""};
 }
@@ -239,36 +228,23 @@ void GainDetail(ReportRun& run, ReportLayout& body) {
                   .at(2, IntField(run.running, 5))
                   .at(8, Name(ctx))
                   .at(40, DateField(ctx.MVA->PURDATE.get()))
-                  .at(53, Money(ctx.MVA->PURPRICE.scaled(), 11))
-                  .at(67, Money(run.values[0], 11))
+                  .at(53, MoneyField(ctx.MVA->PURPRICE.scaled(), 11))
+                  .at(67, MoneyField(run.values[0], 11))
                   .str(),
-              Line()
-                  .at(8, IntField(car.YEAR.get(), 4))
-                  .at(15, TextField(car.MANUFACTURER.raw(), 1))
-                  .at(20, IntField(car.CARDNUMB.get(), 4))
-                  .at(26, TextField(car.SET.raw(), 6))
-                  .at(34, TextField(car.SUBSET.raw(), 6))
-                  .at(42, TextField(car.ABR.raw(), 6))
-                  .at(50, TextField(car.ROOKIE.raw(), 4))
-                  .at(61, Money(ctx.MVA->GAIN2.scaled(), 9))
-                  .str(),
-              Line()
-                  .at(12, TextField(inv.LABEL.raw(), 5))
-                  .at(19, TextField(inv.COND.raw(), 4))
-                  .at(25, TextField(inv.DEFECTS.raw(), 6))
-                  .at(33, IntField(inv.QUANTITY.get(), 3))
-                  .str(),
+              CardLine(car, 8).at(61, MoneyField(ctx.MVA->GAIN2.scaled(), 9)).str(),
+              CopyLine(inv, 12).at(33, IntField(inv.QUANTITY.get(), 3)).str(),
               Line().at(15, TextField(ctx.MVA->PLACE.raw(), 30)).str(), ""});
 }
 
 Section GainTotals(ReportRun& run) {
-  return {
-      "",
-      Line().at(39, "TOTALS").at(52, Money(run.total[2], 12)).at(66, Money(run.total[1], 12)).str(),
-      Line().at(60, Money(run.total[3], 10)).str()};
+  return {"",
+          Line()
+              .at(39, "TOTALS")
+              .at(52, MoneyField(run.total[2], 12))
+              .at(66, MoneyField(run.total[1], 12))
+              .str(),
+          Line().at(60, MoneyField(run.total[3], 10)).str()};
 }
-
-Amounts Sums(ReportRun& run) { return run.values; }
 
 }  // namespace
 
@@ -282,7 +258,7 @@ const ReportMember kPrtMv1 = {
     .page_header = CurrentHeader,
     .qualify = Qualify,
     .detail = CurrentDetail,
-    .amounts = Sums,
+    .amounts = ValuesAsAmounts,
     .totals = CurrentTotals,
 };
 
@@ -296,7 +272,7 @@ const ReportMember kPrtMv2 = {
     .page_header = GainHeader,
     .qualify = Qualify,
     .detail = GainDetail,
-    .amounts = Sums,
+    .amounts = ValuesAsAmounts,
     .totals = GainTotals,
 };
 

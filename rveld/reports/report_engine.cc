@@ -4,6 +4,7 @@
 #include <ctime>
 #include <vector>
 
+#include "data/players.h"
 #include "runtime/record/field_types.h"
 #include "runtime/screen/keys.h"
 #include "rveld/reports/report_format.h"
@@ -287,6 +288,8 @@ std::string TitleLine(const ReportRun& run, int name_col, std::string_view name,
       .str();
 }
 
+Amounts ValuesAsAmounts(ReportRun& run) { return run.values; }
+
 bool FailsYearRule(const ReportRun& run, int64_t year) {
   int64_t selected = run.ctx.year.scaled();
   return selected != 0 && year != selected;
@@ -295,6 +298,26 @@ bool FailsYearRule(const ReportRun& run, int64_t year) {
 int YearOfDate(int32_t day_number) {
   auto ymd = DateOf(day_number);
   return ymd ? ymd->year : 0;
+}
+
+bool FailsCode(std::string_view value, std::string_view selected, bool blank_skipped) {
+  auto trimmed = [](std::string_view v) {
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    return v;
+  };
+  value = trimmed(value);
+  selected = trimmed(selected);
+  if (blank_skipped && value.empty()) return true;
+  return !selected.empty() && value != selected;
+}
+
+void LookUpPlayer(RveldContext& ctx, int32_t namenum) {
+  ctx.PLA->NAMENUM = namenum;
+  if (!ctx.PLA.get(PLA::PLA_KEY).ok()) ctx.PLA.clear();
+}
+
+std::string NameOfPlayer(const RveldContext& ctx) {
+  return PlayerName(ctx.PLA->LAST.text(), ctx.PLA->FIRST.text());
 }
 
 }  // namespace dk::rveld

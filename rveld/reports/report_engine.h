@@ -137,10 +137,24 @@ ReportOutcome RunReport(RveldContext& ctx, const ReportMember& member,
 std::string TitleLine(const ReportRun& run, int name_col, std::string_view name,
                       int date_width = 10);
 
+// An amounts hook: the record adds its computed values (run.values) to
+// the sums.
+Amounts ValuesAsAmounts(ReportRun& run);
+
 // A qualify helper: the year rule. True when the record is to be skipped
 // (a year was selected and `year` differs from it).
 bool FailsYearRule(const ReportRun& run, int64_t year);
 // The year of a day number (0 for no date).
 int YearOfDate(int32_t day_number);
+// A qualify helper: the code rule. True when the record is to be skipped: a
+// code was selected and `value` differs from it, or (`blank_skipped`) the
+// record has no code. Trailing blanks do not count on either side.
+bool FailsCode(std::string_view value, std::string_view selected, bool blank_skipped);
+
+// Reads player `namenum` into the PLAYER.DAT buffer; a missing player
+// leaves the buffer cleared, so the name prints blank.
+void LookUpPlayer(RveldContext& ctx, int32_t namenum);
+// The name of the player in the PLAYER.DAT buffer as reports print it.
+std::string NameOfPlayer(const RveldContext& ctx);
 
 }  // namespace dk::rveld

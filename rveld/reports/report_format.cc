@@ -47,6 +47,8 @@ std::string NumberField(int64_t scaled, int scale, int width, int decimals) {
   return RightAligned(NumberText(scaled, scale, decimals), width);
 }
 
+std::string MoneyField(int64_t cents, int width) { return NumberField(cents, 2, width, 2); }
+
 std::string RightField(std::string_view text, int width) {
   return RightAligned(std::string(text), width);
 }

@@ -24,6 +24,8 @@ std::string IntField(int64_t value, int width);
 // characters including the point. A negative value keeps its minus sign in
 // both forms: dropping it would print a loss as a gain.
 std::string NumberField(int64_t scaled, int scale, int width, int decimals);
+// money: cents with their 2 decimals, right-aligned in `width` characters.
+std::string MoneyField(int64_t cents, int width);
 // The text of a number as NumberField prints it, without padding: "3.50".
 std::string NumberText(int64_t scaled, int scale, int decimals);
 // Any text right-aligned in `width` characters ('#' when it is longer).

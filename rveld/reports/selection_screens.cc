@@ -690,12 +690,8 @@ bool CodeKept(RveldContext& ctx, Var var, const CodeLookup& lookup) {
   for (size_t k = 0; k < field.size(); ++k)
     field[k] = static_cast<std::byte>(k < text.size() ? text[k] : ' ');
   if (file.get(lookup.key).ok()) return true;
-  int saved = ctx.action;
-  ctx.action = 4;
-  lookup.list(ctx);
-  bool picked = ctx.action == 0;
+  bool picked = PickFromList(ctx, lookup.list);
   if (picked) CopyText(CodeField(file, lookup), text);
-  ctx.action = saved;
   return picked;
 }
 
@@ -812,5 +808,16 @@ void SEL_SUBSET(RveldContext&) {}
 void SEL_STOLOC(RveldContext&) {}
 void SEL_ROOK(RveldContext&) {}
 void SEL_PLACE(RveldContext&) {}
+
+bool PickFromList(RveldContext& ctx, void (*list)(RveldContext&)) {
+  int saved = ctx.action;
+  ctx.action = 4;
+  list(ctx);
+  bool picked = ctx.action == 0;
+  ctx.action = saved;
+  return picked;
+}
+
+int SelectPlayer(RveldContext& ctx) { return PickFromList(ctx, SEL_MV1) ? key::kEnter : key::kEsc; }
 
 }  // namespace dk::rveld

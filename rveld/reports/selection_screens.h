@@ -82,4 +82,12 @@ void SEL_PLACE(RveldContext& ctx);
 // yet; returns at once without a pick.
 void SEL_MV1(RveldContext& ctx);
 
+// Runs a list for a pick (action code 4) and puts the action code back;
+// true when the user picked an entry (the list leaves action code 0).
+bool PickFromList(RveldContext& ctx, void (*list)(RveldContext&));
+// The player list as a report's selection: a pick leaves the player in the
+// PLAYER.DAT buffer and answers Enter (the report runs); anything else
+// answers Esc.
+int SelectPlayer(RveldContext& ctx);
+
 }  // namespace dk::rveld

@@ -9,17 +9,6 @@ namespace dk::rveld {
 
 namespace {
 
-std::string Money(int64_t cents, int width) { return NumberField(cents, 2, width, 2); }
-
-void LookUpPlayer(RveldContext& ctx, int32_t namenum) {
-  ctx.PLA->NAMENUM = namenum;
-  if (!ctx.PLA.get(PLA::PLA_KEY).ok()) ctx.PLA.clear();
-}
-
-std::string NameOfPlayer(const RveldContext& ctx) {
-  return PlayerName(ctx.PLA->LAST.text(), ctx.PLA->FIRST.text());
-}
-
 // ---- CS_INDSET ---------------------------------------------------------------------
 // Values and sums: 0 cost, 1 mint value, 2 gain/loss. run.mark: the card
 // number printed last (0 before the first).
@@ -47,8 +36,8 @@ Section SetHeader(ReportRun& run) {
           .at(9, TextField(run.ctx.COM->DESC.raw(), 30))
           .at(41, IntField(sti.STNUM.scaled(), 3))
           .at(47, IntField(sti.ENDNUM.scaled(), 3))
-          .at(52, Money(sti.PURCOST.scaled(), 10))
-          .at(64, Money(sti.VALUE.scaled(), 10))
+          .at(52, MoneyField(sti.PURCOST.scaled(), 10))
+          .at(64, MoneyField(sti.VALUE.scaled(), 10))
           .str(),
       "",
       Line().at(62, "MINT        GAIN/").str(),
@@ -84,9 +73,9 @@ void SetDetail(ReportRun& run, ReportLayout& body) {
                   .at(1, IntField(run.running, 5))
                   .at(7, IntField(number, 4))
                   .at(13, TextField(NameOfPlayer(ctx), 30))
-                  .at(44, Money(run.values[0], 11))
-                  .at(57, Money(run.values[1], 11))
-                  .at(71, Money(run.values[2], 9))
+                  .at(44, MoneyField(run.values[0], 11))
+                  .at(57, MoneyField(run.values[1], 11))
+                  .at(71, MoneyField(run.values[2], 9))
                   .str()});
 }
 
@@ -97,14 +86,12 @@ void SetFinish(ReportRun& run, ReportLayout& body) {
   PrintMissing(run, body, from, run.ctx.STI->ENDNUM.scaled());
 }
 
-Amounts SetAmounts(ReportRun& run) { return run.values; }
-
 Section SetTotals(ReportRun& run) {
   return {"", Line()
                   .at(33, "Totals")
-                  .at(43, Money(run.total[0], 12))
-                  .at(56, Money(run.total[1], 12))
-                  .at(70, Money(run.total[2], 10))
+                  .at(43, MoneyField(run.total[0], 12))
+                  .at(56, MoneyField(run.total[1], 12))
+                  .at(70, MoneyField(run.total[2], 10))
                   .str()};
 }
 
@@ -253,7 +240,7 @@ const ReportMember kCsIndset = {
     .page_header = SetHeader,
     .qualify = SetQualify,
     .detail = SetDetail,
-    .amounts = SetAmounts,
+    .amounts = ValuesAsAmounts,
     .totals = SetTotals,
     .finish = SetFinish,
 };

@@ -12,8 +12,6 @@ namespace {
 
 // Sums of all three: 0 paid, 1 current value, 2 sale amount.
 
-std::string Money(int64_t cents, int width) { return NumberField(cents, 2, width, 2); }
-
 int YearSelect(ReportRun& run) { return SEL_YRNUM(run.ctx); }
 
 Section SoldTitle(const ReportRun& run, int col, int kind_col, std::string_view kind) {
@@ -25,11 +23,9 @@ Section TotalsLine(const ReportRun& run, int label_col, std::string_view label,
   Line line;
   line.at(label_col, label);
   for (size_t k = 0; k < cols_widths.size(); ++k)
-    line.at(cols_widths[k].first, Money(run.total[k], cols_widths[k].second));
+    line.at(cols_widths[k].first, MoneyField(run.total[k], cols_widths[k].second));
   return {"", line.str()};
 }
-
-Amounts ValuesAsAmounts(ReportRun& run) { return run.values; }
 
 // ---- PRT_SLDCS ----------------------------------------------------------------------
 
@@ -66,9 +62,9 @@ void SetsDetail(ReportRun& run, ReportLayout& body) {
            .at(20, IntField(sti.ENDNUM.scaled(), 3))
            .at(25, TextField(sti.STORED.raw(), 10))
            .at(37, TextField(sti.CONDITION.raw(), 4))
-           .at(44, Money(run.values[0], 10))
-           .at(57, Money(run.values[1], 10))
-           .at(70, Money(run.values[2], 10))
+           .at(44, MoneyField(run.values[0], 10))
+           .at(57, MoneyField(run.values[1], 10))
+           .at(70, MoneyField(run.values[2], 10))
            .str(),
        "",
        Line().at(15, DateField(sti.PURDATE.get())).at(29, TextField(sti.PURFROM.raw(), 30)).str(),
@@ -113,9 +109,9 @@ void MemDetail(ReportRun& run, ReportLayout& body) {
                   .at(2, IntField(run.running, 5))
                   .at(10, TextField(mrb.OBJECT.raw(), 10))
                   .at(21, DateField(mrb.SOLDDATE.get()))
-                  .at(34, Money(run.values[0], 10))
-                  .at(47, Money(run.values[1], 10))
-                  .at(60, Money(run.values[2], 11))
+                  .at(34, MoneyField(run.values[0], 10))
+                  .at(47, MoneyField(run.values[1], 10))
+                  .at(60, MoneyField(run.values[2], 11))
                   .str(),
               "", Line().at(19, TextField(mrb.SOLDTO.raw(), 30)).str(),
               Line().at(19, TextField(mrb.SOLDADD.raw(), 30)).str(),
@@ -161,9 +157,9 @@ void GuideDetail(ReportRun& run, ReportLayout& body) {
            .at(14, TextField(prg.CONAME.raw(), 15))
            .at(31, IntField(prg.ISSUE.scaled(), 3))
            .at(37, DateField(prg.DATE.get()))
-           .at(50, Money(run.values[0], 7))
-           .at(60, Money(run.values[1], 7))
-           .at(69, Money(run.values[2], 10))
+           .at(50, MoneyField(run.values[0], 7))
+           .at(60, MoneyField(run.values[1], 7))
+           .at(69, MoneyField(run.values[2], 10))
            .str(),
        "",
        Line().at(17, DateField(prg.SOLDDATE.get())).at(30, TextField(prg.SOLDTO.raw(), 30)).str(),

@@ -117,8 +117,7 @@ Verdict Qualify(ReportRun& run) {
   if (!ctx.TEA.get(TEA::TEAM_KEY).ok()) ctx.TEA.clear();
   if (ctx.TEA->MAJORYN.blank() || ctx.TEA->MAJORYN == "N") return Verdict::kSkip;
 
-  ctx.PLA->NAMENUM = ctx.STA->NAMENUM.get();
-  if (!ctx.PLA.get(PLA::PLA_KEY).ok()) ctx.PLA.clear();
+  LookUpPlayer(ctx, ctx.STA->NAMENUM.get());
   bool pitching = Pitching(run);
   if (pitching && ctx.PLA->PITCHYN == "N") return Verdict::kSkip;
   if (!pitching && ctx.PLA->PITCHYN == "Y") return Verdict::kSkip;
@@ -144,7 +143,7 @@ void Detail(ReportRun& run, ReportLayout& body) {
   RveldContext& ctx = run.ctx;
   body.print({Line()
                   .at(2, IntField(run.running, 5))
-                  .at(9, TextField(PlayerName(ctx.PLA->LAST.text(), ctx.PLA->FIRST.text()), 30))
+                  .at(9, TextField(NameOfPlayer(ctx), 30))
                   .at(41, IntField(ctx.STA->YEAR.get(), 4))
                   .at(48, TextField(ctx.STA->TEAM.raw(), 15))
                   .at(67, StatisticText(ctx.STA.rec(), run.choice))

@@ -17,8 +17,6 @@ int64_t ValueByCondition(RveldContext& ctx, std::string_view condition, int64_t 
 
 namespace {
 
-std::string Money(int64_t cents, int width) { return NumberField(cents, 2, width, 2); }
-
 // ---- PG_MENU: price guides, grouped by company ---------------------------------
 // Sums: 0 paid, 1 value, 2 gain/loss. Values: 0 value, 1 gain/loss.
 
@@ -61,9 +59,9 @@ void PgDetail(ReportRun& run, ReportLayout& body) {
                   .at(25, IntField(prg.ISSUE.scaled(), 3))
                   .at(31, DateField(prg.DATE.get()))
                   .at(44, TextField(prg.CONDIT.raw(), 4))
-                  .at(52, Money(prg.PAID.scaled(), 7))
-                  .at(61, Money(run.values[0], 7))
-                  .at(70, Money(run.values[1], 8))
+                  .at(52, MoneyField(prg.PAID.scaled(), 7))
+                  .at(61, MoneyField(run.values[0], 7))
+                  .at(70, MoneyField(run.values[1], 8))
                   .str()});
 }
 
@@ -77,9 +75,9 @@ Section PgGroupFooter(ReportRun& run) {
   return {"",
           Line()
               .at(22, "Total Gain/Loss By Company")
-              .at(51, Money(run.group[0], 8))
-              .at(60, Money(run.group[1], 8))
-              .at(69, Money(run.group[2], 9))
+              .at(51, MoneyField(run.group[0], 8))
+              .at(60, MoneyField(run.group[1], 8))
+              .at(69, MoneyField(run.group[2], 9))
               .str(),
           "", ""};
 }
@@ -87,9 +85,9 @@ Section PgGroupFooter(ReportRun& run) {
 Section PgTotals(ReportRun& run) {
   return {"", Line()
                   .at(23, "Total Gain/Loss By Report")
-                  .at(50, Money(run.total[0], 9))
-                  .at(59, Money(run.total[1], 9))
-                  .at(68, Money(run.total[2], 10))
+                  .at(50, MoneyField(run.total[0], 9))
+                  .at(59, MoneyField(run.total[1], 9))
+                  .at(68, MoneyField(run.total[2], 10))
                   .str()};
 }
 
@@ -122,9 +120,9 @@ void CsDetail(ReportRun& run, ReportLayout& body) {
                   .at(24, IntField(sti.ENDNUM.scaled(), 3))
                   .at(29, TextField(sti.STORED.raw(), 10))
                   .at(41, TextField(sti.CONDITION.raw(), 4))
-                  .at(46, Money(sti.PURCOST.scaled(), 10))
-                  .at(58, Money(run.values[0], 10))
-                  .at(70, Money(run.values[1], 11))
+                  .at(46, MoneyField(sti.PURCOST.scaled(), 10))
+                  .at(58, MoneyField(run.values[0], 10))
+                  .at(70, MoneyField(run.values[1], 11))
                   .str()});
 }
 
@@ -135,9 +133,9 @@ Amounts CsAmounts(ReportRun& run) {
 Section CsTotals(ReportRun& run) {
   return {"", Line()
                   .at(34, "Totals")
-                  .at(45, Money(run.total[0], 11))
-                  .at(57, Money(run.total[1], 11))
-                  .at(69, Money(run.total[2], 12))
+                  .at(45, MoneyField(run.total[0], 11))
+                  .at(57, MoneyField(run.total[1], 11))
+                  .at(69, MoneyField(run.total[2], 12))
                   .str()};
 }
 
@@ -172,15 +170,15 @@ void MemDetail(ReportRun& run, ReportLayout& body) {
                   .at(7, TextField(mrb.OBJECT.raw(), 10))
                   .at(18, DateField(mrb.DATE.get()))
                   .at(29, TextField(mrb.LOCATION.raw(), 30))
-                  .at(60, Money(mrb.PURAMT.scaled(), 10))
-                  .at(71, Money(mrb.PURVALUE.scaled(), 10))
+                  .at(60, MoneyField(mrb.PURAMT.scaled(), 10))
+                  .at(71, MoneyField(mrb.PURVALUE.scaled(), 10))
                   .str(),
               Line()
                   .at(12, TextField(mrb.AUTOYN.raw(), 1))
                   .at(14, DateField(mrb.AUTODATE.get()))
                   .at(30, TextField(mrb.GUARENT.raw(), 1))
                   .at(51, "Gain/Loss")
-                  .at(65, Money(run.values[0], 11))
+                  .at(65, MoneyField(run.values[0], 11))
                   .str(),
               ""});
 }
@@ -190,14 +188,15 @@ Amounts MemAmounts(ReportRun& run) {
 }
 
 Section MemTotals(ReportRun& run) {
-  return {"",
-          Line()
-              .at(26, "TOTAL PURCHASE AMOUNT AND VALUE")
-              .at(60, Money(run.total[0], 10))
-              .at(71, Money(run.total[1], 10))
-              .str(),
-          "",
-          Line().at(42, "TOTAL GAIN/LOSS").at(65, Money(run.total[1] - run.total[0], 11)).str()};
+  return {
+      "",
+      Line()
+          .at(26, "TOTAL PURCHASE AMOUNT AND VALUE")
+          .at(60, MoneyField(run.total[0], 10))
+          .at(71, MoneyField(run.total[1], 10))
+          .str(),
+      "",
+      Line().at(42, "TOTAL GAIN/LOSS").at(65, MoneyField(run.total[1] - run.total[0], 11)).str()};
 }
 
 }  // namespace
