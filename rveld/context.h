@@ -1,6 +1,7 @@
-// The state of one run of the reports program: its data files with their
-// record buffers, the values that its menus, selection screens, reports,
-// routing and printer procedures share, and the screen.
+// The state of one run of the reports program: the engines' program context
+// (families/program_context.h) with the reports program's extras: the
+// printer files and the values that its selection screens, reports, routing
+// and printer procedures share.
 //
 // Procedures take the context (and, for the routing, a file name) and
 // nothing else. Files are reached through their prefix: ctx.PLA->LAST,
@@ -15,10 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "data/collection_files.h"
 #include "data/printer_files.h"
+#include "families/program_context.h"
 #include "runtime/record/record_file.h"
-#include "runtime/screen/screens.h"
 #include "runtime/screen/terminal.h"
 
 namespace dk::rveld {
@@ -56,11 +56,9 @@ struct PortSettings {
   std::string spool_dir;
 };
 
-class RveldContext : public CollectionFiles {
+class RveldContext : public families::ProgramContext {
  public:
   RveldContext(std::string data_dir, Terminal& terminal, PortSettings ports = {});
-  RveldContext(const RveldContext&) = delete;
-  RveldContext& operator=(const RveldContext&) = delete;
 
   // ---- The printer files -----------------------------------------------------------
   File<Vu3cnfgRecord> CFG{kVu3cnfgDecl, dir};
@@ -69,9 +67,6 @@ class RveldContext : public CollectionFiles {
   File<Vu3toknRecord> TOK{kVu3toknDecl, dir};
 
   // ---- Values shared by the procedures ----------------------------------------------
-  int action = 0;      // 0 done or picked, 1 add, 2 change, 3 delete, 4 look up
-  int choice = 0;      // item number chosen in the menu worked last (rows first); 0 none
-  String<30> message;  // message line of the selection screens and printer forms
   // The file every report writes: "device.prn" at start, a temporary name
   // once the printer setup ran. A report puts "+" before it while it
   // appends and removes it again.
@@ -97,33 +92,27 @@ class RveldContext : public CollectionFiles {
   String<20> printer_to_test;  // asked by the printer test, kept for the run
   String<30> disk_file;        // the disk file name typed last, kept for the run
 
-  Terminal& terminal;
-  Screens screens;
   PortSettings port_settings;
   // The report procedures written so far; a known report name missing here
   // runs a placeholder that says so (report_registry.h). main.cc sets it.
   std::span<const ReportEntry> reports;
-  // Ends the program when the user quits at a stop message: closes the
-  // files and gives the terminal back. Tests leave it empty (the stop
-  // message then returns to its caller).
-  std::function<void()> quit;
   // A number from 1000 to 9999 for the printer setup's temporary file name;
   // tests may replace it to make the names predictable.
   std::function<int()> random_number;
 
-  // The file with that prefix ("PLA") or file name ("PLAYER.DAT"), printer
-  // files included; nullptr when the program declares none.
-  RecordFile* file(std::string_view prefix) const;
-  RecordFile* file_named(std::string_view file_name) const;
+  // A menu, a report, PR_SETUP or a procedure of the printer setup.
+  bool call(std::string_view procedure) override;
+
   // Every file of the program, collection files first.
-  std::span<RecordFile* const> files() const { return all_files_; }
-  // Closes every file.
-  void close_all();
+  std::span<RecordFile* const> files() const { return program_files(); }
   // A path of the data folder ("dir/device.prn").
   std::string path(std::string_view file_name) const { return dir.file_path(file_name); }
-
- private:
-  std::array<RecordFile*, 25> all_files_;
 };
+
+// The reports program's context behind the engines' one. REQUIRES: `ctx` is
+// an RveldContext, as it is for every member of the reports program's tables.
+inline RveldContext& Rveld(families::ProgramContext& ctx) {
+  return static_cast<RveldContext&>(ctx);
+}
 
 }  // namespace dk::rveld

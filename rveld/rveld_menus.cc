@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "families/menu_engine.h"
 #include "rveld/context.h"
 #include "rveld/printer_setup.h"
 #include "rveld/report_registry.h"
-#include "veld/families/menu_engine.h"
 
 namespace dk::rveld {
 namespace {
@@ -241,25 +241,14 @@ constexpr std::array kMenus = {
 };
 // clang-format on
 
-class RveldMenuHost : public menus::MenuHost {
+class RveldMenuHost : public menus::ProgramMenuHost {
  public:
-  explicit RveldMenuHost(RveldContext& ctx) : ctx_(ctx) {}
-  Screens& screens() override { return ctx_.screens; }
-  void set_choice(int choice) override { ctx_.choice = choice; }
-  void call(std::string_view procedure) override {
-    // Every name of the tables is known (a test walks them); one that is
-    // not would only beep.
-    if (!CallRveldProcedure(ctx_, procedure)) ctx_.screens.beep();
-  }
-  // The reports program starts no other program.
-  void run(std::string_view /*command*/) override { ctx_.screens.beep(); }
+  explicit RveldMenuHost(RveldContext& ctx) : ProgramMenuHost(ctx) {}
+  // The reports program starts no other program: run() beeps.
   void pass_hook(const MenuDecl& /*menu*/) override {
     for (std::string_view name : kReportMenuCloses)
       if (RecordFile* file = ctx_.file_named(name)) file->close();
   }
-
- private:
-  RveldContext& ctx_;
 };
 
 }  // namespace
@@ -277,17 +266,17 @@ void RunRveldMenu(RveldContext& ctx, const MenuDecl& menu) {
   menus::RunMenu(host, menu);
 }
 
-bool CallRveldProcedure(RveldContext& ctx, std::string_view name) {
-  if (const MenuDecl* menu = FindRveldMenu(name)) {
-    RunRveldMenu(ctx, *menu);
+bool RveldContext::call(std::string_view procedure) {
+  if (const MenuDecl* menu = FindRveldMenu(procedure)) {
+    RunRveldMenu(*this, *menu);
     return true;
   }
-  if (name == "PR_SETUP") {
-    PrSetup(ctx);
+  if (procedure == "PR_SETUP") {
+    PrSetup(*this);
     return true;
   }
-  if (CallPrinterSetupProcedure(ctx, name)) return true;
-  return CallReport(ctx, name);
+  if (CallPrinterSetupProcedure(*this, procedure)) return true;
+  return CallReport(*this, procedure);
 }
 
 }  // namespace dk::rveld

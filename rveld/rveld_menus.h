@@ -2,6 +2,7 @@
 //
 // Every item of these menus calls a procedure by name: another of these
 // menus, a report (report_registry.h) or the printer setup (PR_SETUP).
+// RveldContext::call, defined with the menus, turns a name into code.
 // The choice value of the menu worked last stays in ctx.choice, so a report
 // called from many items of one menu learns which item it was.
 #pragma once
@@ -9,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "veld/families/menu_decl.h"
+#include "families/menu_decl.h"
 
 namespace dk::rveld {
 
@@ -33,9 +34,5 @@ inline constexpr std::string_view kReportMenuCloses[] = {
 
 // Works `menu` on the context's screen.
 void RunRveldMenu(RveldContext& ctx, const menus::MenuDecl& menu);
-
-// Runs the procedure `name` (a menu, a report or PR_SETUP). False, and
-// nothing run, for a name the program does not know.
-bool CallRveldProcedure(RveldContext& ctx, std::string_view name);
 
 }  // namespace dk::rveld

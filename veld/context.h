@@ -1,20 +1,20 @@
-// The state of one run of the main program: its data files with their
-// record buffers, the values that its procedures share, and the screen.
+// The state of one run of the main program: the engines' program context
+// (families/program_context.h) with the main program's extras: the printer
+// files it rebuilds, the scope of the delete passes and how it starts the
+// other programs.
 //
-// Procedures take the context and nothing else. Files are reached through
-// their prefix: ctx.PLA->LAST, ctx.CAR.get(CAR::CARD_UNIQUE).
+// Procedures take the context and nothing else.
 #pragma once
 
-#include <array>
-#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
-#include "data/collection_files.h"
 #include "data/printer_files.h"
+#include "families/program_context.h"
 #include "runtime/record/record_file.h"
-#include "runtime/screen/screens.h"
 #include "runtime/screen/terminal.h"
+#include "veld/family_names.h"
 
 namespace dk::veld {
 
@@ -30,43 +30,28 @@ struct ProgramSettings {
   bool pause_after_failed_run = false;
 };
 
-class VeldContext : public CollectionFiles {
+class VeldContext : public families::ProgramContext {
  public:
   VeldContext(std::string data_dir, Terminal& terminal, ProgramSettings settings = {});
-  VeldContext(const VeldContext&) = delete;
-  VeldContext& operator=(const VeldContext&) = delete;
 
   // The reports program's printer files that have keys: declared here only
   // so that "Rebuild Files" can rebuild them.
   File<Vu3portRecord> POR{kVu3portDecl, dir};
   File<Vu3pntrRecord> PRN{kVu3pntrDecl, dir};
 
-  // ---- Values shared by the procedures ----------------------------------------------
-  int action = 0;        // 0 done or picked, 1 add, 2 change, 3 delete, 4 look up
-  int choice = 0;        // item number chosen in the last menu worked; 0 none
-  String<30> message;    // the entry forms' message line
-  String<45> heading;    // the heading a lookup list shows
   int delete_scope = 0;  // where DEL_PROC starts (see members/delete_passes.h)
-
-  Terminal& terminal;
-  Screens screens;
   ProgramSettings settings;
-  // Ends the program when the user quits at a stop message during work:
-  // closes the files and gives the terminal back. Tests leave it empty (the
-  // stop message then returns to its caller).
-  std::function<void()> quit;
+
+  // A list or form of the tables, a menu, or a procedure of the registry
+  // (procedures.h).
+  bool call(std::string_view name) override;
 
   // The collection files in the order of the start-up check.
   std::span<RecordFile* const> files() const { return collection_files(); }
-  // The file with that prefix ("PLA") or file name ("PLAYER.DAT"), printer
-  // files included; nullptr when the program declares none.
-  RecordFile* file(std::string_view prefix) const;
-  RecordFile* file_named(std::string_view file_name) const;
-  // Closes every file, printer files included.
-  void close_all();
-
- private:
-  std::array<RecordFile*, 23> all_files_;
 };
+
+// The main program's context behind the engines' one. REQUIRES: `ctx` is a
+// VeldContext, as it is for every member of the main program's tables.
+inline VeldContext& Veld(families::ProgramContext& ctx) { return static_cast<VeldContext&>(ctx); }
 
 }  // namespace dk::veld

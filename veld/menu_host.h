@@ -1,7 +1,7 @@
 // Runs the main program's menus on its context.
 #pragma once
 
-#include "veld/families/menu_decl.h"
+#include "families/menu_decl.h"
 
 namespace dk::veld {
 

@@ -3,8 +3,7 @@
 #include <string_view>
 
 #include "veld/context.h"
-#include "veld/families/form_run.h"
-#include "veld/lists_forms.h"
+#include "veld/family_names.h"
 #include "veld/members/delete_passes.h"
 #include "veld/members/player_rules.h"
 
@@ -19,14 +18,14 @@ int FieldNumber(const FormRun& run, std::string_view field) {
   return 0;
 }
 
-void HoldCardToPlayer(VeldContext& ctx, FormRun&) {
+void HoldCardToPlayer(ProgramContext& ctx, FormRun&) {
   ctx.CAR->NAMENUM = ctx.PLA->NAMENUM.get();
-  ctx.delete_scope = kScopeCard;
+  Veld(ctx).delete_scope = kScopeCard;
 }
 
 // A card number above the last number of the card's complete set is
 // refused; a set without a complete-set record takes any number.
-void CheckSetMaximum(VeldContext& ctx, FormRun& run) {
+void CheckSetMaximum(ProgramContext& ctx, FormRun& run) {
   auto& sti = ctx.STI;
   sti.clear(0);
   sti->CODE = ctx.CAR->SET.text();
@@ -36,7 +35,7 @@ void CheckSetMaximum(VeldContext& ctx, FormRun& run) {
   sti.close();
 }
 
-void CheckCardField(VeldContext& ctx, FormRun& run, int n) {
+void CheckCardField(ProgramContext& ctx, FormRun& run, int n) {
   std::string_view field = run.member().fields[static_cast<size_t>(n - 2)].field;
   if (field == "CAR:YEAR") {
     if (ctx.CAR->YEAR < 1000) run.fail("ENTER 4 DIGITS FOR YEAR", n);
@@ -49,16 +48,17 @@ void CheckCardField(VeldContext& ctx, FormRun& run, int n) {
 }
 
 // A team record that was found or picked must give the card a team name.
-void CheckTeam(VeldContext& ctx, FormRun& run, const FormLookup& lookup, bool read, bool chosen) {
+void CheckTeam(ProgramContext& ctx, FormRun& run, const FormLookup& lookup, bool read,
+               bool chosen) {
   if (lookup.field != "CAR:TEAM" || !(read || chosen)) return;
   if (ctx.TEA->LOCATION.blank() || ctx.CAR->TEAM.blank())
     run.fail("TEAM IS REQUIRED", FieldNumber(run, "CAR:TEAM"));
 }
 
-bool ConfirmDelete(VeldContext& ctx, FormRun&) {
+bool ConfirmDelete(ProgramContext& ctx, FormRun&) {
   if (!ConfirmOnWarningScreen(ctx)) return false;
-  ctx.delete_scope = kScopeCard;
-  CallByName(ctx, "DEL_PROC");
+  Veld(ctx).delete_scope = kScopeCard;
+  (void)ctx.call("DEL_PROC");
   return true;
 }
 

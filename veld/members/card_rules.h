@@ -1,7 +1,7 @@
 // The rules that the card form ENT_CARDS adds to the entry form family.
 #pragma once
 
-#include "veld/families/entry_form.h"
+#include "veld/family_names.h"
 
 namespace dk::veld {
 

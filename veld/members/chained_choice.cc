@@ -4,31 +4,31 @@
 #include <string>
 
 #include "veld/context.h"
-#include "veld/families/field_ref.h"
+#include "veld/family_names.h"
 
 namespace dk::veld {
 namespace {
 
 constexpr size_t kHeadingWidth = 45;
 
-void SetNumber(VeldContext& ctx, std::string_view field, int32_t value) {
+void SetNumber(ProgramContext& ctx, std::string_view field, int32_t value) {
   if (FieldRef ref = ResolveField(ctx, field)) (void)ref.set_scaled(value, 0);
 }
 
-int32_t Number(VeldContext& ctx, std::string_view field) {
+int32_t Number(ProgramContext& ctx, std::string_view field) {
   FieldRef ref = ResolveField(ctx, field);
   return ref ? static_cast<int32_t>(ref.scaled()) : 0;
 }
 
 }  // namespace
 
-void SetListHeading(VeldContext& ctx, std::string_view text) {
+void SetListHeading(ProgramContext& ctx, std::string_view text) {
   if (text.empty()) return;
   text = text.substr(0, std::min(text.size(), kHeadingWidth));
   ctx.heading = std::string((kHeadingWidth - text.size()) / 2, ' ') + std::string(text);
 }
 
-void ChainOnEntry(VeldContext& ctx, const ChainedChoice& chain) {
+void ChainOnEntry(ProgramContext& ctx, const ChainedChoice& chain) {
   ctx.PLA.clear(0);
   ctx.PLA->NAMENUM = Number(ctx, chain.player_num);
   if (!ctx.PLA.get(PLA::PLA_KEY).ok()) ctx.PLA.clear(0);
@@ -46,7 +46,7 @@ void ChainOnEntry(VeldContext& ctx, const ChainedChoice& chain) {
   }
 }
 
-void ChainAfterLookup(VeldContext& ctx, const ChainedChoice& chain, const FormLookup& lookup) {
+void ChainAfterLookup(ProgramContext& ctx, const ChainedChoice& chain, const FormLookup& lookup) {
   if (lookup.field == chain.last_name) {
     ctx.CAR->NAMENUM = ctx.PLA->NAMENUM;
     SetListHeading(ctx, chain.headings[1]);
@@ -65,7 +65,7 @@ void ChainAfterLookup(VeldContext& ctx, const ChainedChoice& chain, const FormLo
   }
 }
 
-void ChainCopyNumbers(VeldContext& ctx, const ChainedChoice& chain) {
+void ChainCopyNumbers(ProgramContext& ctx, const ChainedChoice& chain) {
   SetNumber(ctx, chain.player_num, ctx.PLA->NAMENUM);
   SetNumber(ctx, chain.card_num, ctx.CAR->UNIQUENUM);
   SetNumber(ctx, chain.item_num, ctx.INV->INVUNIQUE);

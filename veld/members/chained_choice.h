@@ -7,11 +7,11 @@
 #include <array>
 #include <string_view>
 
-#include "veld/families/entry_form.h"
+#include "veld/family_names.h"
 
 namespace dk::veld {
 
-class VeldContext;
+class ProgramContext;
 
 // One form's fields of the chain, named as the data files name them.
 struct ChainedChoice {
@@ -26,21 +26,21 @@ struct ChainedChoice {
 };
 
 // The list heading's text centred in its 45 characters.
-void SetListHeading(VeldContext& ctx, std::string_view text);
+void SetListHeading(ProgramContext& ctx, std::string_view text);
 
 // On entry: reads the player, card and item the record belongs to and sets
 // the first heading; for an add, clears the three buffers afterwards so
 // that the lookups start from nothing.
-void ChainOnEntry(VeldContext& ctx, const ChainedChoice& chain);
+void ChainOnEntry(ProgramContext& ctx, const ChainedChoice& chain);
 
 // After a lookup of the chain was read or chosen: the player's number goes
 // to the card buffer (the card list shows the player's cards), the card's
 // numbers to the item buffer (the item read and list keep to the card), and
 // the next heading is set. Other lookups are left alone.
-void ChainAfterLookup(VeldContext& ctx, const ChainedChoice& chain, const FormLookup& lookup);
+void ChainAfterLookup(ProgramContext& ctx, const ChainedChoice& chain, const FormLookup& lookup);
 
 // The display step: the numbers of the chosen player, card and item into
 // the record, so that the record written belongs to the last choice.
-void ChainCopyNumbers(VeldContext& ctx, const ChainedChoice& chain);
+void ChainCopyNumbers(ProgramContext& ctx, const ChainedChoice& chain);
 
 }  // namespace dk::veld

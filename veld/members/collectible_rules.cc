@@ -3,7 +3,7 @@
 #include <span>
 
 #include "veld/context.h"
-#include "veld/families/form_run.h"
+#include "veld/family_names.h"
 #include "veld/members/chained_choice.h"
 
 namespace dk::veld {
@@ -19,7 +19,7 @@ struct FieldSkip {
   int delta;
 };
 
-void ApplySkips(VeldContext& ctx, FormRun& run, std::span<const FieldSkip> skips, int n) {
+void ApplySkips(ProgramContext& ctx, FormRun& run, std::span<const FieldSkip> skips, int n) {
   const auto& fields = run.member().fields;
   if (n < 2 || static_cast<size_t>(n - 2) >= fields.size()) return;
   FieldRef value = ResolveField(ctx, fields[static_cast<size_t>(n - 2)].field);
@@ -48,24 +48,25 @@ constexpr FieldSkip kAutographSkips[] = {
     {18, "N", 4},  // not guaranteed: on to My Story
 };
 
-void AutographOnEntry(VeldContext& ctx, FormRun&) { ChainOnEntry(ctx, kAutographChain); }
+void AutographOnEntry(ProgramContext& ctx, FormRun&) { ChainOnEntry(ctx, kAutographChain); }
 
-void AutographAfterLookup(VeldContext& ctx, FormRun&, const FormLookup& l, bool read, bool chosen) {
+void AutographAfterLookup(ProgramContext& ctx, FormRun&, const FormLookup& l, bool read,
+                          bool chosen) {
   if (!(read || chosen)) return;
   if (l.field == kAutographChain.last_name) ctx.AUT->NAMENUM = ctx.PLA->NAMENUM;
   ChainAfterLookup(ctx, kAutographChain, l);
 }
 
-void AutographBeforeField(VeldContext& ctx, FormRun& run) {
+void AutographBeforeField(ProgramContext& ctx, FormRun& run) {
   if (!run.passing()) ChainCopyNumbers(ctx, kAutographChain);
 }
 
-void AutographAfterField(VeldContext& ctx, FormRun& run, int n) {
+void AutographAfterField(ProgramContext& ctx, FormRun& run, int n) {
   if (n == kWithWhomField) ctx.AUT->STORED = ctx.INV->STORED.text();
   ApplySkips(ctx, run, kAutographSkips, n);
 }
 
-void AutographBeforeWrite(VeldContext& ctx, FormRun&) { ChainCopyNumbers(ctx, kAutographChain); }
+void AutographBeforeWrite(ProgramContext& ctx, FormRun&) { ChainCopyNumbers(ctx, kAutographChain); }
 
 // ---- ENT_MEMBIL ---------------------------------------------------------------------------
 
@@ -82,7 +83,7 @@ constexpr FieldSkip kMemorabiliaSkips[] = {
     {21, "", 2},   // Date: on to Place
 };
 
-void MemorabiliaAfterField(VeldContext& ctx, FormRun& run, int n) {
+void MemorabiliaAfterField(ProgramContext& ctx, FormRun& run, int n) {
   ApplySkips(ctx, run, kMemorabiliaSkips, n);
 }
 
@@ -90,7 +91,7 @@ void MemorabiliaAfterField(VeldContext& ctx, FormRun& run, int n) {
 
 // The copies held and sold are not on the form: a guide is entered as its
 // one copy, and its sale (ENT_PRSOLD) sets them again.
-void PriceGuideBeforeWrite(VeldContext& ctx, FormRun&) {
+void PriceGuideBeforeWrite(ProgramContext& ctx, FormRun&) {
   if (ctx.action == 1) ctx.PRG->QUANTITY = 1;
 }
 
@@ -100,7 +101,7 @@ constexpr FieldSkip kCompleteSetSkips[] = {
     {8, "N", 4},  // not purchased: on to Condition
 };
 
-void CompleteSetAfterField(VeldContext& ctx, FormRun& run, int n) {
+void CompleteSetAfterField(ProgramContext& ctx, FormRun& run, int n) {
   ApplySkips(ctx, run, kCompleteSetSkips, n);
 }
 

@@ -3,7 +3,7 @@
 // ENT_PRG and complete sets ENT_COMPSET.
 #pragma once
 
-#include "veld/families/entry_form.h"
+#include "veld/family_names.h"
 
 namespace dk::veld {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "veld/families/form_run.h"
-#include "veld/families/lists_forms_fixture.h"
+#include "veld/family_names.h"
 #include "veld/members/forms.h"
+#include "veld/members/lists_forms_fixture.h"
 
 namespace dk::veld {
 

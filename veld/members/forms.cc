@@ -1,5 +1,5 @@
 // The entry forms of the program: every form's screen, file, writes,
-// duplicate test, fields and lookups. The engine is veld/families/entry_form.cc;
+// duplicate test, fields and lookups. The engine is families/entry_form.cc;
 // the rules a form adds are its hooks (veld/members/*_rules.cc).
 #include "veld/members/forms.h"
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "veld/families/entry_form.h"
+#include "veld/family_names.h"
 
 namespace dk::veld {
 

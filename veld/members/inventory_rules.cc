@@ -6,9 +6,7 @@
 #include "runtime/screen/keys.h"
 #include "runtime/screen/stop_message.h"
 #include "veld/context.h"
-#include "veld/families/form_run.h"
-#include "veld/families/list_run.h"
-#include "veld/lists_forms.h"
+#include "veld/family_names.h"
 #include "veld/members/delete_passes.h"
 
 namespace dk::veld {
@@ -40,14 +38,14 @@ CardTotal& TotalOf(ListRun& run) {
 }
 
 // Shows a failed write and lets the user go on (or quit the program).
-void ShowFailure(VeldContext& ctx, const RecordFile& file, const Status& st) {
+void ShowFailure(ProgramContext& ctx, const RecordFile& file, const Status& st) {
   std::string text = std::string(file.decl().label) + st.text();
   (void)StopMessage(
       ctx.screens, text, ctx.quit ? ctx.quit : [] {});
 }
 
 // The item's sale record, when it has one, gets the item's quantity.
-void CarryQuantityToSale(VeldContext& ctx, int32_t quantity) {
+void CarryQuantityToSale(ProgramContext& ctx, int32_t quantity) {
   ctx.CDS.clear(0);
   ctx.CDS->INVUNIQUE = ctx.INV->INVUNIQUE.get();
   Status st = ctx.CDS.get(CDS::INV_KEY);
@@ -61,7 +59,7 @@ void CarryQuantityToSale(VeldContext& ctx, int32_t quantity) {
 
 // ---- DIS_QUANT ---------------------------------------------------------------------
 
-void SumCopies(VeldContext& ctx, ListRun& run) {
+void SumCopies(ProgramContext& ctx, ListRun& run) {
   CardTotal& t = TotalOf(run);
   t.total = 0;
   int32_t player = ctx.PLA->NAMENUM;
@@ -75,7 +73,7 @@ void SumCopies(VeldContext& ctx, ListRun& run) {
     t.total += inv->QUANTITY;
 }
 
-void ShowTotal(VeldContext& ctx, ListRun& run) {
+void ShowTotal(ProgramContext& ctx, ListRun& run) {
   Screens& s = ctx.screens;
   std::string number = std::to_string(TotalOf(run).total);
   number.resize(kTotalWidth, ' ');
@@ -84,13 +82,13 @@ void ShowTotal(VeldContext& ctx, ListRun& run) {
   for (const KeysText& k : kKeysLine) s.text(24, k.col, k.text, kKeysColor);
 }
 
-void NoteQuantity(VeldContext& ctx, ListRun& run, ListCall call, int) {
+void NoteQuantity(ProgramContext& ctx, ListRun& run, ListCall call, int) {
   TotalOf(run).old_quantity = call == ListCall::kAdd ? 0 : ctx.INV->QUANTITY.get();
 }
 
 // The total follows what the call changed. F5 that takes the card's last
 // copy leaves the list: there is nothing more of the card to show.
-bool FollowQuantity(VeldContext& ctx, ListRun& run, ListCall call, int key, bool done) {
+bool FollowQuantity(ProgramContext& ctx, ListRun& run, ListCall call, int key, bool done) {
   CardTotal& t = TotalOf(run);
   if (!done) return true;
   int64_t now = ctx.INV->QUANTITY;
@@ -110,17 +108,17 @@ bool FollowQuantity(VeldContext& ctx, ListRun& run, ListCall call, int key, bool
 
 // ---- ENT_QUANT -----------------------------------------------------------------------
 
-void HoldItemToCard(VeldContext& ctx, FormRun&) {
+void HoldItemToCard(ProgramContext& ctx, FormRun&) {
   ctx.INV->UNIQUENUM = ctx.CAR->UNIQUENUM.get();
   ctx.INV->NAMENUM = ctx.PLA->NAMENUM.get();
-  ctx.delete_scope = kScopeItem;
+  Veld(ctx).delete_scope = kScopeItem;
 }
 
 // A delete leaves no record last read; an add or change leaves the item.
-void AfterItemWritten(VeldContext& ctx, FormRun& run) {
+void AfterItemWritten(ProgramContext& ctx, FormRun& run) {
   if (run.file().pointer() == 0) {
-    ctx.delete_scope = kScopeItem;
-    CallByName(ctx, "DEL_PROC");
+    Veld(ctx).delete_scope = kScopeItem;
+    (void)ctx.call("DEL_PROC");
     return;
   }
   CarryQuantityToSale(ctx, ctx.INV->QUANTITY);
@@ -128,7 +126,7 @@ void AfterItemWritten(VeldContext& ctx, FormRun& run) {
 
 }  // namespace
 
-void UpOne(VeldContext& ctx) {
+void UpOne(ProgramContext& ctx) {
   auto& inv = ctx.INV;
   int32_t was = inv->QUANTITY;
   inv->QUANTITY = was + 1;
@@ -140,7 +138,7 @@ void UpOne(VeldContext& ctx) {
   CarryQuantityToSale(ctx, inv->QUANTITY);
 }
 
-void DownOne(VeldContext& ctx) {
+void DownOne(ProgramContext& ctx) {
   auto& inv = ctx.INV;
   int32_t was = inv->QUANTITY;
   if (was <= 0) {
@@ -159,8 +157,8 @@ void DownOne(VeldContext& ctx) {
   // values, as when the item is deleted through its form (they would
   // otherwise count in the reports for a copy no longer held).
   if (was == 1) {
-    ctx.delete_scope = kScopeItem;
-    CallByName(ctx, "DEL_PROC");
+    Veld(ctx).delete_scope = kScopeItem;
+    (void)ctx.call("DEL_PROC");
   }
 }
 

@@ -3,12 +3,11 @@
 // UP_ONE and DOWN_ONE.
 #pragma once
 
-#include "veld/families/entry_form.h"
-#include "veld/families/selection_list.h"
+#include "veld/family_names.h"
 
 namespace dk::veld {
 
-class VeldContext;
+class ProgramContext;
 
 // DIS_QUANT: the total of the card's copies on row 23, summed from the file
 // when the list opens and kept through F4, F5, Ins, Enter and Del; the list
@@ -22,10 +21,10 @@ extern const FormHooks kQuantityRules;
 
 // UP_ONE: one copy more of the item in INVENTR.DAT's buffer; rewrites it
 // and the quantity of its sale record.
-void UpOne(VeldContext& ctx);
+void UpOne(ProgramContext& ctx);
 // DOWN_ONE: one copy fewer; the item is deleted when none is left, and its
 // sale record gets the new quantity (0 after a delete). An item that holds
 // no copy is left as it is, with a beep: a quantity never goes below 0.
-void DownOne(VeldContext& ctx);
+void DownOne(ProgramContext& ctx);
 
 }  // namespace dk::veld

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "veld/families/lists_forms_fixture.h"
+#include "veld/members/lists_forms_fixture.h"
 
 namespace dk::veld {
 namespace {

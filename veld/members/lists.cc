@@ -1,6 +1,6 @@
 // The selection lists of the program: file, key, list box, row fields,
 // locator, range or filter, and what Ins, Enter and Del call. The engine is
-// veld/families/selection_list.cc.
+// families/selection_list.cc.
 #include "veld/members/lists.h"
 
 #include <algorithm>

@@ -3,8 +3,7 @@
 #include "runtime/screen/keys.h"
 #include "runtime/screen/screens.h"
 #include "veld/context.h"
-#include "veld/families/form_run.h"
-#include "veld/lists_forms.h"
+#include "veld/family_names.h"
 #include "veld/members/delete_passes.h"
 
 namespace dk::veld {
@@ -29,25 +28,25 @@ constexpr TextLayout kWarningTexts[] = {
 constexpr ScreenLayout kWarningScreen{
     .rows = 17, .cols = 46, .base = kWarningColor, .boxes = kWarningBox, .texts = kWarningTexts};
 
-void OnEntry(VeldContext& ctx, FormRun&) { ctx.delete_scope = kScopePlayer; }
+void OnEntry(ProgramContext& ctx, FormRun&) { Veld(ctx).delete_scope = kScopePlayer; }
 
 // The pitcher flag follows the position that was read or chosen. A blank
 // position leaves the flag as it is: the position buffer may hold whatever
 // position was read last, which says nothing about this player.
-void AfterLookup(VeldContext& ctx, FormRun&, const FormLookup& lookup, bool read, bool chosen) {
+void AfterLookup(ProgramContext& ctx, FormRun&, const FormLookup& lookup, bool read, bool chosen) {
   if (lookup.field != "PLA:POSITION" || !(read || chosen)) return;
   ctx.PLA->PITCHYN = ctx.POS->PITCHYN.text();
 }
 
-bool ConfirmDelete(VeldContext& ctx, FormRun&) {
+bool ConfirmDelete(ProgramContext& ctx, FormRun&) {
   if (!ConfirmOnWarningScreen(ctx)) return false;
-  CallByName(ctx, "DEL_PROC");
+  (void)ctx.call("DEL_PROC");
   return true;
 }
 
 }  // namespace
 
-bool ConfirmOnWarningScreen(VeldContext& ctx) {
+bool ConfirmOnWarningScreen(ProgramContext& ctx) {
   ScopedScreen screen(ctx.screens, kWarningScreen);
   ctx.screens.hide_cursor();
   for (;;) {

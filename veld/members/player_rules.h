@@ -1,7 +1,7 @@
 // The rules that the player form ENT_NAME adds to the entry form family.
 #pragma once
 
-#include "veld/families/entry_form.h"
+#include "veld/family_names.h"
 
 namespace dk::veld {
 
@@ -12,6 +12,6 @@ extern const FormHooks kPlayerRules;
 
 // Shows the delete warning screen of players and cards and waits for Enter
 // (true) or Esc or the reject key (false); other keys beep.
-bool ConfirmOnWarningScreen(VeldContext& ctx);
+bool ConfirmOnWarningScreen(ProgramContext& ctx);
 
 }  // namespace dk::veld

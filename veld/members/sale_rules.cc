@@ -1,8 +1,7 @@
 #include "veld/members/sale_rules.h"
 
 #include "veld/context.h"
-#include "veld/families/form_run.h"
-#include "veld/lists_forms.h"
+#include "veld/family_names.h"
 #include "veld/members/delete_passes.h"
 #include "veld/members/gains.h"
 #include "veld/members/value_rules.h"
@@ -37,7 +36,7 @@ bool ReadOrClear(F& file, KeyRef key, Field field, int32_t value) {
 
 // An add: the sale of copies of the item that the chosen market value
 // belongs to.
-void FillFromMarketValue(VeldContext& ctx) {
+void FillFromMarketValue(ProgramContext& ctx) {
   auto& s = ctx.CDS;
   const auto& v = ctx.MVA.rec();
   s.clear(0);
@@ -65,7 +64,7 @@ void FillFromMarketValue(VeldContext& ctx) {
 // The condition, and the six gains for the quantity sold. A gain that does
 // not fit is held at the limit (the display shows it out of range); the
 // sale is refused at the sell field. Returns whether every gain fits.
-bool UpdateSaleGains(VeldContext& ctx) {
+bool UpdateSaleGains(ProgramContext& ctx) {
   auto& s = ctx.CDS;
   ValueAmounts amounts{.percent = ReadConditionPercent(ctx, s->COND.text()),
                        .orgval = s->ORGVAL.scaled(),
@@ -77,12 +76,12 @@ bool UpdateSaleGains(VeldContext& ctx) {
   return AllFit(gains);
 }
 
-void CardSaleOnEntry(VeldContext& ctx, FormRun& run) {
-  ctx.delete_scope = kScopeSoldItem;
+void CardSaleOnEntry(ProgramContext& ctx, FormRun& run) {
+  Veld(ctx).delete_scope = kScopeSoldItem;
   auto& locals = run.locals();
   if (ctx.action == 1) {
     ctx.action = 4;
-    CallByName(ctx, "VAL_MAR");
+    (void)ctx.call("VAL_MAR");
     bool chosen = ctx.action == 0;
     ctx.action = 1;
     // Without a chosen market value there is nothing to sell from: the
@@ -109,13 +108,13 @@ void CardSaleOnEntry(VeldContext& ctx, FormRun& run) {
 }
 
 // The display step; a completion pass keeps the gains of its start.
-void CardSaleBeforeField(VeldContext& ctx, FormRun& run) {
+void CardSaleBeforeField(ProgramContext& ctx, FormRun& run) {
   if (run.passing()) return;
   ctx.screens.update();
   (void)UpdateSaleGains(ctx);
 }
 
-void Sell(VeldContext& ctx, FormRun& run) {
+void Sell(ProgramContext& ctx, FormRun& run) {
   auto& s = ctx.CDS;
   auto& locals = run.locals();
   if (!UpdateSaleGains(ctx)) {
@@ -123,8 +122,8 @@ void Sell(VeldContext& ctx, FormRun& run) {
     return;
   }
   if (s->CURQTY == locals[kAvailable]) {
-    ctx.delete_scope = kScopeSoldItem;
-    CallByName(ctx, "DEL_PROC");
+    Veld(ctx).delete_scope = kScopeSoldItem;
+    (void)ctx.call("DEL_PROC");
   }
   s->ORGQTY = static_cast<int32_t>(locals[kAvailable] - s->CURQTY);
   bool item = ReadOrClear(ctx.INV, INV::INV_KEY2, &InventrRecord::INVUNIQUE, s->INVUNIQUE);
@@ -132,7 +131,7 @@ void Sell(VeldContext& ctx, FormRun& run) {
   locals[kItemRead] = item ? 1 : 0;
 }
 
-void CardSaleAfterField(VeldContext& ctx, FormRun& run, int n) {
+void CardSaleAfterField(ProgramContext& ctx, FormRun& run, int n) {
   auto& s = ctx.CDS;
   switch (n) {
     case kDateField: {
@@ -152,7 +151,7 @@ void CardSaleAfterField(VeldContext& ctx, FormRun& run, int n) {
 }
 
 // The sale as written holds the gains of its values now.
-void CardSaleBeforeWrite(VeldContext& ctx, FormRun&) {
+void CardSaleBeforeWrite(ProgramContext& ctx, FormRun&) {
   auto date = DateOf(ctx.CDS->SOLD_DATE);
   ctx.CDS->SOLD_YEAR = date ? date->year : 0;
   (void)UpdateSaleGains(ctx);
@@ -160,7 +159,7 @@ void CardSaleBeforeWrite(VeldContext& ctx, FormRun&) {
 
 // The item keeps the copies left. An item that is gone (every copy sold)
 // is not written; a deleted sale gives no copies back.
-void CardSaleAfterWrite(VeldContext& ctx, FormRun& run) {
+void CardSaleAfterWrite(ProgramContext& ctx, FormRun& run) {
   if (run.locals()[kItemRead] == 1) (void)ctx.INV.put();
 }
 
@@ -179,7 +178,7 @@ constexpr int kItemField = 2;
 
 // The item read or chosen is shown. A new sale of an item sold before
 // would write over that sale.
-void ItemChosen(VeldContext& ctx, FormRun& run, const ItemSale& sale, const FormLookup& l,
+void ItemChosen(ProgramContext& ctx, FormRun& run, const ItemSale& sale, const FormLookup& l,
                 bool read, bool chosen) {
   if (l.field != sale.item_field || !(read || chosen)) return;
   ctx.screens.show();
@@ -187,25 +186,25 @@ void ItemChosen(VeldContext& ctx, FormRun& run, const ItemSale& sale, const Form
     run.fail(kAlreadySold, kItemField);
 }
 
-void MarkSold(VeldContext& ctx, const ItemSale& sale) {
+void MarkSold(ProgramContext& ctx, const ItemSale& sale) {
   (void)ResolveField(ctx, sale.sold_flag).set_text("Y");
 }
 
-void SetChosen(VeldContext& ctx, FormRun& run, const FormLookup& l, bool read, bool chosen) {
+void SetChosen(ProgramContext& ctx, FormRun& run, const FormLookup& l, bool read, bool chosen) {
   ItemChosen(ctx, run, kSetSale, l, read, chosen);
 }
-void GuideChosen(VeldContext& ctx, FormRun& run, const FormLookup& l, bool read, bool chosen) {
+void GuideChosen(ProgramContext& ctx, FormRun& run, const FormLookup& l, bool read, bool chosen) {
   ItemChosen(ctx, run, kGuideSale, l, read, chosen);
 }
-void MemorabiliaChosen(VeldContext& ctx, FormRun& run, const FormLookup& l, bool read,
+void MemorabiliaChosen(ProgramContext& ctx, FormRun& run, const FormLookup& l, bool read,
                        bool chosen) {
   ItemChosen(ctx, run, kMemorabiliaSale, l, read, chosen);
 }
 
-void SetSold(VeldContext& ctx, FormRun&) { MarkSold(ctx, kSetSale); }
-void MemorabiliaSold(VeldContext& ctx, FormRun&) { MarkSold(ctx, kMemorabiliaSale); }
+void SetSold(ProgramContext& ctx, FormRun&) { MarkSold(ctx, kSetSale); }
+void MemorabiliaSold(ProgramContext& ctx, FormRun&) { MarkSold(ctx, kMemorabiliaSale); }
 // A price guide is one copy: sold, none left.
-void GuideSold(VeldContext& ctx, FormRun&) {
+void GuideSold(ProgramContext& ctx, FormRun&) {
   MarkSold(ctx, kGuideSale);
   ctx.PRG->SOLDQTY = 1;
   ctx.PRG->QUANTITY = 0;

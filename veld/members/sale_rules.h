@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "veld/families/entry_form.h"
+#include "veld/family_names.h"
 
 namespace dk::veld {
 

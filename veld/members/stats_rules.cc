@@ -7,8 +7,7 @@
 
 #include "runtime/screen/field_format.h"
 #include "veld/context.h"
-#include "veld/families/form_run.h"
-#include "veld/families/list_run.h"
+#include "veld/family_names.h"
 
 namespace dk::veld {
 namespace {
@@ -86,13 +85,13 @@ SeasonTotals& TotalsOf(ListRun& run) {
 
 // A season counts when its team is a major-league team of TEAMS.DAT. A
 // team that is not in the file does not count: nothing says it is one.
-bool IsBigLeague(VeldContext& ctx, const StatsRecord& season) {
+bool IsBigLeague(ProgramContext& ctx, const StatsRecord& season) {
   ctx.TEA.clear(0);
   ctx.TEA->LOCATION = season.TEAM.text();
   return ctx.TEA.get(TEA::TEAM_KEY).ok() && ctx.TEA->MAJORYN == "Y";
 }
 
-void SumSeasons(VeldContext& ctx, ListRun& run) {
+void SumSeasons(ProgramContext& ctx, ListRun& run) {
   SeasonTotals& t = TotalsOf(run);
   t = SeasonTotals{};
   int32_t player = ctx.PLA->NAMENUM;
@@ -111,7 +110,7 @@ std::string Shown(std::string_view mask, double value, int decimals) {
   return FormatNumber(m, std::llround(value * std::pow(10.0, decimals)));
 }
 
-void ShowTotals(VeldContext& ctx, ListRun& run, const TotalsLine& line) {
+void ShowTotals(ProgramContext& ctx, ListRun& run, const TotalsLine& line) {
   const SeasonCounters& sums = TotalsOf(run).sums;
   Screens& s = ctx.screens;
   s.blank(kTotalsRow, 2, 1, 78);
@@ -132,10 +131,12 @@ void ShowTotals(VeldContext& ctx, ListRun& run, const TotalsLine& line) {
   }
 }
 
-void ShowPitchingTotals(VeldContext& ctx, ListRun& run) { ShowTotals(ctx, run, kPitchingTotals); }
-void ShowBattingTotals(VeldContext& ctx, ListRun& run) { ShowTotals(ctx, run, kBattingTotals); }
+void ShowPitchingTotals(ProgramContext& ctx, ListRun& run) {
+  ShowTotals(ctx, run, kPitchingTotals);
+}
+void ShowBattingTotals(ProgramContext& ctx, ListRun& run) { ShowTotals(ctx, run, kBattingTotals); }
 
-void NoteSeason(VeldContext& ctx, ListRun& run, ListCall call, int) {
+void NoteSeason(ProgramContext& ctx, ListRun& run, ListCall call, int) {
   SeasonTotals& t = TotalsOf(run);
   t.old_counts = false;
   if (call != ListCall::kChange && call != ListCall::kDelete) return;
@@ -146,7 +147,7 @@ void NoteSeason(VeldContext& ctx, ListRun& run, ListCall call, int) {
 
 // The totals follow what the form wrote; a form left without writing
 // changes nothing.
-bool FollowSeason(VeldContext& ctx, ListRun& run, ListCall call, int, bool done) {
+bool FollowSeason(ProgramContext& ctx, ListRun& run, ListCall call, int, bool done) {
   SeasonTotals& t = TotalsOf(run);
   if (!done) return true;
   if ((call == ListCall::kChange || call == ListCall::kDelete) && t.old_counts)
@@ -160,9 +161,11 @@ bool FollowSeason(VeldContext& ctx, ListRun& run, ListCall call, int, bool done)
 
 // ---- The season forms ------------------------------------------------------------------
 
-void HoldSeasonToPlayer(VeldContext& ctx, FormRun&) { ctx.STA->NAMENUM = ctx.PLA->NAMENUM.get(); }
+void HoldSeasonToPlayer(ProgramContext& ctx, FormRun&) {
+  ctx.STA->NAMENUM = ctx.PLA->NAMENUM.get();
+}
 
-void CheckSeasonField(VeldContext& ctx, FormRun& run, int n) {
+void CheckSeasonField(ProgramContext& ctx, FormRun& run, int n) {
   std::string_view field = run.member().fields[static_cast<size_t>(n - 2)].field;
   if (field == "STA:YEAR") {
     if (ctx.STA->YEAR < 1000)

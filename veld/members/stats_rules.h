@@ -7,8 +7,7 @@
 #include <cstdint>
 
 #include "data/cards.h"
-#include "veld/families/entry_form.h"
-#include "veld/families/selection_list.h"
+#include "veld/family_names.h"
 
 namespace dk::veld {
 

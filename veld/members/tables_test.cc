@@ -10,10 +10,10 @@
 #include "runtime/screen/help_file.h"
 #include "runtime/screen/virtual_terminal.h"
 #include "veld/context.h"
-#include "veld/families/field_ref.h"
-#include "veld/families/lists_forms_fixture.h"
+#include "veld/family_names.h"
 #include "veld/members/forms.h"
 #include "veld/members/lists.h"
+#include "veld/members/lists_forms_fixture.h"
 
 namespace dk::veld {
 namespace {

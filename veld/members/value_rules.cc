@@ -1,7 +1,7 @@
 #include "veld/members/value_rules.h"
 
 #include "veld/context.h"
-#include "veld/families/form_run.h"
+#include "veld/family_names.h"
 #include "veld/members/chained_choice.h"
 #include "veld/members/gains.h"
 
@@ -40,7 +40,7 @@ constexpr int kPriceField = 6;
 // is held at the limit (the display shows it out of range) and the write is
 // refused at the last field (see MarketAfterField). Returns whether every
 // gain fits.
-bool UpdateMarketValue(VeldContext& ctx) {
+bool UpdateMarketValue(ProgramContext& ctx) {
   ChainCopyNumbers(ctx, kMarketChain);
   auto& v = ctx.MVA;
   ValueAmounts amounts{.percent = ReadConditionPercent(ctx, ctx.INV->COND.text()),
@@ -55,40 +55,41 @@ bool UpdateMarketValue(VeldContext& ctx) {
   return AllFit(gains);
 }
 
-void MarketOnEntry(VeldContext& ctx, FormRun&) { ChainOnEntry(ctx, kMarketChain); }
+void MarketOnEntry(ProgramContext& ctx, FormRun&) { ChainOnEntry(ctx, kMarketChain); }
 
-void MarketAfterLookup(VeldContext& ctx, FormRun&, const FormLookup& l, bool read, bool chosen) {
+void MarketAfterLookup(ProgramContext& ctx, FormRun&, const FormLookup& l, bool read, bool chosen) {
   if (read || chosen) ChainAfterLookup(ctx, kMarketChain, l);
 }
 
 // The display step; a completion pass keeps the values of its start.
-void MarketBeforeField(VeldContext& ctx, FormRun& run) {
+void MarketBeforeField(ProgramContext& ctx, FormRun& run) {
   if (!run.passing()) (void)UpdateMarketValue(ctx);
 }
 
-void MarketAfterField(VeldContext& ctx, FormRun& run, int n) {
+void MarketAfterField(ProgramContext& ctx, FormRun& run, int n) {
   if (n == kAsOfField && !UpdateMarketValue(ctx)) run.fail(kGainTooLarge, kPriceField);
 }
 
 // The record written holds what the values are now, whatever a completion
 // pass chose on its way.
-void MarketBeforeWrite(VeldContext& ctx, FormRun&) { (void)UpdateMarketValue(ctx); }
+void MarketBeforeWrite(ProgramContext& ctx, FormRun&) { (void)UpdateMarketValue(ctx); }
 
-void PersonalOnEntry(VeldContext& ctx, FormRun&) { ChainOnEntry(ctx, kPersonalChain); }
+void PersonalOnEntry(ProgramContext& ctx, FormRun&) { ChainOnEntry(ctx, kPersonalChain); }
 
-void PersonalAfterLookup(VeldContext& ctx, FormRun&, const FormLookup& l, bool read, bool chosen) {
+void PersonalAfterLookup(ProgramContext& ctx, FormRun&, const FormLookup& l, bool read,
+                         bool chosen) {
   if (read || chosen) ChainAfterLookup(ctx, kPersonalChain, l);
 }
 
-void PersonalBeforeField(VeldContext& ctx, FormRun& run) {
+void PersonalBeforeField(ProgramContext& ctx, FormRun& run) {
   if (!run.passing()) ChainCopyNumbers(ctx, kPersonalChain);
 }
 
-void PersonalBeforeWrite(VeldContext& ctx, FormRun&) { ChainCopyNumbers(ctx, kPersonalChain); }
+void PersonalBeforeWrite(ProgramContext& ctx, FormRun&) { ChainCopyNumbers(ctx, kPersonalChain); }
 
 }  // namespace
 
-int64_t ReadConditionPercent(VeldContext& ctx, std::string_view code) {
+int64_t ReadConditionPercent(ProgramContext& ctx, std::string_view code) {
   ctx.CON.clear(0);
   ctx.CON->CODE = code;
   if (!ctx.CON.get(CON::CON_KEY).ok()) ctx.CON.clear(0);

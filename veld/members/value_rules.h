@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <string_view>
 
-#include "veld/families/entry_form.h"
+#include "veld/family_names.h"
 
 namespace dk::veld {
 
-class VeldContext;
+class ProgramContext;
 
 // Reads the condition `code` into the condition buffer (cleared when there
 // is no such condition) and returns its percentage in hundredths of a
 // percent: 0 for an unknown condition.
-int64_t ReadConditionPercent(VeldContext& ctx, std::string_view code);
+int64_t ReadConditionPercent(ProgramContext& ctx, std::string_view code);
 
 // ENT_MARVAL: the chained choice of the item; the item's details, its
 // condition, the purchase year and the three gains shown before each field

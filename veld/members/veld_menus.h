@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "veld/families/menu_decl.h"
+#include "families/menu_decl.h"
 
 namespace dk::veld {
 

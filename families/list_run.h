@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "families/field_ref.h"
+#include "families/selection_list.h"
 #include "runtime/record/record_file.h"
 #include "runtime/screen/screen_layout.h"
-#include "veld/families/field_ref.h"
-#include "veld/families/selection_list.h"
 
-namespace dk::veld {
+namespace dk::families {
 
 // What a list run cost the record file services, for tests and benchmarks.
 struct ListCounts {
@@ -26,7 +26,7 @@ struct ListCounts {
 
 // Runs list `member` as a procedure (see the family's behaviour in
 // selection_list.h). With `counts`, adds what the run cost to it.
-void RunList(VeldContext& ctx, const ListMember& member, ListCounts* counts = nullptr);
+void RunList(ProgramContext& ctx, const ListMember& member, ListCounts* counts = nullptr);
 
 class ListRun {
  public:
@@ -38,7 +38,7 @@ class ListRun {
     std::array<std::string, 2> lines;
   };
 
-  ListRun(VeldContext& ctx, const ListMember& member, ListCounts* counts);
+  ListRun(ProgramContext& ctx, const ListMember& member, ListCounts* counts);
   ListRun(const ListRun&) = delete;
   ListRun& operator=(const ListRun&) = delete;
 
@@ -92,7 +92,7 @@ class ListRun {
   void position_after_last();
   void position_before_first();
 
-  VeldContext& ctx_;
+  ProgramContext& ctx_;
   const ListMember& m_;
   ListCounts own_counts_;
   ListCounts& counts_;
@@ -124,4 +124,4 @@ class ListRun {
   ScreenLayout layout_;
 };
 
-}  // namespace dk::veld
+}  // namespace dk::families

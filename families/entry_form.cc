@@ -2,14 +2,13 @@
 #include <cstddef>
 #include <vector>
 
+#include "families/form_run.h"
+#include "families/program_context.h"
 #include "runtime/screen/field_format.h"
 #include "runtime/screen/keys.h"
 #include "runtime/screen/stop_message.h"
-#include "veld/context.h"
-#include "veld/families/form_run.h"
-#include "veld/lists_forms.h"
 
-namespace dk::veld {
+namespace dk::families {
 namespace {
 
 constexpr Attr kFormColor = 0x1F;
@@ -45,12 +44,12 @@ std::string CentredMessage(std::string_view text) {
   return out;
 }
 
-void RunForm(VeldContext& ctx, const FormMember& member) {
+void RunForm(ProgramContext& ctx, const FormMember& member) {
   FormRun run(ctx, member);
   run.run();
 }
 
-FormRun::FormRun(VeldContext& ctx, const FormMember& member)
+FormRun::FormRun(ProgramContext& ctx, const FormMember& member)
     : ctx_(ctx), m_(member), file_(ctx.file_named(member.file)) {}
 
 // ---- Hooks' services -----------------------------------------------------------------
@@ -116,10 +115,10 @@ void FormRun::build_screen() {
                          .mask = d.mask,
                          .attr = kFormColor});
   layout_ = ScreenLayout{.base = kFormColor,
-                     .help_id = m_.help_id,
-                     .texts = texts_,
-                     .fields = fields_,
-                     .displays = displays_};
+                         .help_id = m_.help_id,
+                         .texts = texts_,
+                         .fields = fields_,
+                         .displays = displays_};
 }
 
 void FormRun::bind_fields() {
@@ -173,7 +172,7 @@ bool FormRun::lookup(const FormLookup& l, int n, bool* blank_skipped) {
   }
   int saved_action = ctx_.action;
   ctx_.action = 4;
-  CallByName(ctx_, l.list);
+  (void)ctx_.call(l.list);
   bool chosen = ctx_.action == 0;
   ctx_.action = saved_action;
   if (!chosen) {
@@ -323,4 +322,4 @@ void FormRun::run() {
   }
 }
 
-}  // namespace dk::veld
+}  // namespace dk::families

@@ -1,8 +1,8 @@
 #include <string>
 
-#include "veld/families/form_run.h"
-#include "veld/families/lists_forms_fixture.h"
+#include "veld/family_names.h"
 #include "veld/members/forms.h"
+#include "veld/members/lists_forms_fixture.h"
 
 namespace dk::veld {
 namespace {
@@ -347,7 +347,7 @@ constexpr FormField kStepFields[] = {
 };
 // clang-format on
 constexpr FormDisplay kStepDisplays[] = {{.row = 20, .col = 10, .field = "CON:DESCRIP"}};
-void CountStep(VeldContext& ctx, FormRun& run) {
+void CountStep(ProgramContext& ctx, FormRun& run) {
   if (run.passing()) return;
   int64_t steps = ++run.locals()[0];
   ctx.CON->DESCRIP = "STEP " + std::to_string(steps);

@@ -9,8 +9,9 @@
 
 #include <string_view>
 
+#include "families/menu_decl.h"
+#include "families/program_context.h"
 #include "runtime/screen/screens.h"
-#include "veld/families/menu_decl.h"
 
 namespace dk::menus {
 
@@ -28,6 +29,22 @@ class MenuHost {
   virtual void run(std::string_view command) = 0;
   // Runs before every pass of a menu flagged MenuFlag::kPassHook.
   virtual void pass_hook(const MenuDecl& /*menu*/) {}
+};
+
+// A host on a program's context: the context's screens, its choice value,
+// and items calling procedures by the context's name lookup (a name the
+// program does not know beeps). Running another program beeps unless the
+// program overrides run().
+class ProgramMenuHost : public MenuHost {
+ public:
+  explicit ProgramMenuHost(families::ProgramContext& ctx) : ctx_(ctx) {}
+  Screens& screens() override { return ctx_.screens; }
+  void set_choice(int choice) override { ctx_.choice = choice; }
+  void call(std::string_view procedure) override;
+  void run(std::string_view command) override;
+
+ protected:
+  families::ProgramContext& ctx_;
 };
 
 // Works the menu until it is left. REQUIRES: the menu has at least one item.

@@ -2,14 +2,13 @@
 #include <string>
 
 #include "data/numbering.h"
+#include "families/list_run.h"
+#include "families/program_context.h"
 #include "runtime/screen/field_format.h"
 #include "runtime/screen/keys.h"
 #include "runtime/screen/stop_message.h"
-#include "veld/context.h"
-#include "veld/families/list_run.h"
-#include "veld/lists_forms.h"
 
-namespace dk::veld {
+namespace dk::families {
 namespace {
 
 constexpr Attr kBoxColor = 0x1D;
@@ -51,12 +50,12 @@ std::string ColumnText(const ListColumn& c, const FieldRef& f) {
 
 }  // namespace
 
-void RunList(VeldContext& ctx, const ListMember& member, ListCounts* counts) {
+void RunList(ProgramContext& ctx, const ListMember& member, ListCounts* counts) {
   ListRun run(ctx, member, counts);
   run.run();
 }
 
-ListRun::ListRun(VeldContext& ctx, const ListMember& member, ListCounts* counts)
+ListRun::ListRun(ProgramContext& ctx, const ListMember& member, ListCounts* counts)
     : ctx_(ctx), m_(member), counts_(counts ? *counts : own_counts_) {
   file_ = ctx_.file_named(m_.file);
   if (auto k = ResolveKey(ctx_, m_.key)) key_ = *k;
@@ -374,7 +373,7 @@ void ListRun::open_pages() {
 bool ListRun::call(ListCall kind, int key, std::string_view procedure) {
   const ListHooks* h = m_.hooks;
   if (h && h->before_call) h->before_call(ctx_, *this, kind, key);
-  CallByName(ctx_, procedure);
+  (void)ctx_.call(procedure);
   bool done = kind == ListCall::kKey || ctx_.action == 0;
   return !(h && h->after_call) || h->after_call(ctx_, *this, kind, key, done);
 }
@@ -609,4 +608,4 @@ void ListRun::run() {
   state_.reset();
 }
 
-}  // namespace dk::veld
+}  // namespace dk::families

@@ -1,4 +1,4 @@
-#include "veld/families/menu_engine.h"
+#include "families/menu_engine.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include "runtime/record/record_file.h"
 #include "runtime/screen/var_ref.h"
 
-namespace dk::veld {
+namespace dk::families {
 
-class VeldContext;
+class ProgramContext;
 
 // "PLA:LAST" split at the colon; both parts empty when there is no colon.
 struct QualifiedName {
@@ -48,9 +48,9 @@ struct FieldRef {
 
 // The field named `qualified` among the context's files; an empty FieldRef
 // when the file or field does not exist.
-FieldRef ResolveField(const VeldContext& ctx, std::string_view qualified);
+FieldRef ResolveField(const ProgramContext& ctx, std::string_view qualified);
 // The key named `qualified`; nullopt when the file or key does not exist.
-std::optional<KeyRef> ResolveKey(const VeldContext& ctx, std::string_view qualified);
+std::optional<KeyRef> ResolveKey(const ProgramContext& ctx, std::string_view qualified);
 
 // Copies the value of `from` into `to`: text to text, number to number
 // (whatever their types), a number into a text as its digits. Returns false
@@ -60,4 +60,4 @@ bool CopyField(const FieldRef& to, const FieldRef& from);
 // Compares a field with a table's value text ("Y", "" for blank).
 bool FieldHolds(const FieldRef& field, std::string_view value);
 
-}  // namespace dk::veld
+}  // namespace dk::families

@@ -14,7 +14,7 @@
 #include "runtime/screen/keys.h"
 #include "runtime/screen/virtual_terminal.h"
 #include "veld/context.h"
-#include "veld/families/list_run.h"
+#include "veld/family_names.h"
 #include "veld/members/lists.h"
 
 namespace dk::veld {

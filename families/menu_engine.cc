@@ -1,4 +1,4 @@
-#include "veld/families/menu_engine.h"
+#include "families/menu_engine.h"
 
 #include "runtime/screen/keys.h"
 
@@ -118,5 +118,13 @@ void RunMenu(MenuHost& host, const MenuDecl& menu) {
     }
   }
 }
+
+void ProgramMenuHost::call(std::string_view procedure) {
+  // Every name of the menu tables is known (a test walks them); a name that
+  // is not would only beep.
+  if (!ctx_.call(procedure)) ctx_.screens.beep();
+}
+
+void ProgramMenuHost::run(std::string_view /*command*/) { ctx_.screens.beep(); }
 
 }  // namespace dk::menus

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "veld/families/lists_forms_fixture.h"
+#include "veld/members/lists_forms_fixture.h"
 
 namespace dk::veld {
 namespace {
@@ -269,18 +269,18 @@ const char* CallName(ListCall call) {
 const ListHooks kLoggingHooks{
     // Reads the list's own file and leaves another record in its buffer.
     .on_open =
-        [](VeldContext& ctx, ListRun& run) {
+        [](ProgramContext& ctx, ListRun& run) {
           Log(run) += "O";
           ctx.TEA.clear(0);
           (void)ctx.TEA.set(TEA::TEAM_KEY);
           (void)ctx.TEA.next();
         },
-    .each_pass = [](VeldContext& ctx,
+    .each_pass = [](ProgramContext& ctx,
                     ListRun& run) { ctx.screens.text(24, 2, Log(run) + ".", 0x1F); },
-    .before_call = [](VeldContext&, ListRun& run, ListCall call,
+    .before_call = [](ProgramContext&, ListRun& run, ListCall call,
                       int) { Log(run) += std::string(" B") + CallName(call); },
     .after_call =
-        [](VeldContext& ctx, ListRun& run, ListCall call, int, bool done) {
+        [](ProgramContext& ctx, ListRun& run, ListCall call, int, bool done) {
           Log(run) += std::string(" A") + CallName(call) + (done ? "1" : "0");
           if (call != ListCall::kKey) return true;
           ctx.heading = Log(run);

@@ -8,30 +8,30 @@
 #include <string_view>
 #include <vector>
 
+#include "families/entry_form.h"
+#include "families/field_ref.h"
 #include "runtime/record/record_file.h"
 #include "runtime/screen/screen_layout.h"
-#include "veld/families/entry_form.h"
-#include "veld/families/field_ref.h"
 
-namespace dk::veld {
+namespace dk::families {
 
 // Runs form `member` as a procedure (see the family's behaviour in
 // entry_form.h). On return the action code is 0 when the record was
 // written, else as it came.
-void RunForm(VeldContext& ctx, const FormMember& member);
+void RunForm(ProgramContext& ctx, const FormMember& member);
 
 // The message line's text centred in its 30 characters.
 std::string CentredMessage(std::string_view text);
 
 class FormRun {
  public:
-  FormRun(VeldContext& ctx, const FormMember& member);
+  FormRun(ProgramContext& ctx, const FormMember& member);
   FormRun(const FormRun&) = delete;
   FormRun& operator=(const FormRun&) = delete;
 
   void run();
 
-  VeldContext& ctx() const { return ctx_; }
+  ProgramContext& ctx() const { return ctx_; }
   const FormMember& member() const { return m_; }
   RecordFile& file() const { return *file_; }
 
@@ -64,7 +64,7 @@ class FormRun {
   void confirmation_field(int key);
   const FormLookup* lookup_of(std::string_view field) const;
 
-  VeldContext& ctx_;
+  ProgramContext& ctx_;
   const FormMember& m_;
   RecordFile* file_ = nullptr;
   bool finished_ = false;
@@ -79,4 +79,4 @@ class FormRun {
   ScreenLayout layout_;
 };
 
-}  // namespace dk::veld
+}  // namespace dk::families

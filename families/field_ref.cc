@@ -1,12 +1,12 @@
-#include "veld/families/field_ref.h"
+#include "families/field_ref.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
 
-#include "veld/context.h"
+#include "families/program_context.h"
 
-namespace dk::veld {
+namespace dk::families {
 namespace {
 
 std::byte* FieldBytes(const FieldRef& f) { return f.file->record().data() + f.decl->offset; }
@@ -80,7 +80,7 @@ bool FieldRef::set_scaled(int64_t value, int decimals) const {
   return var().set_scaled(value, decimals);
 }
 
-FieldRef ResolveField(const VeldContext& ctx, std::string_view qualified) {
+FieldRef ResolveField(const ProgramContext& ctx, std::string_view qualified) {
   QualifiedName q = QualifiedName::Split(qualified);
   RecordFile* file = q.prefix.empty() ? nullptr : ctx.file(q.prefix);
   if (file == nullptr) return {};
@@ -89,7 +89,7 @@ FieldRef ResolveField(const VeldContext& ctx, std::string_view qualified) {
   return FieldRef{file, decl};
 }
 
-std::optional<KeyRef> ResolveKey(const VeldContext& ctx, std::string_view qualified) {
+std::optional<KeyRef> ResolveKey(const ProgramContext& ctx, std::string_view qualified) {
   QualifiedName q = QualifiedName::Split(qualified);
   RecordFile* file = q.prefix.empty() ? nullptr : ctx.file(q.prefix);
   if (file == nullptr) return std::nullopt;
@@ -118,4 +118,4 @@ bool FieldHolds(const FieldRef& field, std::string_view value) {
   return value.empty() ? field.scaled() == 0 : std::to_string(field.scaled()) == value;
 }
 
-}  // namespace dk::veld
+}  // namespace dk::families

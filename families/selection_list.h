@@ -2,8 +2,8 @@
 // in the order of one key, one record per row of a scrolling list box, and
 // lets the user page, locate, add, change, delete or pick a record.
 //
-// Every list of the program is a `ListMember`, a row of declared data in the
-// table of veld/members/lists.cc; the few lists with rules of their own add
+// Every list of a program is a `ListMember`, a row of declared data in the
+// program's table of lists; the few lists with rules of their own add
 // them through `ListHooks`. Fields and keys are named as the data files name
 // them ("PLA:LAST", "PLA:PLA_NAME") and resolved against the file
 // declarations when the list runs (and, for every member, by a test).
@@ -14,9 +14,9 @@
 #include <span>
 #include <string_view>
 
-namespace dk::veld {
+namespace dk::families {
 
-class VeldContext;
+class ProgramContext;
 class ListRun;
 
 // How a row value is shown.
@@ -110,19 +110,19 @@ enum class ListCall : uint8_t {
 struct ListHooks {
   // Called when the list opens, before its first page. The list file's
   // record buffer is kept around the call, so a hook may read the file.
-  void (*on_open)(VeldContext&, ListRun&) = nullptr;
+  void (*on_open)(ProgramContext&, ListRun&) = nullptr;
   // Called after every page is shown (a totals line below the rows).
-  void (*after_page)(VeldContext&, ListRun&) = nullptr;
+  void (*after_page)(ProgramContext&, ListRun&) = nullptr;
   // Called at the top of each pass of the main loop, after the header.
-  void (*each_pass)(VeldContext&, ListRun&) = nullptr;
+  void (*each_pass)(ProgramContext&, ListRun&) = nullptr;
   // Called just before `call`; the list file's buffer holds the record the
   // call acts on (read for kChange, kDelete and kKey; cleared, numbered and
   // held to the ranges for kAdd). `key` is the key that made the call.
-  void (*before_call)(VeldContext&, ListRun&, ListCall call, int key) = nullptr;
+  void (*before_call)(ProgramContext&, ListRun&, ListCall call, int key) = nullptr;
   // Called when `call` has returned; `done`: it came back with action code
   // 0 (a form wrote), always true for kKey. The buffer holds what the call
   // left there. Returning false leaves the list at once, no page shown.
-  bool (*after_call)(VeldContext&, ListRun&, ListCall call, int key, bool done) = nullptr;
+  bool (*after_call)(ProgramContext&, ListRun&, ListCall call, int key, bool done) = nullptr;
 };
 
 // The declared data of one list.
@@ -160,4 +160,4 @@ struct ListMember {
   const ListHooks* hooks = nullptr;
 };
 
-}  // namespace dk::veld
+}  // namespace dk::families

@@ -2,8 +2,8 @@
 // of one file on its own screen, checks codes against the code tables,
 // refuses duplicate keys and writes when the user passes the last field.
 //
-// Every form of the program is a `FormMember`, declared data in the table of
-// veld/members/forms.cc; a form's own rules come in through `FormHooks`.
+// Every form of a program is a `FormMember`, declared data in the program's
+// table of forms; a form's own rules come in through `FormHooks`.
 // Fields and keys are named as the data files name them ("PLA:LAST").
 //
 // Screen fields are numbered from 1: field 1 is the hidden opening field,
@@ -18,9 +18,9 @@
 
 #include "runtime/screen/screen_layout.h"
 
-namespace dk::veld {
+namespace dk::families {
 
-class VeldContext;
+class ProgramContext;
 class FormRun;
 
 // A data field's kind and attributes are the screen services' own
@@ -97,22 +97,23 @@ enum class Write : uint8_t { kAdd, kPut, kDelete };
 struct FormHooks {
   // Entry steps, before the fields are shown (delete scope, owner number,
   // records the form shows).
-  void (*on_entry)(VeldContext&, FormRun&) = nullptr;
+  void (*on_entry)(ProgramContext&, FormRun&) = nullptr;
   // Before each field is edited, after the message line (display fields).
-  void (*before_field)(VeldContext&, FormRun&) = nullptr;
+  void (*before_field)(ProgramContext&, FormRun&) = nullptr;
   // After data field `number` was completed and the engine's own lookup and
   // duplicate test passed; may put a message, select a field, skip.
-  void (*after_field)(VeldContext&, FormRun&, int number) = nullptr;
+  void (*after_field)(ProgramContext&, FormRun&, int number) = nullptr;
   // A lookup finished (`chosen`: the list picked a record; `read`: the code
   // was found by the read; both false: the value was blank and allowed).
-  void (*after_lookup)(VeldContext&, FormRun&, const FormLookup&, bool read, bool chosen) = nullptr;
+  void (*after_lookup)(ProgramContext&, FormRun&, const FormLookup&, bool read,
+                       bool chosen) = nullptr;
   // Delete confirmed on the confirmation field; return true to go on to the
   // closing field, false to return with the action code unchanged.
-  bool (*confirm_delete)(VeldContext&, FormRun&) = nullptr;
+  bool (*confirm_delete)(ProgramContext&, FormRun&) = nullptr;
   // Just before the closing field writes (sold flags, computed values).
-  void (*before_write)(VeldContext&, FormRun&) = nullptr;
+  void (*before_write)(ProgramContext&, FormRun&) = nullptr;
   // After a successful write (inventory written back, totals).
-  void (*after_write)(VeldContext&, FormRun&) = nullptr;
+  void (*after_write)(ProgramContext&, FormRun&) = nullptr;
 };
 
 struct FormMember {
@@ -141,4 +142,4 @@ inline constexpr std::string_view kPromptChange = "Record will be Changed";
 inline constexpr std::string_view kPromptDelete = "Press Enter to Delete";
 inline constexpr std::string_view kDuplicateEntry = "CREATES DUPLICATE ENTRY";
 
-}  // namespace dk::veld
+}  // namespace dk::families

@@ -1,0 +1,27 @@
+#include "families/program_context.h"
+
+namespace dk::families {
+
+ProgramContext::ProgramContext(std::string data_dir, Terminal& term)
+    : CollectionFiles(std::move(data_dir)),
+      terminal(term),
+      screens(term),
+      program_files_(collection_files().begin(), collection_files().end()) {}
+
+void ProgramContext::declare_files(std::initializer_list<RecordFile*> own) {
+  program_files_.insert(program_files_.end(), own.begin(), own.end());
+}
+
+RecordFile* ProgramContext::file(std::string_view prefix) const {
+  return FindFileByPrefix(program_files_, prefix);
+}
+
+RecordFile* ProgramContext::file_named(std::string_view file_name) const {
+  return FindFileByName(program_files_, file_name);
+}
+
+void ProgramContext::close_all() {
+  for (RecordFile* f : program_files_) f->close();
+}
+
+}  // namespace dk::families

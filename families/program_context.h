@@ -1,0 +1,71 @@
+// What every program that runs the family engines (menus, selection lists,
+// entry forms) holds for them: the collection's data files with their record
+// buffers, the values that lists, forms and procedures share, the screen,
+// the quit handler, and the calling of a procedure by name.
+//
+// Each program derives its own context from this one and adds its extras
+// (its own files, settings and values). The engines and the members' hooks
+// take a ProgramContext; files are reached through their prefix:
+// ctx.PLA->LAST, ctx.CAR.get(CAR::CARD_UNIQUE).
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/collection_files.h"
+#include "runtime/record/field_types.h"
+#include "runtime/record/record_file.h"
+#include "runtime/screen/screens.h"
+#include "runtime/screen/terminal.h"
+
+namespace dk::families {
+
+class ProgramContext : public CollectionFiles {
+ public:
+  ProgramContext(std::string data_dir, Terminal& terminal);
+  ProgramContext(const ProgramContext&) = delete;
+  ProgramContext& operator=(const ProgramContext&) = delete;
+  virtual ~ProgramContext() = default;
+
+  // ---- Values shared by the engines and procedures --------------------------------
+  int action = 0;      // 0 done or picked, 1 add, 2 change, 3 delete, 4 look up
+  int choice = 0;      // item number chosen in the menu worked last (rows first); 0 none
+  String<30> message;  // the message line of forms and selection screens
+  String<45> heading;  // the heading a lookup list shows (ListTitle::kListHeading)
+
+  Terminal& terminal;
+  Screens screens;
+  // Ends the program when the user quits at a stop message during work:
+  // closes the files and gives the terminal back. Tests leave it empty (the
+  // stop message then returns to its caller).
+  std::function<void()> quit;
+
+  // Runs the procedure named `name` (a list, a form, a menu or any other
+  // procedure of the program). Returns false, running nothing, when the
+  // program has none of that name.
+  virtual bool call(std::string_view name) = 0;
+
+  // Every file of the program: the collection's in the order of the start-up
+  // check, then the program's own in the order it declared them.
+  std::span<RecordFile* const> program_files() const { return program_files_; }
+  // The file with that prefix ("PLA") or file name ("PLAYER.DAT") among the
+  // program's files; nullptr when the program declares none.
+  RecordFile* file(std::string_view prefix) const;
+  RecordFile* file_named(std::string_view file_name) const;
+  // Closes every file of the program.
+  void close_all();
+
+ protected:
+  // Adds the program's own files after the collection's. REQUIRES: the files
+  // are members of the derived context (they live as long as it does).
+  void declare_files(std::initializer_list<RecordFile*> own);
+
+ private:
+  std::vector<RecordFile*> program_files_;
+};
+
+}  // namespace dk::families
