@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -111,6 +112,53 @@ TEST_F(StartupTest, DamagedFileStopsWithItsLabelUntilQuit) {
   // The check went no further than the damaged file.
   EXPECT_TRUE(fs::exists(folder.file("POSITION.DAT")));
   EXPECT_FALSE(fs::exists(folder.file("PRGUIDES.DAT")));
+}
+
+TEST_F(StartupTest, EveryFileThatIsNotAHealthyFileOfOursStopsWithItsLabel) {
+  term.type(key::kReject);
+  ASSERT_TRUE(Veld(ctx));  // every file made
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"zeroed header fields",
+       [](const std::string& path) {
+         std::string bytes = testing::ReadBytes(path);
+         std::fill(bytes.begin() + 32, bytes.begin() + 100, '\0');
+         std::ofstream(path, std::ios::binary) << bytes;
+       },
+       "header is damaged"},
+      {"dangling link",
+       [](const std::string& path) {
+         fs::remove(path);
+         fs::create_symlink(path + ".gone", path);
+       },
+       "does not exist"},
+      {"read-only file",
+       [](const std::string& path) { fs::permissions(path, fs::perms::owner_read); },
+       "READ ONLY"},
+  };
+  for (RecordFile* file : ctx.files()) {
+    const std::string path = folder.file(file->decl().file_name);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(file->decl().file_name) + ": " + c.name);
+      fs::copy_file(path, path + ".keep");
+      c.make(path);
+      const auto type = fs::symlink_status(path).type();
+      const std::string bytes = type == fs::file_type::regular ? testing::ReadBytes(path) : "";
+      term.type(key::kEsc);
+      EXPECT_FALSE(Veld(ctx));
+      const std::string said = WindowWords(term.shots.back());
+      EXPECT_NE(said.find(Words(std::string(file->decl().label))), std::string::npos) << said;
+      EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+      EXPECT_EQ(fs::symlink_status(path).type(), type);
+      if (type == fs::file_type::regular) EXPECT_EQ(testing::ReadBytes(path), bytes);
+      fs::remove(path);
+      fs::rename(path + ".keep", path);
+    }
+  }
 }
 
 TEST_F(StartupTest, ExitItemAndEscOnTheMainMenu) {

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -120,6 +125,34 @@ INSTANTIATE_TEST_SUITE_P(
                  WriteBytes(s.file("ITEMS.DAT"), bytes);
                },
                90, "truncated"},
+        // The stock shell still reads every row of such a file.
+        Damage{"ZeroedHeaderFields",
+               [](ScratchDir& s, DataDir& d) {
+                 MakeItems(d, 20);
+                 auto bytes = ReadBytes(s.file("ITEMS.DAT"));
+                 std::fill(bytes.begin() + 32, bytes.begin() + 100, '\0');
+                 WriteBytes(s.file("ITEMS.DAT"), bytes);
+               },
+               90, "header is damaged"},
+        // Modes are checked by the programs themselves, so that even the
+        // superuser is told before typing anything.
+        Damage{"ReadOnlyFile",
+               [](ScratchDir& s, DataDir& d) {
+                 MakeItems(d, 3);
+                 std::filesystem::permissions(s.file("ITEMS.DAT"),
+                                              std::filesystem::perms::owner_read |
+                                                  std::filesystem::perms::group_read);
+               },
+               5, "READ ONLY"},
+        Damage{"ReadOnlyFolder",
+               [](ScratchDir& s, DataDir& d) {
+                 MakeItems(d, 3);
+                 std::filesystem::permissions(
+                     s.path(), std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                   std::filesystem::perms::others_write,
+                     std::filesystem::perm_options::remove);
+               },
+               5, "folder may not be written"},
         Damage{"ForeignDatabase",
                [](ScratchDir& s, DataDir&) {
                  RunSql(s.file("ITEMS.DAT"),
@@ -164,16 +197,65 @@ TEST(DamagedFile, DamagedPagesFailReadsWithoutSilentLoss) {
   EXPECT_EQ(st.number(), 90) << st.text();
 }
 
-TEST(DamagedFile, EmptyFileCountsAsMissing) {
-  // What an interrupted create leaves behind.
+// Names that are not a file of ours to replace: open and create stop on
+// them and leave them as they are.
+struct Odd {
+  const char* name;
+  std::function<void(ScratchDir&)> make;  // puts something at ITEMS.DAT
+  const char* text;
+};
+
+class OddNameTest : public ::testing::TestWithParam<Odd> {};
+
+TEST_P(OddNameTest, NeitherOpenedNorReplaced) {
   ScratchDir scratch;
   DataDir dir(scratch.path());
-  WriteBytes(scratch.file("ITEMS.DAT"), {});
+  const std::string path = scratch.file("ITEMS.DAT");
+  GetParam().make(scratch);
+  const auto type = std::filesystem::symlink_status(path).type();
+
   ItemFile f(kItemDecl, dir);
-  EXPECT_EQ(f.open().number(), 2);
-  ASSERT_TRUE(f.create().ok());
-  SetItem(f, 1, "ONE");
-  EXPECT_TRUE(f.add().ok());
+  Status st = f.open();
+  EXPECT_EQ(st.number(), 90) << st.text();
+  EXPECT_THAT(st.text(), HasSubstr(GetParam().text));
+  st = f.create();
+  EXPECT_EQ(st.number(), 90) << st.text();
+  EXPECT_FALSE(f.is_open());
+  EXPECT_EQ(std::filesystem::symlink_status(path).type(), type);
+  if (type == std::filesystem::file_type::regular) {
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+  }
+  EXPECT_FALSE(std::filesystem::exists(scratch.file("nowhere")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, OddNameTest,
+    ::testing::Values(
+        Odd{"EmptyFile", [](ScratchDir& s) { WriteBytes(s.file("ITEMS.DAT"), {}); },
+            "an empty file"},
+        Odd{"DanglingLink",
+            [](ScratchDir& s) {
+              std::filesystem::create_symlink(s.file("nowhere"), s.file("ITEMS.DAT"));
+            },
+            "a link to a file that does not exist"},
+        // Read without care, a FIFO would wait for a writer for ever.
+        Odd{"Fifo", [](ScratchDir& s) { ASSERT_EQ(::mkfifo(s.file("ITEMS.DAT").c_str(), 0644), 0); },
+            "not a regular file"},
+        Odd{"Folder",
+            [](ScratchDir& s) { std::filesystem::create_directory(s.file("ITEMS.DAT")); },
+            "not a regular file"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(DamagedFile, LinkToAFileOfOursIsFollowed) {
+  ScratchDir scratch;
+  DataDir dir(scratch.path());
+  std::filesystem::create_directory(scratch.file("real"));
+  DataDir real(scratch.file("real"));
+  MakeItems(real, 4);
+  std::filesystem::create_symlink(scratch.file("real/ITEMS.DAT"), scratch.file("ITEMS.DAT"));
+  ItemFile f(kItemDecl, dir);
+  ASSERT_TRUE(f.open().ok());
+  EXPECT_EQ(f.records(), 4);
 }
 
 TEST(DamagedFile, FileStillInItsLogIsNotTakenForMissing) {
@@ -200,6 +282,83 @@ TEST(DamagedFile, FileStillInItsLogIsNotTakenForMissing) {
   SetItem(f, 1, "ONE");
   EXPECT_TRUE(f.add().ok());
   EXPECT_EQ(f.records(), 1);
+}
+
+// A folder whose ITEMS.DAT was written to 600 items and closed, then by a
+// writer stopped with 1200 before its log reached the file.
+void MakeFileWithLeftLog(ScratchDir& scratch, std::vector<char>* ten_items) {
+  DataDir dir(scratch.path());
+  MakeItems(dir, 10);
+  if (ten_items) *ten_items = ReadBytes(scratch.file("ITEMS.DAT"));
+  // Leaves `f` open after adding items from..to.
+  auto add = [&](ItemFile& f, int from, int to) {
+    ASSERT_TRUE(f.open().ok());
+    ASSERT_TRUE(f.begin_batch().ok());
+    for (int i = from; i <= to; ++i) {
+      SetItem(f, i, "ITEM" + std::to_string(i), 2000, std::to_string(i));
+      ASSERT_TRUE(f.add().ok());
+    }
+    ASSERT_TRUE(f.end_batch().ok());
+  };
+  {
+    ItemFile f(kItemDecl, dir);
+    add(f, 11, 600);
+  }
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ItemFile f(kItemDecl, dir);
+    add(f, 601, 1200);
+    _exit(0);  // without closing: the log stays as a stopped program leaves it
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_GT(std::filesystem::file_size(scratch.file("ITEMS.DAT-wal")), 0u);
+}
+
+TEST(LeftLog, OwnLogIsAppliedOnOpen) {
+  ScratchDir scratch;
+  MakeFileWithLeftLog(scratch, nullptr);
+  DataDir dir(scratch.path());
+  ItemFile f(kItemDecl, dir);
+  ASSERT_TRUE(f.open().ok());
+  EXPECT_EQ(f.records(), 1200);
+}
+
+TEST(LeftLog, LogOfAnotherCopyIsRefusedBeforeAnyUse) {
+  // A backup of the file put back beside the log of its later self.
+  ScratchDir scratch;
+  std::vector<char> backup;
+  MakeFileWithLeftLog(scratch, &backup);
+  const std::string path = scratch.file("ITEMS.DAT");
+  WriteBytes(path, backup);
+  const std::vector<char> log = ReadBytes(path + "-wal");
+
+  DataDir dir(scratch.path());
+  ItemFile f(kItemDecl, dir);
+  Status st = f.open();
+  EXPECT_EQ(st.number(), 90) << st.text();
+  EXPECT_THAT(st.text(), HasSubstr("ITEMS.DAT-wal does not fit this file"));
+  EXPECT_EQ(f.create().number(), 90);
+  EXPECT_EQ(ReadBytes(path), backup);
+  EXPECT_EQ(ReadBytes(path + "-wal"), log);
+}
+
+TEST(LeftLog, LogWithoutItsFileIsNeitherDeletedNorApplied) {
+  ScratchDir scratch;
+  MakeFileWithLeftLog(scratch, nullptr);
+  const std::string path = scratch.file("ITEMS.DAT");
+  std::filesystem::remove(path);
+  const std::vector<char> log = ReadBytes(path + "-wal");
+  DataDir dir(scratch.path());
+  ItemFile f(kItemDecl, dir);
+  EXPECT_EQ(f.open().number(), 2);
+  Status st = f.create();
+  EXPECT_EQ(st.number(), 90) << st.text();
+  EXPECT_THAT(st.text(), HasSubstr("ITEMS.DAT-wal is there without its data file"));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(ReadBytes(path + "-wal"), log);
 }
 
 // ITEMS.DAT as an older program declared it: NAME shorter, no CODE, an

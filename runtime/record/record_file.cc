@@ -8,6 +8,7 @@
 
 #include "runtime/record/file_header.h"
 #include "runtime/record/file_schema.h"
+#include "runtime/record/new_file.h"
 #include "runtime/record/record_file_impl.h"
 
 namespace dk {
@@ -40,6 +41,24 @@ Status CheckKey(const FileDecl& decl, KeyRef key) {
       named ? std::string(key.file->prefix) + ":" + std::string(key.decl().name) : "the key";
   return ErrorWith(ErrorCode::kBadRequest,
                    what + " is not a key of " + std::string(decl.file_name));
+}
+
+// What open and create say about a file the header check does not pass.
+Status Refusal(const HeaderResult& header) {
+  switch (header.check) {
+    case HeaderCheck::kForeign:
+      return ErrorWith(ErrorCode::kOtherLayout, header.detail);
+    case HeaderCheck::kDamaged:
+      return ErrorWith(ErrorCode::kNotADataFile, header.detail);
+    case HeaderCheck::kDenied:
+      return ErrorWith(ErrorCode::kAccessDenied, header.detail);
+    case HeaderCheck::kReadOnly:
+      return Status::Error(ErrorCode::kAccessDenied, "READ ONLY (" + header.detail + ")");
+    case HeaderCheck::kMissing:
+    case HeaderCheck::kOurs:
+      break;
+  }
+  return Status::Ok();
 }
 
 }  // namespace
@@ -126,7 +145,19 @@ Status RecordFile::Impl::check_readonly(const std::string& path) {
   int64_t tables = 0;
   if (st.ok())
     st = db_.query_int("SELECT count(*) FROM sqlite_schema WHERE name = 'records'", tables);
+  // A log beside the file is applied to it by every reader: one left there
+  // by another copy of the file (a backup put back beside it) mixes the two
+  // into pages that do not fit together. The whole file is checked through
+  // its log before anything is read from it or written to it.
+  const bool log = HasLogContent(path);
+  if (st.ok() && log) st = check_structure();
   db_.close();
+  if (!st.ok() && log && !st.is(ErrorCode::kLocked))
+    return ErrorWith(ErrorCode::kNotADataFile,
+                     std::string(decl_.file_name) +
+                         "-wal does not fit this file (a log left by another copy of it?): "
+                         "move " + std::string(decl_.file_name) + "-wal and -shm away, "
+                         "or put back the file they belong to");
   // Whatever else goes wrong here says the file is not one of ours.
   if (!st.ok() && !st.is(ErrorCode::kLocked) && !st.is(ErrorCode::kNotADataFile))
     st = ErrorWith(ErrorCode::kNotADataFile, st.text());
@@ -139,24 +170,23 @@ Status RecordFile::Impl::check_readonly(const std::string& path) {
   return Status::Ok();
 }
 
+Status RecordFile::Impl::check_structure() {
+  Stmt stmt;
+  if (Status st = db_.prepare("PRAGMA quick_check", stmt); !st.ok()) return st;
+  const int rc = stmt.step();
+  if (rc != SQLITE_ROW) return sql_error(rc);
+  if (stmt.column_bytes(0) != "ok")
+    return ErrorWith(ErrorCode::kNotADataFile, std::string(stmt.column_bytes(0)));
+  return Status::Ok();
+}
+
 Status RecordFile::Impl::open() {
   if (!layout_.ok()) return layout_;
   close();
   const std::string path = file_.dir().file_path(decl_.file_name);
   const HeaderResult header = CheckFileHeader(path);
-  switch (header.check) {
-    case HeaderCheck::kMissing:
-    case HeaderCheck::kEmpty:
-      return Status::Error(ErrorCode::kFileNotFound);
-    case HeaderCheck::kForeign:
-      return ErrorWith(ErrorCode::kOtherLayout, header.detail);
-    case HeaderCheck::kDamaged:
-      return ErrorWith(ErrorCode::kNotADataFile, header.detail);
-    case HeaderCheck::kDenied:
-      return ErrorWith(ErrorCode::kAccessDenied, header.detail);
-    case HeaderCheck::kOurs:
-      break;
-  }
+  if (header.check == HeaderCheck::kMissing) return Status::Error(ErrorCode::kFileNotFound);
+  if (Status st = Refusal(header); !st.ok()) return st;
   if (Status st = check_readonly(path); !st.ok()) return st;
   if (Status st = connect(path, SQLITE_OPEN_READWRITE); !st.ok()) return st;
   Status st = db_.exec("PRAGMA synchronous=FULL");
@@ -200,37 +230,50 @@ Status RecordFile::Impl::create() {
   close();
   const std::string path = file_.dir().file_path(decl_.file_name);
   const HeaderResult header = CheckFileHeader(path);
-  switch (header.check) {
-    case HeaderCheck::kForeign:
-      return ErrorWith(ErrorCode::kOtherLayout, header.detail);
-    case HeaderCheck::kDamaged:
-      return ErrorWith(ErrorCode::kNotADataFile, header.detail);
-    case HeaderCheck::kDenied:
-      return ErrorWith(ErrorCode::kAccessDenied, header.detail);
-    case HeaderCheck::kOurs:
-      if (Status st = check_readonly(path); !st.ok()) return st;
-      break;
-    case HeaderCheck::kMissing:
-    case HeaderCheck::kEmpty:
-      // Side files left from an earlier file of this name must not be
-      // applied to the new one.
-      ::unlink(path.c_str());
-      for (const char* side : kSideFiles) ::unlink((path + side).c_str());
-      break;
-  }
-  Status st = connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  if (st.ok()) st = db_.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL");
+  if (header.check == HeaderCheck::kMissing) return create_new(path);
+  if (Status st = Refusal(header); !st.ok()) return st;
+  if (Status st = check_readonly(path); !st.ok()) return st;
+  Status st = connect(path, SQLITE_OPEN_READWRITE);
+  if (st.ok()) st = db_.exec("PRAGMA synchronous=FULL");
   if (st.ok()) {
     Transaction t(*this);
     st = t.begin();
-    if (st.ok() && header.check == HeaderCheck::kOurs)
-      st = db_.exec("DROP TABLE IF EXISTS records; DROP TABLE IF EXISTS dk_meta");
+    if (st.ok()) st = db_.exec("DROP TABLE IF EXISTS records; DROP TABLE IF EXISTS dk_meta");
     if (st.ok()) st = db_.exec(schema::CreateAll(decl_, rows_));
     if (st.ok()) st = t.commit();
   }
   // Into the main file at once, so that other programs see its header.
   if (st.ok()) st = db_.exec("PRAGMA wal_checkpoint(TRUNCATE)");
   needs_migration_ = stale_ = false;
+  if (st.ok()) st = prepare_all();
+  if (!st.ok()) close();
+  return st;
+}
+
+// A file made under a scratch name, whole, and only then given its name: a
+// start stopped at any moment leaves either no file or a complete empty one.
+Status RecordFile::Impl::create_new(const std::string& path) {
+  if (Status st = ClearOrphanSideFiles(path); !st.ok()) return st;
+  ScratchFile scratch;
+  if (Status st = ScratchFile::Make(path, scratch); !st.ok()) return st;
+  Status st = connect(scratch.path(), SQLITE_OPEN_READWRITE);
+  if (st.ok()) st = db_.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL");
+  if (st.ok()) {
+    Transaction t(*this);
+    st = t.begin();
+    if (st.ok()) st = db_.exec(schema::CreateAll(decl_, rows_));
+    if (st.ok()) st = t.commit();
+  }
+  if (st.ok()) st = db_.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  db_.close();  // removes the scratch file's log
+  if (!st.ok()) return st;
+  bool taken = false;
+  if (st = scratch.publish(taken); !st.ok()) return st;
+  // Another program made the file first: use the one it made.
+  if (taken) return open();
+  needs_migration_ = stale_ = false;
+  st = connect(path, SQLITE_OPEN_READWRITE);
+  if (st.ok()) st = db_.exec("PRAGMA synchronous=FULL");
   if (st.ok()) st = prepare_all();
   if (!st.ok()) close();
   return st;

@@ -69,6 +69,7 @@ class RecordFile::Impl {
   // Files.
   Status open();
   Status create();
+  Status create_new(const std::string& path);
   void close();
   // Opens the file on first use (calling the stop handler when that fails).
   // Closes the open sequence query unless `sequential` (next and previous).
@@ -147,6 +148,8 @@ class RecordFile::Impl {
   void restore(Position p);
 
   Status check_readonly(const std::string& path);
+  // The file's pages fit together (through its log); kNotADataFile if not.
+  Status check_structure();
   Status connect(const std::string& path, int flags);
   Status prepare_all();
   Status read_meta(std::string& file, std::string& prefix, std::string& fingerprint, bool& stale);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <random>
@@ -220,6 +221,87 @@ TEST(KilledWriter, FileHoldsExactlyTheReturnedWrites) {
   // Not a check: shows that the loop met the interesting cases.
   std::printf("kill runs: %d, opened with 46: %d, unreported write found: %d, records: %zu\n",
               KillRuns(), opened_stale, in_flight_done, model.size());
+}
+
+// ---- Killed first start ----------------------------------------------------------
+
+// Everything in `path` but the data file and its side files.
+std::vector<std::string> Leftovers(const std::string& path) {
+  std::vector<std::string> found;
+  for (const auto& e : std::filesystem::directory_iterator(path)) {
+    const std::string name = e.path().filename().string();
+    if (name != "ITEMS.DAT" && name != "ITEMS.DAT-wal" && name != "ITEMS.DAT-shm")
+      found.push_back(name);
+  }
+  return found;
+}
+
+TEST(KilledCreate, LeavesNoFileOrAWholeEmptyOne) {
+  std::mt19937 rng(777);
+  int absent = 0, whole = 0;
+  for (int run = 0; run < KillRuns(); ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    ScratchDir scratch;
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      DataDir dir(scratch.path());
+      ItemFile f(kItemDecl, dir);
+      _exit(f.create().ok() ? 0 : 2);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 12000));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "create failed by itself";
+
+    DataDir dir(scratch.path());
+    ItemFile f(kItemDecl, dir);
+    Status st = f.open();
+    if (st.is(ErrorCode::kFileNotFound)) {
+      ++absent;
+      ASSERT_TRUE(f.create().ok());
+    } else {
+      ASSERT_TRUE(st.ok()) << st.text();
+      ++whole;
+    }
+    EXPECT_EQ(f.records(), 0);
+    SetItem(f, 1, "ONE");
+    EXPECT_TRUE(f.add().ok());
+    f.close();
+    EXPECT_THAT(Leftovers(scratch.path()), ::testing::IsEmpty());
+  }
+  std::printf("killed creates: %d, no file after: %d, whole empty file after: %d\n", KillRuns(),
+              absent, whole);
+}
+
+TEST(TwoCreators, BothEndWithOneFileHoldingBothRecords) {
+  ScratchDir scratch;
+  pid_t pids[2];
+  for (int w = 0; w < 2; ++w) {
+    pids[w] = ::fork();
+    ASSERT_GE(pids[w], 0);
+    if (pids[w] == 0) {
+      DataDir dir(scratch.path());
+      ItemFile f(kItemDecl, dir);
+      Status st = f.open();
+      if (st.is(ErrorCode::kFileNotFound)) st = f.create();
+      if (!st.ok()) _exit(2);
+      SetItem(f, 10 + w, "W" + std::to_string(w));
+      _exit(f.add().ok() ? 0 : 3);
+    }
+  }
+  for (pid_t p : pids) {
+    int status = 0;
+    ::waitpid(p, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  DataDir dir(scratch.path());
+  ItemFile f(kItemDecl, dir);
+  ASSERT_TRUE(f.open().ok());
+  EXPECT_EQ(Contents(f, true), (std::map<int, std::string>{{10, "W0"}, {11, "W1"}}));
+  f.close();
+  EXPECT_THAT(Leftovers(scratch.path()), ::testing::IsEmpty());
 }
 
 // ---- Two writers ----------------------------------------------------------------
