@@ -22,7 +22,12 @@ namespace dk::veld {
 struct ProgramSettings {
   // The folder of the running program, where the other programs lie.
   std::string program_dir;
-  // The command interpreter: COMSPEC when set ("" otherwise).
+  // Run the data folder's batch files (RVELD.BAT, YEARLOAD.BAT) through the
+  // command interpreter instead of starting the programs from program_dir:
+  // DK_RUN_BATCH_FILES=1. Off unless asked for, as whatever lies in a shared
+  // data folder would run.
+  bool run_batch_files = false;
+  // The command interpreter of the batch files: COMSPEC when set ("" otherwise).
   std::string comspec;
   // After another program failed, wait for a key on the terminal so that
   // its last words can be read. Only the program on a real terminal sets

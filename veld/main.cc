@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "runtime/screen/curses_terminal.h"
 #include "runtime/screen/help_file.h"
@@ -18,7 +19,10 @@ int main() {
     return 1;
   }
   const char* comspec = std::getenv("COMSPEC");
+  const char* batch_files = std::getenv("DK_RUN_BATCH_FILES");
   dk::veld::ProgramSettings settings{.program_dir = dk::ProgramDir(),
+                                     .run_batch_files = batch_files != nullptr &&
+                                                        std::string_view(batch_files) == "1",
                                      .comspec = comspec != nullptr ? comspec : "",
                                      .pause_after_failed_run = true};
   dk::veld::VeldContext ctx(".", *terminal, std::move(settings));

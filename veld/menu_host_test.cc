@@ -195,14 +195,30 @@ TEST_F(VeldMenusTest, RebuildFilesIsChoiceTenOfTheSetUpMenu) {
   EXPECT_FALSE(fs::exists(folder.file("VU3PNTR.DAT")));
 }
 
-TEST_F(VeldMenusTest, ReportsItemRunsTheBatchFileAndComesBack) {
+// A program folder with a stand-in for `program` that runs `script`.
+std::string StandIn(const testing::TempFolder& programs, std::string_view program,
+                    std::string_view script) {
+  const std::string path = programs.file(program);
+  std::ofstream(path) << "#!/bin/sh\n" << script;
+  fs::permissions(path, fs::perms::owner_all);
+  return programs.path();
+}
+
+// A batch file planted in the data folder: it must never run by default.
+void Plant(const testing::TempFolder& folder, std::string_view batch) {
+  std::ofstream(folder.file(batch)) << "#!/bin/sh\ntouch planted-ran\n";
+  fs::permissions(folder.file(batch), fs::perms::owner_all);
+}
+
+TEST_F(VeldMenusTest, ReportsItemStartsTheProgramBesideVeldAndComesBack) {
   // The stand-in notes where it ran and which data files it found still in
   // use (a write-ahead log beside a file is there while the file is open).
-  std::ofstream(folder.file("RVELD.BAT")) << "#!/bin/sh\n"
-                                             "pwd > ran.txt\n"
-                                             "ls | grep -e '-wal$' > wal.txt\n"
-                                             "exit 0\n";
-  fs::permissions(folder.file("RVELD.BAT"), fs::perms::owner_all);
+  testing::TempFolder programs;
+  ctx.settings.program_dir = StandIn(programs, "rveld",
+                                     "pwd > ran.txt\n"
+                                     "ls | grep -e '-wal$' > wal.txt\n"
+                                     "exit 0\n");
+  Plant(folder, "RVELD.BAT");
   CreateAllFiles();
   ctx.PLA.clear();
   ctx.PLA->NAMENUM = 1;
@@ -212,6 +228,7 @@ TEST_F(VeldMenusTest, ReportsItemRunsTheBatchFileAndComesBack) {
   RunMainMenu({key::kRight, key::kRight, key::kEnter, key::kReject});
   EXPECT_EQ(testing::ReadBytes(folder.file("ran.txt")),
             fs::canonical(folder.path()).string() + "\n");
+  EXPECT_FALSE(fs::exists(folder.file("planted-ran"))) << "the data folder's batch file ran";
   EXPECT_EQ(testing::ReadBytes(folder.file("wal.txt")), "") << "files in use during the run";
   EXPECT_EQ(term.suspends, 1);
   EXPECT_EQ(term.resumes, 1);
@@ -221,8 +238,10 @@ TEST_F(VeldMenusTest, ReportsItemRunsTheBatchFileAndComesBack) {
   EXPECT_EQ(ctx.screens.depth(), 0);
 }
 
-TEST_F(VeldMenusTest, MissingBatchFileIsNoFailureOfTheMenu) {
+TEST_F(VeldMenusTest, MissingProgramIsNoFailureOfTheMenu) {
+  Plant(folder, "RVELD.BAT");
   RunMainMenu({key::kRight, key::kRight, key::kEnter, key::kReject});
+  EXPECT_FALSE(fs::exists(folder.file("planted-ran")));
   EXPECT_EQ(term.suspends, 1);
   EXPECT_EQ(term.resumes, 1);
   ASSERT_EQ(term.shots.size(), 4u);
@@ -230,14 +249,23 @@ TEST_F(VeldMenusTest, MissingBatchFileIsNoFailureOfTheMenu) {
 }
 
 TEST_F(VeldMenusTest, StatsDiskItemComesBackToHelpfulTools) {
-  std::ofstream(folder.file("YEARLOAD.BAT")) << "#!/bin/sh\ntouch yearload-ran\n";
-  fs::permissions(folder.file("YEARLOAD.BAT"), fs::perms::owner_all);
+  testing::TempFolder programs;
+  ctx.settings.program_dir = StandIn(programs, "yearload", "touch yearload-ran\n");
+  Plant(folder, "YEARLOAD.BAT");
   term.type({key::kDown, key::kEnter, key::kUp, key::kEnter, key::kReject});
   RunVeldMenu(ctx, *FindVeldMenu("HELP_TOOLS"));
   EXPECT_TRUE(fs::exists(folder.file("yearload-ran")));
+  EXPECT_FALSE(fs::exists(folder.file("planted-ran")));
   ASSERT_EQ(term.shots.size(), 4u);
   EXPECT_EQ(term.shot(2).text_at(4, 35, 13), "HELPFUL TOOLS");
   EXPECT_EQ(term.keys_left(), 1u) << "Return to Main Menu left the screen";
+}
+
+TEST_F(VeldMenusTest, BatchFilesRunOnlyWhenTheSettingAsks) {
+  Plant(folder, "RVELD.BAT");
+  ctx.settings.run_batch_files = true;
+  RunMainMenu({key::kRight, key::kRight, key::kEnter, key::kReject});
+  EXPECT_TRUE(fs::exists(folder.file("planted-ran")));
 }
 
 TEST_F(VeldMenusTest, CommandRunsThroughComspecWhenSet) {
@@ -246,7 +274,7 @@ TEST_F(VeldMenusTest, CommandRunsThroughComspecWhenSet) {
   std::ofstream(interpreter) << "#!/bin/sh\necho \"$1 $2\" > called.txt\n";
   fs::permissions(interpreter, fs::perms::owner_all);
   testing::RecordingTerminal t;
-  VeldContext context(folder.path(), t, ProgramSettings{.comspec = interpreter});
+  VeldContext context(folder.path(), t, ProgramSettings{.run_batch_files = true, .comspec = interpreter});
   t.type({key::kRight, key::kRight, key::kEnter, key::kReject});
   RunVeldMenu(context, *FindVeldMenu("MAINMENU"));
   EXPECT_EQ(testing::ReadBytes(folder.file("called.txt")), "/C RVELD.BAT\n");

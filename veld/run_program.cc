@@ -19,6 +19,7 @@ namespace dk::veld {
 namespace {
 
 constexpr ScreenLayout kBlankScreen{.base = 0x07};
+constexpr int kCannotStart = 127;  // the exit status of a child that could not start
 
 constexpr std::array kBatchFiles = {
     BatchFile{.file_name = "RVELD.BAT", .program = "rveld", .what = "the reports program"},
@@ -59,6 +60,22 @@ std::vector<std::string> InterpreterCommand(std::string_view comspec, std::strin
   return {"/bin/sh", "-c", line};
 }
 
+std::vector<std::string> ChildCommand(const ProgramSettings& settings, std::string_view command,
+                                      std::string* missing) {
+  if (settings.run_batch_files) return InterpreterCommand(settings.comspec, command);
+  for (const BatchFile& batch : kBatchFiles) {
+    if (batch.file_name != command) continue;
+    const std::string program = settings.program_dir + "/" + std::string(batch.program);
+    if (settings.program_dir.empty() || ::access(program.c_str(), X_OK) != 0) {
+      *missing = std::string(batch.what) + " is not installed: " + program;
+      return {};
+    }
+    return {program};
+  }
+  *missing = "no program is started by " + std::string(command);
+  return {};
+}
+
 int RunAndWait(const std::vector<std::string>& argv, const std::string& dir) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -79,14 +96,14 @@ int RunAndWait(const std::vector<std::string>& argv, const std::string& dir) {
     sigaction(SIGQUIT, &old_quit, nullptr);
     if (chdir(dir.c_str()) != 0) {
       std::fprintf(stderr, "%s: %s\n", dir.c_str(), std::strerror(errno));
-      _exit(127);
+      _exit(kCannotStart);
     }
     // A bare interpreter name (COMSPEC=bash) is looked up in PATH.
     execvp(args[0], args.data());
     std::fprintf(stderr, "%s: %s\n", args[0], std::strerror(errno));
     _exit(127);
   }
-  int result = 127;
+  int result = kCannotStart;
   if (child > 0) {
     int status = 0;
     pid_t done;
@@ -111,7 +128,14 @@ void GRunProc(VeldContext& ctx, std::string_view command) {
   // The other program must find the data files complete and unlocked.
   ctx.close_all();
   ctx.terminal.suspend();
-  int status = RunAndWait(InterpreterCommand(ctx.settings.comspec, command), ctx.dir.path());
+  std::string missing;
+  const std::vector<std::string> argv = ChildCommand(ctx.settings, command, &missing);
+  int status = kCannotStart;
+  if (argv.empty()) {
+    std::fprintf(stderr, "veld: %s\n", missing.c_str());
+  } else {
+    status = RunAndWait(argv, ctx.dir.path());
+  }
   if (status != 0 && ctx.settings.pause_after_failed_run) WaitForKeyAfterFailure();
   ctx.terminal.resume();
 }

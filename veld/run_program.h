@@ -1,9 +1,13 @@
-// Starting the other programs: G_RUNPROC and the batch files it runs.
+// Starting the other programs: G_RUNPROC.
 //
-// A command ("RVELD.BAT") runs through the command interpreter: COMSPEC
-// with "/C" and the command when COMSPEC is set, else /bin/sh -c with the
-// command (taken from the data folder when it names no folder). The main
-// program hands the terminal over for the run and waits for the child.
+// A menu command names a batch file ("RVELD.BAT"); by default it starts that
+// batch file's program directly, from the main program's own folder, with
+// no shell and nothing of the data folder run. Only when the settings ask
+// for the batch files (DK_RUN_BATCH_FILES=1) does the command run through
+// the command interpreter: COMSPEC with "/C" and the command when COMSPEC is
+// set, else /bin/sh -c with the command (taken from the data folder when it
+// names no folder). The main program hands the terminal over for the run
+// and waits for the child.
 #pragma once
 
 #include <span>
@@ -22,8 +26,17 @@ class VeldContext;
 // settings ask for it, the child's last words stay until a key is pressed.
 void GRunProc(VeldContext& ctx, std::string_view command);
 
-// How the child that runs `command` is started: its argument vector.
+struct ProgramSettings;
+
+// How the child that runs `command` through the interpreter is started: its
+// argument vector.
 std::vector<std::string> InterpreterCommand(std::string_view comspec, std::string_view command);
+
+// How the child for the menu's `command` is started under `settings`: its
+// argument vector, or none with `*missing` set to what to tell the user
+// when the program is not there (or the command names no program).
+std::vector<std::string> ChildCommand(const ProgramSettings& settings, std::string_view command,
+                                      std::string* missing);
 
 // Runs argv in folder `dir` (the caller's terminal as it is) and waits; a
 // program named without a folder is looked up in PATH. The exit status,

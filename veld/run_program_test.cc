@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "veld/context.h"
 #include "veld/testing/shell_fixture.h"
 
 namespace dk::veld {
@@ -27,6 +28,45 @@ TEST(InterpreterCommand, ComspecOrTheShell) {
       {"/usr/bin/cmd", "YEARLOAD.BAT", {"/usr/bin/cmd", "/C", "YEARLOAD.BAT"}},
   };
   for (const Case& c : cases) EXPECT_EQ(InterpreterCommand(c.comspec, c.command), c.args);
+}
+
+TEST(ChildCommand, TheProgramBesideVeldUnlessBatchFilesAreAsked) {
+  using Args = std::vector<std::string>;
+  TempFolder programs;
+  for (std::string_view name : {"rveld", "yearload"}) {
+    std::ofstream(programs.file(name)) << "#!/bin/sh\n";
+    fs::permissions(programs.file(name), fs::perms::owner_all);
+  }
+  std::ofstream(programs.file("not-run")) << "";
+  struct Case {
+    ProgramSettings settings;
+    std::string_view command;
+    Args args;
+    std::string_view missing;  // part of what is said when nothing is started
+  };
+  const Case cases[] = {
+      {{.program_dir = programs.path()}, "RVELD.BAT", {programs.file("rveld")}, ""},
+      {{.program_dir = programs.path()}, "YEARLOAD.BAT", {programs.file("yearload")}, ""},
+      // COMSPEC has no say without the setting.
+      {{.program_dir = programs.path(), .comspec = "/bin/sh"}, "RVELD.BAT",
+       {programs.file("rveld")}, ""},
+      {{.program_dir = programs.file("elsewhere")}, "RVELD.BAT", {},
+       "the reports program is not installed"},
+      {{}, "YEARLOAD.BAT", {}, "the statistics update program is not installed"},
+      {{.program_dir = programs.path()}, "not-run", {}, "no program is started by not-run"},
+      {{.program_dir = programs.path(), .run_batch_files = true}, "RVELD.BAT",
+       {"/bin/sh", "-c", "./RVELD.BAT"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command));
+    std::string missing;
+    EXPECT_EQ(ChildCommand(c.settings, c.command, &missing), c.args);
+    if (c.missing.empty()) {
+      EXPECT_EQ(missing, "");
+    } else {
+      EXPECT_NE(missing.find(c.missing), std::string::npos) << missing;
+    }
+  }
 }
 
 TEST(ShellQuote, SurvivesTheShell) {

@@ -94,7 +94,7 @@ bool Veld(VeldContext& ctx) {
   }
   if (!passed) return false;
   ctx.screens.reset_colors();
-  if (!ctx.settings.program_dir.empty())
+  if (ctx.settings.run_batch_files && !ctx.settings.program_dir.empty())
     WriteMissingBatchFiles(ctx.dir.path(), ctx.settings.program_dir);
   ctx.action = 0;
   RunVeldMenu(ctx, *FindVeldMenu("MAINMENU"));

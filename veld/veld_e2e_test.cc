@@ -32,9 +32,9 @@ constexpr std::string_view kMainTitle = "GRANDSTAND SERIES";
 class VeldEndToEnd : public ::testing::Test {
  protected:
   // Starts the veld of the build, or another copy of it.
-  void Start(std::string program = Bin() + "/veld") {
+  void Start(std::string program = Bin() + "/veld", std::vector<std::string> env = {}) {
     session = std::make_unique<TmuxSession>(
-        TmuxOptions{.command = {program}, .working_dir = folder.path()});
+        TmuxOptions{.command = {program}, .working_dir = folder.path(), .env = std::move(env)});
     ASSERT_TRUE(session->started()) << session->error();
     // The first start creates every data file: give a loaded machine time.
     ASSERT_TRUE(session->wait_for(kMainTitle, std::chrono::seconds(30))) << session->capture();
@@ -52,9 +52,11 @@ TEST_F(VeldEndToEnd, FreshFolderReachesTheMainMenu) {
   EXPECT_EQ(session->capture_row(4).substr(0, 3), "\u2502");
   EXPECT_NE(session->capture_row(11).find("1. Player Information"), std::string::npos);
   EXPECT_NE(session->capture_row(21).find("X. Exit Program"), std::string::npos);
-  for (std::string_view name :
-       {"CARD.DAT", "PLAYER.DAT", "CARDSOLD.DAT", "RVELD.BAT", "YEARLOAD.BAT"})
+  for (std::string_view name : {"CARD.DAT", "PLAYER.DAT", "CARDSOLD.DAT"})
     EXPECT_TRUE(fs::exists(folder.file(name))) << name;
+  // Nothing but the data files is written into the data folder.
+  for (std::string_view name : {"RVELD.BAT", "YEARLOAD.BAT"})
+    EXPECT_FALSE(fs::exists(folder.file(name))) << name;
 }
 
 TEST_F(VeldEndToEnd, EverySubMenuOpensAndCloses) {
@@ -95,14 +97,20 @@ TEST_F(VeldEndToEnd, F1ShowsTheMainMenuHelp) {
   EXPECT_NE(session->capture().find(kMainTitle), std::string::npos);
 }
 
-TEST_F(VeldEndToEnd, ReportsRunsItsBatchFileAndComesBackToTheSameMenu) {
+TEST_F(VeldEndToEnd, ReportsStartsTheProgramBesideVeldAndComesBackToTheSameMenu) {
   REQUIRE_TMUX();
-  // A stand-in for the reports program: it shows a line, waits for Enter
-  // and leaves a mark in the data folder it ran in.
-  std::ofstream(folder.file("RVELD.BAT"))
+  // A veld installed with a stand-in for the reports program beside it: it
+  // shows a line, waits for Enter and leaves a mark in the data folder it
+  // ran in. A batch file in the data folder must not run.
+  const std::string installed = folder.file("installed");
+  fs::create_directory(installed);
+  fs::copy_file(Bin() + "/veld", installed + "/veld");
+  std::ofstream(installed + "/rveld")
       << "#!/bin/sh\necho 'REPORTS STAND-IN RUNNING'\nread answer\npwd > ran.txt\n";
+  fs::permissions(installed + "/rveld", fs::perms::owner_all);
+  std::ofstream(folder.file("RVELD.BAT")) << "#!/bin/sh\ntouch planted-ran\n";
   fs::permissions(folder.file("RVELD.BAT"), fs::perms::owner_all);
-  Start();
+  Start(installed + "/veld");
   const int bar_bg = Cell(11, 10).bg;  // the bar stands on item 1 at first
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
@@ -115,6 +123,7 @@ TEST_F(VeldEndToEnd, ReportsRunsItsBatchFileAndComesBackToTheSameMenu) {
               fs::canonical(folder.path()).string() + "\n");
     fs::remove(folder.file("ran.txt"));
   }
+  EXPECT_FALSE(fs::exists(folder.file("planted-ran")));
   // Back on the same menu with the bar on " 9. Reports".
   EXPECT_EQ(Cell(11, 59).bg, bar_bg);
   EXPECT_NE(Cell(11, 10).bg, bar_bg);
@@ -123,7 +132,7 @@ TEST_F(VeldEndToEnd, ReportsRunsItsBatchFileAndComesBackToTheSameMenu) {
 TEST_F(VeldEndToEnd, MissingReportsProgramSaysSoAndWaitsForAKey) {
   REQUIRE_TMUX();
   // A veld installed in a folder of its own, with no reports program beside
-  // it: the batch file it writes finds none there.
+  // it, says so.
   const std::string alone = folder.file("installed");
   fs::create_directory(alone);
   fs::copy_file(Bin() + "/veld", alone + "/veld");
@@ -135,9 +144,9 @@ TEST_F(VeldEndToEnd, MissingReportsProgramSaysSoAndWaitsForAKey) {
   ASSERT_TRUE(session->wait_for(kMainTitle)) << session->capture();
 }
 
-TEST_F(VeldEndToEnd, MissingBatchFileGivesTheInterpretersWordsOnABlankScreen) {
+TEST_F(VeldEndToEnd, AskedForBatchFileMissingGivesTheInterpretersWordsOnABlankScreen) {
   REQUIRE_TMUX();
-  Start();
+  Start(Bin() + "/veld", {"DK_RUN_BATCH_FILES=1"});
   // Written at the start when missing; gone now, the interpreter finds none.
   ASSERT_TRUE(fs::remove(folder.file("RVELD.BAT")));
   ASSERT_TRUE(session->send_keys({"Right", "Right", "Enter"}));
