@@ -3,6 +3,9 @@
 
 PACKAGES := cmake g++ make pkg-config libsqlite3-dev libncurses-dev libgtest-dev libgmock-dev \
             libbenchmark-dev tmux clang libclang-rt-14-dev sqlite3
+# cups, cups-client, cups-bsd: rveld prints through the system spooler (lp), and
+# its printing test runs a CUPS scheduler of its own.
+PACKAGES += cups cups-client cups-bsd
 # libpng-dev: the logo display's decoder tests read the reference renderings (PNG).
 PACKAGES += libpng-dev
 JOBS     := $(shell nproc 2>/dev/null || echo 2)

@@ -36,9 +36,9 @@ struct ReportEntry {
 };
 
 // Where the output for a printer port goes. A port name ("LPT1") is never
-// used as a path or a command itself: it only selects one of these, set up
-// by whoever installs the program (see PortSettingsFromEnvironment in
-// routing.h), never built from anything typed in the program.
+// used as a path or a command itself: it only selects one of these, from
+// the port settings (port_settings.h), never built from anything typed in
+// the program.
 struct PortDevice {
   // A file (or device) opened for appending: "/dev/usb/lp0",
   // "/var/spool/dk/LPT1.OUT". Used when `command` is empty.
@@ -46,14 +46,28 @@ struct PortDevice {
   // A spool command run without a shell, the output on its standard
   // input: {"lp", "-d", "office"}.
   std::vector<std::string> command;
+  // What the printer windows say the port is: "system default printer",
+  // "CUPS queue office", "file /data/LPT1.PRN".
+  std::string description;
+  // Why the port's setting cannot be used ("" when it can): a bad line of a
+  // settings file, a queue named without a print spooler.
+  std::string error;
 };
 
 struct PortSettings {
-  // Port name in capitals -> its device.
+  // Port name in capitals -> its device, from the environment; these come
+  // before the settings files.
   std::map<std::string, PortDevice, std::less<>> ports;
   // The folder in which a port without a setting is written as the file
-  // <PORT>.PRN ("" = the data folder).
+  // <PORT>.PRN when there is no print spooler ("" = the data folder).
   std::string spool_dir;
+  // The print spooler's command ("lp"; a name is looked up on PATH): a
+  // port without a setting prints on its default destination, a port set
+  // to a queue name on that queue. "" = none: such ports write files.
+  std::string spooler;
+  // The settings file of the config folder, read at each print after the
+  // data folder's PORTS.CFG ("" = none).
+  std::string config_file;
 };
 
 class RveldContext : public families::ProgramContext {

@@ -8,7 +8,7 @@
 #include "runtime/screen/curses_terminal.h"
 #include "runtime/screen/stop_message.h"
 #include "rveld/context.h"
-#include "rveld/output_device.h"
+#include "rveld/port_settings.h"
 #include "rveld/report_procedures.h"
 #include "rveld/startup.h"
 

@@ -6,29 +6,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
-extern char** environ;
+#include "rveld/port_settings.h"
 
 namespace dk::rveld {
 namespace {
 
-bool ValidPortName(std::string_view port) {
-  if (port.empty() || port.size() > 4) return false;
-  for (char c : port)
-    if (std::isalnum(static_cast<unsigned char>(c)) == 0) return false;
-  return true;
-}
-
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
+// What a failed command's message may take in the stop message.
+constexpr size_t kMaxCommandText = 300;
+constexpr std::string_view kLinkRefused = "IS A SYMBOLIC LINK, NOT WRITTEN";
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -45,26 +35,57 @@ class FdOutput : public Output {
   explicit FdOutput(int fd) : fd_(fd) {}
   ~FdOutput() override { FdOutput::close(); }
   bool write(std::string_view bytes) override {
-    if (fd_ < 0 || !WriteAll(fd_, bytes)) ok_ = false;
+    if (fd_ < 0) return ok_ = false;
+    if (!WriteAll(fd_, bytes)) {
+      if (ok_) failure_ = std::strerror(errno);
+      ok_ = false;
+    }
     return ok_;
   }
   bool close() override {
     if (fd_ >= 0) {
-      if (::close(fd_) != 0) ok_ = false;
+      if (::close(fd_) != 0 && ok_) {
+        failure_ = std::strerror(errno);
+        ok_ = false;
+      }
       fd_ = -1;
     }
     return ok_;
   }
+  std::string failure() const override { return failure_; }
 
  private:
   int fd_;
   bool ok_ = true;
+  std::string failure_;
 };
+
+// The text a command wrote on its outputs, on one line, cut to a size the
+// stop message can show.
+std::string CommandText(std::FILE* captured) {
+  std::string text;
+  if (captured == nullptr) return text;
+  std::rewind(captured);
+  char buf[256];
+  size_t n;
+  while (text.size() < kMaxCommandText && (n = std::fread(buf, 1, sizeof buf, captured)) > 0)
+    text.append(buf, n);
+  for (char& c : text)
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  size_t last = text.find_last_not_of(' ');
+  text.erase(last == std::string::npos ? 0 : last + 1);
+  if (text.size() > kMaxCommandText) text.resize(kMaxCommandText);
+  return text;
+}
 
 class CommandOutput : public Output {
  public:
-  CommandOutput(pid_t pid, int fd) : pid_(pid), fd_(fd) {}
-  ~CommandOutput() override { CommandOutput::close(); }
+  CommandOutput(std::string program, pid_t pid, int fd, std::FILE* captured)
+      : program_(std::move(program)), pid_(pid), fd_(fd), captured_(captured) {}
+  ~CommandOutput() override {
+    CommandOutput::close();
+    if (captured_ != nullptr) std::fclose(captured_);
+  }
   bool write(std::string_view bytes) override {
     if (fd_ < 0 || !WriteAll(fd_, bytes)) ok_ = false;
     return ok_;
@@ -78,45 +99,50 @@ class CommandOutput : public Output {
       int status = 0;
       while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
       }
-      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ok_ = false;
       pid_ = -1;
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        ok_ = false;
+        failure_ = CommandText(captured_);
+        if (failure_.empty())
+          failure_ = program_ + (WIFEXITED(status)
+                                     ? " ENDED WITH STATUS " + std::to_string(WEXITSTATUS(status))
+                                     : std::string(" WAS STOPPED BY A SIGNAL"));
+      } else if (!ok_) {
+        failure_ = program_ + " DID NOT TAKE ALL OF THE REPORT";
+      }
     }
     return ok_;
   }
+  std::string failure() const override { return failure_; }
 
  private:
+  std::string program_;
   pid_t pid_;
   int fd_;
+  std::FILE* captured_;  // the command's standard and error output
   bool ok_ = true;
+  std::string failure_;
 };
 
-// The program file that execvp would run, "" when there is none.
-std::string FindProgram(const std::string& name) {
-  if (name.empty()) return "";
-  if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : "";
-  const char* path = std::getenv("PATH");
-  std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
-  while (true) {
-    size_t colon = dirs.find(':');
-    std::string dir(dirs.substr(0, colon));
-    std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    if (colon == std::string_view::npos) return "";
-    dirs.remove_prefix(colon + 1);
-  }
+std::string BaseName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::unique_ptr<Output> StartCommand(const std::vector<std::string>& command, std::string* error) {
   std::string program = FindProgram(command.front());
   if (program.empty()) {
-    *error = "PRINT COMMAND NOT FOUND";
+    *error = "PRINT COMMAND NOT FOUND: " + command.front();
     return nullptr;
   }
   int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) {
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
     *error = std::strerror(errno);
     return nullptr;
   }
+  // The command's messages are kept for the user (it must not draw on the
+  // program's screen), in a file that no other process can see.
+  std::FILE* captured = std::tmpfile();
   std::vector<char*> args;
   for (const std::string& a : command) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -125,17 +151,15 @@ std::unique_ptr<Output> StartCommand(const std::vector<std::string>& command, st
     *error = std::strerror(errno);
     ::close(pipe_fds[0]);
     ::close(pipe_fds[1]);
+    if (captured != nullptr) std::fclose(captured);
     return nullptr;
   }
   if (pid == 0) {
     dup2(pipe_fds[0], STDIN_FILENO);
-    ::close(pipe_fds[0]);
-    ::close(pipe_fds[1]);
-    // The command must not draw on the program's screen.
-    int null_fd = open("/dev/null", O_WRONLY);
-    if (null_fd >= 0) {
-      dup2(null_fd, STDOUT_FILENO);
-      dup2(null_fd, STDERR_FILENO);
+    int out_fd = captured != nullptr ? fileno(captured) : open("/dev/null", O_WRONLY);
+    if (out_fd >= 0) {
+      dup2(out_fd, STDOUT_FILENO);
+      dup2(out_fd, STDERR_FILENO);
     }
     execv(program.c_str(), args.data());
     _exit(127);
@@ -143,41 +167,57 @@ std::unique_ptr<Output> StartCommand(const std::vector<std::string>& command, st
   ::close(pipe_fds[0]);
   // A command that ends early must not kill the program with SIGPIPE.
   signal(SIGPIPE, SIG_IGN);
-  return std::make_unique<CommandOutput>(pid, pipe_fds[1]);
+  return std::make_unique<CommandOutput>(BaseName(program), pid, pipe_fds[1], captured);
 }
 
 }  // namespace
 
-PortDevice DeviceOfPort(const PortSettings& settings, std::string_view data_dir,
-                        std::string_view port) {
-  std::string name = Upper(port);
-  if (!ValidPortName(name)) return {};
-  if (auto it = settings.ports.find(name); it != settings.ports.end()) return it->second;
-  std::string dir = settings.spool_dir.empty() ? std::string(data_dir) : settings.spool_dir;
-  return PortDevice{.path = dir + "/" + name + ".PRN"};
-}
-
-bool DeviceReady(const PortDevice& device) {
-  if (!device.command.empty()) return !FindProgram(device.command.front()).empty();
-  if (device.path.empty()) return false;
-  if (access(device.path.c_str(), F_OK) == 0) return access(device.path.c_str(), W_OK) == 0;
+std::string DeviceProblem(const PortDevice& device) {
+  if (!device.error.empty()) return device.error;
+  if (!device.command.empty())
+    return FindProgram(device.command.front()).empty()
+               ? "PRINT COMMAND NOT FOUND: " + device.command.front()
+               : "";
+  if (device.path.empty()) return "NO DEVICE FOR THIS PORT";
+  // The file's own name leads: the not-ready window shows only a line.
+  const std::string name = BaseName(device.path);
+  struct stat st {};
+  if (lstat(device.path.c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) return name + " " + std::string(kLinkRefused);
+    if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode)) return name + " IS NOT A FILE OR DEVICE";
+    return access(device.path.c_str(), W_OK) == 0 ? "" : name + ": " + std::strerror(errno);
+  }
   size_t slash = device.path.rfind('/');
   std::string dir = slash == std::string::npos ? "." : device.path.substr(0, slash);
   if (dir.empty()) dir = "/";
-  return access(dir.c_str(), W_OK | X_OK) == 0;
+  return access(dir.c_str(), W_OK | X_OK) == 0 ? "" : dir + ": " + std::strerror(errno);
 }
 
 std::unique_ptr<Output> OpenDevice(const PortDevice& device, std::string* error) {
+  if (!device.error.empty()) {
+    *error = device.error;
+    return nullptr;
+  }
   if (!device.command.empty()) return StartCommand(device.command, error);
   if (device.path.empty()) {
     *error = "NO DEVICE FOR THIS PORT";
     return nullptr;
   }
-  int fd = open(device.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // Not blocking on a FIFO without a reader; the mode is taken back below.
+  int fd = open(device.path.c_str(),
+                O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) {
-    *error = std::strerror(errno);
+    *error = errno == ELOOP ? std::string(kLinkRefused) : std::strerror(errno);
     return nullptr;
   }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode))) {
+    ::close(fd);
+    *error = "NOT A FILE OR DEVICE";
+    return nullptr;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return std::make_unique<FdOutput>(fd);
 }
 
@@ -201,38 +241,6 @@ std::unique_ptr<Output> OpenDiskFile(const std::string& path, std::string* error
   int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return std::make_unique<FdOutput>(fd);
-}
-
-PortSettings PortSettingsFromEnvironment() {
-  PortSettings settings;
-  if (const char* spool = std::getenv("DK_SPOOL_DIR")) settings.spool_dir = spool;
-  constexpr std::string_view kPrefix = "DK_PORT_";
-  for (char** env = environ; env != nullptr && *env != nullptr; ++env) {
-    std::string_view entry(*env);
-    if (entry.substr(0, kPrefix.size()) != kPrefix) continue;
-    size_t eq = entry.find('=');
-    if (eq == std::string_view::npos) continue;
-    std::string port = Upper(entry.substr(kPrefix.size(), eq - kPrefix.size()));
-    std::string_view value = entry.substr(eq + 1);
-    if (!ValidPortName(port) || value.empty()) continue;
-    PortDevice device;
-    if (value.front() == '|') {
-      value.remove_prefix(1);
-      while (!value.empty()) {
-        size_t start = value.find_first_not_of(' ');
-        if (start == std::string_view::npos) break;
-        value.remove_prefix(start);
-        size_t end = value.find(' ');
-        device.command.emplace_back(value.substr(0, end));
-        value.remove_prefix(end == std::string_view::npos ? value.size() : end);
-      }
-      if (device.command.empty()) continue;
-    } else {
-      device.path = value;
-    }
-    settings.ports[port] = std::move(device);
-  }
-  return settings;
 }
 
 }  // namespace dk::rveld

@@ -1,7 +1,7 @@
 #include "rveld/output_device.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -12,18 +12,56 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(DeviceOfPort, SettingOrSpoolFileAndNothingForOddNames) {
-  PortSettings settings;
-  settings.ports["LPT2"] = PortDevice{.command = {"lp"}};
-  EXPECT_EQ(DeviceOfPort(settings, "/data", "lpt2").command.front(), "lp");
-  EXPECT_EQ(DeviceOfPort(settings, "/data", "LPT1").path, "/data/LPT1.PRN");
-  settings.spool_dir = "/spool";
-  EXPECT_EQ(DeviceOfPort(settings, "/data", "COM1").path, "/spool/COM1.PRN");
-  for (std::string_view odd : {"", "../x", "A;rm", "LPT12", "a b"}) {
-    PortDevice d = DeviceOfPort(settings, "/data", odd);
-    EXPECT_TRUE(d.path.empty() && d.command.empty()) << odd;
-    EXPECT_FALSE(DeviceReady(d)) << odd;
+TEST(OpenDevice, RefusesLinksFoldersAndFifosAndAppendsToFiles) {
+  testing::TempFolder folder;
+  testing::WriteBytes(folder.file("target"), "keep");
+  fs::create_symlink(folder.file("target"), folder.file("LPT1.PRN"));
+  fs::create_directory(folder.file("folder"));
+  mkfifo(folder.file("fifo").c_str(), 0644);
+  for (std::string_view name : {"LPT1.PRN", "folder", "fifo"}) {
+    SCOPED_TRACE(name);
+    PortDevice device{.path = folder.file(name)};
+    EXPECT_NE(DeviceProblem(device), "");
+    std::string error;
+    EXPECT_EQ(OpenDevice(device, &error), nullptr);
+    EXPECT_NE(error, "");
   }
+  EXPECT_EQ(testing::ReadBytes(folder.file("target")), "keep");
+
+  PortDevice file{.path = folder.file("LPT2.PRN")};
+  EXPECT_EQ(DeviceProblem(file), "");
+  for (std::string_view part : {"one ", "two"}) {
+    std::string error;
+    auto out = OpenDevice(file, &error);
+    ASSERT_NE(out, nullptr) << error;
+    EXPECT_TRUE(out->write(part));
+    EXPECT_TRUE(out->close());
+  }
+  EXPECT_EQ(testing::ReadBytes(folder.file("LPT2.PRN")), "one two");
+}
+
+TEST(OpenDevice, FailedCommandGivesItsOwnTextOrItsStatus) {
+  struct Case {
+    std::string script;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {"cat >/dev/null; echo 'lp: Error - Destination not accepting jobs.' >&2; exit 1",
+       "lp: Error - Destination not accepting jobs."},
+      {"exit 3", "sh ENDED WITH STATUS 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::string error;
+    auto out = OpenDevice(PortDevice{.command = {"/bin/sh", "-c", c.script}}, &error);
+    ASSERT_NE(out, nullptr) << error;
+    out->write("report");
+    EXPECT_FALSE(out->close());
+    EXPECT_EQ(out->failure(), c.failure);
+  }
+  std::string error;
+  EXPECT_EQ(OpenDevice(PortDevice{.command = {"no-such-spooler"}}, &error), nullptr);
+  EXPECT_EQ(error, "PRINT COMMAND NOT FOUND: no-such-spooler");
 }
 
 TEST(OpenDiskFile, RefusesLinksAndTruncatesPlainFiles) {
@@ -40,20 +78,6 @@ TEST(OpenDiskFile, RefusesLinksAndTruncatesPlainFiles) {
   EXPECT_TRUE(out->write("new"));
   EXPECT_TRUE(out->close());
   EXPECT_EQ(testing::ReadBytes(folder.file("target")), "new");
-}
-
-TEST(PortSettingsFromEnvironment, ReadsPathsAndCommands) {
-  setenv("DK_PORT_LPT3", "|lp  -d office", 1);
-  setenv("DK_PORT_COM9", "/dev/null", 1);
-  setenv("DK_PORT_BAD;NAME", "/tmp/x", 1);
-  PortSettings s = PortSettingsFromEnvironment();
-  unsetenv("DK_PORT_LPT3");
-  unsetenv("DK_PORT_COM9");
-  unsetenv("DK_PORT_BAD;NAME");
-  ASSERT_TRUE(s.ports.count("LPT3"));
-  EXPECT_EQ(s.ports["LPT3"].command, (std::vector<std::string>{"lp", "-d", "office"}));
-  EXPECT_EQ(s.ports["COM9"].path, "/dev/null");
-  EXPECT_EQ(s.ports.size(), 2u);
 }
 
 }  // namespace

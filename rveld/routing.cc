@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "rveld/code_text.h"
 #include "rveld/file_valid.h"
 #include "rveld/output_device.h"
+#include "rveld/port_settings.h"
 #include "rveld/printer_features.h"
 #include "rveld/printer_setup.h"
 #include "rveld/printer_store.h"
@@ -198,6 +200,12 @@ constexpr ScreenLayout kNameWindow{.rows = 13,
 
 enum SlotField { kLeading = 1, kFirstValue = 2, kLetter = 3, kPauseField = 4, kClosing = 5 };
 
+// The last row of the copies and file name windows: where the port prints,
+// or why a file name is refused.
+constexpr int kMessageRow = 12;
+constexpr int kMessageCol = 3;
+constexpr int kMessageWidth = 47;
+
 String<20>& SlotPrinter(Vu3cnfgRecord& cfg, char letter) {
   switch (letter) {
     case 'B':
@@ -245,8 +253,10 @@ Check RunChecks(Screens& screens, int from, CheckField check) {
 // letter and the write back of record 1.
 class SlotWindow {
  public:
-  SlotWindow(RveldContext& ctx, const ScreenLayout& layout)
-      : ctx_(ctx), window_(ctx.screens, layout) {
+  // With `show_port` the window's last row says where the chosen slot's
+  // port prints.
+  SlotWindow(RveldContext& ctx, const ScreenLayout& layout, bool show_port)
+      : ctx_(ctx), window_(ctx.screens, layout), show_port_(show_port) {
     load();
     ctx_.screens.bind(kLetter, VarRef::Of(letter_));
     ctx_.screens.hide_cursor();
@@ -318,6 +328,21 @@ class SlotWindow {
       ctx_.screens.text(5 + i, 21, SlotPrinter(ctx_.CFG.rec(), letter).raw());
       ctx_.screens.text(5 + i, 42, SlotPort(ctx_.CFG.rec(), letter).raw());
     }
+    show_destination();
+  }
+
+  // "LPT1 = system default printer": where the chosen slot's port prints.
+  void show_destination() {
+    if (!show_port_) return;
+    char letter = letter_.blank() ? 'A' : letter_.text().front();
+    std::string port(SlotPort(ctx_.CFG.rec(), letter).text());
+    std::string line;
+    if (!port.empty()) {
+      PortDevice device = DeviceOfPort(ctx_.port_settings, ctx_.dir.path(), port);
+      line = port + " = " + (device.error.empty() ? device.description : device.error);
+    }
+    line.resize(kMessageWidth, ' ');
+    ctx_.screens.text(kMessageRow, kMessageCol, line);
   }
 
   // The letter's check: a slot with a printer becomes the one in use.
@@ -327,6 +352,7 @@ class SlotWindow {
     if (printer.blank()) return false;
     ctx_.printer = printer.text();
     ctx_.port = SlotPort(ctx_.CFG.rec(), letter).text();
+    show_destination();
     return true;
   }
 
@@ -349,6 +375,7 @@ class SlotWindow {
 
   RveldContext& ctx_;
   ScopedScreen window_;
+  bool show_port_;
   String<1> letter_;
   bool have_record_ = false;
 };
@@ -387,25 +414,50 @@ bool EscWaiting(Terminal& term) {
   return term.read_key() == key::kEsc;
 }
 
-// Copies the report `copies` times to the output; true when the user
-// cancelled (the routing ends then).
-bool CopyToOutput(RveldContext& ctx, std::FILE* report, Output& out, int copies) {
+// Copies the report `copies` times to the output.
+CopyEnd CopyToOutput(RveldContext& ctx, std::FILE* report, Output& out, int copies) {
   std::array<std::string, 36> strings = LoadControlStrings(ctx);
   auto control = [&](int code) { return code >= 1 && code <= 35 ? strings[code] : std::string(); };
   auto cancelled = [&] { return EscWaiting(ctx.terminal); };
   for (int copy = 0; copy < copies; ++copy) {
     CopyEnd end = CopyReport(report, out, control, cancelled);
-    if (end == CopyEnd::kCancelled) return true;
-    if (end == CopyEnd::kFailed) {
-      StopMessage(ctx.screens, "OUTPUT FAILED: NOT ALL OF THE REPORT WAS WRITTEN", ctx.quit);
-      return false;
-    }
+    if (end != CopyEnd::kDone) return end;
   }
-  return false;
+  return CopyEnd::kDone;
+}
+
+// ---- A note over the screen -----------------------------------------------------------
+constexpr int kNoteWidth = 41;
+constexpr std::array kNoteBoxes = {BoxLayout{.rows = 7, .cols = 45}};
+constexpr std::array kNoteTexts = {
+    TextLayout{.row = 5, .col = 9, .text = "Press any key to continue..."},
+};
+constexpr ScreenLayout kNoteWindow{
+    .rows = 7, .cols = 45, .base = 0x71, .boxes = kNoteBoxes, .texts = kNoteTexts};
+
+// Shows `text` (one line) until a key is pressed.
+void ShowNote(Screens& screens, std::string_view text) {
+  ScopedScreen window(screens, kNoteWindow);
+  std::string centred(kNoteWidth, ' ');
+  text = text.substr(0, kNoteWidth);
+  centred.replace((kNoteWidth - text.size()) / 2, text.size(), text);
+  screens.text(3, 3, centred);
+  screens.hide_cursor();
+  screens.refresh();
+  screens.terminal().read_key();
+}
+
+bool ReportIsEmpty(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::file_size(path, ec) == 0 && !ec;
 }
 
 // Returns true when the routing ends (printed, cancelled).
 bool PrintReport(RveldContext& ctx, const std::string& report_path) {
+  if (ReportIsEmpty(report_path)) {
+    ShowNote(ctx.screens, "THE REPORT IS EMPTY: NOTHING TO PRINT");
+    return false;
+  }
   int copies = GetCopies(ctx);
   if (copies < 1) return false;
   if (!PrinterReady(ctx)) return false;
@@ -417,16 +469,20 @@ bool PrintReport(RveldContext& ctx, const std::string& report_path) {
     StopMessage(ctx.screens, "REPORT FILE NOT FOUND", ctx.quit);
     return false;
   }
+  const std::string printer = "PRINTER " + ctx.port.str() + ": ";
   std::string error;
   std::unique_ptr<Output> out =
       OpenDevice(DeviceOfPort(ctx.port_settings, ctx.dir.path(), ctx.port.text()), &error);
   if (out == nullptr) {
-    StopMessage(ctx.screens, "PRINTER " + ctx.port.str() + ": " + error, ctx.quit);
+    StopMessage(ctx.screens, printer + error, ctx.quit);
     return false;
   }
-  CopyToOutput(ctx, report.get(), *out, copies);
-  if (!out->close())
-    StopMessage(ctx.screens, "PRINTER " + ctx.port.str() + ": OUTPUT FAILED", ctx.quit);
+  CopyEnd end = CopyToOutput(ctx, report.get(), *out, copies);
+  if (!out->close()) {
+    StopMessage(ctx.screens, printer + out->failure(), ctx.quit);
+  } else if (end == CopyEnd::kFailed) {
+    StopMessage(ctx.screens, printer + "NOT ALL OF THE REPORT WAS SENT", ctx.quit);
+  }
   return true;
 }
 
@@ -445,9 +501,13 @@ bool CopyToDisk(RveldContext& ctx, const std::string& report_path) {
   }
   ReportFile report = OpenReportFile(report_path);
   if (report == nullptr) return false;  // nothing to copy: the file stays empty
-  bool cancelled = CopyToOutput(ctx, report.get(), *out, 1);
-  if (!out->close()) StopMessage(ctx.screens, name + ": OUTPUT FAILED", ctx.quit);
-  return cancelled;
+  CopyEnd end = CopyToOutput(ctx, report.get(), *out, 1);
+  if (!out->close()) {
+    StopMessage(ctx.screens, name + ": " + out->failure(), ctx.quit);
+  } else if (end == CopyEnd::kFailed) {
+    StopMessage(ctx.screens, name + ": NOT ALL OF THE REPORT WAS WRITTEN", ctx.quit);
+  }
+  return end == CopyEnd::kCancelled;
 }
 
 // The names a disk copy must never overwrite: the program's own files.
@@ -494,6 +554,11 @@ constexpr ScreenLayout kReadyWindow{.rows = 9,
                                     .texts = kReadyTexts,
                                     .fields = kReadyFields};
 
+// The not-ready window's row with the reason.
+constexpr int kReadyReasonRow = 3;
+constexpr int kReadyReasonCol = 2;
+constexpr int kReadyReasonWidth = 35;
+
 // Works a window with a leading field and a described menu field 2 until an
 // item is chosen; 0 when the user went back to the leading field (Esc) or
 // pressed the reject key.
@@ -529,7 +594,7 @@ int WorkDescribedMenu(Screens& screens, const DescribedChoices& menu, int& choic
 
 int GetCopies(RveldContext& ctx) {
   Screens& screens = ctx.screens;
-  SlotWindow window(ctx, kCopiesWindow);
+  SlotWindow window(ctx, kCopiesWindow, true);
   int copies = 1;
   screens.bind(kFirstValue, VarRef::Of(copies));
   screens.show();
@@ -539,7 +604,7 @@ int GetCopies(RveldContext& ctx) {
 
 std::string GetFileName(RveldContext& ctx) {
   Screens& screens = ctx.screens;
-  SlotWindow window(ctx, kNameWindow);
+  SlotWindow window(ctx, kNameWindow, false);
   String<30>& name = ctx.disk_file;
   screens.bind(kFirstValue, VarRef::Of(name));
   screens.show();
@@ -547,13 +612,13 @@ std::string GetFileName(RveldContext& ctx) {
   std::string report_name(ctx.report_file.text());
   if (!report_name.empty() && report_name.front() == '+') report_name.erase(0, 1);
   auto check_name = [&] {
-    screens.text(12, 3, std::string(47, ' '));
+    screens.text(kMessageRow, kMessageCol, std::string(kMessageWidth, ' '));
     if (SameFileName(name.text(), report_name)) return Check::kFail;
     FileNameCheck valid = FileValid(name.text(), reserved);
     name = valid.name;
     screens.show(kFirstValue);
     if (!valid.error.empty()) {
-      screens.text(12, 3, valid.error);
+      screens.text(kMessageRow, kMessageCol, valid.error);
       return Check::kFail;
     }
     return Check::kPass;
@@ -564,10 +629,13 @@ std::string GetFileName(RveldContext& ctx) {
 }
 
 bool PrinterReady(RveldContext& ctx) {
-  auto ready = [&] {
-    return DeviceReady(DeviceOfPort(ctx.port_settings, ctx.dir.path(), ctx.port.text()));
+  // The settings are read again at each check, so that Retry sees a
+  // setting the user has just corrected.
+  auto problem = [&] {
+    return DeviceProblem(DeviceOfPort(ctx.port_settings, ctx.dir.path(), ctx.port.text()));
   };
-  if (ready()) return true;
+  std::string why = problem();
+  if (why.empty()) return true;
   ScopedScreen window(ctx.screens, kReadyWindow);
   std::string port = "(" + ctx.port.str() + ")";
   for (char& c : port) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -575,9 +643,13 @@ bool PrinterReady(RveldContext& ctx) {
   ctx.screens.text(2, 16, port);
   int choice = 1;
   for (;;) {
+    std::string shown = why.substr(0, kReadyReasonWidth);
+    shown.resize(kReadyReasonWidth, ' ');
+    ctx.screens.text(kReadyReasonRow, kReadyReasonCol, shown);
     int chosen = WorkDescribedMenu(ctx.screens, kReadyMenu, choice);
     if (chosen != 1) return false;
-    if (ready()) return true;
+    why = problem();
+    if (why.empty()) return true;
     ctx.screens.beep();
   }
 }

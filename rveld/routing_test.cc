@@ -24,16 +24,7 @@ const std::string kReport = std::string("\x07\x01", 2) + "HELLO" + "\x07\x03" + 
 class RoutingTest : public testing::RveldFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
-    // The printer LASER: setup ESC E, pica ESC P, in slot A on LPT1.
-    ctx->PRN.clear();
-    ctx->PRN->ID = "LASER";
-    ctx->PRN->SETUP = "27 69";
-    ctx->PRN->PICA = "27 80";
-    ASSERT_TRUE(EditCode(ctx->PRN->SETUP, ctx->PRN->HEX_GRP.SETUPX, ctx->PRN->HEX_GRP.SETUPL));
-    ASSERT_TRUE(EditCode(ctx->PRN->PICA, ctx->PRN->HEX_GRP.PICAX, ctx->PRN->HEX_GRP.PICAL));
-    ASSERT_TRUE(ctx->PRN.add().ok());
-    SetSlot("A", "LASER", "LPT1");
+    ASSERT_NO_FATAL_FAILURE(testing::AddLaserInSlotA(*ctx));
     WriteBytes(folder.file("device.prn"), kReport);
   }
   void SetSlot(std::string_view last, std::string_view printer, std::string_view port) {
@@ -49,11 +40,7 @@ class RoutingTest : public testing::RveldFixture {
     term.type_text(name);
     term.type({key::kEnter, key::kEnter, key::kEnter});
   }
-  bool Seen(std::string_view text) const {
-    for (const std::string& shot : term.shots)
-      if (shot.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool Seen(std::string_view text) const { return term.seen(text); }
   const std::string kReplaced = "\x1B\x45HELLO\x1B\x50WORLD\r\n";
 };
 
@@ -95,17 +82,20 @@ TEST_F(RoutingTest, EscDuringTheSecondCopyCutsItWithTheTrailer) {
   EXPECT_EQ(printed(), big + big.substr(0, 255) + trailer);
 }
 
-TEST_F(RoutingTest, EmptyReportPrintsNothingAndEmptiesTheDiskFile) {
+TEST_F(RoutingTest, EmptyReportIsNotPrintedAndEmptiesTheDiskFile) {
   WriteBytes(folder.file("device.prn"), "");
   WriteBytes(folder.file("OLD.TXT"), "old");
   term.type({key::kRight, key::kRight, key::kEnter});
   TypeFileName("OLD.TXT");
-  term.type({key::kLeft, key::kEnter});  // Printer
-  TypeCopies(1);
+  term.type({key::kLeft, key::kEnter});  // Printer: a note, no copies window
+  term.type(key::kEnter);                // the note's key
+  term.type(key::kEsc);                  // back at the routing menu: leave it
   RouteFile(*ctx, "device.prn");
   EXPECT_EQ(ReadBytes(folder.file("OLD.TXT")), "");
-  EXPECT_TRUE(fs::exists(folder.file("LPT1.OUT")));
-  EXPECT_EQ(printed(), "");
+  EXPECT_TRUE(Seen("THE REPORT IS EMPTY: NOTHING TO PRINT"));
+  EXPECT_FALSE(Seen("How Many Copies?"));
+  EXPECT_FALSE(fs::exists(folder.file("LPT1.OUT")));
+  EXPECT_EQ(term.keys_left(), 0u);
 }
 
 TEST_F(RoutingTest, EmptySlotStopsTheAcceptKeyAtTheLetter) {

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "runtime/screen/keys.h"
+#include "rveld/code_text.h"
+#include "rveld/printer_store.h"
 
 namespace dk::rveld::testing {
 
@@ -30,6 +32,22 @@ std::string ReadBytes(const std::string& path) {
 
 void WriteBytes(const std::string& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void AddLaserInSlotA(RveldContext& ctx) {
+  ASSERT_TRUE(EnsurePrinterFiles(ctx).ok());
+  ctx.PRN.clear();
+  ctx.PRN->ID = "LASER";
+  ctx.PRN->SETUP = "27 69";
+  ctx.PRN->PICA = "27 80";
+  ASSERT_TRUE(EditCode(ctx.PRN->SETUP, ctx.PRN->HEX_GRP.SETUPX, ctx.PRN->HEX_GRP.SETUPL));
+  ASSERT_TRUE(EditCode(ctx.PRN->PICA, ctx.PRN->HEX_GRP.PICAX, ctx.PRN->HEX_GRP.PICAL));
+  ASSERT_TRUE(ctx.PRN.add().ok());
+  ASSERT_TRUE(ReadRecord1(ctx.CFG).ok());
+  ctx.CFG->LASTPNTR = "A";
+  ctx.CFG->PNTRA = "LASER";
+  ctx.CFG->PORTA = "LPT1";
+  ASSERT_TRUE(ctx.CFG.put().ok());
 }
 
 RveldFixture::RveldFixture() {

@@ -57,6 +57,12 @@ class ScriptTerminal : public VirtualTerminal {
     }
     return VirtualTerminal::read_key(timeout_ms);
   }
+  // True when `text` was on the screen as some key was read.
+  bool seen(std::string_view text) const {
+    for (const std::string& shot : shots)
+      if (shot.find(text) != std::string::npos) return true;
+    return false;
+  }
   std::vector<std::string> shots;  // the screen as each key was read
   // Called before each read with its number (1 the first) until it
   // returns true: what another station does meanwhile.
@@ -65,6 +71,10 @@ class ScriptTerminal : public VirtualTerminal {
   int esc_after_checks = 0;
   bool pending_esc = false;
 };
+
+// Creates the printer files, adds the printer LASER (setup ESC E, pica
+// ESC P) and puts it in slot A, on LPT1, as the slot used last.
+void AddLaserInSlotA(RveldContext& ctx);
 
 // A context on a fresh folder; the printer port LPT1 writes to the file
 // LPT1.OUT of that folder.

@@ -1,0 +1,135 @@
+// Printing through the print spooler: a fake `lp` on the PATH records the
+// arguments it was started with and the bytes of the job.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "runtime/screen/keys.h"
+#include "rveld/port_settings.h"
+#include "rveld/routing.h"
+#include "rveld/testing/rveld_fixture.h"
+
+namespace dk::rveld {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+// A report page: a setup token (code 1), text, a form feed, a pica token
+// (code 3) and text.
+const std::string kReport = std::string("\x07\x01", 2) + "PAGE 1\r\n\f" + "\x07\x03" + "PAGE 2\r\n";
+const std::string kPrinted = "\x1B\x45PAGE 1\r\n\f\x1B\x50PAGE 2\r\n";
+
+class PrintingTest : public testing::RveldFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(testing::AddLaserInSlotA(*ctx));
+    WriteBytes(folder.file("device.prn"), kReport);
+    // No setting for any port: the spooler "lp", found on the PATH.
+    ctx->port_settings = PortSettings{.spooler = "lp"};
+    fs::create_directory(folder.file("bin"));
+    old_path_ = getenv("PATH") != nullptr ? getenv("PATH") : "";
+    setenv("PATH", (folder.file("bin") + ":" + old_path_).c_str(), 1);
+  }
+  void TearDown() override { setenv("PATH", old_path_.c_str(), 1); }
+
+  // The fake lp: writes its arguments, one a line, to lp.args and (with
+  // `reads_job`) its input to lp.job; then runs `then` (shell text).
+  void FakeLp(std::string_view then = "exit 0", bool reads_job = true) {
+    std::string script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                         folder.file("lp.args") + "'\n" +
+                         (reads_job ? "cat > '" + folder.file("lp.job") + "'\n" : "") +
+                         std::string(then) + "\n";
+    WriteBytes(folder.file("bin/lp"), script);
+    chmod(folder.file("bin/lp").c_str(), 0755);
+  }
+  // Printer on the routing menu, `copies`, Enter through letter and pause.
+  void TypePrint(int copies) {
+    term.type({key::kRight, key::kEnter, '0' + copies, key::kEnter, key::kEnter, key::kEnter});
+  }
+  bool Seen(std::string_view text) const { return term.seen(text); }
+
+  std::string old_path_;
+};
+
+TEST_F(PrintingTest, PortWithoutSettingPrintsEveryCopyOnTheDefaultDestination) {
+  FakeLp();
+  TypePrint(2);
+  RouteFile(*ctx, "device.prn");
+  EXPECT_TRUE(Seen("LPT1 = system default printer"));
+  // Tokens replaced, the form feed kept, both copies in one job.
+  EXPECT_EQ(ReadBytes(folder.file("lp.job")), kPrinted + kPrinted);
+  EXPECT_EQ(ReadBytes(folder.file("lp.args")), "-t\nDugout Keeper\n");
+  EXPECT_EQ(term.keys_left(), 0u);
+}
+
+TEST_F(PrintingTest, SpoolersOwnErrorTextShowsInTheStopMessage) {
+  // lp that reads the job and then refuses it, and one that refuses it
+  // without reading.
+  struct Case {
+    std::string_view then;
+    bool reads_job;
+    std::string_view shown;
+  };
+  for (auto [then, reads_job, shown] : {
+           Case{"echo 'lp: Error - No default destination.' >&2; exit 1", true,
+                "lp: Error - No default destination."},
+           Case{"echo 'lp: Error - The printer or class does not exist.' >&2; exit 1", false,
+                "lp: Error - The printer or class does not"},
+       }) {
+    SCOPED_TRACE(then);
+    term.shots.clear();
+    FakeLp(then, reads_job);
+    TypePrint(1);
+    term.type(key::kEnter);  // go on at the stop message
+    RouteFile(*ctx, "device.prn");
+    EXPECT_TRUE(Seen("PRINTER LPT1: " + std::string(shown))) << term.shots.back();
+    EXPECT_EQ(term.keys_left(), 0u);
+  }
+}
+
+TEST_F(PrintingTest, PortsFileNamesAQueueOrAFileAndIsReadAtEachPrint) {
+  FakeLp();
+  WriteBytes(folder.file("PORTS.CFG"), "# where the ports print\nLPT1 = office   # upstairs\n");
+  TypePrint(1);
+  RouteFile(*ctx, "device.prn");
+  EXPECT_TRUE(Seen("LPT1 = printer queue office"));
+  EXPECT_EQ(ReadBytes(folder.file("lp.args")), "-d\noffice\n-t\nDugout Keeper\n");
+  EXPECT_EQ(ReadBytes(folder.file("lp.job")), kPrinted);
+
+  // Changed while the program runs: the next print follows it.
+  WriteBytes(folder.file("PORTS.CFG"), "LPT1 = ./PAPER.OUT\n");
+  term.shots.clear();
+  TypePrint(1);
+  RouteFile(*ctx, "device.prn");
+  EXPECT_TRUE(Seen("LPT1 = file " + folder.file("PAPER.OUT")));
+  EXPECT_EQ(ReadBytes(folder.file("PAPER.OUT")), kPrinted);
+}
+
+TEST_F(PrintingTest, WithoutSpoolerThePortFileIsNamedAndWritten) {
+  ctx->port_settings.spooler = "";
+  TypePrint(1);
+  RouteFile(*ctx, "device.prn");
+  EXPECT_TRUE(Seen("LPT1 = file " + folder.file("LPT1.PRN")));
+  EXPECT_EQ(ReadBytes(folder.file("LPT1.PRN")), kPrinted);
+}
+
+TEST_F(PrintingTest, LinkedPortFileIsRefusedAndItsTargetKept) {
+  ctx->port_settings.spooler = "";
+  WriteBytes(folder.file("shared.cfg"), "keep");
+  fs::create_symlink(folder.file("shared.cfg"), folder.file("LPT1.PRN"));
+  TypePrint(1);
+  term.type({key::kRight, key::kEnter});  // Cancel at the not-ready window
+  term.type(key::kEsc);                   // leave the routing menu
+  RouteFile(*ctx, "device.prn");
+  EXPECT_TRUE(Seen("IS A SYMBOLIC LINK")) << term.shots.back();
+  EXPECT_EQ(ReadBytes(folder.file("shared.cfg")), "keep");
+  EXPECT_EQ(term.keys_left(), 0u);
+}
+
+}  // namespace
+}  // namespace dk::rveld
