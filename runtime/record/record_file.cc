@@ -204,6 +204,7 @@ Status RecordFile::Impl::ensure_open(bool sequential) {
   if (is_open()) return needs_migration_ ? Status::Error(ErrorCode::kRebuildKeys) : Status::Ok();
   Status st = open();
   if (!st.ok()) file_.dir().stop(decl_, st);
+  if (st.ok() && reads_grouped_) (void)start_reads();
   return st;
 }
 
@@ -214,12 +215,16 @@ void RecordFile::Impl::close() {
   update_ = {};
   delete_ = {};
   count_ = {};
+  count_change_ = {};
   for (auto& d : duplicate_) d = {};
   for (auto& q : queries_)
     for (auto& s : q) s = {};
   db_.close();         // rolls back an unfinished batch
   file_.pointer_ = 0;  // the next open may find that pointer given to another record
-  in_batch_ = stale_in_batch_ = false;
+  in_batch_ = stale_in_batch_ = counted_in_batch_ = false;
+  reads_grouped_ = in_reads_ = false;
+  appended_ = held_before_appends_ = 0;
+  indexes_aside_ = false;
   needs_migration_ = false;
   seq_ = -1;
   at_start_ = true;
@@ -344,6 +349,8 @@ Status RecordFile::Impl::prepare_all() {
         update_);
   if (st.ok()) st = db_.prepare("DELETE FROM records WHERE pointer = ?1", delete_);
   if (st.ok()) st = db_.prepare("SELECT count(*) FROM records", count_);
+  if (st.ok())
+    st = db_.prepare("UPDATE dk_meta SET value = value + 1 WHERE name = 'changes'", count_change_);
   // A statement of our own schema that does not prepare: the file's tables
   // are not what its header says.
   if (!st.ok() && !st.is(ErrorCode::kLocked) && !st.is(ErrorCode::kNotADataFile))
@@ -384,6 +391,11 @@ Status RecordFile::remove() {
 Status RecordFile::build() {
   if (Status st = impl_->ensure_open(); !st.ok() && !st.is(ErrorCode::kRebuildKeys)) return st;
   return impl_->build_all();
+}
+
+Status RecordFile::build_appended() {
+  if (Status st = impl_->ensure_open(); !st.ok() && !st.is(ErrorCode::kRebuildKeys)) return st;
+  return impl_->build_appended();
 }
 
 Status RecordFile::build(KeyRef index) {
@@ -487,6 +499,22 @@ Status RecordFile::end_batch() {
   impl_->drop_live();
   if (!impl_->is_open()) return ErrorWith(ErrorCode::kOutOfOrder, "no batch is open");
   return impl_->end_batch();
+}
+
+Status RecordFile::begin_reads() {
+  impl_->drop_live();
+  return impl_->begin_reads();
+}
+
+void RecordFile::end_reads() { impl_->end_reads(); }
+
+GroupedReads::GroupedReads(std::span<RecordFile* const> files) {
+  for (RecordFile* file : files)
+    if (file->begin_reads().ok()) grouped_.push_back(file);
+}
+
+GroupedReads::~GroupedReads() {
+  for (RecordFile* file : grouped_) file->end_reads();
 }
 
 bool RecordFile::duplicate(KeyRef key) {

@@ -21,7 +21,9 @@
 // held at its last build, in the order of their values then, with their
 // contents as they are now (records deleted since are passed over, records
 // added since are not seen). A new file counts as built; an index never
-// built since records were added holds none of them.
+// built since records were added holds none of them. The file counts its
+// changes (every write transaction, or batch, is one), so that a build of
+// one index knows whether anything changed since that index was last built.
 //
 // Storage: each file is one SQLite database (see file_schema.h); every
 // add, put, erase and append is one transaction, durable when it returns.
@@ -52,6 +54,7 @@ class RecordFile;
 // cannot be opened on first use.
 class DataDir {
  public:
+  static constexpr double kDefaultAppendShare = 0.25;
   // Called with the failing file's declaration and the error; it may end
   // the program. When it returns, the operation returns the error.
   using StopHandler = std::function<void(const FileDecl&, const Status&)>;
@@ -69,6 +72,16 @@ class DataDir {
   void set_lock_timeout_ms(int ms) { lock_timeout_ms_ = ms; }
   int lock_timeout_ms() const { return lock_timeout_ms_; }
 
+  // How appends keep a file's indexes out of their way. While the records
+  // appended since the last build are at most this share of the records
+  // the file held before them, every index stays and takes the new records
+  // in (each append adds an empty entry, filled in by build_appended()).
+  // Past it, the indexes of kind INDEX are set aside at once and every
+  // index is made anew by the build, from sorted values. 0: always set
+  // aside; a negative share: never.
+  void set_append_share(double share) { append_share_ = share; }
+  double append_share() const { return append_share_; }
+
   // The name of a registered SQLite VFS to open this folder's files
   // through; "" (the default) is SQLite's own. Tests use it to make
   // storage calls fail.
@@ -79,6 +92,7 @@ class DataDir {
   std::string path_;
   StopHandler stop_;
   int lock_timeout_ms_ = 5000;
+  double append_share_ = kDefaultAppendShare;
   std::string vfs_;
 };
 
@@ -123,8 +137,17 @@ class RecordFile {
   // values it fails with 40 naming the key, and the file stays as it was
   // (stale, nothing lost).
   Status build();
-  // Rebuilds one index (a key of kind KEY is current already: no effect).
+  // Rebuilds one index when records were added, changed or deleted since
+  // its last build (by any program); otherwise, and for a key of kind KEY,
+  // which is current already, there is nothing to do.
   Status build(KeyRef index);
+  // The build after appends: computes the keys of the records appended
+  // since the last build and keeps every other key value (so an index
+  // keeps what it held for the other records; build(index) renews it).
+  // Clears a 46 and fails with 40 naming the key as build() does, leaving
+  // the file as it was. A file whose declaration changed, or that has no
+  // key of kind KEY to tell the appended records by, gets build().
+  Status build_appended();
 
   // ---- Sequences ---------------------------------------------------------------
   // Next reads start at the first record in key order, previous at the last.
@@ -179,6 +202,15 @@ class RecordFile {
   Status begin_batch();
   Status end_batch();
 
+  // Groups the reads up to end_reads() into one read transaction: every
+  // read sees the file as it was at begin_reads() (a closed file: at its
+  // opening), whatever other programs write meanwhile. No write, batch or
+  // build is done meanwhile: they give 96. begin_reads on an open batch or
+  // an open group gives 96; when it fails otherwise the reads go on one
+  // transaction each. close() ends the group.
+  Status begin_reads();
+  void end_reads();
+
   // True if the buffer would repeat a unique key value of `key` held by a
   // record other than the one last read; without a key, of any unique key.
   bool duplicate(KeyRef key);
@@ -203,6 +235,20 @@ class RecordFile {
   std::vector<std::byte> buffer_;
   Pointer pointer_ = 0;
   std::unique_ptr<Impl> impl_;
+};
+
+// The reads of several files grouped for the lifetime of this object, each
+// file's into one read transaction (see RecordFile::begin_reads): what a
+// report reads from them is one consistent state of each file.
+class GroupedReads {
+ public:
+  explicit GroupedReads(std::span<RecordFile* const> files);
+  ~GroupedReads();
+  GroupedReads(const GroupedReads&) = delete;
+  GroupedReads& operator=(const GroupedReads&) = delete;
+
+ private:
+  std::vector<RecordFile*> grouped_;
 };
 
 // A record file whose buffer is reached as a typed record struct:

@@ -16,7 +16,9 @@
 // operation, a change of direction or its age closes it (and its read
 // transaction), and the next call starts afresh from the position. What a
 // program reads through one query is the snapshot taken at its start, so
-// no read sees the file as it was more than kLiveCursor earlier.
+// no read sees the file as it was more than kLiveCursor earlier. Inside
+// grouped reads the whole group is one snapshot, and the query stays open
+// whatever its age.
 #pragma once
 
 #include <array>
@@ -77,6 +79,9 @@ class RecordFile::Impl {
   void drop_live();
   Status build_all();
   Status build_index(int key);
+  Status build_appended();
+  Status begin_reads();
+  void end_reads();
 
   // Sequences.
   void set_sequence(int seq);
@@ -155,7 +160,35 @@ class RecordFile::Impl {
   Status read_meta(std::string& file, std::string& prefix, std::string& fingerprint, bool& stale);
   Status migrate();
   Status fill_keys(int only_key);
+  // The parts of a build: dropping the indexes of `keys`, computing their
+  // key values (of every record, or only of those appended since the last
+  // build), and making those of their indexes that are absent.
+  Status drop_indexes(const std::vector<int>& keys);
+  Status compute_keys(const std::vector<int>& keys, bool appended_only);
+  Status make_indexes(const std::vector<int>& keys);
+  // 40 naming the unique key of `keys` whose value of the record in
+  // build_buffer_ (at `pointer`) another record holds.
+  Status duplicate_in_build(const std::vector<int>& keys, int64_t pointer);
+  std::vector<int> all_keys() const;
+  // The first key of kind KEY (-1: none): its empty values tell the
+  // records appended since the last build.
+  int kept_key() const;
+  // Sets the indexes of kind INDEX aside when the appends of this session
+  // have passed the share of the directory.
+  Status maybe_set_indexes_aside();
   Status set_stale_flag(bool stale);
+  // One write statement counted as a change of the file: outside a batch
+  // in a transaction of its own together with the count; inside one, the
+  // batch's first write counts for the whole batch.
+  template <class Write>
+  Status counted(Write&& write);
+  Status count_change();
+  // The value of a dk_meta entry; "" when it has none.
+  Status meta_value(const std::string& name, std::string& out);
+  // Records that the indexes of `keys` were built at the current count.
+  Status mark_built(const std::vector<int>& keys);
+  Status refuse_in_reads() const;
+  Status start_reads();
   // Query q of sequence seq, prepared on first use: SQLITE_OK and the
   // statement in `out`, or the SQLite error.
   int query(int seq, Query q, Stmt*& out);
@@ -184,8 +217,16 @@ class RecordFile::Impl {
   bool stale_ = false;            // keys stale on disk (appends since the last build)
   bool in_batch_ = false;
   bool stale_in_batch_ = false;  // this batch has marked the file stale
+  bool counted_in_batch_ = false;  // this batch has counted its change
+  bool reads_grouped_ = false;     // begin_reads() without end_reads()
+  bool in_reads_ = false;          // the group's read transaction is open
+  // Appends of this session since the last build, the records the file held
+  // at the first of them, and whether the indexes were set aside for them.
+  int64_t appended_ = 0;
+  int64_t held_before_appends_ = 0;
+  bool indexes_aside_ = false;
 
-  Stmt insert_, append_, update_, delete_, count_;
+  Stmt insert_, append_, update_, delete_, count_, count_change_;
   std::vector<Stmt> duplicate_;  // per key, prepared on first use
   std::vector<std::string> duplicate_sql_;
   std::vector<std::array<Stmt, kQueryCount>> queries_;  // per key, then record order

@@ -111,7 +111,7 @@ Status RecordFile::Impl::move(bool forward, bool read) {
   const bool is_key = seq_ != record_order();
   int rc;
   if (live_ && live_forward_ == forward &&
-      std::chrono::steady_clock::now() - live_since_ < kLiveCursor) {
+      (in_reads_ || std::chrono::steady_clock::now() - live_since_ < kLiveCursor)) {
     rc = live_->step();
     if (rc == SQLITE_ROW) {
       take_row(*live_, seq_, read);
@@ -208,6 +208,42 @@ Status RecordFile::Impl::get_by_pointer(Pointer pointer) {
     }
   }
   return Status::Ok();
+}
+
+// ---- Grouped reads -------------------------------------------------------------
+
+Status RecordFile::Impl::begin_reads() {
+  if (reads_grouped_) return ErrorWith(ErrorCode::kOutOfOrder, "the reads are grouped already");
+  if (in_batch_) return ErrorWith(ErrorCode::kOutOfOrder, "a batch is open");
+  reads_grouped_ = true;
+  if (!is_open()) return Status::Ok();
+  Status st = start_reads();
+  if (!st.ok()) reads_grouped_ = false;
+  return st;
+}
+
+// The snapshot is taken by the first read of the transaction, so one is
+// made at once: later reads see the file as it was now.
+Status RecordFile::Impl::start_reads() {
+  if (Status st = db_.exec("BEGIN"); !st.ok()) return st;
+  int64_t entries = 0;
+  if (Status st = db_.query_int("SELECT count(*) FROM dk_meta", entries); !st.ok()) {
+    (void)db_.exec("ROLLBACK");
+    return st;
+  }
+  in_reads_ = true;
+  return Status::Ok();
+}
+
+void RecordFile::Impl::end_reads() {
+  drop_live();
+  if (in_reads_) (void)db_.exec("COMMIT");
+  in_reads_ = reads_grouped_ = false;
+}
+
+Status RecordFile::Impl::refuse_in_reads() const {
+  if (!in_reads_) return Status::Ok();
+  return ErrorWith(ErrorCode::kOutOfOrder, "the file's reads are grouped");
 }
 
 }  // namespace dk

@@ -12,6 +12,29 @@ using sqlite::Stmt;
 
 // ---- Writes ---------------------------------------------------------------------
 
+Status RecordFile::Impl::count_change() {
+  Scope scope(count_change_);
+  int rc = count_change_.step();
+  return rc == SQLITE_DONE ? Status::Ok() : sql_error(rc);
+}
+
+template <class Write>
+Status RecordFile::Impl::counted(Write&& write) {
+  if (Status st = refuse_in_reads(); !st.ok()) return st;
+  if (in_batch_) {
+    if (!counted_in_batch_) {
+      if (Status st = count_change(); !st.ok()) return st;
+      counted_in_batch_ = true;
+    }
+    return write();
+  }
+  Transaction t(*this);
+  if (Status st = t.begin(); !st.ok()) return st;
+  if (Status st = count_change(); !st.ok()) return st;
+  if (Status st = write(); !st.ok()) return st;
+  return t.commit();
+}
+
 // After an add or put the sequence goes on from the record written, when
 // the sequence holds it (record order, or a kept key).
 void RecordFile::Impl::position_at_written(int64_t pointer) {
@@ -27,16 +50,19 @@ void RecordFile::Impl::position_at_written(int64_t pointer) {
 }
 
 Status RecordFile::Impl::add() {
-  Scope scope(insert_);
-  const std::byte* rec = file_.buffer_.data();
-  rows_.bind(insert_, 1, rec, file_.memo().data());
-  int param = static_cast<int>(rows_.columns().size()) + 1;
-  for (int k = 0; k < key_count(); ++k) {
-    if (decl_.keys[k].kind != KeyKind::kKey) continue;
-    insert_.bind_blob_static(param++, encode(k, rec), codecs_[k].size());
-  }
-  int rc = insert_.step();
-  if (rc != SQLITE_DONE) return sql_error(rc);
+  Status st = counted([&] {
+    Scope scope(insert_);
+    const std::byte* rec = file_.buffer_.data();
+    rows_.bind(insert_, 1, rec, file_.memo().data());
+    int param = static_cast<int>(rows_.columns().size()) + 1;
+    for (int k = 0; k < key_count(); ++k) {
+      if (decl_.keys[k].kind != KeyKind::kKey) continue;
+      insert_.bind_blob_static(param++, encode(k, rec), codecs_[k].size());
+    }
+    int rc = insert_.step();
+    return rc == SQLITE_DONE ? Status::Ok() : sql_error(rc);
+  });
+  if (!st.ok()) return st;
   file_.pointer_ = sqlite3_last_insert_rowid(db_.get());
   position_at_written(file_.pointer_);
   return Status::Ok();
@@ -44,29 +70,37 @@ Status RecordFile::Impl::add() {
 
 Status RecordFile::Impl::put() {
   if (file_.pointer_ == 0) return Status::Error(ErrorCode::kNoRecord);
-  Scope scope(update_);
-  const std::byte* rec = file_.buffer_.data();
-  rows_.bind(update_, 1, rec, file_.memo().data());
-  int param = static_cast<int>(rows_.columns().size()) + 1;
-  for (int k = 0; k < key_count(); ++k) {
-    if (decl_.keys[k].kind != KeyKind::kKey) continue;
-    update_.bind_blob_static(param++, encode(k, rec), codecs_[k].size());
-  }
-  update_.bind_int(param, file_.pointer_);
-  int rc = update_.step();
-  if (rc != SQLITE_DONE) return sql_error(rc);
-  if (sqlite3_changes(db_.get()) == 0) return Status::Error(ErrorCode::kNotFound);
+  Status st = counted([&] {
+    Scope scope(update_);
+    const std::byte* rec = file_.buffer_.data();
+    rows_.bind(update_, 1, rec, file_.memo().data());
+    int param = static_cast<int>(rows_.columns().size()) + 1;
+    for (int k = 0; k < key_count(); ++k) {
+      if (decl_.keys[k].kind != KeyKind::kKey) continue;
+      update_.bind_blob_static(param++, encode(k, rec), codecs_[k].size());
+    }
+    update_.bind_int(param, file_.pointer_);
+    int rc = update_.step();
+    if (rc != SQLITE_DONE) return sql_error(rc);
+    if (sqlite3_changes(db_.get()) == 0) return Status::Error(ErrorCode::kNotFound);
+    return Status::Ok();
+  });
+  if (!st.ok()) return st;
   position_at_written(file_.pointer_);
   return Status::Ok();
 }
 
 Status RecordFile::Impl::erase() {
   if (file_.pointer_ == 0) return Status::Error(ErrorCode::kNoRecord);
-  Scope scope(delete_);
-  delete_.bind_int(1, file_.pointer_);
-  int rc = delete_.step();
-  if (rc != SQLITE_DONE) return sql_error(rc);
-  if (sqlite3_changes(db_.get()) == 0) return Status::Error(ErrorCode::kNotFound);
+  Status st = counted([&] {
+    Scope scope(delete_);
+    delete_.bind_int(1, file_.pointer_);
+    int rc = delete_.step();
+    if (rc != SQLITE_DONE) return sql_error(rc);
+    if (sqlite3_changes(db_.get()) == 0) return Status::Error(ErrorCode::kNotFound);
+    return Status::Ok();
+  });
+  if (!st.ok()) return st;
   // The position stays where the record was: next() goes on after it.
   file_.pointer_ = 0;
   return Status::Ok();
@@ -79,32 +113,49 @@ Status RecordFile::Impl::set_stale_flag(bool stale) {
 
 Status RecordFile::Impl::append() {
   const bool mark = !stale_ && !stale_in_batch_;
-  Transaction t(*this);
-  if (mark) {
-    if (Status st = t.begin(); !st.ok()) return st;
-    if (Status st = set_stale_flag(true); !st.ok()) return st;
-  }
-  {
+  Status st = counted([&] {
+    if (mark) {
+      if (Status s = set_stale_flag(true); !s.ok()) return s;
+    }
+    if (Status s = maybe_set_indexes_aside(); !s.ok()) return s;
     Scope scope(append_);
     rows_.bind(append_, 1, file_.buffer_.data(), file_.memo().data());
     int rc = append_.step();
-    if (rc != SQLITE_DONE) return sql_error(rc);
-  }
+    return rc == SQLITE_DONE ? Status::Ok() : sql_error(rc);
+  });
+  if (!st.ok()) return st;
   if (mark) {
-    if (Status st = t.commit(); !st.ok()) return st;
     if (in_batch_)
       stale_in_batch_ = true;
     else
       stale_ = true;
   }
+  ++appended_;
   file_.pointer_ = sqlite3_last_insert_rowid(db_.get());
   return Status::Ok();
 }
 
+Status RecordFile::Impl::maybe_set_indexes_aside() {
+  if (indexes_aside_) return Status::Ok();
+  if (appended_ == 0) held_before_appends_ = count();
+  const double share = file_.dir().append_share();
+  if (share < 0 || static_cast<double>(appended_ + 1) <=
+                       share * static_cast<double>(held_before_appends_))
+    return Status::Ok();
+  std::vector<int> indexes;
+  for (int k = 0; k < key_count(); ++k)
+    if (decl_.keys[k].kind != KeyKind::kKey) indexes.push_back(k);
+  if (Status st = drop_indexes(indexes); !st.ok()) return st;
+  indexes_aside_ = true;
+  return Status::Ok();
+}
+
 Status RecordFile::Impl::begin_batch() {
+  if (Status st = refuse_in_reads(); !st.ok()) return st;
   if (in_batch_) return ErrorWith(ErrorCode::kOutOfOrder, "a batch is open already");
   if (Status st = db_.exec("BEGIN IMMEDIATE"); !st.ok()) return st;
   in_batch_ = true;
+  counted_in_batch_ = false;
   return Status::Ok();
 }
 
@@ -114,7 +165,9 @@ Status RecordFile::Impl::end_batch() {
   if (!st.ok()) (void)db_.exec("ROLLBACK");
   in_batch_ = false;
   if (st.ok() && stale_in_batch_) stale_ = true;
-  stale_in_batch_ = false;
+  // A batch rolled back took its setting aside of the indexes with it.
+  if (!st.ok()) indexes_aside_ = false;
+  stale_in_batch_ = counted_in_batch_ = false;
   return st;
 }
 
@@ -136,52 +189,152 @@ int64_t RecordFile::Impl::count() {
 
 // ---- Builds -----------------------------------------------------------------------
 
-// Recomputes the key columns of every row: of one key, or of all keys when
-// only_key < 0. The indexes of those keys are dropped first and made again
-// afterwards, which sorts once instead of inserting row by row; a unique key
-// that meets two equal values fails there with 40.
-Status RecordFile::Impl::fill_keys(int only_key) {
+std::vector<int> RecordFile::Impl::all_keys() const {
   std::vector<int> keys;
+  for (int k = 0; k < key_count(); ++k) keys.push_back(k);
+  return keys;
+}
+
+int RecordFile::Impl::kept_key() const {
   for (int k = 0; k < key_count(); ++k)
-    if (only_key < 0 || k == only_key) keys.push_back(k);
+    if (decl_.keys[k].kind == KeyKind::kKey) return k;
+  return -1;
+}
+
+Status RecordFile::Impl::drop_indexes(const std::vector<int>& keys) {
   for (int k : keys) {
     if (Status st = db_.exec("DROP INDEX IF EXISTS " + schema::KeyIndex(decl_.keys[k])); !st.ok())
       return st;
   }
+  return Status::Ok();
+}
+
+// Recomputes the key columns of `keys` row by row. The appended records are
+// the ones without a value of the first kept key; they lie at the end of
+// the file unless records were deleted there, so the scan starts at the
+// first of them.
+Status RecordFile::Impl::compute_keys(const std::vector<int>& keys, bool appended_only) {
+  if (keys.empty()) return Status::Ok();
   std::string sets;
   for (size_t i = 0; i < keys.size(); ++i)
     sets +=
         (i ? ", " : "") + schema::KeyColumn(decl_.keys[keys[i]]) + " = ?" + std::to_string(i + 1);
+  std::string select = "SELECT " + schema::SelectList(rows_);
+  int64_t first = 0;
+  if (appended_only) {
+    const std::string kept = schema::KeyColumn(decl_.keys[kept_key()]);
+    if (Status st = db_.query_int("SELECT ifnull(min(pointer), 0) FROM records WHERE " + kept +
+                                      " IS NULL",
+                                  first);
+        !st.ok())
+      return st;
+    if (first == 0) return Status::Ok();  // nothing was appended
+    select += ", " + kept + " IS NULL FROM records WHERE pointer >= ?1 ORDER BY pointer";
+  } else {
+    select += " FROM records";
+  }
   Stmt scan, update;
-  Status st = db_.prepare("SELECT " + schema::SelectList(rows_) + " FROM records", scan);
-  if (st.ok() && !keys.empty())
+  Status st = db_.prepare(select, scan);
+  if (st.ok())
     st = db_.prepare(
         "UPDATE records SET " + sets + " WHERE pointer = ?" + std::to_string(keys.size() + 1),
         update);
   if (!st.ok()) return st;
+  if (appended_only) scan.bind_int(1, first);
+  const int appended_col = 1 + static_cast<int>(rows_.columns().size());
   std::byte* rec = build_buffer_.data();
   char* memo = reinterpret_cast<char*>(rec + decl_.record_size);
-  int rc = SQLITE_DONE;
-  while (!keys.empty() && (rc = scan.step()) == SQLITE_ROW) {
+  int rc;
+  while ((rc = scan.step()) == SQLITE_ROW) {
+    if (appended_only && scan.column_int(appended_col) == 0) continue;
     rows_.read(scan, 1, rec, memo);
+    const int64_t pointer = scan.column_int(0);
     Scope scope(update);
     for (size_t i = 0; i < keys.size(); ++i)
       update.bind_blob_static(static_cast<int>(i + 1), encode(keys[i], rec),
                               codecs_[keys[i]].size());
-    update.bind_int(static_cast<int>(keys.size() + 1), scan.column_int(0));
+    update.bind_int(static_cast<int>(keys.size() + 1), pointer);
     int urc = update.step();
+    if ((urc & 0xFF) == SQLITE_CONSTRAINT) return duplicate_in_build(keys, pointer);
     if (urc != SQLITE_DONE) return sql_error(urc);
   }
-  if (!keys.empty() && rc != SQLITE_DONE) return sql_error(rc);
+  return rc == SQLITE_DONE ? Status::Ok() : sql_error(rc);
+}
+
+Status RecordFile::Impl::duplicate_in_build(const std::vector<int>& keys, int64_t pointer) {
+  const std::byte* rec = build_buffer_.data();
   for (int k : keys) {
     const KeyDecl& key = decl_.keys[k];
-    st = db_.exec(schema::CreateKeyIndex(decl_, key));
-    if (st.is(ErrorCode::kDuplicateKey)) {
-      return Status::Error(ErrorCode::kDuplicateKey,
-                           std::string(ErrorText(ErrorCode::kDuplicateKey)) + " (" +
-                               std::string(decl_.prefix) + ":" + std::string(key.name) + ")");
-    }
+    if (!key.unique || key.kind != KeyKind::kKey) continue;
+    Stmt probe;
+    if (Status st = db_.prepare(duplicate_sql_[k], probe); !st.ok()) return st;
+    probe.bind_blob_static(1, encode(k, rec), codecs_[k].size());
+    probe.bind_int(2, pointer);
+    if (probe.step() == SQLITE_ROW)
+      return ErrorWith(ErrorCode::kDuplicateKey,
+                       std::string(decl_.prefix) + ":" + std::string(key.name));
+  }
+  return Status::Error(ErrorCode::kDuplicateKey);
+}
+
+// Made from the stored values in one sort each, which costs far less than
+// inserting them row by row; a unique key that meets two equal values
+// fails here with 40.
+Status RecordFile::Impl::make_indexes(const std::vector<int>& keys) {
+  for (int k : keys) {
+    const KeyDecl& key = decl_.keys[k];
+    int64_t present = 0;
+    if (Status st = db_.query_int("SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND "
+                                  "name = 'index_" +
+                                      std::string(key.name) + "'",
+                                  present);
+        !st.ok())
+      return st;
+    if (present) continue;
+    Status st = db_.exec(schema::CreateKeyIndex(decl_, key));
+    if (st.is(ErrorCode::kDuplicateKey))
+      return ErrorWith(ErrorCode::kDuplicateKey,
+                       std::string(decl_.prefix) + ":" + std::string(key.name));
     if (!st.ok()) return st;
+  }
+  return Status::Ok();
+}
+
+// Recomputes the key columns of every row: of one key, or of all keys when
+// only_key < 0, with their indexes dropped first and made again afterwards.
+Status RecordFile::Impl::fill_keys(int only_key) {
+  std::vector<int> keys = only_key < 0 ? all_keys() : std::vector<int>{only_key};
+  Status st = drop_indexes(keys);
+  if (st.ok()) st = compute_keys(keys, false);
+  if (st.ok()) st = make_indexes(keys);
+  return st;
+}
+
+Status RecordFile::Impl::meta_value(const std::string& name, std::string& out) {
+  Stmt stmt;
+  if (Status st = db_.prepare("SELECT value FROM dk_meta WHERE name = ?1", stmt); !st.ok())
+    return st;
+  stmt.bind_text(1, name);
+  int rc = stmt.step();
+  out = rc == SQLITE_ROW ? std::string(stmt.column_bytes(0)) : std::string();
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? Status::Ok() : sql_error(rc);
+}
+
+// A file made before changes were counted starts counting here.
+Status RecordFile::Impl::mark_built(const std::vector<int>& keys) {
+  if (Status st = db_.exec("INSERT OR IGNORE INTO dk_meta VALUES ('changes', '0')"); !st.ok())
+    return st;
+  Stmt mark;
+  if (Status st = db_.prepare(
+          "INSERT OR REPLACE INTO dk_meta SELECT ?1, value FROM dk_meta WHERE name = 'changes'",
+          mark);
+      !st.ok())
+    return st;
+  for (int k : keys) {
+    if (decl_.keys[k].kind == KeyKind::kKey) continue;
+    Scope scope(mark);
+    mark.bind_text(1, "built " + std::string(decl_.keys[k].name));
+    if (int rc = mark.step(); rc != SQLITE_DONE) return sql_error(rc);
   }
   return Status::Ok();
 }
@@ -215,11 +368,13 @@ Status RecordFile::Impl::migrate() {
 }
 
 Status RecordFile::Impl::build_all() {
+  if (Status st = refuse_in_reads(); !st.ok()) return st;
   Transaction t(*this);
   Status st = t.begin();
   if (st.ok() && needs_migration_) st = migrate();
   if (st.ok()) st = fill_keys(-1);
   if (st.ok()) st = set_stale_flag(false);
+  if (st.ok()) st = mark_built(all_keys());
   if (st.ok()) st = t.commit();
   if (!st.ok()) return st;
   if (needs_migration_) {
@@ -227,14 +382,53 @@ Status RecordFile::Impl::build_all() {
     if (Status p = prepare_all(); !p.ok()) return p;
   }
   stale_ = stale_in_batch_ = false;
+  appended_ = 0;
+  indexes_aside_ = false;
+  return Status::Ok();
+}
+
+// With few records appended every index stays and takes the new values in
+// place; with many, sorting every index anew costs less than inserting
+// that many values into it.
+Status RecordFile::Impl::build_appended() {
+  const int kept = kept_key();
+  if (needs_migration_ || kept < 0) return build_all();
+  if (Status st = refuse_in_reads(); !st.ok()) return st;
+  Transaction t(*this);
+  Status st = t.begin();
+  int64_t appended = 0;
+  if (st.ok())
+    st = db_.query_int("SELECT count(*) FROM records WHERE " +
+                           schema::KeyColumn(decl_.keys[kept]) + " IS NULL",
+                       appended);
+  const int64_t held = st.ok() ? count() - appended : 0;
+  const double share = file_.dir().append_share();
+  const std::vector<int> keys = all_keys();
+  if (st.ok() && share >= 0 && static_cast<double>(appended) > share * static_cast<double>(held))
+    st = drop_indexes(keys);
+  if (st.ok()) st = compute_keys(keys, true);
+  if (st.ok()) st = make_indexes(keys);
+  if (st.ok()) st = set_stale_flag(false);
+  if (st.ok()) st = t.commit();
+  if (!st.ok()) return st;
+  stale_ = stale_in_batch_ = false;
+  appended_ = 0;
+  indexes_aside_ = false;
   return Status::Ok();
 }
 
 Status RecordFile::Impl::build_index(int key) {
   if (decl_.keys[key].kind == KeyKind::kKey) return Status::Ok();
+  if (Status st = refuse_in_reads(); !st.ok()) return st;
+  std::string changes, built;
+  Status st = meta_value("changes", changes);
+  if (st.ok()) st = meta_value("built " + std::string(decl_.keys[key].name), built);
+  if (!st.ok()) return st;
+  if (!changes.empty() && changes == built) return Status::Ok();
   Transaction t(*this);
-  Status st = t.begin();
+  st = t.begin();
   if (st.ok()) st = fill_keys(key);
+  if (st.ok()) st = mark_built({key});
   if (st.ok()) st = t.commit();
   return st;
 }

@@ -1,0 +1,263 @@
+// Builds of one index on demand, the build after appends and grouped reads.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/record/record_file.h"
+#include "runtime/record/record_test_util.h"
+
+namespace dk {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::ItemFile;
+using testing::kIdKey;
+using testing::kItemDecl;
+using testing::kNameKey;
+using testing::kPriceIndex;
+using testing::kRatioIndex;
+using testing::ReadIds;
+using testing::ScratchDir;
+using testing::SetItem;
+
+// A plain SQLite connection to a data file, as another tool would have.
+class Raw {
+ public:
+  explicit Raw(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+  ~Raw() { sqlite3_close(db_); }
+  Raw(const Raw&) = delete;
+  Raw& operator=(const Raw&) = delete;
+
+  // Every row of a query, its columns as text joined by '|'.
+  std::vector<std::string> rows(const std::string& sql) {
+    std::vector<std::string> out;
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      std::string row;
+      for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+        const unsigned char* text = sqlite3_column_text(stmt, c);
+        row += (c ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
+      }
+      out.push_back(row);
+    }
+    sqlite3_finalize(stmt);
+    return out;
+  }
+  // Changes whenever another connection commits to the file.
+  std::string data_version() { return rows("PRAGMA data_version").at(0); }
+  void exec(const std::string& sql) {
+    EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// The stored key values of every record, in record order.
+const char* const kKeyColumns =
+    "SELECT pointer, hex(key_ID_KEY), hex(key_NAME_KEY), hex(key_UNIQUE_NAME), "
+    "hex(key_PRICE_INDEX), hex(key_RATIO_INDEX) FROM records ORDER BY pointer";
+const char* const kIndexNames =
+    "SELECT name FROM sqlite_schema WHERE type = 'index' AND name LIKE 'index_%' ORDER BY name";
+
+class RecordBuildsTest : public ::testing::Test {
+ protected:
+  RecordBuildsTest() : dir(scratch.path()), f(kItemDecl, dir) {}
+  void SetUp() override { ASSERT_TRUE(f.create().ok()); }
+
+  // Item `id` named after it, its price and ratio falling as the id grows.
+  void Item(int id) {
+    SetItem(f, id, "N" + std::to_string(id % 7), 1990 + id % 5, std::to_string(id));
+    ASSERT_TRUE(f->PRICE.set(static_cast<double>(1000 - id)));
+    f->RATIO = 1.0 / id;
+  }
+  void AddItems(int from, int to) {
+    for (int id = from; id <= to; ++id) {
+      Item(id);
+      ASSERT_TRUE(f.add().ok()) << id;
+    }
+  }
+  void AppendItems(int from, int to) {
+    ASSERT_TRUE(f.begin_batch().ok());
+    for (int id = from; id <= to; ++id) {
+      Item(id);
+      ASSERT_TRUE(f.append().ok()) << id;
+    }
+    ASSERT_TRUE(f.end_batch().ok());
+  }
+  std::vector<int> IdsBy(KeyRef key) {
+    EXPECT_TRUE(f.set(key).ok());
+    return ReadIds(f);
+  }
+  std::string path() const { return scratch.file("ITEMS.DAT"); }
+
+  ScratchDir scratch;
+  DataDir dir;
+  ItemFile f;
+};
+
+TEST_F(RecordBuildsTest, BuildAfterAppendsGivesWhatAFullBuildGives) {
+  struct Case {
+    const char* name;
+    double share;
+    int appended;
+    bool last_erased;  // the highest pointer is free again for the appends
+  } cases[] = {
+      {"a few appended, indexes kept", DataDir::kDefaultAppendShare, 5, false},
+      {"many appended, indexes made anew", DataDir::kDefaultAppendShare, 60, false},
+      {"indexes always kept", -1, 60, false},
+      {"indexes always set aside", 0, 5, false},
+      {"appends reuse a freed pointer", DataDir::kDefaultAppendShare, 5, true},
+      {"appends reuse a freed pointer, indexes aside", 0, 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(f.create().ok());
+    dir.set_append_share(c.share);
+    AddItems(1, 40);
+    ASSERT_TRUE(f.build().ok());
+    if (c.last_erased) {
+      f->ID = 40;
+      ASSERT_TRUE(f.get(kIdKey).ok());
+      ASSERT_TRUE(f.erase().ok());
+    }
+    AppendItems(101, 100 + c.appended);
+    ASSERT_TRUE(f.build_appended().ok());
+    f.close();
+    ASSERT_TRUE(f.open().ok()) << "no longer stale";
+    std::vector<std::string> incremental = Raw(path()).rows(kKeyColumns);
+    std::vector<std::string> indexes = Raw(path()).rows(kIndexNames);
+    EXPECT_EQ(indexes.size(), kItemDecl.keys.size()) << "every index is there again";
+    std::vector<int> by_price = IdsBy(kPriceIndex);
+    EXPECT_EQ(by_price.size(), (c.last_erased ? 39u : 40u) + static_cast<size_t>(c.appended));
+
+    ASSERT_TRUE(f.build().ok());
+    EXPECT_EQ(incremental, Raw(path()).rows(kKeyColumns));
+    EXPECT_EQ(by_price, IdsBy(kPriceIndex));
+  }
+}
+
+TEST_F(RecordBuildsTest, BuildAfterAppendsRefusesDuplicatesAndKeepsTheFileAsItWas) {
+  for (double share : {-1.0, 0.0}) {
+    SCOPED_TRACE(share);
+    ASSERT_TRUE(f.create().ok());
+    dir.set_append_share(share);
+    AddItems(1, 10);
+    ASSERT_TRUE(f.build().ok());
+    AppendItems(11, 12);
+    AppendItems(5, 5);  // repeats a unique ID
+    Status st = f.build_appended();
+    EXPECT_EQ(st.number(), 40);
+    EXPECT_THAT(st.text(), HasSubstr("ITM:ID_KEY"));
+    f.close();
+    EXPECT_EQ(f.open().number(), 46) << "still stale";
+    EXPECT_EQ(f.records(), 13) << "nothing lost";
+    EXPECT_THAT(IdsBy(kIdKey), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9, 10)) << "keys as before";
+  }
+}
+
+// Each change, by this program or another, makes the next build of an index
+// renew it; without one the build writes nothing.
+TEST_F(RecordBuildsTest, AnIndexIsBuiltAgainOnlyAfterChanges) {
+  AddItems(1, 6);
+  ASSERT_TRUE(f.build(kPriceIndex).ok());
+  Raw raw(path());
+  std::string version = raw.data_version();
+  ASSERT_TRUE(f.build(kPriceIndex).ok());
+  EXPECT_EQ(raw.data_version(), version) << "nothing changed, nothing written";
+
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+  } changes[] = {
+      {"add", [&] { AddItems(7, 7); }},
+      {"put",
+       [&] {
+         f->ID = 2;
+         ASSERT_TRUE(f.get(kIdKey).ok());
+         ASSERT_TRUE(f->PRICE.set(1.0));
+         ASSERT_TRUE(f.put().ok());
+       }},
+      {"put in a batch",
+       [&] {
+         ASSERT_TRUE(f.begin_batch().ok());
+         f->ID = 3;
+         ASSERT_TRUE(f.get(kIdKey).ok());
+         ASSERT_TRUE(f->PRICE.set(0.5));
+         ASSERT_TRUE(f.put().ok());
+         ASSERT_TRUE(f.end_batch().ok());
+       }},
+      {"append", [&] { AppendItems(8, 8); }},
+      {"another program's put",
+       [&] {
+         ItemFile other(kItemDecl, dir);
+         other->ID = 4;
+         ASSERT_TRUE(other.get(kIdKey).ok());
+         ASSERT_TRUE(other->PRICE.set(0.25));
+         ASSERT_TRUE(other.put().ok());
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    version = raw.data_version();
+    ASSERT_TRUE(f.build(kPriceIndex).ok());
+    EXPECT_NE(raw.data_version(), version) << "built again";
+    std::vector<int> built = IdsBy(kPriceIndex);
+    ASSERT_TRUE(f.build().ok());
+    EXPECT_EQ(built, IdsBy(kPriceIndex));
+  }
+  EXPECT_THAT(IdsBy(kPriceIndex), ElementsAre(4, 3, 2, 8, 7, 6, 5, 1));
+
+  // A file whose changes were never counted is built every time until its
+  // first build starts the count.
+  raw.exec("DELETE FROM dk_meta WHERE name = 'changes'");
+  f.close();
+  version = raw.data_version();
+  ASSERT_TRUE(f.build(kRatioIndex).ok());
+  EXPECT_NE(raw.data_version(), version);
+  version = raw.data_version();
+  ASSERT_TRUE(f.build(kRatioIndex).ok());
+  EXPECT_EQ(raw.data_version(), version);
+}
+
+TEST_F(RecordBuildsTest, GroupedReadsSeeTheFileAsItWasAtTheirStart) {
+  AddItems(1, 3);
+  ItemFile other(kItemDecl, dir);
+  {
+    RecordFile* files[] = {&f};
+    GroupedReads reads(files);
+    other->ID = 1;
+    ASSERT_TRUE(other.get(kIdKey).ok());
+    other->NAME = "CHANGED";
+    ASSERT_TRUE(other.put().ok());
+    SetItem(other, 4, "NEW");
+    ASSERT_TRUE(other.add().ok());
+
+    EXPECT_THAT(IdsBy(kIdKey), ElementsAre(1, 2, 3));
+    f->ID = 1;
+    ASSERT_TRUE(f.get(kIdKey).ok());
+    EXPECT_EQ(f->NAME.str(), "N1");
+    f->ID = 4;
+    EXPECT_EQ(f.get(kIdKey).number(), 35);
+    SetItem(f, 5, "MINE");
+    EXPECT_EQ(f.add().number(), 96) << "no write while the reads are grouped";
+    EXPECT_EQ(f.build().number(), 96);
+    EXPECT_EQ(f.begin_reads().number(), 96) << "grouped already";
+  }
+  EXPECT_THAT(IdsBy(kIdKey), ElementsAre(1, 2, 3, 4));
+  f->ID = 1;
+  ASSERT_TRUE(f.get(kIdKey).ok());
+  EXPECT_EQ(f->NAME.str(), "CHANGED");
+  SetItem(f, 5, "MINE");
+  EXPECT_TRUE(f.add().ok());
+}
+
+}  // namespace
+}  // namespace dk
