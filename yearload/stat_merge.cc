@@ -251,7 +251,7 @@ class Merger {
     f_.YST.close();
     f_.UPT.close();
     f_.PLA.close();
-    if (Status s = f_.STA.build(); !s.ok()) {
+    if (Status s = f_.STA.build_appended(); !s.ok()) {
       fail(f_.STA, s);
       return;
     }

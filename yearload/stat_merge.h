@@ -5,8 +5,9 @@
 // "OTHER PLAYER" ("N") are made sure of; every diskette player not found by
 // last, first and middle name with a blank nickname becomes a new player
 // numbered after the highest number in use; every season line the
-// collection does not have yet is appended to STATS.DAT, whose keys are
-// rebuilt at the end; then both diskette files are deleted.
+// collection does not have yet is appended to STATS.DAT, and the keys of
+// the appended lines are computed at the end; then both diskette files are
+// deleted.
 //
 // Kill safety: every team, position and player is written before any season
 // line that needs it becomes durable, and lines are looked up before they

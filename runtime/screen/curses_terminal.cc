@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -207,7 +208,14 @@ class CursesTerminal : public Terminal {
   std::string pending_;  // input bytes not decoded yet
   bool input_ended_ = false;
   std::deque<int> keys_;
+  // When key_waiting() last looked at the keyboard and found nothing.
+  std::chrono::steady_clock::time_point nothing_waiting_since_{};
 };
+
+// key_waiting() looks at the keyboard at most this often: work that checks
+// for Esc between records asks far more often than anyone types, and each
+// look is a system call.
+constexpr std::chrono::milliseconds kKeyPollInterval{2};
 
 bool CursesTerminal::Open(const CursesOptions& options, std::string* error) {
   auto fail = [error](std::string text) {
@@ -529,7 +537,12 @@ int CursesTerminal::read_key(int timeout_ms) {
 }
 
 int CursesTerminal::key_waiting() {
-  if (keys_.empty()) Pump(0);
+  if (keys_.empty()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - nothing_waiting_since_ < kKeyPollInterval) return key::kNone;
+    Pump(0);
+    if (keys_.empty()) nothing_waiting_since_ = now;
+  }
   return keys_.empty() ? key::kNone : keys_.front();
 }
 

@@ -74,7 +74,8 @@ class Terminal {
   // when no key came in that time.
   virtual int read_key(int timeout_ms = -1) = 0;
   // The code of the key waiting in the keyboard buffer without taking it; 0
-  // if none.
+  // if none. A real keyboard is looked at no more often than every few
+  // milliseconds, so a key typed just now may be seen only that much later.
   virtual int key_waiting() = 0;
   // Throws away every key typed so far.
   virtual void clear_keys() = 0;

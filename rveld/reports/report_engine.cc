@@ -182,6 +182,9 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
     Status s = ctx_.file(plan_.also_build.file->prefix)->build(plan_.also_build);
     if (!s.ok()) return Unreported(s);
   }
+  // From here on the run only reads: one consistent state of every file,
+  // without a transaction for each look-up.
+  GroupedReads reads(ctx_.collection_files());
   Status s = plan_.at_buffer ? file_.set_from_buffer(plan_.key) : file_.set(plan_.key);
   if (!s.ok()) return {ReportEnd::kFailed, s};
   ReadNext();
