@@ -25,15 +25,10 @@ namespace dk::rveld {
 
 class RveldContext;
 
-// A report procedure: writes its report file (ctx.report_file) and hands
-// it to RouteFile (routing.h) as its last step.
-using ReportProc = void (*)(RveldContext&);
-
-// One report procedure by its name ("PRT_STAT").
-struct ReportEntry {
-  std::string_view name;
-  ReportProc proc = nullptr;
-};
+// Runs the report procedure `name` ("PRT_STAT"), which writes its report
+// file (ctx.report_file) and hands it to RouteFile (routing.h) as its last
+// step; returns false, running nothing, when no report has that name.
+using ReportCaller = bool (*)(RveldContext&, std::string_view name);
 
 // Where the output for a printer port goes. A port name ("LPT1") is never
 // used as a path or a command itself: it only selects one of these, from
@@ -107,9 +102,9 @@ class RveldContext : public families::ProgramContext {
   String<30> disk_file;        // the disk file name typed last, kept for the run
 
   PortSettings port_settings;
-  // The report procedures written so far; a known report name missing here
-  // runs a placeholder that says so (report_registry.h). main.cc sets it.
-  std::span<const ReportEntry> reports;
+  // The reports, called by name from the menus: main.cc sets the report
+  // table's CallReport (rveld/reports/reports.h); null: no report runs.
+  ReportCaller call_report = nullptr;
   // A number from 1000 to 9999 for the printer setup's temporary file name;
   // tests may replace it to make the names predictable.
   std::function<int()> random_number;

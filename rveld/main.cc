@@ -9,7 +9,7 @@
 #include "runtime/screen/stop_message.h"
 #include "rveld/context.h"
 #include "rveld/port_settings.h"
-#include "rveld/report_procedures.h"
+#include "rveld/reports/reports.h"
 #include "rveld/startup.h"
 
 int main() {
@@ -20,7 +20,7 @@ int main() {
     return 1;
   }
   dk::rveld::RveldContext ctx(".", *terminal, dk::rveld::PortSettingsFromEnvironment());
-  ctx.reports = dk::rveld::ReportProcedures();
+  ctx.call_report = dk::rveld::CallReport;
   ctx.quit = [&] {
     ctx.close_all();
     terminal.reset();  // gives the terminal back as it was

@@ -5,7 +5,6 @@
 #include "families/menu_engine.h"
 #include "rveld/context.h"
 #include "rveld/printer_setup.h"
-#include "rveld/report_registry.h"
 
 namespace dk::rveld {
 namespace {
@@ -276,7 +275,7 @@ bool RveldContext::call(std::string_view procedure) {
     return true;
   }
   if (CallPrinterSetupProcedure(*this, procedure)) return true;
-  return CallReport(*this, procedure);
+  return call_report != nullptr && call_report(*this, procedure);
 }
 
 }  // namespace dk::rveld

@@ -1,8 +1,9 @@
 // The menus of the reports program, one MenuDecl each, and how they run.
 //
 // Every item of these menus calls a procedure by name: another of these
-// menus, a report (report_registry.h) or the printer setup (PR_SETUP).
-// RveldContext::call, defined with the menus, turns a name into code.
+// menus, a report (RveldContext::call_report) or the printer setup
+// (PR_SETUP). RveldContext::call, defined with the menus, turns a name
+// into code.
 // The choice value of the menu worked last stays in ctx.choice, so a report
 // called from many items of one menu learns which item it was.
 #pragma once

@@ -1,5 +1,7 @@
 // AUTO_REP: the autographs by purchase price (choice 1), by current value
 // (choice 2) or of one player (choice 3).
+#include <array>
+
 #include "rveld/reports/report_format.h"
 #include "rveld/reports/reports.h"
 #include "rveld/reports/selection_screens.h"
@@ -118,19 +120,28 @@ Section Totals(ReportRun& run) {
 
 }  // namespace
 
-const ReportMember kAutoRep = {
-    .name = "AUTO_REP",
-    .main_file = "AUT",
-    .page_length = 50,
-    .top_count = true,
-    .select = Select,
-    .start = Start,
-    .title = Title,
-    .page_header = Header,
-    .qualify = Qualify,
-    .detail = Detail,
-    .amounts = ValuesAsAmounts,
-    .totals = Totals,
+namespace {
+
+// The reports of this file, members of the report table (reports.h).
+const std::array kReports = {
+    ReportMember{
+        .name = "AUTO_REP",
+        .main_file = "AUT",
+        .page_length = 50,
+        .top_count = true,
+        .select = Select,
+        .start = Start,
+        .title = Title,
+        .page_header = Header,
+        .qualify = Qualify,
+        .detail = Detail,
+        .amounts = ValuesAsAmounts,
+        .totals = Totals,
+    },
 };
+
+}  // namespace
+
+std::span<const ReportMember> AutographReports() { return kReports; }
 
 }  // namespace dk::rveld

@@ -97,7 +97,7 @@ TEST_F(AutographReportTest, OrderGuaranteeTeamAndTopSelectTheAutographs) {
     ASSERT_TRUE(ctx.top.set_scaled(c.top));
     ctx.PLA->NAMENUM = 2;  // the player list's pick, for choice 3
     ctx.PLA->LAST = "BANKS";
-    ASSERT_EQ(Run(kAutoRep).end, ReportEnd::kRouted);
+    ASSERT_EQ(Run("AUTO_REP").end, ReportEnd::kRouted);
     EXPECT_EQ(Printed(), c.expected) << "choice " << c.choice << " " << c.order << " "
                                      << c.guarantee << " " << c.team << " top " << c.top;
   }
@@ -106,7 +106,7 @@ TEST_F(AutographReportTest, OrderGuaranteeTeamAndTopSelectTheAutographs) {
 TEST_F(AutographReportTest, LinesAndTotals) {
   ctx.choice = 1;
   ctx.guarantee = "O";
-  ASSERT_EQ(Run(kAutoRep).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("AUTO_REP").end, ReportEnd::kRouted);
   EXPECT_EQ(
       ReportText(),
       "\n\n" + TitleAt(32, "AUTOGRAPH REPORT BY") + "\n" +

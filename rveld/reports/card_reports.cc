@@ -4,6 +4,8 @@
 #include <span>
 
 #include "data/values.h"
+#include <array>
+
 #include "rveld/reports/report_format.h"
 #include "rveld/reports/reports.h"
 #include "rveld/reports/selection_screens.h"
@@ -122,28 +124,36 @@ void PerDetail(ReportRun& run, ReportLayout& body) {
 
 }  // namespace
 
-const ReportMember kPrtPerval = {
-    .name = "PRT_PERVAL",
-    .main_file = "PER",
-    .page_length = 50,
-    .select = YearSelect,
-    .start = PerStart,
-    .title = PerTitle,
-    .page_header = PerHeader,
-    .qualify = PerQualify,
-    .detail = PerDetail,
+namespace {
+
+// The reports of this file, members of the report table (reports.h).
+const std::array kReports = {
+    ReportMember{
+        .name = "PRT_PERVAL",
+        .main_file = "PER",
+        .page_length = 50,
+        .select = YearSelect,
+        .start = PerStart,
+        .title = PerTitle,
+        .page_header = PerHeader,
+        .qualify = PerQualify,
+        .detail = PerDetail,
+    },
+    ReportMember{
+        .name = "PRT_WSL",
+        .main_file = "CAR",
+        .page_length = 50,
+        .select = YearSelect,
+        .start = WslStart,
+        .title = WslTitle,
+        .page_header = WslHeader,
+        .qualify = WslQualify,
+        .detail = WslDetail,
+    },
 };
 
-const ReportMember kPrtWsl = {
-    .name = "PRT_WSL",
-    .main_file = "CAR",
-    .page_length = 50,
-    .select = YearSelect,
-    .start = WslStart,
-    .title = WslTitle,
-    .page_header = WslHeader,
-    .qualify = WslQualify,
-    .detail = WslDetail,
-};
+}  // namespace
+
+std::span<const ReportMember> CardReports() { return kReports; }
 
 }  // namespace dk::rveld

@@ -48,7 +48,7 @@ TEST_F(CardReportTest, WishListHoldsTheCardsWithoutACopy) {
   Card(13, 2, 1957, 1);    // a player missing from PLAYER.DAT
   Copies(11, 100, 2);
   Copies(12, 101, 0);
-  ASSERT_EQ(Run(kPrtWsl).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_WSL").end, ReportEnd::kRouted);
   auto detail = [](int n, std::string_view name, std::string_view year, std::string_view number) {
     return std::vector<std::string>{
         "", Columns({{12, std::to_string(n)}, {16, name}, {51, year}, {60, "T"}, {67, number}}),
@@ -67,7 +67,7 @@ TEST_F(CardReportTest, WishListOfOneYear) {
   Card(10, 1, 1954, 128);
   Card(12, 1, 1956, 31);
   ASSERT_TRUE(ctx.year.set_scaled(1956));
-  ASSERT_EQ(Run(kPrtWsl).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_WSL").end, ReportEnd::kRouted);
   std::string text = ReportText();
   EXPECT_NE(
       text.find(Columns({{12, "1"}, {16, "AARON, HANK"}, {51, "1956"}, {60, "T"}, {67, "  31"}})),
@@ -123,7 +123,7 @@ TEST_F(PersonalValueTest, MemoLinesUpToTheLastNonBlankOneFollowTheDetail) {
       1, 1955, "FIRST CARD",
       std::string("HIS ROOKIE YEAR") + std::string(15, ' ') + std::string(30, ' ') + "MY FAVORITE");
   Value(2, 1956, "SECOND", "ONE LINE");
-  ASSERT_EQ(Run(kPrtPerval).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_PERVAL").end, ReportEnd::kRouted);
   auto first = [](int n, std::string_view name, std::string_view year) {
     return Columns({{5, std::to_string(n)},
                     {8, name},

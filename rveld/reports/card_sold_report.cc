@@ -124,19 +124,28 @@ Section Totals(ReportRun& run) {
 
 }  // namespace
 
-const ReportMember kPrtSldc = {
-    .name = "PRT_SLDC",
-    .main_file = "CDS",
-    .page_length = 48,
-    .top_count = true,
-    .select = Select,
-    .start = Start,
-    .title = Title,
-    .page_header = Header,
-    .qualify = Qualify,
-    .detail = Detail,
-    .amounts = ValuesAsAmounts,
-    .totals = Totals,
+namespace {
+
+// The reports of this file, members of the report table (reports.h).
+const std::array kReports = {
+    ReportMember{
+        .name = "PRT_SLDC",
+        .main_file = "CDS",
+        .page_length = 48,
+        .top_count = true,
+        .select = Select,
+        .start = Start,
+        .title = Title,
+        .page_header = Header,
+        .qualify = Qualify,
+        .detail = Detail,
+        .amounts = ValuesAsAmounts,
+        .totals = Totals,
+    },
 };
+
+}  // namespace
+
+std::span<const ReportMember> CardSoldReports() { return kReports; }
 
 }  // namespace dk::rveld

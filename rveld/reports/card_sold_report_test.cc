@@ -78,7 +78,7 @@ TEST_F(CardSoldReportTest, SalePriceOrderReadsBothWaysAndStopsAtTheTopCount) {
   for (const Case& c : cases) {
     ctx.order = c.order;
     ASSERT_TRUE(ctx.top.set_scaled(c.top));
-    ASSERT_EQ(Run(kPrtSldc).end, ReportEnd::kRouted);
+    ASSERT_EQ(Run("PRT_SLDC").end, ReportEnd::kRouted);
     EXPECT_EQ(Sales(), c.expected) << c.order << " top " << c.top;
   }
 }
@@ -86,19 +86,19 @@ TEST_F(CardSoldReportTest, SalePriceOrderReadsBothWaysAndStopsAtTheTopCount) {
 TEST_F(CardSoldReportTest, CompanyYearAndPlayerSelections) {
   ctx.choice = 4;
   ctx.company = "B";
-  ASSERT_EQ(Run(kPrtSldc).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_SLDC").end, ReportEnd::kRouted);
   EXPECT_EQ(Sales(),
             (std::vector<std::string>{"AARON, HANK |       9.00", "BANKS, ERNIE|       4.00"}));
 
   ctx.choice = 1;
   ASSERT_TRUE(ctx.year.set_scaled(1991));
-  ASSERT_EQ(Run(kPrtSldc).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_SLDC").end, ReportEnd::kRouted);
   EXPECT_EQ(Sales(), std::vector<std::string>{"AARON, HANK |       9.00"});
 
   ctx.choice = 2;  // the player list leaves the chosen player in the buffer
   ctx.year = {};
   ctx.PLA->NAMENUM = 1;
-  ASSERT_EQ(Run(kPrtSldc).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_SLDC").end, ReportEnd::kRouted);
   EXPECT_EQ(Sales(),
             (std::vector<std::string>{"AARON, HANK |       9.00", "AARON, HANK |      25.00"}));
 }
@@ -106,7 +106,7 @@ TEST_F(CardSoldReportTest, CompanyYearAndPlayerSelections) {
 TEST_F(CardSoldReportTest, ReportLinesAndTotals) {
   ctx.choice = 1;
   ASSERT_TRUE(ctx.year.set_scaled(1991));
-  ASSERT_EQ(Run(kPrtSldc).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_SLDC").end, ReportEnd::kRouted);
   EXPECT_EQ(
       ReportText(),
       "\n" + TitleAt(23, "RETURN ON INVESTMENT FOR CARDS SOLD") + "\n" +

@@ -302,50 +302,57 @@ Section PlayerFooter(ReportRun& run) {
 
 }  // namespace
 
-const ReportMember kPrtInv3 = {
-    .name = "PRT_INV3",
-    .main_file = "INV",
-    .page_length = 50,
-    .select = PlayerSelect,
-    .start = PlayerStart,
-    .title = PlayerTitle,
-    .page_header = PlayerPageHeader,
-    .qualify = PlayerQualify,
-    .detail = PlayerDetail,
-    .amounts = LineAmounts,
-    .group_value = LineGroup,
-    .group_footer = PlayerFooter,
+namespace {
+
+// The reports of this file, members of the report table (reports.h).
+const std::array kReports = {
+    ReportMember{
+        .name = "PRT_INV3",
+        .main_file = "INV",
+        .page_length = 50,
+        .select = PlayerSelect,
+        .start = PlayerStart,
+        .title = PlayerTitle,
+        .page_header = PlayerPageHeader,
+        .qualify = PlayerQualify,
+        .detail = PlayerDetail,
+        .amounts = LineAmounts,
+        .group_value = LineGroup,
+        .group_footer = PlayerFooter,
+    },
+    ReportMember{
+        .name = "PRT_INV1",
+        .main_file = "CAR",
+        .page_length = 49,
+        .select = CardSelect,
+        .start = CardStart,
+        .title = CardTitle,
+        .page_header = CardHeader,
+        .qualify = CardQualify,
+        .detail = CardDetail,
+        .group_value = CardGroup,
+        .group_header = PlayerHeader,
+        .totals = CardTotals,
+    },
+    ReportMember{
+        .name = "PRT_INV2",
+        .main_file = "INV",
+        .page_length = 49,
+        .select = LineSelect,
+        .start = LineStart,
+        .title = LineTitle,
+        .page_header = LineHeader,
+        .qualify = LineQualify,
+        .detail = LineDetail,
+        .amounts = LineAmounts,
+        .group_value = LineGroup,
+        .group_header = PlayerHeader,
+        .totals = LineTotals,
+    },
 };
 
-const ReportMember kPrtInv1 = {
-    .name = "PRT_INV1",
-    .main_file = "CAR",
-    .page_length = 49,
-    .select = CardSelect,
-    .start = CardStart,
-    .title = CardTitle,
-    .page_header = CardHeader,
-    .qualify = CardQualify,
-    .detail = CardDetail,
-    .group_value = CardGroup,
-    .group_header = PlayerHeader,
-    .totals = CardTotals,
-};
+}  // namespace
 
-const ReportMember kPrtInv2 = {
-    .name = "PRT_INV2",
-    .main_file = "INV",
-    .page_length = 49,
-    .select = LineSelect,
-    .start = LineStart,
-    .title = LineTitle,
-    .page_header = LineHeader,
-    .qualify = LineQualify,
-    .detail = LineDetail,
-    .amounts = LineAmounts,
-    .group_value = LineGroup,
-    .group_header = PlayerHeader,
-    .totals = LineTotals,
-};
+std::span<const ReportMember> InventoryReports() { return kReports; }
 
 }  // namespace dk::rveld

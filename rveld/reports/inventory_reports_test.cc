@@ -77,7 +77,7 @@ class InventoryReportTest : public ReportFixture {
 
 TEST_F(InventoryReportTest, CardOrderPrintsEveryLineOfEachCardByPlayer) {
   ctx.choice = 3;  // by year
-  ASSERT_EQ(Run(kPrtInv1).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_INV1").end, ReportEnd::kRouted);
   auto card = [](std::string_view team, std::string_view year, std::string_view company,
                  std::string_view number) {
     return Columns({{11, team}, {28, year}, {36, company}, {41, number}, {48, "SET"}});
@@ -123,15 +123,15 @@ TEST_F(InventoryReportTest, CardOrderPrintsEveryLineOfEachCardByPlayer) {
 TEST_F(InventoryReportTest, CardOrderChoicesApplyTheirRules) {
   ctx.choice = 1;  // company
   ctx.company = "T";
-  ASSERT_EQ(Run(kPrtInv1).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_INV1").end, ReportEnd::kRouted);
   EXPECT_EQ(Outline(), (std::vector<std::string>{"1 AARON", "A 2", "B 1", "C 0"}));
   ctx.choice = 5;  // team
   ctx.team = "CUBS";
-  ASSERT_EQ(Run(kPrtInv1).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_INV1").end, ReportEnd::kRouted);
   EXPECT_EQ(Outline(), (std::vector<std::string>{"1 BANKS", "D 3"}));
   ctx.choice = 3;
   ASSERT_TRUE(ctx.year.set_scaled(1955));
-  ASSERT_EQ(Run(kPrtInv1).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_INV1").end, ReportEnd::kRouted);
   EXPECT_EQ(Outline(), (std::vector<std::string>{"1 AARON", "C 0"}));
 }
 
@@ -151,12 +151,12 @@ TEST_F(InventoryReportTest, QuantityOrderAndItsTopCountOfPlayers) {
   for (const Case& c : cases) {
     ctx.order = c.order;
     ASSERT_TRUE(ctx.top.set_scaled(c.top));
-    ASSERT_EQ(Run(kPrtInv2).end, ReportEnd::kRouted);
+    ASSERT_EQ(Run("PRT_INV2").end, ReportEnd::kRouted);
     EXPECT_EQ(Outline(), c.expected) << c.order << " top " << c.top;
   }
   ctx.order = "H";
   ctx.top = {};
-  ASSERT_EQ(Run(kPrtInv2).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_INV2").end, ReportEnd::kRouted);
   EXPECT_NE(ReportText().find(Columns({{41, "GRAND TOTAL BY REPORT"}, {65, "           6"}})),
             std::string::npos);
 }
@@ -165,12 +165,12 @@ TEST_F(InventoryReportTest, InventoryOrderSkipsLinesOfMissingCards) {
   Copies(2, 99, 104, "E", 9);  // its card is not in CARD.DAT
   ctx.choice = 11;             // condition
   ctx.short_code = "EX";
-  ASSERT_EQ(Run(kPrtInv2).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_INV2").end, ReportEnd::kRouted);
   // Equal conditions keep the order in which the lines were added.
   EXPECT_EQ(Outline(),
             (std::vector<std::string>{"1 AARON", "A 2", "B 1", "C 0", "2 BANKS", "D 3"}));
   ctx.short_code = "G";
-  ASSERT_EQ(Run(kPrtInv2).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_INV2").end, ReportEnd::kRouted);
   EXPECT_EQ(Outline(), std::vector<std::string>{});
 }
 
@@ -179,7 +179,7 @@ TEST_F(InventoryReportTest, OnePlayersCopiesWithTheirTotal) {
   Copies(3, 12, 105, "F", 4);  // after BANKS: his lines end the report
   ctx.PLA->NAMENUM = 2;        // the player list's pick
   ASSERT_TRUE(ctx.PLA.get(PLA::PLA_KEY).ok());
-  ASSERT_EQ(Run(kPrtInv3).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_INV3").end, ReportEnd::kRouted);
   EXPECT_EQ(
       ReportText(),
       TitleAt(34, "CARD INVENTORY") + "\n" + Columns({{20, "            CARDS FOR THIS PLAYER"}}) +

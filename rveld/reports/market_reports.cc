@@ -248,32 +248,40 @@ Section GainTotals(ReportRun& run) {
 
 }  // namespace
 
-const ReportMember kPrtMv1 = {
-    .name = "PRT_MV1",
-    .main_file = "MVA",
-    .page_length = 47,
-    .select = Select,
-    .start = Start,
-    .title = CurrentTitle,
-    .page_header = CurrentHeader,
-    .qualify = Qualify,
-    .detail = CurrentDetail,
-    .amounts = ValuesAsAmounts,
-    .totals = CurrentTotals,
+namespace {
+
+// The reports of this file, members of the report table (reports.h).
+const std::array kReports = {
+    ReportMember{
+        .name = "PRT_MV1",
+        .main_file = "MVA",
+        .page_length = 47,
+        .select = Select,
+        .start = Start,
+        .title = CurrentTitle,
+        .page_header = CurrentHeader,
+        .qualify = Qualify,
+        .detail = CurrentDetail,
+        .amounts = ValuesAsAmounts,
+        .totals = CurrentTotals,
+    },
+    ReportMember{
+        .name = "PRT_MV2",
+        .main_file = "MVA",
+        .page_length = 46,
+        .select = Select,
+        .start = Start,
+        .title = GainTitle,
+        .page_header = GainHeader,
+        .qualify = Qualify,
+        .detail = GainDetail,
+        .amounts = ValuesAsAmounts,
+        .totals = GainTotals,
+    },
 };
 
-const ReportMember kPrtMv2 = {
-    .name = "PRT_MV2",
-    .main_file = "MVA",
-    .page_length = 46,
-    .select = Select,
-    .start = Start,
-    .title = GainTitle,
-    .page_header = GainHeader,
-    .qualify = Qualify,
-    .detail = GainDetail,
-    .amounts = ValuesAsAmounts,
-    .totals = GainTotals,
-};
+}  // namespace
+
+std::span<const ReportMember> MarketReports() { return kReports; }
 
 }  // namespace dk::rveld

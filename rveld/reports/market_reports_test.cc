@@ -79,7 +79,7 @@ class MarketReportTest : public ReportFixture {
 
 TEST_F(MarketReportTest, CurrentValueByYearValuesEachCopyByCondition) {
   ctx.choice = 3;
-  ASSERT_EQ(Run(kPrtMv1).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_MV1").end, ReportEnd::kRouted);
   auto lines = [](int n, std::string_view date, std::string_view each, std::string_view total,
                   std::string_view year, std::string_view company, std::string_view number,
                   std::string_view set, std::string_view rookie, std::string_view cond,
@@ -114,7 +114,7 @@ TEST_F(MarketReportTest, CurrentValueByYearValuesEachCopyByCondition) {
 
 TEST_F(MarketReportTest, GainLossTotalsCountEveryCopy) {
   ctx.choice = 2;  // rookie cards
-  ASSERT_EQ(Run(kPrtMv2).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_MV2").end, ReportEnd::kRouted);
   std::string text = ReportText();
   EXPECT_EQ(Dates(), std::vector<std::string>{"01/01/1990"});
   EXPECT_NE(
@@ -144,12 +144,12 @@ TEST_F(MarketReportTest, OrdersAndTheirRules) {
     ctx.company = c.selected;
     ctx.dealer = c.choice == 7 ? c.selected : "";
     ctx.PLA->NAMENUM = 1;
-    ASSERT_EQ(Run(kPrtMv1).end, ReportEnd::kRouted);
+    ASSERT_EQ(Run("PRT_MV1").end, ReportEnd::kRouted);
     EXPECT_EQ(Dates(), c.expected) << "choice " << c.choice;
   }
   ctx.choice = 1;
   ctx.PLA->NAMENUM = 2;  // a player without values
-  ASSERT_EQ(Run(kPrtMv1).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_MV1").end, ReportEnd::kRouted);
   EXPECT_TRUE(Dates().empty());
 }
 

@@ -15,6 +15,7 @@
 #include "runtime/screen/virtual_terminal.h"
 #include "rveld/context.h"
 #include "rveld/reports/report_engine.h"
+#include "rveld/reports/reports.h"
 
 namespace dk::rveld {
 
@@ -43,7 +44,15 @@ class ReportFixture : public ::testing::Test {
     ASSERT_TRUE(file.add().ok()) << file.decl().file_name;
   }
 
-  ReportOutcome Run(const ReportMember& member) { return RunReport(ctx, member, services); }
+  // Runs the report of the table named `name` ("PG_MENU").
+  ReportOutcome Run(std::string_view name) {
+    const ReportMember* member = FindReport(name);
+    if (member == nullptr) {
+      ADD_FAILURE() << "no report " << name;
+      return {};
+    }
+    return RunReport(ctx, *member, services);
+  }
 
   // The report file's text with CR LF turned into "\n"; form feeds stay.
   std::string ReportText() const {

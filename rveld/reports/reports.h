@@ -1,10 +1,11 @@
 // The reports of the reports program: one member of the report family each
-// (report_engine.h), and the table of report procedures the program calls
-// by name.
+// (report_engine.h), found by name in one table.
 #pragma once
 
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "data/cards.h"
 #include "rveld/context.h"
@@ -12,34 +13,31 @@
 
 namespace dk::rveld {
 
-extern const ReportMember kPrtStat;    // ranked statistics
-extern const ReportMember kPgMenu;     // price guides
-extern const ReportMember kCsAllcs;    // all complete sets
-extern const ReportMember kRptMem;     // memorabilia
-extern const ReportMember kPrtWsl;     // card wish list
-extern const ReportMember kPrtSldcs;   // complete sets sold
-extern const ReportMember kPrtSldm;    // memorabilia sold
-extern const ReportMember kPrtSldpg;   // price guides sold
-extern const ReportMember kCsIndset;   // one complete set
-extern const ReportMember kPiPos;      // players of a position
-extern const ReportMember kPiRoster;   // team roster
-extern const ReportMember kPiAbbr;     // cards by abbreviation
-extern const ReportMember kPrtPerval;  // personal value
-extern const ReportMember kPrtSldc;    // cards sold
-extern const ReportMember kAutoRep;    // autographs
-extern const ReportMember kPrtInv1;    // card inventory in card order
-extern const ReportMember kPrtInv2;    // card inventory in inventory order
-extern const ReportMember kPrtInv3;    // the copies of one player
-extern const ReportMember kPrtMv1;     // current value
-extern const ReportMember kPrtMv2;     // gain or loss in value
+// The reports, one member each, grouped by the file that holds them. A
+// report is added to its file's group and found by its name from then on.
+std::span<const ReportMember> StatReports();        // PRT_STAT
+std::span<const ReportMember> ValueReports();       // PG_MENU, CS_ALLCS, RPT_MEM
+std::span<const ReportMember> CardReports();        // PRT_PERVAL, PRT_WSL
+std::span<const ReportMember> SoldReports();        // PRT_SLDCS, PRT_SLDM, PRT_SLDPG
+std::span<const ReportMember> SetPlayerReports();   // CS_INDSET, PI_POS, PI_ROSTER, PI_ABBR
+std::span<const ReportMember> CardSoldReports();    // PRT_SLDC
+std::span<const ReportMember> AutographReports();   // AUTO_REP
+std::span<const ReportMember> InventoryReports();   // PRT_INV3, PRT_INV1, PRT_INV2
+std::span<const ReportMember> MarketReports();      // PRT_MV1, PRT_MV2
+
+// Every report of the program, each once.
+std::vector<const ReportMember*> AllReports();
+// The report named `name` ("PRT_STAT"); nullptr when there is none.
+const ReportMember* FindReport(std::string_view name);
+// Runs the report named `name` with the standard services and shows an
+// error the run could not show itself; false, running nothing, for a name
+// that is no report. What main.cc sets as RveldContext::call_report.
+bool CallReport(RveldContext& ctx, std::string_view name);
 
 // The value of an item by its condition: CON:PERCENT of `cents`, or the
 // whole of it when the condition is not in CONDIT.DAT (the CONDIT.DAT
 // buffer is then cleared).
 int64_t ValueByCondition(RveldContext& ctx, std::string_view condition, int64_t cents);
-
-// The report procedures written so far, for RveldContext::reports.
-std::span<const ReportEntry> ReportTable();
 
 // The statistic of a season line as PRT_STAT prints it for `choice`,
 // right-aligned in 10 characters: ERA 3.50, innings 180.2, averages .325.

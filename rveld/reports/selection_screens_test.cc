@@ -189,14 +189,14 @@ TEST_F(SelectionScreenTest, AReportAsksFirstAndEscWritesNothing) {
   services.ask_selection = true;
   ctx.choice = 16;
   term.type(key::kEsc);
-  EXPECT_EQ(Run(kPrtStat).end, ReportEnd::kNotAsked);
+  EXPECT_EQ(Run("PRT_STAT").end, ReportEnd::kNotAsked);
   EXPECT_FALSE(ReportExists());
   EXPECT_TRUE(routed.empty());
 
   TypeYear("1927");
   TypeYear("1");
   term.type({'A', key::kEnter});
-  EXPECT_EQ(Run(kPrtStat).end, ReportEnd::kRouted);
+  EXPECT_EQ(Run("PRT_STAT").end, ReportEnd::kRouted);
   std::string text = ReportText();
   EXPECT_NE(text.find("PRINTED FOR YEAR: 1927"), std::string::npos);
   EXPECT_NE(text.find("PRINTED FOR: ALL BATTERS"), std::string::npos);

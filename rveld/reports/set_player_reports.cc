@@ -1,6 +1,8 @@
 // CS_INDSET (the cards of one complete set, with the missing numbers) and
 // the player information reports PI_POS, PI_ROSTER and PI_ABBR.
 #include "data/codes.h"
+#include <array>
+
 #include "rveld/reports/report_format.h"
 #include "rveld/reports/reports.h"
 #include "rveld/reports/selection_screens.h"
@@ -230,55 +232,61 @@ void AbbrDetail(ReportRun& run, ReportLayout& body) {
 
 }  // namespace
 
-const ReportMember kCsIndset = {
-    .name = "CS_INDSET",
-    .main_file = "CAR",
-    .page_length = 48,
-    .select = SetSelect,
-    .start = SetStart,
-    .title = SetTitle,
-    .page_header = SetHeader,
-    .qualify = SetQualify,
-    .detail = SetDetail,
-    .amounts = ValuesAsAmounts,
-    .totals = SetTotals,
-    .finish = SetFinish,
+namespace {
+
+// The reports of this file, members of the report table (reports.h).
+const std::array kReports = {
+    ReportMember{
+        .name = "CS_INDSET",
+        .main_file = "CAR",
+        .page_length = 48,
+        .select = SetSelect,
+        .start = SetStart,
+        .title = SetTitle,
+        .page_header = SetHeader,
+        .qualify = SetQualify,
+        .detail = SetDetail,
+        .amounts = ValuesAsAmounts,
+        .totals = SetTotals,
+        .finish = SetFinish,
+    },
+    ReportMember{
+        .name = "PI_POS",
+        .main_file = "PLA",
+        .page_length = 52,
+        .select = PosSelect,
+        .start = PlayersStart,
+        .title = PosTitle,
+        .page_header = PosHeader,
+        .qualify = PosQualify,
+        .detail = PosDetail,
+    },
+    ReportMember{
+        .name = "PI_ROSTER",
+        .main_file = "PLA",
+        .page_length = 52,
+        .select = RosterSelect,
+        .start = PlayersStart,
+        .title = RosterTitle,
+        .page_header = RosterHeader,
+        .qualify = RosterQualify,
+        .detail = RosterDetail,
+    },
+    ReportMember{
+        .name = "PI_ABBR",
+        .main_file = "CAR",
+        .page_length = 52,
+        .select = AbbrSelect,
+        .start = AbbrStart,
+        .title = AbbrTitle,
+        .page_header = AbbrHeader,
+        .qualify = AbbrQualify,
+        .detail = AbbrDetail,
+    },
 };
 
-const ReportMember kPiPos = {
-    .name = "PI_POS",
-    .main_file = "PLA",
-    .page_length = 52,
-    .select = PosSelect,
-    .start = PlayersStart,
-    .title = PosTitle,
-    .page_header = PosHeader,
-    .qualify = PosQualify,
-    .detail = PosDetail,
-};
+}  // namespace
 
-const ReportMember kPiRoster = {
-    .name = "PI_ROSTER",
-    .main_file = "PLA",
-    .page_length = 52,
-    .select = RosterSelect,
-    .start = PlayersStart,
-    .title = RosterTitle,
-    .page_header = RosterHeader,
-    .qualify = RosterQualify,
-    .detail = RosterDetail,
-};
-
-const ReportMember kPiAbbr = {
-    .name = "PI_ABBR",
-    .main_file = "CAR",
-    .page_length = 52,
-    .select = AbbrSelect,
-    .start = AbbrStart,
-    .title = AbbrTitle,
-    .page_header = AbbrHeader,
-    .qualify = AbbrQualify,
-    .detail = AbbrDetail,
-};
+std::span<const ReportMember> SetPlayerReports() { return kReports; }
 
 }  // namespace dk::rveld

@@ -84,7 +84,7 @@ TEST_F(SetPlayerReportTest, CompleteSetListsItsCardsWithValuesAndTotals) {
     ASSERT_TRUE(ctx.MVA->GAIN2.set_scaled(88500));
   });
   ctx.include_missing = "Y";
-  ASSERT_EQ(Run(kCsIndset).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("CS_INDSET").end, ReportEnd::kRouted);
   EXPECT_EQ(
       ReportText(),
       "\n" + TitleAt(26, "INDIVIDUAL COMPLETE SET REPORT") + "\n" +
@@ -136,7 +136,7 @@ TEST_F(SetPlayerReportTest, MissingCardsFillTheGapsOnlyWhenAskedFor) {
     ctx.include_missing = c.include;
     ctx.STI->CODE = "T54";
     ASSERT_TRUE(ctx.STI.get(STI::SET_KEY).ok());
-    ASSERT_EQ(Run(kCsIndset).end, ReportEnd::kRouted);
+    ASSERT_EQ(Run("CS_INDSET").end, ReportEnd::kRouted);
     EXPECT_EQ(SetLines(), c.expected) << c.cards.size() << " cards, " << c.include;
   }
 }
@@ -151,7 +151,7 @@ TEST_F(SetPlayerReportTest, RosterKeepsPlayersWithACardOfTheTeamThatYear) {
   Card(13, 3, 1958, "BRAVES", 4, "", "", 44);
   ctx.team = "BRAVES";
   ASSERT_TRUE(ctx.year.set_scaled(1957));
-  ASSERT_EQ(Run(kPiRoster).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PI_ROSTER").end, ReportEnd::kRouted);
   EXPECT_EQ(ReportText(),
             TitleAt(28, "PLAYER INFORMATION ROSTER") + "\n" +
                 Columns({{30, "FOR"}, {34, "1957"}, {39, "BRAVES"}}) + "\n\n" +
@@ -160,7 +160,7 @@ TEST_F(SetPlayerReportTest, RosterKeepsPlayersWithACardOfTheTeamThatYear) {
                      52, 1));
   ctx.team = "";
   ASSERT_TRUE(ctx.year.set_scaled(0));
-  ASSERT_EQ(Run(kPiRoster).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PI_ROSTER").end, ReportEnd::kRouted);
   std::string text = ReportText();
   for (const char* name : {"AARON, HANK", "BANKS, ERNIE", "SPAHN, WARREN"})
     EXPECT_NE(text.find(name), std::string::npos) << name;
@@ -178,14 +178,14 @@ TEST_F(SetPlayerReportTest, PositionReportShowsTheCardOfTheYear) {
     return Columns({{15, std::to_string(n)}, {18, name}, {51, team}, {68, year}});
   };
   ASSERT_TRUE(ctx.year.set_scaled(1957));
-  ASSERT_EQ(Run(kPiPos).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PI_POS").end, ReportEnd::kRouted);
   std::string text = ReportText();
   EXPECT_NE(text.find(Columns({{31, "FOR POSITION"}, {44, "PITCHER"}}) + "\n"), std::string::npos);
   EXPECT_NE(text.find(line(1, "FORD, WHITEY", "", "   0") + "\n"), std::string::npos);
   EXPECT_NE(text.find(line(2, "SPAHN, WARREN", "BRAVES", "1957") + "\n"), std::string::npos);
   EXPECT_EQ(text.find("BANKS"), std::string::npos);
   ASSERT_TRUE(ctx.year.set_scaled(0));
-  ASSERT_EQ(Run(kPiPos).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PI_POS").end, ReportEnd::kRouted);
   text = ReportText();
   EXPECT_NE(text.find(line(1, "FORD, WHITEY", "YANKEES", "1961") + "\n"), std::string::npos);
   EXPECT_NE(text.find(line(2, "SPAHN, WARREN", "BRAVES", "1957") + "\n"), std::string::npos);
@@ -197,7 +197,7 @@ TEST_F(SetPlayerReportTest, AbbreviationReportSkipsCardsWithoutOne) {
   Card(11, 1, 1955, "GIANTS", 91, "", "");
   Card(12, 1, 1956, "GIANTS", 92, "", "AS");
   ctx.code = "";
-  ASSERT_EQ(Run(kPiAbbr).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PI_ABBR").end, ReportEnd::kRouted);
   auto line = [](int n, std::string_view year, std::string_view abr) {
     return Columns(
         {{6, std::to_string(n)}, {10, year}, {16, "MAYS, WILLIE"}, {49, "GIANTS"}, {70, abr}});
@@ -212,7 +212,7 @@ TEST_F(SetPlayerReportTest, AbbreviationReportSkipsCardsWithoutOne) {
                "", line(1, "1954", "HOF"), line(2, "1956", "AS")},
               52, 1));
   ctx.code = "AS";
-  ASSERT_EQ(Run(kPiAbbr).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PI_ABBR").end, ReportEnd::kRouted);
   EXPECT_EQ(ReportText().find("HOF"), std::string::npos);
 }
 

@@ -2,6 +2,8 @@
 // PRT_SLDM (memorabilia) and PRT_SLDPG (price guides). Only sold items
 // print; each line shows what was paid, what the item was worth and what
 // it fetched, and who bought it.
+#include <array>
+
 #include "rveld/reports/report_format.h"
 #include "rveld/reports/reports.h"
 #include "rveld/reports/selection_screens.h"
@@ -178,46 +180,53 @@ Section GuideTotals(ReportRun& run) {
 
 }  // namespace
 
-const ReportMember kPrtSldcs = {
-    .name = "PRT_SLDCS",
-    .main_file = "STI",
-    .page_length = 49,
-    .select = YearSelect,
-    .start = SetsStart,
-    .title = SetsTitle,
-    .page_header = SetsHeader,
-    .qualify = SetsQualify,
-    .detail = SetsDetail,
-    .amounts = ValuesAsAmounts,
-    .totals = SetsTotals,
+namespace {
+
+// The reports of this file, members of the report table (reports.h).
+const std::array kReports = {
+    ReportMember{
+        .name = "PRT_SLDCS",
+        .main_file = "STI",
+        .page_length = 49,
+        .select = YearSelect,
+        .start = SetsStart,
+        .title = SetsTitle,
+        .page_header = SetsHeader,
+        .qualify = SetsQualify,
+        .detail = SetsDetail,
+        .amounts = ValuesAsAmounts,
+        .totals = SetsTotals,
+    },
+    ReportMember{
+        .name = "PRT_SLDM",
+        .main_file = "MRB",
+        .page_length = 52,
+        .select = YearSelect,
+        .start = MemStart,
+        .title = MemTitle,
+        .page_header = MemHeader,
+        .qualify = MemQualify,
+        .detail = MemDetail,
+        .amounts = ValuesAsAmounts,
+        .totals = MemTotals,
+    },
+    ReportMember{
+        .name = "PRT_SLDPG",
+        .main_file = "PRG",
+        .page_length = 49,
+        .select = YearSelect,
+        .start = GuideStart,
+        .title = GuideTitle,
+        .page_header = GuideHeader,
+        .qualify = GuideQualify,
+        .detail = GuideDetail,
+        .amounts = ValuesAsAmounts,
+        .totals = GuideTotals,
+    },
 };
 
-const ReportMember kPrtSldm = {
-    .name = "PRT_SLDM",
-    .main_file = "MRB",
-    .page_length = 52,
-    .select = YearSelect,
-    .start = MemStart,
-    .title = MemTitle,
-    .page_header = MemHeader,
-    .qualify = MemQualify,
-    .detail = MemDetail,
-    .amounts = ValuesAsAmounts,
-    .totals = MemTotals,
-};
+}  // namespace
 
-const ReportMember kPrtSldpg = {
-    .name = "PRT_SLDPG",
-    .main_file = "PRG",
-    .page_length = 49,
-    .select = YearSelect,
-    .start = GuideStart,
-    .title = GuideTitle,
-    .page_header = GuideHeader,
-    .qualify = GuideQualify,
-    .detail = GuideDetail,
-    .amounts = ValuesAsAmounts,
-    .totals = GuideTotals,
-};
+std::span<const ReportMember> SoldReports() { return kReports; }
 
 }  // namespace dk::rveld

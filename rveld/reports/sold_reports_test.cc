@@ -42,7 +42,7 @@ TEST_F(SoldReportTest, MemorabiliaSoldWithBuyerAndTotals) {
   item("BALL", Day(1992, 6, 1), "", 100, 200, 0);    // still held
   item("CAP", Day(1991, 6, 1), "Y", 100, 200, 300);  // sold another year
   ASSERT_TRUE(ctx.year.set_scaled(1992));
-  ASSERT_EQ(Run(kPrtSldm).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_SLDM").end, ReportEnd::kRouted);
   EXPECT_EQ(
       ReportText(),
       "\n" + TitleAt(31, "RETURN ON INVESTMENT") + "\n" + Columns({{35, "MEMORABILIA"}}) + "\n\n" +
@@ -81,7 +81,7 @@ TEST_F(SoldReportTest, PriceGuidesSoldAreValuedByCondition) {
   guide(1, "VG", "Y");
   guide(2, "XX", "Y");  // condition not on file: the full value
   guide(3, "VG", "");
-  ASSERT_EQ(Run(kPrtSldpg).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_SLDPG").end, ReportEnd::kRouted);
   std::string text = ReportText();
   EXPECT_NE(text.find(Columns({{8, "1"},
                                {14, "BECKETT"},
@@ -123,7 +123,7 @@ TEST_F(SoldReportTest, CompleteSetsSoldShowPurchaseAndSale) {
     ctx.STI->SALETO = "A COLLECTOR";
   });
   ASSERT_TRUE(ctx.year.set_scaled(1992));
-  ASSERT_EQ(Run(kPrtSldcs).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_SLDCS").end, ReportEnd::kRouted);
   std::string text = ReportText();
   EXPECT_NE(text.find(Columns({{5, "1"},
                                {7, "T52"},
@@ -143,7 +143,7 @@ TEST_F(SoldReportTest, CompleteSetsSoldShowPurchaseAndSale) {
                                {68, "     2500.00"}})),
             std::string::npos);
   ASSERT_TRUE(ctx.year.set_scaled(1991));
-  ASSERT_EQ(Run(kPrtSldcs).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_SLDCS").end, ReportEnd::kRouted);
   EXPECT_EQ(ReportText().find("T52"), std::string::npos);
 }
 

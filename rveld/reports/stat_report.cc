@@ -177,17 +177,26 @@ std::string StatisticText(const StatsRecord& rec, int choice) {
   return RightField(text, 10);
 }
 
-const ReportMember kPrtStat = {
-    .name = "PRT_STAT",
-    .main_file = "STA",
-    .page_length = 52,
-    .top_count = true,
-    .select = Select,
-    .start = Start,
-    .title = Title,
-    .page_header = PageHeader,
-    .qualify = Qualify,
-    .detail = Detail,
+namespace {
+
+// The reports of this file, members of the report table (reports.h).
+const std::array kReports = {
+    ReportMember{
+        .name = "PRT_STAT",
+        .main_file = "STA",
+        .page_length = 52,
+        .top_count = true,
+        .select = Select,
+        .start = Start,
+        .title = Title,
+        .page_header = PageHeader,
+        .qualify = Qualify,
+        .detail = Detail,
+    },
 };
+
+}  // namespace
+
+std::span<const ReportMember> StatReports() { return kReports; }
 
 }  // namespace dk::rveld

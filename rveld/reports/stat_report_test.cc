@@ -99,7 +99,7 @@ class StatReportTest : public ReportFixture {
 
 TEST_F(StatReportTest, HomeRunsRankMajorLeagueBattersHighestFirst) {
   ctx.choice = kHomeRunChoice;
-  ReportOutcome outcome = Run(kPrtStat);
+  ReportOutcome outcome = Run("PRT_STAT");
   ASSERT_EQ(outcome.end, ReportEnd::kRouted) << outcome.status.text();
   const std::string title =
       Columns({{3, " 1:05PM"}, {19, "             REPORT OF HOME RUNS"}, {68, "04/02/1993"}});
@@ -118,9 +118,9 @@ TEST_F(StatReportTest, HomeRunsRankMajorLeagueBattersHighestFirst) {
 
 TEST_F(StatReportTest, TheIndexIsRebuiltBeforeEveryRun) {
   ctx.choice = kHomeRunChoice;
-  ASSERT_EQ(Run(kPrtStat).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_STAT").end, ReportEnd::kRouted);
   Season(2, 1930, "YANKEES", 70, 300);  // added after the first run's build
-  ASSERT_EQ(Run(kPrtStat).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_STAT").end, ReportEnd::kRouted);
   std::vector<std::string> details = Details();
   ASSERT_EQ(details.size(), 4u);
   EXPECT_EQ(details[0], Detail(1, "GEHRIG, LOU", 1930, "YANKEES", "70"));
@@ -179,7 +179,7 @@ TEST_F(StatReportTest, SelectionLimitsThePlayersAndLines) {
     ASSERT_TRUE(ctx.year.set_scaled(c.year));
     ASSERT_TRUE(ctx.top.set_scaled(c.top));
     ctx.bats_throws = c.bats_throws;
-    ASSERT_EQ(Run(kPrtStat).end, ReportEnd::kRouted);
+    ASSERT_EQ(Run("PRT_STAT").end, ReportEnd::kRouted);
     EXPECT_EQ(Details(), c.expected)
         << "choice " << c.choice << " year " << c.year << " top " << c.top << " " << c.bats_throws;
   }
@@ -189,7 +189,7 @@ TEST_F(StatReportTest, AYearWithoutSeasonsStillGivesTheTitleAndOnePage) {
   ctx.choice = kEraChoice;
   ASSERT_TRUE(ctx.year.set_scaled(1900));
   ctx.bats_throws = "R";
-  ASSERT_EQ(Run(kPrtStat).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_STAT").end, ReportEnd::kRouted);
   const std::string title =
       Columns({{3, " 1:05PM"}, {19, "                REPORT OF ERA"}, {68, "04/02/1993"}});
   EXPECT_EQ(
@@ -208,7 +208,7 @@ TEST_F(StatReportTest, APageHoldsFortyEightLinesThenBreaks) {
   ctx.choice = kHomeRunChoice;
   ctx.bats_throws = "R";  // DOE and the switch hitter MANTLE
   ASSERT_TRUE(ctx.year.set_scaled(0));
-  ASSERT_EQ(Run(kPrtStat).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_STAT").end, ReportEnd::kRouted);
   std::string text = ReportText();
   size_t first_ff = text.find('\f');
   ASSERT_NE(first_ff, std::string::npos);
@@ -226,7 +226,7 @@ TEST_F(StatReportTest, APageHoldsFortyEightLinesThenBreaks) {
 TEST_F(StatReportTest, EscWhileBuildingKeepsWhatWasWrittenAndRoutesNothing) {
   ctx.choice = kHomeRunChoice;
   term.type(key::kEsc);
-  EXPECT_EQ(Run(kPrtStat).end, ReportEnd::kCancelled);
+  EXPECT_EQ(Run("PRT_STAT").end, ReportEnd::kCancelled);
   EXPECT_TRUE(routed.empty());
   EXPECT_EQ(ctx.report_file.str(), "device.prn");
   std::string text = ReportText();
@@ -241,14 +241,14 @@ TEST_F(StatReportTest, OtherKeysAreDroppedAndTheRejectKeyCancelsAtTheNextCheck) 
   // four 'x'; the keyboard check that opens the first group meets the
   // reject key.
   term.type({'x', 'x', 'x', 'x', key::kReject});
-  EXPECT_EQ(Run(kPrtStat).end, ReportEnd::kCancelled);
+  EXPECT_EQ(Run("PRT_STAT").end, ReportEnd::kCancelled);
   EXPECT_TRUE(routed.empty());
   EXPECT_EQ(ctx.report_file.str(), "device.prn");
   EXPECT_TRUE(Details().empty());
   EXPECT_EQ(ReportText().find("PAGE"), std::string::npos);
   // Without the reject key the same dropped keys change nothing.
   term.type({'x', 'x', 'x', 'x', 'x'});
-  EXPECT_EQ(Run(kPrtStat).end, ReportEnd::kRouted);
+  EXPECT_EQ(Run("PRT_STAT").end, ReportEnd::kRouted);
   EXPECT_EQ(Details().size(), 3u);
 }
 
@@ -256,7 +256,7 @@ TEST_F(StatReportTest, AFullLengthReportFileNameSurvivesThePlusPrefix) {
   const std::string name(30, 'r');
   ctx.report_file = name;
   ctx.choice = kHomeRunChoice;
-  ASSERT_EQ(Run(kPrtStat).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PRT_STAT").end, ReportEnd::kRouted);
   EXPECT_EQ(ctx.report_file.str(), name);
   EXPECT_EQ(routed, std::vector<std::string>{name});
   EXPECT_TRUE(std::filesystem::exists(Path(name)));
@@ -266,7 +266,7 @@ TEST_F(StatReportTest, AFullLengthReportFileNameSurvivesThePlusPrefix) {
 TEST_F(StatReportTest, AReportFileThatCannotBeWrittenFailsAndSaysSo) {
   ctx.report_file = "no_such_folder/device.prn";
   ctx.choice = kHomeRunChoice;
-  ReportOutcome outcome = Run(kPrtStat);
+  ReportOutcome outcome = Run("PRT_STAT");
   EXPECT_EQ(outcome.end, ReportEnd::kFailed);
   EXPECT_TRUE(outcome.unreported);
   EXPECT_EQ(outcome.status.code(), ErrorCode::kAccessDenied);

@@ -1,5 +1,7 @@
 // The reports on what the collection's price guides, complete sets and
 // memorabilia cost and are worth: PG_MENU, CS_ALLCS and RPT_MEM.
+#include <array>
+
 #include "rveld/reports/report_format.h"
 #include "rveld/reports/reports.h"
 #include "rveld/reports/selection_screens.h"
@@ -201,47 +203,54 @@ Section MemTotals(ReportRun& run) {
 
 }  // namespace
 
-const ReportMember kPgMenu = {
-    .name = "PG_MENU",
-    .main_file = "PRG",
-    .page_length = 51,
-    .select = PgSelect,
-    .start = PgStart,
-    .title = PgTitle,
-    .page_header = PgHeader,
-    .qualify = PgQualify,
-    .detail = PgDetail,
-    .amounts = PgAmounts,
-    .group_value = PgGroup,
-    .group_footer = PgGroupFooter,
-    .totals = PgTotals,
+namespace {
+
+// The reports of this file, members of the report table (reports.h).
+const std::array kReports = {
+    ReportMember{
+        .name = "PG_MENU",
+        .main_file = "PRG",
+        .page_length = 51,
+        .select = PgSelect,
+        .start = PgStart,
+        .title = PgTitle,
+        .page_header = PgHeader,
+        .qualify = PgQualify,
+        .detail = PgDetail,
+        .amounts = PgAmounts,
+        .group_value = PgGroup,
+        .group_footer = PgGroupFooter,
+        .totals = PgTotals,
+    },
+    ReportMember{
+        .name = "CS_ALLCS",
+        .main_file = "STI",
+        .page_length = 51,
+        .start = CsStart,
+        .title = CsTitle,
+        .page_header = CsHeader,
+        .qualify = CsQualify,
+        .detail = CsDetail,
+        .amounts = CsAmounts,
+        .totals = CsTotals,
+    },
+    ReportMember{
+        .name = "RPT_MEM",
+        .main_file = "MRB",
+        .page_length = 51,
+        .select = YearSelect,
+        .start = MemStart,
+        .title = MemTitle,
+        .page_header = MemHeader,
+        .qualify = MemQualify,
+        .detail = MemDetail,
+        .amounts = MemAmounts,
+        .totals = MemTotals,
+    },
 };
 
-const ReportMember kCsAllcs = {
-    .name = "CS_ALLCS",
-    .main_file = "STI",
-    .page_length = 51,
-    .start = CsStart,
-    .title = CsTitle,
-    .page_header = CsHeader,
-    .qualify = CsQualify,
-    .detail = CsDetail,
-    .amounts = CsAmounts,
-    .totals = CsTotals,
-};
+}  // namespace
 
-const ReportMember kRptMem = {
-    .name = "RPT_MEM",
-    .main_file = "MRB",
-    .page_length = 51,
-    .select = YearSelect,
-    .start = MemStart,
-    .title = MemTitle,
-    .page_header = MemHeader,
-    .qualify = MemQualify,
-    .detail = MemDetail,
-    .amounts = MemAmounts,
-    .totals = MemTotals,
-};
+std::span<const ReportMember> ValueReports() { return kReports; }
 
 }  // namespace dk::rveld

@@ -59,7 +59,7 @@ class ValueReportTest : public ReportFixture {
 
 TEST_F(ValueReportTest, PriceGuidesGroupByCompanyWithFootersAndTotals) {
   PriceGuides();
-  ASSERT_EQ(Run(kPgMenu).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PG_MENU").end, ReportEnd::kRouted);
   std::string expected = "\n" + TitleAt(32, "PRICE GUIDE REPORT") + "\n\n" + "  FOR YEAR:    0\n\n";
   expected += Page(
       {kGuideHeader, "",
@@ -87,7 +87,7 @@ TEST_F(ValueReportTest, PriceGuidesGroupByCompanyWithFootersAndTotals) {
 TEST_F(ValueReportTest, AYearWithoutGuidesPrintsZeroTotalsAndNoGroup) {
   PriceGuides();
   ASSERT_TRUE(ctx.year.set_scaled(1980));
-  ASSERT_EQ(Run(kPgMenu).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PG_MENU").end, ReportEnd::kRouted);
   EXPECT_EQ(ReportText(), "\n" + TitleAt(32, "PRICE GUIDE REPORT") + "\n\n  FOR YEAR: 1980\n\n" +
                               Page({kGuideHeader, "", "",
                                     Columns({{23, "Total Gain/Loss By Report"},
@@ -103,7 +103,7 @@ TEST_F(ValueReportTest, ASelectedCompanyStartsThereAndEndsAtTheNext) {
   Guide("ALLEN", 1, Day(1992, 1, 1), "EX", 100, 100);
   ctx.name = "BECKETT";
   ASSERT_TRUE(ctx.year.set_scaled(1992));
-  ASSERT_EQ(Run(kPgMenu).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("PG_MENU").end, ReportEnd::kRouted);
   std::string text = ReportText();
   EXPECT_NE(text.find(Columns({{34, "    BECKETT"}}) + "\n"), std::string::npos);
   EXPECT_NE(text.find("  FOR YEAR: 1992\n"), std::string::npos);
@@ -133,7 +133,7 @@ TEST_F(ValueReportTest, AllCompleteSetsValueByConditionAndTotal) {
   set("T52", 1, 407, "G", 100000, 500000, "");
   set("D89", 1, 660, "NONE", 2000, 1500, "");
   set("F90", 1, 720, "EX", 1000, 1000, "Y");
-  ASSERT_EQ(Run(kCsAllcs).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("CS_ALLCS").end, ReportEnd::kRouted);
   const std::string title =
       Columns({{3, " 1:05PM"}, {32, "ALL COMPLETE SETS"}, {68, "04/02/1993"}});
   auto detail = [](int n, std::string_view code, std::string_view end, std::string_view cond,
@@ -183,7 +183,7 @@ TEST_F(ValueReportTest, MemorabiliaOfTheYearWithGainAndTotals) {
   item("CAP", Day(1990, 8, 1), 100, 900, "Y");   // sold
   item("GLOVE", Day(1989, 8, 1), 100, 900, "");  // another year
   ASSERT_TRUE(ctx.year.set_scaled(1990));
-  ASSERT_EQ(Run(kRptMem).end, ReportEnd::kRouted);
+  ASSERT_EQ(Run("RPT_MEM").end, ReportEnd::kRouted);
   auto detail = [](int n, std::string_view object, std::string_view date, std::string_view amount,
                    std::string_view value, std::string_view gain) {
     return std::vector<std::string>{
