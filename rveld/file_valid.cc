@@ -1,7 +1,12 @@
 #include "rveld/file_valid.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cctype>
+
+#include "data/catalog.h"
+#include "rveld/port_settings.h"
 
 namespace dk::rveld {
 namespace {
@@ -57,8 +62,40 @@ FileNameCheck FileValid(std::string_view typed, std::span<const std::string_view
     check.error = "NAME OF A DEVICE";
   } else {
     for (std::string_view r : reserved)
-      if (SameFileName(name, r)) check.error = "NAME OF A PROGRAM FILE";
+      if (SameFileName(name, r)) check.error = "USED BY THE PROGRAMS: CHOOSE ANOTHER NAME";
   }
+  return check;
+}
+
+std::vector<std::string> ProgramFileNames() {
+  constexpr std::array<std::string_view, 3> kSideFiles = {"-wal", "-shm", "-journal"};
+  std::vector<std::string> names = {"VU3PLUS.HLP", "VELD.HLP", "YEARLOAD.HLP", "RVELD.BAT",
+                                    "YEARLOAD.BAT", std::string(kPortsFileName)};
+  for (const FileDecl* decl : kAllFiles) {
+    names.emplace_back(decl->file_name);
+    for (std::string_view side : kSideFiles) names.push_back(std::string(decl->file_name) + std::string(side));
+  }
+  return names;
+}
+
+FileNameCheck CheckDiskName(std::string_view typed, std::string_view report_name,
+                            const std::string& dir) {
+  const std::vector<std::string> names = ProgramFileNames();
+  const std::vector<std::string_view> reserved(names.begin(), names.end());
+  FileNameCheck check = FileValid(typed, reserved);
+  if (!check.error.empty()) return check;
+  if (SameFileName(check.name, report_name)) {
+    check.error = "THE REPORT FILE ITSELF: CHOOSE ANOTHER NAME";
+    return check;
+  }
+  struct stat st {};
+  if (lstat((dir + "/" + check.name).c_str(), &st) != 0) return check;  // a new file
+  if (S_ISLNK(st.st_mode))
+    check.error = "A SYMBOLIC LINK: CHOOSE ANOTHER NAME";
+  else if (S_ISDIR(st.st_mode))
+    check.error = "A FOLDER: CHOOSE ANOTHER NAME";
+  else if (!S_ISREG(st.st_mode))
+    check.error = "NOT A PLAIN FILE: CHOOSE ANOTHER NAME";
   return check;
 }
 

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dk::rveld {
 
@@ -24,5 +25,19 @@ FileNameCheck FileValid(std::string_view typed, std::span<const std::string_view
 
 // True when a and b name the same file (DOS names ignore case).
 bool SameFileName(std::string_view a, std::string_view b);
+
+// The names a disk copy must never take: every data file the programs
+// declare (collection, printer and statistics update files) with its
+// -wal, -shm and -journal side files, the help files, the batch files and
+// the port settings file.
+std::vector<std::string> ProgramFileNames();
+
+// The whole check of a disk copy's name as typed: FileValid against the
+// program files, not the report file `report_name` itself, and, in the
+// folder `dir`, not a symbolic link, a folder or anything else that is not
+// a plain file (a name not yet there passes). `error` says why a name is
+// refused, in words the user can act on.
+FileNameCheck CheckDiskName(std::string_view typed, std::string_view report_name,
+                            const std::string& dir);
 
 }  // namespace dk::rveld

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <array>
+#include <filesystem>
+
+#include "rveld/testing/rveld_fixture.h"
 
 namespace dk::rveld {
 namespace {
@@ -25,6 +31,48 @@ TEST(FileValid, AcceptsPlainDosNamesOnly) {
     EXPECT_EQ(check.error.empty(), c.valid) << "'" << c.typed << "' " << check.error;
   }
   EXPECT_EQ(FileValid("  stats  ").name, "stats");
+}
+
+TEST(CheckDiskName, RefusesProgramFilesTheReportAndWhatIsNoPlainFile) {
+  testing::TempFolder folder;
+  testing::WriteBytes(folder.file("OLD.TXT"), "old");
+  std::filesystem::create_symlink(folder.file("OLD.TXT"), folder.file("LINK.TXT"));
+  std::filesystem::create_directory(folder.file("SUB"));
+  mkfifo(folder.file("PIPE.TXT").c_str(), 0644);
+  struct Case {
+    std::string_view typed;
+    std::string_view error;  // the start of the message; "" accepted
+  };
+  const Case cases[] = {
+      {"YRSTATS.DAT", "USED BY THE PROGRAMS"},  // a statistics update waiting
+      {"upteams.dat", "USED BY THE PROGRAMS"},
+      {"VU3PNTR.DAT", "USED BY THE PROGRAMS"},
+      {"VELD.HLP", "USED BY THE PROGRAMS"},
+      {"rveld.bat", "USED BY THE PROGRAMS"},
+      {"PORTS.CFG", "USED BY THE PROGRAMS"},
+      {"device.prn", "THE REPORT FILE ITSELF"},
+      {"LINK.TXT", "A SYMBOLIC LINK"},
+      {"SUB", "A FOLDER"},
+      {"PIPE.TXT", "NOT A PLAIN FILE"},
+      {"OLD.TXT", ""},  // a plain file is replaced
+      {"NEW.TXT", ""},
+      {"REPORT.PDF", ""},
+      {"REPORT.CSV", ""},
+  };
+  for (const Case& c : cases) {
+    FileNameCheck check = CheckDiskName(c.typed, "DEVICE.PRN", folder.path());
+    EXPECT_EQ(check.error.substr(0, c.error.size()), c.error) << c.typed << ": " << check.error;
+    EXPECT_EQ(check.error.empty(), c.error.empty()) << c.typed << ": " << check.error;
+  }
+}
+
+TEST(ProgramFileNames, EveryDataFileWithItsSideFiles) {
+  std::vector<std::string> names = ProgramFileNames();
+  for (std::string_view name : {"PLAYER.DAT", "PLAYER.DAT-wal", "CARD.DAT-shm",
+                                "YRSTATS.DAT-journal", "UPTEAMS.DAT", "VU3TOKN.DAT", "COMPSET.DAT",
+                                "YEARLOAD.HLP", "YEARLOAD.BAT", "VU3PLUS.HLP"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  EXPECT_EQ(names.size(), 27u * 4 + 6);
 }
 
 TEST(FileValid, SameFileNameIgnoresCase) {

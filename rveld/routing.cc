@@ -184,8 +184,11 @@ constexpr std::array kNameTexts = {
 };
 constexpr std::array kNameFields = {
     FieldLayout{.kind = FieldKind::kHidden, .row = 2, .col = 16},
-    FieldLayout{
-        .kind = FieldKind::kText, .row = 2, .col = 16, .width = 30, .flags = FieldFlag::kRequired},
+    FieldLayout{.kind = FieldKind::kText,
+                .row = 2,
+                .col = 16,
+                .width = 30,
+                .flags = FieldFlag::kRequired | FieldFlag::kReplace},
     FieldLayout{.kind = FieldKind::kOption, .row = 3, .col = 16, .width = 1, .items = kSlotLetters},
     FieldLayout{.kind = FieldKind::kPause, .row = 10, .col = 38},
     FieldLayout{.kind = FieldKind::kHidden, .row = 10, .col = 38},
@@ -510,14 +513,6 @@ bool CopyToDisk(RveldContext& ctx, const std::string& report_path) {
   return end == CopyEnd::kCancelled;
 }
 
-// The names a disk copy must never overwrite: the program's own files.
-std::vector<std::string_view> ReservedNames(const RveldContext& ctx) {
-  std::vector<std::string_view> names = {"VU3PLUS.HLP", "VELD.HLP", "YEARLOAD.HLP", "RVELD.BAT",
-                                         "YEARLOAD.BAT"};
-  for (const RecordFile* f : ctx.files()) names.push_back(f->decl().file_name);
-  return names;
-}
-
 // ---- PRINTR_READY's window --------------------------------------------------------------
 constexpr std::array kReadyChoices = {
     Choice{.text = "Retry", .row = 4, .col = 20},
@@ -608,17 +603,15 @@ std::string GetFileName(RveldContext& ctx) {
   String<30>& name = ctx.disk_file;
   screens.bind(kFirstValue, VarRef::Of(name));
   screens.show();
-  std::vector<std::string_view> reserved = ReservedNames(ctx);
   std::string report_name(ctx.report_file.text());
   if (!report_name.empty() && report_name.front() == '+') report_name.erase(0, 1);
   auto check_name = [&] {
     screens.text(kMessageRow, kMessageCol, std::string(kMessageWidth, ' '));
-    if (SameFileName(name.text(), report_name)) return Check::kFail;
-    FileNameCheck valid = FileValid(name.text(), reserved);
+    FileNameCheck valid = CheckDiskName(name.text(), report_name, ctx.dir.path());
     name = valid.name;
     screens.show(kFirstValue);
     if (!valid.error.empty()) {
-      screens.text(kMessageRow, kMessageCol, valid.error);
+      screens.text(kMessageRow, kMessageCol, valid.error.substr(0, kMessageWidth));
       return Check::kFail;
     }
     return Check::kPass;

@@ -108,18 +108,29 @@ TEST_F(RoutingTest, EmptySlotStopsTheAcceptKeyAtTheLetter) {
   EXPECT_EQ(ctx->printer.text(), "");
 }
 
-TEST_F(RoutingTest, DiskNameOfTheReportOrAProgramFileIsRefused) {
-  // The report's own name (in any case), then PLAYER.DAT, then a good one.
-  term.type_text("DEVICE.PRN");
-  term.type(key::kEnter);
-  for (int i = 0; i < 10; ++i) term.type(key::kDel);
-  term.type_text("player.dat");
-  term.type(key::kEnter);
-  for (int i = 0; i < 10; ++i) term.type(key::kDel);
-  TypeFileName("GOOD.TXT");
-  EXPECT_EQ(GetFileName(*ctx), "GOOD.TXT");
-  EXPECT_EQ(term.beeps(), 2);
+TEST_F(RoutingTest, RefusedDiskNameSaysWhyAndTheFirstKeyReplacesTheName) {
+  WriteBytes(folder.file("OLD.TXT"), "old");
+  fs::create_symlink(folder.file("OLD.TXT"), folder.file("LINK.TXT"));
+  ctx->disk_file = "LONGNAME.TXT";  // the name typed last
+  struct Refused {
+    std::string_view typed;
+    std::string_view why;
+  };
+  const Refused refused[] = {
+      {"DEVICE.PRN", "THE REPORT FILE ITSELF: CHOOSE ANOTHER NAME"},
+      {"yrstats.dat", "USED BY THE PROGRAMS: CHOOSE ANOTHER NAME"},
+      {"LINK.TXT", "A SYMBOLIC LINK: CHOOSE ANOTHER NAME"},
+  };
+  for (const Refused& r : refused) {
+    term.type_text(r.typed);
+    term.type(key::kEnter);
+  }
+  TypeFileName("A.TXT");  // over LINK.TXT: the whole old name goes
+  EXPECT_EQ(GetFileName(*ctx), "A.TXT");
+  EXPECT_EQ(term.beeps(), 3);
+  for (const Refused& r : refused) EXPECT_TRUE(Seen(r.why)) << r.typed;
   EXPECT_EQ(ctx->action, 0);
+  EXPECT_EQ(ReadBytes(folder.file("OLD.TXT")), "old");
 }
 
 TEST_F(RoutingTest, PrinterNotReadyCancelsBackToTheMenu) {

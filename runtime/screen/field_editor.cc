@@ -108,7 +108,8 @@ class Screens::Editor {
     if (st_.editing) return;
     st_.insert = f_.flags.has(FieldFlag::kInsert);
     st_.cursor = 0;
-    st_.fresh = f_.kind == FieldKind::kNumber || IsPattern(f_.kind);
+    st_.fresh = f_.kind == FieldKind::kNumber || IsPattern(f_.kind) ||
+                (f_.kind == FieldKind::kText && f_.flags.has(FieldFlag::kReplace));
     switch (f_.kind) {
       case FieldKind::kMenu: {
         int64_t v = st_.var.scaled(0);
@@ -509,8 +510,8 @@ class Screens::Editor {
         if (number) {
           bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ' ';
           if (!allowed) return stay_with_beep();
-          if (st_.fresh && st_.cursor == 0) st_.edit.assign(static_cast<size_t>(w), ' ');
         }
+        if (st_.fresh && st_.cursor == 0) st_.edit.assign(static_cast<size_t>(w), ' ');
         auto put = [&](char ch) {
           if (st_.cursor >= w) return false;
           if (st_.insert) {

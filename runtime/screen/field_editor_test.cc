@@ -292,6 +292,11 @@ TEST_F(Accept, TextFieldsEditAsTheirAttributesSay) {
       {"left justified", FieldFlag::kLeftJustify, "", {' ', ' ', 'a', 'b', kEnter}, "ab"},
       {"blanks kept", {}, "", {' ', ' ', 'a', kEnter}, "  a"},
       {"typing past the end", {}, "ABCDEFGH", {kEnd, 'x', kEnter}, "ABCDEFGH"},
+      {"replace: first key takes all", FieldFlag::kReplace, "LONGNAME", {'A', '.', kEnter}, "A."},
+      {"replace: moved first, edits", FieldFlag::kReplace, "LONGNAME", {kEnd, 'S', kEnter},
+       "LONGNAME"},
+      {"replace: backspace first", FieldFlag::kReplace, "AB", {kEnd, kBackspace, 'C', kEnter}, "AC"},
+      {"replace: enter keeps", FieldFlag::kReplace, "KEEP", {kEnter}, "KEEP"},
   };
   for (const auto& c : cases) {
     FieldLayout fields[] = {{.kind = FieldKind::kText, .row = 3, .col = 5, .flags = c.flags}};

@@ -99,6 +99,7 @@ enum class FieldFlag : uint16_t {
   kLeftJustify = 1 << 2,  // leading blanks are removed when the field is left
   kInsert = 1 << 3,       // typing starts in insert mode (else overwrite); Ins toggles
   kNumLock = 1 << 4,      // NumLock on while edited: accepted, no effect on a terminal
+  kReplace = 1 << 5,      // text: the first character typed at the start replaces the whole text
 };
 
 class FieldFlags {
