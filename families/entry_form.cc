@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "families/code_lookup.h"
 #include "families/form_run.h"
 #include "families/program_context.h"
 #include "runtime/screen/field_format.h"
@@ -166,16 +167,12 @@ bool FormRun::lookup(const FormLookup& l, int n, bool* blank_skipped) {
     FieldRef key_field = ResolveField(ctx_, l.key_field);
     if (key_field) (void)CopyField(key_field, field);
   }
-  if (code_file.get(*key).ok()) {
+  LookupResult result = LookUpCode(ctx_, code_file, *key, l.list);
+  if (result == LookupResult::kFound) {
     if (m_.hooks && m_.hooks->after_lookup) m_.hooks->after_lookup(ctx_, *this, l, true, false);
     return true;
   }
-  int saved_action = ctx_.action;
-  ctx_.action = 4;
-  (void)ctx_.call(l.list);
-  bool chosen = ctx_.action == 0;
-  ctx_.action = saved_action;
-  if (!chosen) {
+  if (result == LookupResult::kNotPicked) {
     select(n);
     return false;
   }

@@ -54,6 +54,9 @@ class ListRun {
 
  private:
   // ---- Screen ----------------------------------------------------------------------
+  Attr box_colour() const;
+  Attr title_colour() const;
+  Attr heading_colour() const;
   void build_screen();
   void draw_header();
   void draw_entry(int row_index);  // 1-based

@@ -55,8 +55,8 @@ TEST(ProgramMenuHost, CallsByTheContextsNameAndBeepsForWhatItCannotRun) {
   TestProgram ctx(term);
   menus::ProgramMenuHost host(ctx);
   // Item 1, item 2 (unknown), item 3 (a program), then the exit item.
-  term.type({key::kEnter, key::kDown, key::kEnter, key::kDown, key::kEnter, key::kEnd,
-             key::kEnter});
+  term.type(
+      {key::kEnter, key::kDown, key::kEnter, key::kDown, key::kEnter, key::kEnd, key::kEnter});
   menus::RunMenu(host, kMenu);
   EXPECT_EQ(ctx.calls, std::vector<std::string>{"KNOWN@1"});
   EXPECT_EQ(term.beeps(), 2);

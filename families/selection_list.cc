@@ -14,7 +14,7 @@ namespace {
 constexpr Attr kBoxColor = 0x1D;
 constexpr Attr kTitleColor = 0x1F;
 constexpr Attr kHeadingColor = 0x1E;
-constexpr int kLocatorRow = 2, kLocatorCol = 3, kLocatorMax = 20;
+constexpr int kLocatorMax = 20;
 
 // The screen fields of every list.
 constexpr int kLeadingField = 1, kPreListField = 2, kListBoxField = 3;
@@ -78,31 +78,54 @@ ListRun::ListRun(ProgramContext& ctx, const ListMember& member, ListCounts* coun
 
 // ---- Screen --------------------------------------------------------------------------
 
+Attr ListRun::box_colour() const {
+  if (m_.window.rows > 0) return m_.window.colour;
+  return m_.colour != 0 ? m_.colour : kBoxColor;
+}
+Attr ListRun::title_colour() const {
+  return m_.window.rows > 0 || m_.colour != 0 ? box_colour() : kTitleColor;
+}
+Attr ListRun::heading_colour() const {
+  return m_.window.rows > 0 || m_.colour != 0 ? box_colour() : kHeadingColor;
+}
+
 void ListRun::build_screen() {
-  boxes_ = {BoxLayout{.row = 2,
-                      .col = 2,
-                      .rows = 23,
-                      .cols = 78,
-                      .style = BoxStyle::kNone,
-                      .attr = kBoxColor,
-                      .fill = true}};
+  const bool windowed = m_.window.rows > 0;
   texts_.clear();
-  texts_.push_back({.row = 1, .col = 1, .text = kShadeRow});
-  texts_.push_back({.row = 25, .col = 1, .text = kShadeRow});
-  texts_.push_back({.row = 2, .col = 1, .text = kShade, .repeat = 23});
-  texts_.push_back({.row = 2, .col = 80, .text = kShade, .repeat = 23});
-  int title_row = m_.over_title.empty() ? 2 : 3;
+  if (windowed) {
+    boxes_ = {BoxLayout{.rows = m_.window.rows,
+                        .cols = m_.window.cols,
+                        .style = BoxStyle::kDouble,
+                        .attr = m_.window.colour}};
+  } else {
+    boxes_ = {BoxLayout{.row = 2,
+                        .col = 2,
+                        .rows = 23,
+                        .cols = 78,
+                        .style = BoxStyle::kNone,
+                        .attr = box_colour(),
+                        .fill = true}};
+    texts_.push_back({.row = 1, .col = 1, .text = kShadeRow});
+    texts_.push_back({.row = 25, .col = 1, .text = kShadeRow});
+    texts_.push_back({.row = 2, .col = 1, .text = kShade, .repeat = 23});
+    texts_.push_back({.row = 2, .col = 80, .text = kShade, .repeat = 23});
+  }
+  int title_row = m_.title_row != 0 ? m_.title_row : m_.over_title.empty() ? 2 : 3;
   if (!m_.over_title.empty())
-    texts_.push_back({.row = 2, .text = m_.over_title, .attr = kTitleColor, .centered = true});
+    texts_.push_back({.row = 2, .text = m_.over_title, .attr = title_colour(), .centered = true});
   if (m_.title_kind == ListTitle::kFixed && !m_.title.empty())
     texts_.push_back(
-        {.row = title_row, .col = m_.title_col, .text = m_.title, .attr = kTitleColor});
+        {.row = title_row, .col = m_.title_col, .text = m_.title, .attr = title_colour()});
   for (const ListColumn& c : m_.columns)
     if (!c.heading.empty())
-      texts_.push_back(
-          {.row = m_.heading_row + c.line, .col = c.col, .text = c.heading, .attr = kHeadingColor});
+      texts_.push_back({.row = m_.heading_row + c.line,
+                        .col = c.col,
+                        .text = c.heading,
+                        .attr = heading_colour()});
+  for (const ListText& t : m_.texts)
+    texts_.push_back({.row = t.row, .col = t.col, .text = t.text, .attr = title_colour()});
   if (!m_.footer.empty())
-    texts_.push_back({.row = 24, .text = m_.footer, .attr = kTitleColor, .centered = true});
+    texts_.push_back({.row = 24, .text = m_.footer, .attr = title_colour(), .centered = true});
 
   fields_ = {
       FieldLayout{.kind = FieldKind::kHidden, .row = 2, .col = 23},
@@ -113,16 +136,21 @@ void ListRun::build_screen() {
                   .width = m_.bar_width,
                   .rows = m_.rows,
                   .row_lines = m_.lines_per_row,
-                  .attr = kBoxColor},
+                  .attr = box_colour()},
   };
   layout_ = ScreenLayout{
       .base = 0x07, .help_id = m_.help_id, .boxes = boxes_, .texts = texts_, .fields = fields_};
+  if (windowed) {
+    layout_.rows = m_.window.rows;
+    layout_.cols = m_.window.cols;
+    layout_.base = m_.window.colour;
+  }
 }
 
 void ListRun::draw_header() {
   Screens& s = ctx_.screens;
   if (m_.title_kind == ListTitle::kListHeading)
-    s.text(2, m_.title_col, ctx_.heading.str(), kTitleColor);
+    s.text(2, m_.title_col, ctx_.heading.str(), title_colour());
   const auto& pla = ctx_.PLA.rec();
   switch (m_.header) {
     case ListHeader::kNone:
@@ -161,13 +189,13 @@ int ListRun::screen_row(int row_index) const {
 void ListRun::draw_entry(int row_index) {
   Screens& s = ctx_.screens;
   int row = screen_row(row_index);
-  s.set_color(kBoxColor);
+  s.set_color(box_colour());
   s.blank(row, m_.bar_col, m_.lines_per_row, m_.bar_width);
   s.reset_colors();
   if (row_index > static_cast<int>(table_.size())) return;
   const Entry& e = table_[row_index - 1];
   for (int line = 0; line < m_.lines_per_row && line < 2; ++line)
-    s.text(row + line, m_.bar_col, e.lines[line], kBoxColor);
+    s.text(row + line, m_.bar_col, e.lines[line], box_colour());
 }
 
 void ListRun::draw_rows() {
@@ -414,11 +442,11 @@ bool ListRun::locator_key(int key) {
     if (!locator_.empty()) locator_.pop_back();
   } else {
     locator_.clear();
-    s.text(kLocatorRow, kLocatorCol, std::string(kLocatorMax, ' '), kTitleColor);
+    s.text(m_.locator_row, m_.locator_col, std::string(kLocatorMax, ' '), title_colour());
     return false;
   }
-  s.text(kLocatorRow, kLocatorCol, Pad(locator_, kLocatorMax), kTitleColor);
-  s.set_cursor(kLocatorRow, kLocatorCol + static_cast<int>(locator_.size()));
+  s.text(m_.locator_row, m_.locator_col, Pad(locator_, kLocatorMax), title_colour());
+  s.set_cursor(m_.locator_row, m_.locator_col + static_cast<int>(locator_.size()));
   // The search waits while more typing is already in the keyboard buffer.
   int waiting = s.key_waiting();
   if ((key::IsPrintable(waiting) && waiting < 255) || waiting == key::kBackspace) return true;
@@ -493,7 +521,7 @@ bool ListRun::on_list_box(int key) {
       position_after_last();
       if (read_one_next()) {
         if (static_cast<int>(table_.size()) == m_.rows) {
-          ctx_.screens.set_color(kBoxColor);
+          ctx_.screens.set_color(box_colour());
           ctx_.screens.scroll(m_.bar_row, m_.bar_col, m_.rows * m_.lines_per_row, m_.bar_width,
                               m_.lines_per_row);
           ctx_.screens.reset_colors();
@@ -508,7 +536,7 @@ bool ListRun::on_list_box(int key) {
     case key::kUp:
       position_before_first();
       if (read_one_previous()) {
-        ctx_.screens.set_color(kBoxColor);
+        ctx_.screens.set_color(box_colour());
         ctx_.screens.scroll(m_.bar_row, m_.bar_col, m_.rows * m_.lines_per_row, m_.bar_width,
                             -m_.lines_per_row);
         ctx_.screens.reset_colors();
@@ -597,7 +625,7 @@ void ListRun::run() {
       }
       if (m_.locator) {
         locator_.clear();
-        s.set_cursor(kLocatorRow, kLocatorCol);
+        s.set_cursor(m_.locator_row, m_.locator_col);
       }
       s.select(kListBoxField);
       continue;

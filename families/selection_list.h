@@ -14,6 +14,8 @@
 #include <span>
 #include <string_view>
 
+#include "runtime/screen/terminal.h"
+
 namespace dk::families {
 
 class ProgramContext;
@@ -60,6 +62,21 @@ struct RelatedRead {
   std::string_view key;        // "CAR:CARD_UNIQUE"; "" when unused
   std::string_view key_field;  // "CAR:UNIQUENUM"
   std::string_view from;       // "AUT:CARDNUM"
+};
+
+// A list shown in a framed window of its own instead of the full-screen box
+// (the printer lists, the dealer list): its rows, texts and columns are then
+// counted inside the window, which stands centred on the screen.
+struct ListWindow {
+  uint8_t rows = 0;  // 0: the full-screen box
+  uint8_t cols = 0;
+  Attr colour = 0x07;
+};
+
+// Another text of the list's screen ("Locate:", a line of key help).
+struct ListText {
+  uint8_t row, col;
+  std::string_view text;
 };
 
 // What Ins, Enter and Del call.
@@ -133,6 +150,12 @@ struct ListMember {
   uint8_t title_col;                 // column of the title on row 2 (or of the list heading)
   std::string_view over_title = "";  // "ITEMS SOLD", shown on row 1 above the title
   ListTitle title_kind = ListTitle::kFixed;
+  uint8_t title_row = 0;  // 0: row 2 (row 3 below an over_title)
+  // The colour of the list box, its title and headings; 0: the family's
+  // (a box in 1D with the title in 1F and the headings in 1E). A window's
+  // lists take the window's colour.
+  Attr colour = 0;
+  ListWindow window = {};
 
   std::string_view file;  // "PLAYER.DAT"
   std::string_view key;   // "PLA:PLA_NAME"
@@ -145,7 +168,8 @@ struct ListMember {
   uint8_t heading_row;        // row of the column headings
 
   std::span<const ListColumn> columns;
-  bool locator = false;  // typing fills the key's first component (20 characters at 2, 3)
+  bool locator = false;  // typing fills the key's first component (20 characters)
+  uint8_t locator_row = 2, locator_col = 3;  // where the locator shows
   ListHeader header = ListHeader::kNone;
   std::array<ListRange, 2> ranges = {};
   ListFilter filter = {};
@@ -156,6 +180,7 @@ struct ListMember {
   Numbering numbering = {};
   std::array<ListKeyCall, 2> key_calls = {};
   std::string_view footer = "";  // text on row 24, centred
+  std::span<const ListText> texts = {};
 
   const ListHooks* hooks = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/screen/virtual_terminal.h"
 #include "runtime/testing/tmux_session.h"
 #include "rveld/testing/rveld_fixture.h"
 
@@ -99,6 +100,144 @@ TEST(RveldEndToEnd, PrinterTestPageReachesThePortsDevice) {
   // The temporary report file of the setup is gone.
   for (const auto& entry : fs::directory_iterator(folder.path()))
     EXPECT_NE(entry.path().extension(), ".TMP") << entry.path();
+}
+
+// A collection of two players, AARON of the BRAVES and BANKS of the CUBS,
+// each with one card, a copy of it, its market value and an autograph.
+void FillCollection(const std::string& dir) {
+  VirtualTerminal term;
+  RveldContext ctx(dir, term);
+  for (RecordFile* f : ctx.collection_files()) ASSERT_TRUE(f->create().ok()) << f->decl().file_name;
+  struct Player {
+    int32_t number;
+    const char* last;
+    const char* first;
+    const char* team;
+  };
+  for (const Player& p :
+       {Player{1, "AARON", "HANK", "BRAVES"}, Player{2, "BANKS", "ERNIE", "CUBS"}}) {
+    ctx.PLA.clear();
+    ctx.PLA->NAMENUM = p.number;
+    ctx.PLA->LAST = p.last;
+    ctx.PLA->FIRST = p.first;
+    ctx.PLA->POSITION = "SHORTSTOP";
+    ASSERT_TRUE(ctx.PLA.add().ok());
+    ctx.TEA.clear();
+    ctx.TEA->LOCATION = p.team;
+    ASSERT_TRUE(ctx.TEA.add().ok());
+    ctx.CAR.clear();
+    ctx.CAR->UNIQUENUM = 10 + p.number;
+    ctx.CAR->NAMENUM = p.number;
+    ctx.CAR->YEAR = 1954;
+    ctx.CAR->MANUFACTURER = "T";
+    ctx.CAR->CARDNUMB = 100 + p.number;
+    ctx.CAR->TEAM = p.team;
+    ASSERT_TRUE(ctx.CAR.add().ok());
+    ctx.INV.clear();
+    ctx.INV->NAMENUM = p.number;
+    ctx.INV->UNIQUENUM = 10 + p.number;
+    ctx.INV->INVUNIQUE = 20 + p.number;
+    ctx.INV->LABEL = "L";
+    ctx.INV->COND = "EX";
+    ctx.INV->QUANTITY = 1;
+    ASSERT_TRUE(ctx.INV.add().ok());
+    ctx.MVA.clear();
+    ctx.MVA->NAMENUM = p.number;
+    ctx.MVA->UNIQUENUM = 10 + p.number;
+    ctx.MVA->INVUNIQUE = 20 + p.number;
+    ASSERT_TRUE(ctx.MVA->CURVAL.set_scaled(1000 * p.number));
+    ASSERT_TRUE(ctx.MVA.add().ok());
+    ctx.AUT.clear();
+    ctx.AUT->NAMENUM = p.number;
+    ctx.AUT->CARDNUM = 10 + p.number;
+    ctx.AUT->GUARENT = "Y";
+    ASSERT_TRUE(ctx.AUT.add().ok());
+  }
+  ctx.close_all();
+}
+
+class RveldPicks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    if (Bin().empty() || !fs::exists(Bin() + "/rveld"))
+      GTEST_SKIP() << "the rveld program is not built in DK_BIN";
+    FillCollection(folder.path());
+    if (HasFatalFailure()) return;
+    session = std::make_unique<TmuxSession>(
+        TmuxOptions{.command = {Bin() + "/rveld"}, .working_dir = folder.path()});
+    ASSERT_TRUE(session->started()) << session->error();
+    ASSERT_TRUE(session->wait_for(kTitle, std::chrono::seconds(20))) << session->capture();
+  }
+  // Picks BANKS in the player list by typing the start of his name, sends
+  // the report to the screen and returns the viewer's screen.
+  std::string PickBanksAndView() {
+    EXPECT_TRUE(session->wait_for("PLAYER SELECTION")) << session->capture();
+    EXPECT_TRUE(session->send_text("BA"));
+    EXPECT_TRUE(session->wait_for("BA                  ")) << session->capture();
+    EXPECT_TRUE(session->send_keys({"Enter"}));
+    return ViewReport();
+  }
+  std::string ViewReport() {
+    EXPECT_TRUE(session->wait_for("Send report to:")) << session->capture();
+    EXPECT_TRUE(session->send_keys({"Enter"}));  // Screen
+    EXPECT_TRUE(session->wait_for("ESC  Quit")) << session->capture();
+    return session->capture();
+  }
+
+  testing::TempFolder folder;
+  std::unique_ptr<TmuxSession> session;
+};
+
+TEST_F(RveldPicks, InventoryByPlayerListsThePickedPlayersCopies) {
+  // " 3. Inventory", then "5. Player" (Down moves a row of two items).
+  ASSERT_TRUE(session->send_keys({"Down", "Down", "Enter"}));
+  ASSERT_TRUE(session->wait_for("INVENTORY REPORT SORT MENU")) << session->capture();
+  ASSERT_TRUE(session->send_keys({"Down", "Down", "Down", "Down", "Enter"}));
+  std::string report = PickBanksAndView();
+  EXPECT_NE(report.find("BANKS, ERNIE"), std::string::npos) << report;
+  EXPECT_EQ(report.find("AARON"), std::string::npos) << report;
+}
+
+TEST_F(RveldPicks, MarketValueByPlayerListsThePickedPlayersValues) {
+  // " 6. Market Value", "1. Current Value", "1. Player".
+  ASSERT_TRUE(session->send_keys({"Down", "Down", "Down", "Down", "Down", "Enter"}));
+  ASSERT_TRUE(session->wait_for("MARKET VALUE MENU")) << session->capture();
+  ASSERT_TRUE(session->send_keys({"Enter"}));
+  ASSERT_TRUE(session->wait_for("MARKET VALUE SORT MENU")) << session->capture();
+  ASSERT_TRUE(session->send_keys({"Enter"}));
+  std::string report = PickBanksAndView();
+  EXPECT_NE(report.find("BANKS"), std::string::npos) << report;
+  EXPECT_EQ(report.find("AARON"), std::string::npos) << report;
+}
+
+TEST_F(RveldPicks, AutographsByPlayerListThePickedPlayersAutographs) {
+  // " 7. Autographs", "3. Player".
+  ASSERT_TRUE(session->send_keys({"Down", "Down", "Down", "Down", "Down", "Down", "Enter"}));
+  ASSERT_TRUE(session->wait_for("AUTOGRAPH REPORT MENU")) << session->capture();
+  ASSERT_TRUE(session->send_keys({"Down", "Down", "Enter"}));
+  std::string report = PickBanksAndView();
+  EXPECT_NE(report.find("BANKS"), std::string::npos) << report;
+  EXPECT_EQ(report.find("AARON"), std::string::npos) << report;
+}
+
+TEST_F(RveldPicks, AWrongTeamOpensTheTeamListAndThePickedTeamIsUsed) {
+  // " 1. Player Information", "2. Team Roster".
+  ASSERT_TRUE(session->send_keys({"Enter"}));
+  ASSERT_TRUE(session->wait_for("PLAYER INFORMATION MENU")) << session->capture();
+  ASSERT_TRUE(session->send_keys({"Down", "Enter"}));
+  ASSERT_TRUE(session->wait_for("Team:")) << session->capture();
+  ASSERT_TRUE(session->send_text("CA"));  // no such team: the list opens at CUBS
+  ASSERT_TRUE(session->send_keys({"Enter"}));
+  ASSERT_TRUE(session->wait_for("TEAM SELECTION")) << session->capture();
+  ASSERT_TRUE(session->send_keys({"Enter"}));
+  ASSERT_TRUE(session->wait_until_gone("TEAM SELECTION")) << session->capture();
+  ASSERT_TRUE(session->wait_for("CUBS")) << session->capture();
+  ASSERT_TRUE(session->send_keys({"Enter"}));  // any year
+  std::string report = ViewReport();
+  EXPECT_NE(report.find("CUBS"), std::string::npos) << report;
+  EXPECT_NE(report.find("BANKS, ERNIE"), std::string::npos) << report;
+  EXPECT_EQ(report.find("AARON"), std::string::npos) << report;
 }
 
 TEST(RveldEndToEnd, VeldStartsTheReportsAndGetsItsMenuBack) {

@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "families/list_run.h"
 #include "families/menu_engine.h"
 #include "rveld/context.h"
+#include "rveld/lists.h"
 #include "rveld/printer_setup.h"
 
 namespace dk::rveld {
@@ -266,6 +268,10 @@ void RunRveldMenu(RveldContext& ctx, const MenuDecl& menu) {
 }
 
 bool RveldContext::call(std::string_view procedure) {
+  if (const families::ListMember* list = FindRveldList(procedure)) {
+    families::RunList(*this, *list);
+    return true;
+  }
   if (const MenuDecl* menu = FindRveldMenu(procedure)) {
     RunRveldMenu(*this, *menu);
     return true;

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
+#include <string>
 
-#include "data/codes.h"
-#include "data/holdings.h"
-#include "data/players.h"
-#include "data/values.h"
+#include "families/code_lookup.h"
+#include "families/entry_form.h"
+#include "families/field_ref.h"
 #include "runtime/screen/keys.h"
 #include "rveld/reports/report_format.h"
 
@@ -33,28 +34,35 @@ enum class Var : uint8_t {
   kDealer
 };
 
-// A code field's code file: the value must be a record's `field` there
-// (read by `key`); else `list` offers the records to pick from.
-struct CodeLookup {
-  std::string_view file;  // prefix of the code file
-  KeyRef key;
-  std::string_view field;  // the key's field, copied back from a pick
-  void (*list)(RveldContext&);
-  bool required = false;  // a blank code is refused too
-};
-
-constexpr CodeLookup kGuideCompanies{"PRG", PRG::CON_KEY, "CONAME", SEL_PRG};
-constexpr CodeLookup kTeams{"TEA", TEA::TEAM_KEY, "LOCATION", SEL_TEAM};
-constexpr CodeLookup kPositions{"POS", POS::POS_KEY, "POSITION", SEL_POS};
-constexpr CodeLookup kAbbreviations{"ABR", ABR::ABR_KEY, "CODE", SEL_ABR};
-constexpr CodeLookup kCompleteSets{"STI", STI::SET_KEY, "CODE", SEL_CPSET, true};
-constexpr CodeLookup kConditions{"CON", CON::CON_KEY, "CODE", SEL_COND};
-constexpr CodeLookup kDefects{"DEF", DEF::DEF_KEY, "CODE", SEL_DEF};
-constexpr CodeLookup kSubsets{"SUB", SUB::SUB_KEY, "CODE", SEL_SUBSET};
-constexpr CodeLookup kLocations{"STR", STR::STR_KEY, "CODE", SEL_STOLOC};
-constexpr CodeLookup kCompleteSetCodes{"STI", STI::SET_KEY, "CODE", SEL_CPSET};
-constexpr CodeLookup kRookies{"ROO", ROO::RO_KEY, "CODE", SEL_ROOK};
-constexpr CodeLookup kDealers{"MVA", MVA::MVAL_KEY6, "PLACE", SEL_PLACE};
+// A code field's lookup, declared as the entry forms declare theirs: the
+// code typed goes into `key_field` of the code file, which is read by `key`;
+// an unknown code opens `list`, and the picked record's `key_field` replaces
+// the code. The screen's selection value stands in for the form's field.
+using families::FormLookup;
+constexpr FormLookup kGuideCompanies{
+    .blank_allowed = true, .key = "PRG:CON_KEY", .key_field = "PRG:CONAME", .list = "SEL_PRG"};
+constexpr FormLookup kTeams{
+    .blank_allowed = true, .key = "TEA:TEAM_KEY", .key_field = "TEA:LOCATION", .list = "SEL_TEAM"};
+constexpr FormLookup kPositions{
+    .blank_allowed = true, .key = "POS:POS_KEY", .key_field = "POS:POSITION", .list = "SEL_POS"};
+constexpr FormLookup kAbbreviations{
+    .blank_allowed = true, .key = "ABR:ABR_KEY", .key_field = "ABR:CODE", .list = "SEL_ABR"};
+constexpr FormLookup kCompleteSets{
+    .blank_allowed = false, .key = "STI:SET_KEY", .key_field = "STI:CODE", .list = "SEL_CPSET"};
+constexpr FormLookup kConditions{
+    .blank_allowed = true, .key = "CON:CON_KEY", .key_field = "CON:CODE", .list = "SEL_COND"};
+constexpr FormLookup kDefects{
+    .blank_allowed = true, .key = "DEF:DEF_KEY", .key_field = "DEF:CODE", .list = "SEL_DEF"};
+constexpr FormLookup kSubsets{
+    .blank_allowed = true, .key = "SUB:SUB_KEY", .key_field = "SUB:CODE", .list = "SEL_SUBSET"};
+constexpr FormLookup kLocations{
+    .blank_allowed = true, .key = "STR:STR_KEY", .key_field = "STR:CODE", .list = "SEL_STOLOC"};
+constexpr FormLookup kCompleteSetCodes{
+    .blank_allowed = true, .key = "STI:SET_KEY", .key_field = "STI:CODE", .list = "SEL_CPSET"};
+constexpr FormLookup kRookies{
+    .blank_allowed = true, .key = "ROO:RO_KEY", .key_field = "ROO:CODE", .list = "SEL_ROOK"};
+constexpr FormLookup kDealers{
+    .blank_allowed = true, .key = "MVA:MVAL_KEY6", .key_field = "MVA:PLACE", .list = "SEL_PLACE"};
 
 // What a screen checks when a field is left forward.
 enum class Check : uint8_t {
@@ -68,7 +76,7 @@ enum class Check : uint8_t {
 struct SelectionField {
   Var var;
   Check check = Check::kNone;
-  const CodeLookup* lookup = nullptr;  // kLookup
+  const FormLookup* lookup = nullptr;  // kLookup
 };
 
 // The values a screen clears when it opens.
@@ -219,7 +227,7 @@ struct CodeYearPlacing {
   std::string_view code_label, year_label;
   int col, width;  // the entry fields
   Var var;
-  const CodeLookup* lookup;
+  const FormLookup* lookup;
   Check year_check;
 };
 
@@ -663,36 +671,28 @@ std::span<char> CodeText(RveldContext& ctx, Var var) {
   }
 }
 
-// The record field `lookup.field` of the code file's buffer.
-std::span<std::byte> CodeField(RecordFile& file, const CodeLookup& lookup) {
-  const FieldDecl* f = file.decl().field(lookup.field);
-  return file.record().subspan(f->offset, f->size);
-}
-
-void CopyText(std::span<const std::byte> from, std::span<char> to) {
-  for (size_t k = 0; k < to.size(); ++k) to[k] = k < from.size() ? static_cast<char>(from[k]) : ' ';
-}
-
-// The code typed is kept when its code file has it (or it is blank and not
-// required); else the code's list offers one, and a pick replaces the
-// typed code. The record found or picked stays in the code file's buffer.
-// False: the cursor goes back to the code.
-bool CodeKept(RveldContext& ctx, Var var, const CodeLookup& lookup) {
+// The code typed is kept when its code file has it (or it is blank and
+// blanks are allowed); else the code's list offers one, and a pick replaces
+// the typed code. The record found or picked stays in the code file's
+// buffer. False: the cursor goes back to the code.
+bool CodeKept(RveldContext& ctx, Var var, const FormLookup& lookup) {
   std::span<char> text = CodeText(ctx, var);
   bool blank = std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
   if (blank) {
-    if (lookup.required) ctx.screens.beep();
-    return !lookup.required;
+    if (!lookup.blank_allowed) ctx.screens.beep();
+    return lookup.blank_allowed;
   }
-  RecordFile& file = *ctx.file(lookup.file);
-  file.clear();
-  std::span<std::byte> field = CodeField(file, lookup);
-  for (size_t k = 0; k < field.size(); ++k)
-    field[k] = static_cast<std::byte>(k < text.size() ? text[k] : ' ');
-  if (file.get(lookup.key).ok()) return true;
-  bool picked = PickFromList(ctx, lookup.list);
-  if (picked) CopyText(CodeField(file, lookup), text);
-  return picked;
+  families::FieldRef code = families::ResolveField(ctx, lookup.key_field);
+  std::optional<KeyRef> key = families::ResolveKey(ctx, lookup.key);
+  if (!code || !key) return true;  // every lookup of the tables resolves (a test walks them)
+  code.file->clear();
+  (void)code.set_text(std::string_view(text.data(), text.size()));
+  families::LookupResult result = families::LookUpCode(ctx, *code.file, *key, lookup.list);
+  if (result == families::LookupResult::kPicked) {
+    std::string picked = code.text();
+    for (size_t k = 0; k < text.size(); ++k) text[k] = k < picked.size() ? picked[k] : ' ';
+  }
+  return result != families::LookupResult::kNotPicked;
 }
 
 // False when the field's value cannot be kept; the screen then selects the
@@ -796,28 +796,13 @@ int SEL_MV4(RveldContext& ctx) { return RunScreen(ctx, kMv4Screen); }
 int SEL_MV5(RveldContext& ctx) { return RunScreen(ctx, kMv5Screen); }
 int SEL_MV6(RveldContext& ctx) { return RunScreen(ctx, kMv6Screen); }
 
-void SEL_PRG(RveldContext&) {}
-void SEL_TEAM(RveldContext&) {}
-void SEL_POS(RveldContext&) {}
-void SEL_ABR(RveldContext&) {}
-void SEL_CPSET(RveldContext&) {}
-void SEL_MV1(RveldContext&) {}
-void SEL_COND(RveldContext&) {}
-void SEL_DEF(RveldContext&) {}
-void SEL_SUBSET(RveldContext&) {}
-void SEL_STOLOC(RveldContext&) {}
-void SEL_ROOK(RveldContext&) {}
-void SEL_PLACE(RveldContext&) {}
-
-bool PickFromList(RveldContext& ctx, void (*list)(RveldContext&)) {
+int SelectPlayer(RveldContext& ctx) {
   int saved = ctx.action;
   ctx.action = 4;
-  list(ctx);
+  (void)ctx.call("SEL_MV1");
   bool picked = ctx.action == 0;
   ctx.action = saved;
-  return picked;
+  return picked ? key::kEnter : key::kEsc;
 }
-
-int SelectPlayer(RveldContext& ctx) { return PickFromList(ctx, SEL_MV1) ? key::kEnter : key::kEsc; }
 
 }  // namespace dk::rveld

@@ -8,7 +8,7 @@
 // Year fields: a year of 1 to 3 digits is refused with a beep where the
 // screen checks the year (0 means every year). A code typed into a code
 // field must exist in its code file; a code that does not opens the code's
-// selection list, whose pick replaces it.
+// selection list (rveld/lists.h), whose pick replaces it.
 #pragma once
 
 #include "rveld/context.h"
@@ -61,33 +61,9 @@ int SEL_MV4(RveldContext& ctx);
 int SEL_MV5(RveldContext& ctx);
 int SEL_MV6(RveldContext& ctx);
 
-// PLACEHOLDERS for the code lists of the reports program (price-guide
-// companies, teams, positions, abbreviations, complete sets, conditions,
-// defects, sub-sets, stored locations, rookie codes, dealers): not written
-// yet. Each returns at once without a pick (action code unchanged), so an
-// unknown code stays on its field.
-void SEL_PRG(RveldContext& ctx);
-void SEL_TEAM(RveldContext& ctx);
-void SEL_POS(RveldContext& ctx);
-void SEL_ABR(RveldContext& ctx);
-void SEL_CPSET(RveldContext& ctx);
-void SEL_COND(RveldContext& ctx);
-void SEL_DEF(RveldContext& ctx);
-void SEL_SUBSET(RveldContext& ctx);
-void SEL_STOLOC(RveldContext& ctx);
-void SEL_ROOK(RveldContext& ctx);
-void SEL_PLACE(RveldContext& ctx);
-// PLACEHOLDER for the player list of the reports program (a pick leaves
-// the player in the PLAYER.DAT buffer and the action code 0): not written
-// yet; returns at once without a pick.
-void SEL_MV1(RveldContext& ctx);
-
-// Runs a list for a pick (action code 4) and puts the action code back;
-// true when the user picked an entry (the list leaves action code 0).
-bool PickFromList(RveldContext& ctx, void (*list)(RveldContext&));
-// The player list as a report's selection: a pick leaves the player in the
-// PLAYER.DAT buffer and answers Enter (the report runs); anything else
-// answers Esc.
+// The player list SEL_MV1 (rveld/lists.h) as a report's selection: a pick
+// leaves the player in the PLAYER.DAT buffer and answers Enter (the report
+// runs); leaving the list answers Esc. The action code is put back.
 int SelectPlayer(RveldContext& ctx);
 
 }  // namespace dk::rveld

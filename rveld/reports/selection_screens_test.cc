@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "families/field_ref.h"
 #include "runtime/screen/keys.h"
 #include "rveld/reports/report_test_util.h"
 #include "rveld/reports/reports.h"
@@ -138,12 +139,69 @@ TEST_F(SelectionScreenTest, TeamScreensLookTheTeamUpAndCheckTheYearWhereTheyShou
     int beeps = term.beeps();
     term.type_text(c.team);
     term.type(key::kEnter);
+    if (std::string_view(c.team) == "NOPE") term.type(key::kEsc);  // leaves the team list
     TypeYear(c.year);
     term.type(key::kReject);
     EXPECT_EQ(c.screen(ctx), c.key) << c.team << " " << c.year;
     EXPECT_EQ(term.beeps() - beeps, c.beeps) << c.team << " " << c.year;
     term.clear_keys();
   }
+}
+
+// Every code field: a code not on file opens the code's list at the next
+// code in key order, and Enter there puts the picked code into the field.
+TEST_F(SelectionScreenTest, AnUnknownCodeOpensItsListAndThePickIsUsed) {
+  struct Case {
+    int (*screen)(RveldContext&);
+    const char* code_field;  // the code file's field
+    std::string (*value)(const RveldContext&);
+    int fields_after = 1;  // entry fields after the code, each left with Enter
+  };
+  const Case cases[] = {
+      {SEL_INV3, "TEA:LOCATION", [](const RveldContext& c) { return c.team.str(); }},
+      {SEL_TYRNUM, "TEA:LOCATION", [](const RveldContext& c) { return c.team.str(); }},
+      {SEL_PYRNUM, "POS:POSITION", [](const RveldContext& c) { return c.name.str(); }},
+      {SEL_PGYRNUM, "PRG:CONAME", [](const RveldContext& c) { return c.name.str(); }},
+      {SEL_INV9, "ABR:CODE", [](const RveldContext& c) { return c.code.str(); }},
+      {SEL_INV6, "CON:CODE", [](const RveldContext& c) { return c.short_code.str(); }},
+      {SEL_INV7, "DEF:CODE", [](const RveldContext& c) { return c.code.str(); }},
+      {SEL_INV8, "SUB:CODE", [](const RveldContext& c) { return c.code.str(); }},
+      {SEL_INV10, "STR:CODE", [](const RveldContext& c) { return c.location.str(); }},
+      {SEL_MV4, "MVA:PLACE", [](const RveldContext& c) { return c.dealer.str(); }},
+      {SEL_MV5, "STI:CODE", [](const RveldContext& c) { return c.code.str(); }},
+      {SEL_MV6, "ROO:CODE", [](const RveldContext& c) { return c.short_code.str(); }},
+      {SEL_CSET, "STI:CODE", [](const RveldContext& c) { return c.code.str(); }},
+  };
+  Create({"TEA", "POS", "PRG", "ABR", "CON", "DEF", "SUB", "STR", "MVA", "STI", "ROO"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code_field);
+    families::FieldRef code = families::ResolveField(ctx, c.code_field);
+    ASSERT_TRUE(code);
+    RecordFile& file = *code.file;
+    if (file.records() == 0) {
+      for (const char* value : {"AA", "CC"}) Add(file, [&] { ASSERT_TRUE(code.set_text(value)); });
+    }
+    ctx.action = 9;
+    term.type_text("B");                    // between AA and CC
+    term.type({key::kEnter, key::kEnter});  // the code, then Enter in its list
+    for (int k = 0; k < c.fields_after; ++k) term.type(key::kEnter);
+    EXPECT_EQ(c.screen(ctx), key::kEnter);
+    EXPECT_EQ(c.value(ctx), "CC");
+    EXPECT_EQ(ctx.action, 0);
+    EXPECT_EQ(term.keys_left(), 0u);
+  }
+}
+
+TEST_F(SelectionScreenTest, LeavingTheListWithoutAPickKeepsTheTypedCode) {
+  Create({"TEA"});
+  Add(ctx.TEA, [&] { ctx.TEA->LOCATION = "BRAVES"; });
+  ctx.action = 9;
+  term.type_text("NOPE");
+  term.type({key::kEnter, key::kEsc});  // the team, then Esc in the team list
+  term.type(key::kReject);              // still on the team field
+  EXPECT_EQ(SEL_INV3(ctx), key::kReject);
+  EXPECT_EQ(ctx.team.str(), "NOPE");
+  EXPECT_EQ(ctx.action, 9);
 }
 
 TEST_F(SelectionScreenTest, CompleteSetCodeMayNotBeBlankAndLeavesTheSetInItsBuffer) {

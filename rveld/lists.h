@@ -1,0 +1,20 @@
+// The selection lists of the reports program: the player list SEL_MV1 and
+// the code lists that the selection screens open for a code not on file.
+// None has an entry form: Ins, Del, and Enter outside a lookup do nothing;
+// Enter in a lookup (action code 4) picks, leaving the record in the list
+// file's buffer and the action code 0.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "families/selection_list.h"
+
+namespace dk::rveld {
+
+// Every list of the reports program, in the order of the table.
+std::span<const families::ListMember> RveldLists();
+// The list named `name` ("SEL_TEAM"); nullptr if there is none.
+const families::ListMember* FindRveldList(std::string_view name);
+
+}  // namespace dk::rveld

@@ -1,0 +1,141 @@
+#include "rveld/lists.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "families/field_ref.h"
+#include "families/list_run.h"
+#include "runtime/screen/keys.h"
+#include "rveld/testing/rveld_fixture.h"
+
+namespace dk::rveld {
+namespace {
+
+using families::ListColumn;
+using families::ListMember;
+
+class RveldListsTest : public testing::RveldFixture {
+ protected:
+  // Runs the list `name` as a lookup (action code 4) with the keys typed so
+  // far; true when it picked a record.
+  bool LookUp(std::string_view name) {
+    const ListMember* list = FindRveldList(name);
+    EXPECT_NE(list, nullptr) << name;
+    if (list == nullptr) return false;
+    ctx->action = 4;
+    families::RunList(*ctx, *list);
+    return ctx->action == 0;
+  }
+  // Row `row` of the first screen the list showed, one byte per column:
+  // the frame and shade characters (more than one byte each) as '#'.
+  std::string FirstShot(int row) const {
+    const std::string& shot = term.shots.at(0);
+    size_t at = 0;
+    for (int r = 1; r < row; ++r) at = shot.find('\n', at) + 1;
+    std::string line;
+    for (size_t k = at; k < shot.size() && shot[k] != '\n'; ++k) {
+      unsigned char c = static_cast<unsigned char>(shot[k]);
+      if (c < 0x80)
+        line += shot[k];
+      else if (c >= 0xC0)
+        line += '#';  // the first byte of a character
+    }
+    line.resize(kScreenCols, ' ');
+    return line;
+  }
+};
+
+TEST_F(RveldListsTest, EveryListNamesFieldsAndKeysOfItsFileAndFitsItsScreen) {
+  std::set<std::string_view> names;
+  for (const ListMember& l : RveldLists()) {
+    SCOPED_TRACE(std::string(l.name));
+    EXPECT_TRUE(names.insert(l.name).second) << "declared twice";
+    RecordFile* file = ctx->file_named(l.file);
+    ASSERT_NE(file, nullptr);
+    auto key = families::ResolveKey(*ctx, l.key);
+    ASSERT_TRUE(key.has_value()) << l.key;
+    EXPECT_EQ(key->file, &file->decl()) << "the key belongs to another file";
+    EXPECT_EQ(l.target, families::ListTarget::kNone) << "the reports program's lists have no form";
+    const int last_row = l.window.rows > 0 ? l.window.rows - 1 : kScreenRows - 1;
+    const int last_col = l.window.cols > 0 ? l.window.cols - 1 : kScreenCols - 1;
+    EXPECT_LE(l.bar_row + l.rows - 1, last_row);
+    EXPECT_LE(l.bar_col + l.bar_width - 1, last_col);
+    EXPECT_GT(l.bar_row, l.heading_row);
+    for (const ListColumn& c : l.columns) {
+      families::FieldRef f = families::ResolveField(*ctx, c.field);
+      EXPECT_TRUE(f) << c.field;
+      EXPECT_EQ(families::QualifiedName::Split(c.field).prefix, file->decl().prefix) << c.field;
+      EXPECT_GE(c.col, l.bar_col) << c.field;
+      EXPECT_LE(c.col + c.width + c.suffix.size() - 1, l.bar_col + l.bar_width - 1u) << c.field;
+    }
+  }
+  EXPECT_EQ(names.size(), 12u);
+}
+
+TEST_F(RveldListsTest, ALookupOpensAtTheCodeOrTheNextOneAndEnterPicksIt) {
+  ASSERT_TRUE(ctx->TEA.create().ok());
+  for (const char* team : {"ANGELS", "BRAVES", "CUBS"}) {
+    ctx->TEA.clear();
+    ctx->TEA->LOCATION = team;
+    ctx->TEA->NICKNAME = std::string(team) + " NICK";
+    ASSERT_TRUE(ctx->TEA.add().ok());
+  }
+  ctx->TEA.clear();
+  ctx->TEA->LOCATION = "BR";  // not a team: the list opens at the next one
+  term.type(key::kEnter);
+  ASSERT_TRUE(LookUp("SEL_TEAM"));
+  EXPECT_EQ(ctx->TEA->LOCATION.str(), "BRAVES");
+  EXPECT_EQ(FirstShot(4).substr(33, 14), "TEAM SELECTION");
+  EXPECT_EQ(FirstShot(5).substr(17, 4), "Team");
+  EXPECT_EQ(FirstShot(5).substr(40, 8), "Nickname");
+  // Three teams fill less than a page: the page shows them all, the bar on
+  // BRAVES.
+  EXPECT_EQ(FirstShot(6).substr(17, 6), "ANGELS");
+  EXPECT_EQ(FirstShot(7).substr(17, 6), "BRAVES");
+  EXPECT_EQ(FirstShot(7).substr(40, 11), "BRAVES NICK");
+  EXPECT_EQ(FirstShot(8).substr(17, 4), "CUBS");
+
+  // Ins and Del call nothing; Esc leaves without a pick.
+  term.shots.clear();
+  term.type({key::kIns, key::kDel, key::kEsc});
+  EXPECT_FALSE(LookUp("SEL_TEAM"));
+  EXPECT_EQ(ctx->action, 4);
+  EXPECT_EQ(ctx->TEA.records(), 3);
+}
+
+TEST_F(RveldListsTest, ThePlayerListLocatesByTheStartOfTheLastName) {
+  ASSERT_TRUE(ctx->PLA.create().ok());
+  int number = 1;
+  for (const char* last : {"AARON", "BANKS", "BROCK", "CAREW"}) {
+    ctx->PLA.clear();
+    ctx->PLA->NAMENUM = number++;
+    ctx->PLA->LAST = last;
+    ctx->PLA->FIRST = "JOE";
+    ASSERT_TRUE(ctx->PLA.add().ok());
+  }
+  ctx->PLA.clear();
+  term.type({'B', 'R', key::kEnter});
+  ASSERT_TRUE(LookUp("SEL_MV1"));
+  EXPECT_EQ(ctx->PLA->LAST.str(), "BROCK");
+  EXPECT_EQ(FirstShot(2).substr(32, 16), "PLAYER SELECTION");
+}
+
+TEST_F(RveldListsTest, TheDealerListStandsInAWindowOfItsOwn) {
+  ASSERT_TRUE(ctx->MVA.create().ok());
+  ctx->MVA.clear();
+  ctx->MVA->PLACE = "CARD SHOP";
+  ASSERT_TRUE(ctx->MVA.add().ok());
+  ctx->MVA.clear();
+  term.type(key::kEnter);
+  ASSERT_TRUE(LookUp("SEL_PLACE"));
+  EXPECT_EQ(ctx->MVA->PLACE.str(), "CARD SHOP");
+  // 22 rows by 36 columns centred: rows 2 to 23, columns 23 to 58.
+  EXPECT_EQ(FirstShot(4).substr(22 + 12, 13), "SELECT DEALER");
+  EXPECT_EQ(FirstShot(5).substr(22 + 3, 9), "CARD SHOP");
+  EXPECT_EQ(FirstShot(1), std::string(kScreenCols, ' '));  // no shaded frame
+}
+
+}  // namespace
+}  // namespace dk::rveld
