@@ -67,6 +67,7 @@ class Screens::Editor {
       draw();
       s_.term_.refresh();
       int k = s_.term_.read_key();
+      ++s_.keys_read_;
       if (s_.alerted(k)) return {Move::kAlert, k};
       if (k == key::kF1) {
         s_.show_help(!f_.help_id.empty() ? f_.help_id : s_.layout().help_id);
@@ -245,7 +246,8 @@ class Screens::Editor {
       case FieldKind::kMemo: {
         s_.draw_value(f_, st_.var, st_.edit, -1);
         int w = std::max(f_.width, 1);
-        s_.set_cursor(f_.row + st_.cursor / w, f_.col + st_.cursor % w);
+        int cursor = std::min(st_.cursor, w * std::max(f_.rows, 1) - 1);
+        s_.set_cursor(f_.row + cursor / w, f_.col + cursor % w);
         break;
       }
       default: {
@@ -597,6 +599,19 @@ class Screens::Editor {
   // -------------------------------------------------------------------------------------
   std::optional<Outcome> memo_key(int k) {
     int w = std::max(f_.width, 1), rows = std::max(f_.rows, 1);
+    // The cursor may stand just past the last character (the memo is full
+    // there: typing beeps); any other key works from the last character.
+    const int end = rows * w;
+    if (st_.cursor >= end) {
+      if (key::IsPrintable(k)) return stay_with_beep();
+      if (k != key::kBackspace) st_.cursor = end - 1;
+    }
+    if (k == key::kBackspace && st_.cursor >= end) {
+      st_.edit[static_cast<size_t>(end - 1)] = ' ';
+      st_.cursor = end - 1;
+      st_.editing = true;
+      return std::nullopt;
+    }
     int line = st_.cursor / w, col = st_.cursor % w;
     auto at = [&](int l, int c) { return static_cast<size_t>(l * w + c); };
     switch (k) {
@@ -662,7 +677,7 @@ class Screens::Editor {
         } else {
           st_.edit[at(line, col)] = c;
         }
-        if (st_.cursor + 1 < rows * w) ++st_.cursor;
+        ++st_.cursor;
         break;
       }
     }

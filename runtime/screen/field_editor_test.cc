@@ -751,11 +751,29 @@ TEST_F(Accept, MemoFieldsWorkAWindowOfLines) {
   // Enter goes to the next line; on the last line it completes.
   vt.type_text("ab");
   vt.type(kEnter);
-  vt.type_text("cdefgh");  // on the memo's last cell the cursor stays: h overwrites g
+  vt.type_text("cdefghij");  // the memo is full after g: h, i and j beep
+  int beeps = vt.beeps();
   EXPECT_EQ(Run({kEnter}), kEnter);
-  EXPECT_EQ(std::string(memo.data(), 10), "ab   cdefh");
+  EXPECT_EQ(vt.beeps() - beeps, 3);
+  EXPECT_EQ(std::string(memo.data(), 10), "ab   cdefg");
   EXPECT_EQ(vt.text_at(22, 34, 5), "ab   ");
-  EXPECT_EQ(vt.text_at(23, 34, 5), "cdefh");
+  EXPECT_EQ(vt.text_at(23, 34, 5), "cdefg");
+  // Past the end, Backspace takes the last character; an arrow works from it.
+  s.select(1);
+  vt.type({key::kDown, key::kEnd, key::kRight});
+  vt.type_text("x");  // the end of a full memo: refused
+  vt.type(key::kBackspace);
+  vt.type_text("z");
+  EXPECT_EQ(Run({kEnter}), kEnter);
+  EXPECT_EQ(std::string(memo.data(), 10), "ab   cdefz");
+  // In insert mode a full memo refuses characters as well.
+  s.select(1);
+  vt.type({key::kIns, key::kDown});
+  vt.type_text("q");
+  beeps = vt.beeps();
+  EXPECT_EQ(Run({kEnter}), kEnter);
+  EXPECT_EQ(vt.beeps() - beeps, 1);
+  EXPECT_EQ(std::string(memo.data(), 10), "ab   cdefz");
   // Up on the first line moves back: from field 1 that returns at once.
   s.select(1);
   EXPECT_EQ(Run({key::kDown, key::kUp, key::kUp}), key::kUp);

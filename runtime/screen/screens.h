@@ -244,6 +244,10 @@ class Screens {
   Attr color() const { return color_; }
 
   // ---- Keyboard, bell, clock -------------------------------------------------------------
+  // How many keys Accept has read so far (help windows' own keys not
+  // counted): a procedure tells by it whether a field took keys of its own
+  // (a list box's moves) between two Accepts.
+  int64_t keys_read() const { return keys_read_; }
   // The key waiting in the keyboard buffer, not taken; 0 if none.
   int key_waiting() { return term_.key_waiting(); }
   void beep() { term_.beep(); }
@@ -291,6 +295,7 @@ class Screens {
   std::string help_dir_ = ".";
   std::unique_ptr<HelpFile> help_file_;  // null until loaded, or when missing
   bool help_loaded_ = false;
+  int64_t keys_read_ = 0;
 };
 
 // Opens a screen for the length of a scope.
