@@ -67,6 +67,10 @@ class ListRun {
   void open_pages();
   bool on_list_box(int key);  // false: leave the list
   bool add_path();            // false: leave the list
+  // The list holds no record: the add path, or the empty notice; false:
+  // leave the list.
+  bool empty_list();
+  void show_empty_notice();
   // Calls `procedure` between the hooks' before_call and after_call; false
   // when after_call says to leave the list.
   bool call(ListCall kind, int key, std::string_view procedure);
@@ -118,6 +122,7 @@ class ListRun {
   Pointer wanted_ = 0;
   bool records_ = true;
   std::string locator_;
+  int64_t locator_keys_read_ = -1;  // Screens::keys_read() at the last locator key
   std::deque<Entry> table_;
   std::any state_;
 

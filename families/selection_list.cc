@@ -16,6 +16,11 @@ constexpr Attr kTitleColor = 0x1F;
 constexpr Attr kHeadingColor = 0x1E;
 constexpr int kLocatorMax = 20;
 
+// The notice of a list that is empty where it must not add.
+constexpr Attr kNoticeColor = 0x4F;
+constexpr int kNoticeRows = 4, kNoticeMargin = 3;
+constexpr std::string_view kNoticeKey = "PRESS ANY KEY";
+
 // The screen fields of every list.
 constexpr int kLeadingField = 1, kPreListField = 2, kListBoxField = 3;
 
@@ -436,6 +441,14 @@ bool ListRun::add_path() {
 bool ListRun::locator_key(int key) {
   if (!m_.locator || !locator_field_) return false;
   Screens& s = ctx_.screens;
+  // The list box moves its bar by itself: a key it took since the last
+  // locator key (an arrow, Home, End, F1) empties the locator as well.
+  bool other_key_between = s.keys_read() != locator_keys_read_ + 1;
+  locator_keys_read_ = s.keys_read();
+  if (other_key_between && !locator_.empty()) {
+    locator_.clear();
+    s.text(m_.locator_row, m_.locator_col, std::string(kLocatorMax, ' '), title_colour());
+  }
   if (key::IsPrintable(key) && key < 255) {
     if (static_cast<int>(locator_.size()) < kLocatorMax) locator_ += static_cast<char>(key);
   } else if (key == key::kBackspace) {
@@ -475,16 +488,47 @@ void ListRun::locator_search() {
   next_page();
 }
 
-bool ListRun::on_list_box(int key) {
-  if (table_.empty()) {
-    if (!add_path()) return false;
-    first_page();
-    if (table_.empty()) {
-      records_ = false;
-      ctx_.screens.select(kLeadingField);
-    }
-    return true;
+bool ListRun::empty_list() {
+  if (!m_.empty_notice.empty()) {
+    show_empty_notice();
+    return false;
   }
+  if (!add_path()) return false;
+  first_page();
+  if (table_.empty()) {
+    records_ = false;
+    ctx_.screens.select(kLeadingField);
+  }
+  return true;
+}
+
+void ListRun::show_empty_notice() {
+  Screens& s = ctx_.screens;
+  int width = static_cast<int>(m_.empty_notice.size()) + 2 * kNoticeMargin;
+  const BoxLayout box[] = {{.row = 1,
+                            .col = 1,
+                            .rows = kNoticeRows,
+                            .cols = width,
+                            .style = BoxStyle::kDouble}};
+  const TextLayout texts[] = {
+      {.row = 2, .col = 1 + kNoticeMargin, .text = m_.empty_notice},
+      {.row = 3, .text = kNoticeKey, .centered = true},
+  };
+  const ScreenLayout notice{.rows = kNoticeRows,
+                            .cols = width,
+                            .base = kNoticeColor,
+                            .help_id = m_.help_id,
+                            .boxes = box,
+                            .texts = texts};
+  ScopedScreen screen(s, notice);
+  s.hide_cursor();
+  s.beep();
+  s.refresh();
+  (void)ctx_.terminal.read_key();
+}
+
+bool ListRun::on_list_box(int key) {
+  if (table_.empty()) return empty_list();
   if (locator_key(key)) return true;
   bool has_form = m_.target == ListTarget::kForm;
   switch (key) {
@@ -493,7 +537,7 @@ bool ListRun::on_list_box(int key) {
     case key::kEnter:
     case key::kAccept: {
       bool read = read_highlighted();
-      if (read && saved_action_ == 4 && key == key::kEnter) {
+      if (read && saved_action_ == 4) {
         ctx_.action = 0;
         return false;
       }
@@ -591,6 +635,12 @@ void ListRun::run() {
   }
   draw_header();
   open_pages();
+  // An empty list goes straight to its add path.
+  if (table_.empty() && !empty_list()) {
+    table_.clear();
+    state_.reset();
+    return;
+  }
 
   for (;;) {
     ctx_.action = saved_action_;

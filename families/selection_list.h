@@ -181,6 +181,11 @@ struct ListMember {
   std::array<ListKeyCall, 2> key_calls = {};
   std::string_view footer = "";  // text on row 24, centred
   std::span<const ListText> texts = {};
+  // A list of another record's children whose Enter opens another list
+  // must not add for an owner that does not exist: when it is empty it
+  // shows this text ("NO PLAYERS: ADD ONE UNDER PLAYER INFORMATION") until
+  // a key is pressed, then leaves, adding nothing. "" for lists that add.
+  std::string_view empty_notice = "";
 
   const ListHooks* hooks = nullptr;
 };

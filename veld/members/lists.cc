@@ -330,6 +330,13 @@ constexpr Numbering kNewPlayer = {"PLA:NAMENUM", "PLA:PLA_KEY"};
 constexpr Numbering kNewCard = {"CAR:UNIQUENUM", "CAR:CARD_UNIQUE"};
 constexpr Numbering kNewItem = {"INV:INVUNIQUE", "INV:INV_KEY2"};
 
+// What an empty list that cannot add says is missing.
+constexpr std::string_view kNoPlayers = "NO PLAYERS: ADD ONE UNDER PLAYER INFORMATION";
+constexpr std::string_view kNoPitchers = "NO PITCHERS: ADD ONE UNDER PLAYER INFORMATION";
+constexpr std::string_view kNoOtherPlayers =
+    "NO PLAYERS BUT PITCHERS: ADD ONE UNDER PLAYER INFORMATION";
+constexpr std::string_view kNoCards = "NO CARDS OF THIS PLAYER: ADD ONE UNDER CARD DETAIL";
+
 constexpr std::array<RelatedRead, 2> kCardOfAutograph = {
     {{"CAR:CARD_UNIQUE", "CAR:UNIQUENUM", "AUT:CARDNUM"}}};
 constexpr std::array<RelatedRead, 2> kCardAndItemOfPersonalValue = {
@@ -375,10 +382,10 @@ constexpr ListMember PlayerList(std::string_view name, std::string_view help_id,
 }
 
 constexpr ListMember With(ListMember m, ListTarget target, std::string_view next,
-                          Numbering numbering = {}) {
+                          std::string_view empty_notice = "") {
   m.target = target;
   m.next = next;
-  m.numbering = numbering;
+  m.empty_notice = empty_notice;
   return m;
 }
 
@@ -419,7 +426,7 @@ constexpr ListMember kLists[] = {
      .next = "ENT_NAME",
      .numbering = kNewPlayer},
     With(PlayerList("SEL_CARD", "VELD24", "PLAYER CARD DETAIL DISPLAY"), ListTarget::kNextList,
-         "SEL_CARDINFO", kNewPlayer),
+         "SEL_CARDINFO", kNoPlayers),
     {.name = "SEL_CARDINFO",
      .help_id = "VELD25",
      .title = "CARD DETAIL DISPLAY",
@@ -438,7 +445,7 @@ constexpr ListMember kLists[] = {
      .next = "ENT_CARDS",
      .numbering = kNewCard},
     With(PlayerList("QUANTUPD", "VELD39", "CARD INVENTORY PLAYER SELECTION"), ListTarget::kNextList,
-         "QUANTCARD", kNewPlayer),
+         "QUANTCARD", kNoPlayers),
     {.name = "QUANTCARD",
      .help_id = "VELD40",
      .title = "CARD INVENTORY DISPLAY",
@@ -455,7 +462,7 @@ constexpr ListMember kLists[] = {
      .ranges = kCardsOfPlayer,
      .target = ListTarget::kNextList,
      .next = "DIS_QUANT",
-     .numbering = kNewCard},
+     .empty_notice = kNoCards},
     {.name = "DIS_QUANT",
      .help_id = "VELD53",
      .title = "INVENTORY DISPLAY OF INDIVIDUAL CARDS",
@@ -477,10 +484,10 @@ constexpr ListMember kLists[] = {
      .hooks = &kInventoryListRules},
     With(Filtered(PlayerList("PITCH_STAT", "VELD44", "PITCHER STATISTICS SELECTION"),
                   {"PLA:PITCHYN", "Y"}),
-         ListTarget::kNextList, "ENT_PITSTAT", kNewPlayer),
+         ListTarget::kNextList, "ENT_PITSTAT", kNoPitchers),
     With(Filtered(PlayerList("OTH_STAT", "VELD43", "ALL OTHER PLAYERS STATISTICS SELECTION"),
                   {"PLA:PITCHYN", "N"}),
-         ListTarget::kNextList, "ENT_OTHNON", kNewPlayer),
+         ListTarget::kNextList, "ENT_OTHNON", kNoOtherPlayers),
     // The season lists, with the career totals on row 24.
     {.name = "ENT_PITSTAT",
      .help_id = "VELD45",

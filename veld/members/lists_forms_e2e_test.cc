@@ -54,11 +54,9 @@ TEST_F(ListsFormsEndToEnd, NewUserKeepsPlayersTeamsAndPositions) {
   // Main menu, Player Information menu, the player list.
   session->send_keys({"Enter"});
   ASSERT_TRUE(session->wait_for("PLAYER INFORMATION MENU")) << session->capture();
+  // The player list is empty: it opens the form for the first player at once.
   session->send_keys({"Enter"});
-  ASSERT_TRUE(session->wait_for("PLAYER INFORMATION DISPLAY")) << session->capture();
-
-  // The list is empty: entering it opens the form for the first player.
-  session->send_keys({"Enter"});
+  ASSERT_TRUE(session->wait_for("Record will be Added")) << session->capture();
   AddPlayer("Aaron", "Hank");
   for (auto [last, first] :
        {std::pair{"Mays", "Willie"}, {"Ruth", "Babe"}, {"Rose", "Pete"}, {"Ryan", "Nolan"}}) {
@@ -99,8 +97,7 @@ TEST_F(ListsFormsEndToEnd, NewUserKeepsPlayersTeamsAndPositions) {
 
   // A team, then the same team again in other letters: refused.
   session->send_keys({"Home", "Enter"});
-  ASSERT_TRUE(session->wait_for("TEAM SELECTION")) << session->capture();
-  session->send_keys({"Enter"});
+  // The empty list opens its form at once.
   ASSERT_TRUE(session->wait_for("TEAM ENTRY")) << session->capture();
   session->send_text("Yankees");
   session->send_keys({"Enter"});
@@ -120,8 +117,7 @@ TEST_F(ListsFormsEndToEnd, NewUserKeepsPlayersTeamsAndPositions) {
 
   // A position.
   session->send_keys({"Home", "Right", "Down", "Down", "Enter"});
-  ASSERT_TRUE(session->wait_for("POSITION SELECTION")) << session->capture();
-  session->send_keys({"Enter"});
+  // The empty list opens its form at once.
   ASSERT_TRUE(session->wait_for("POSITION ENTRY")) << session->capture();
   session->send_text("PITCHER");
   session->send_keys({"Enter", "Y", "Enter"});

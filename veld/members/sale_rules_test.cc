@@ -80,7 +80,7 @@ TEST_F(CardSale, ASaleCopiesTheItemAndStoresSixGainsForTheQuantitySold) {
 }
 
 TEST_F(CardSale, TheSoldCardsListSellsAndShowsTheSale) {
-  term.type(key::kIns);    // the list of sales is empty: a new sale
+  // The list of sales is empty: the form of a new sale opens at once.
   term.type(key::kEnter);  // the market value to sell from
   term.type(key::kEnter);  // no date
   term.type_text("2");
@@ -282,12 +282,15 @@ TEST_F(ItemSale, ASaleIsWrittenIntoTheItemAndMarksItSold) {
   }
   EXPECT_EQ(ctx().PRG->SOLDQTY, 1);
   EXPECT_EQ(ctx().PRG->QUANTITY, 0);
-  // The held lists no longer show the items; the sold lists do.
+  // The held lists no longer show the items (empty, they leave without
+  // reading a key); the sold lists do.
   for (const char* held : {"SEL_PRGNSLD", "SEL_CSNSLD", "SEL_MEMNSLD"}) {
-    term.last_screen.clear();
+    term.clear_keys();
+    term.type(key::kEsc);
     Run(held);
-    EXPECT_TRUE(Shown(held).empty()) << held;
+    EXPECT_EQ(term.keys_left(), 1) << held;
   }
+  term.clear_keys();
   for (const auto& [sold, item] :
        {std::pair{"SEL_PGSOLD", "BECKETT"}, std::pair{"SEL_CSSOLD", "TOPPS"},
         std::pair{"SEL_MEMSOLD", "BAT"}}) {

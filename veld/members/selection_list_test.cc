@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "veld/members/forms.h"
 #include "veld/members/lists_forms_fixture.h"
 
 namespace dk::veld {
@@ -105,6 +106,32 @@ TEST_F(SelectionList, LocatorKeepsTwentyCharactersAndNavigationEmptiesIt) {
   term.type(key::kPgDn);
   Run("SEL_NAME");
   EXPECT_EQ(term.rows[2].substr(2, 2), "  ");
+  // Keys the list box takes by itself (the bar moved inside the page) empty
+  // it as well: the next letter starts a new search.
+  for (int move : {key::kDown, key::kUp, key::kEnd, key::kHome}) {
+    SCOPED_TRACE(move);
+    term.last_screen.clear();
+    term.type('P');
+    term.type(key::kDown);
+    term.type({move, 'Q'});
+    Run("SEL_NAME");
+    EXPECT_EQ(term.rows[2].substr(2, 3), "Q  ");
+  }
+}
+
+// An empty list that adds through a form opens that form at once.
+TEST_F(SelectionList, AnEmptyListOpensItsAddFormAtOnce) {
+  for (const char* list : {"SEL_NAME", "TEAMS", "ENT_PITSTAT", "ENT_OTHNON"}) {
+    SCOPED_TRACE(list);
+    term.last_screen.clear();
+    Run(list);  // no key typed: the screen is kept where the first key is read
+    const FormMember* form = FindForm(FindList(list)->next);
+    ASSERT_NE(form, nullptr);
+    EXPECT_NE(term.last_screen.find("Record will be Added"), std::string::npos)
+        << term.last_screen;
+    EXPECT_EQ(term.rows[form->msg_row].substr(form->msg_col - 1, 30),
+              CentredMessage("Record will be Added"));
+  }
 }
 
 TEST_F(SelectionList, PagesReadOnlyWhatTheyShow) {
@@ -206,18 +233,24 @@ TEST_F(SelectionList, UpOnTheFirstRowScrollsBackByOne) {
   EXPECT_EQ(HighlightRow("SEL_NAME"), 1);
 }
 
-TEST_F(SelectionList, CtrlEnterOnALookupListChangesTheRecordInsteadOfPicking) {
+// The accept key picks in a lookup, as Enter does; browsing, it changes.
+TEST_F(SelectionList, TheAcceptKeyPicksInALookupAndChangesWhileBrowsing) {
   ctx().ST.clear(0);
   ctx().ST->ST = "NY";
   ASSERT_TRUE(ctx().ST.add().ok());
   ctx().ST.clear(0);
   ctx().action = 4;
+  term.type(key::kAccept);
+  Run("STATES");
+  EXPECT_EQ(ctx().action, 0) << "picked";
+  EXPECT_EQ(ctx().ST->ST.str(), "NY");
+
+  ctx().action = 0;
   term.type(key::kAccept);  // the state form opens to change NY
   term.type(key::kEnter);   // Abbreviation unchanged
   term.type_text("NEW YORK");
   term.type({key::kEnter, key::kEsc});  // written; then Esc leaves the list
   Run("STATES");
-  EXPECT_EQ(ctx().action, 4) << "nothing was picked";
   ctx().ST.clear(0);
   ctx().ST->ST = "NY";
   ASSERT_TRUE(ctx().ST.get(ST::ST_KEY).ok());

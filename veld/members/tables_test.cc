@@ -300,20 +300,45 @@ TEST_F(MemberLists, ValueRowsShowTheirCardAndItemInTheirColumns) {
   }
 }
 
-// Entering an empty statistics player list adds for a new player number:
-// the season list and its form get that number as their owner.
-TEST_F(MemberLists, AnEmptyStatisticsListAddsSeasonsForANewPlayerNumber) {
-  AddPlayer("RUTH", "BABE", 57, "N");  // no pitcher
-  term.type(key::kEnter);              // the empty pitcher list: a new player's seasons
-  term.type(key::kEnter);              // the empty season list: the season form
-  term.type_text("1990");
-  term.type(key::kAccept);
-  Run("PITCH_STAT");
-  ASSERT_EQ(ctx().STA.records(), 1);
-  ASSERT_TRUE(ctx().STA.set(STA::STA_UNIQUE).ok());
-  ASSERT_TRUE(ctx().STA.next().ok());
-  EXPECT_EQ(ctx().STA->NAMENUM.get(), 58);
-  EXPECT_EQ(ctx().STA->YEAR.get(), 1990);
+// A list whose Enter opens another list adds nothing when it is empty (no
+// owner would exist for what the next list adds): it says what is missing
+// and leaves on the next key.
+TEST_F(MemberLists, AnEmptyListOfOwnersSaysWhatIsMissingAndAddsNothing) {
+  const int32_t batter = AddPlayer("RUTH", "BABE", 57, "N");
+  struct Case {
+    const char* list;
+    bool with_players;
+    const char* notice;
+  } cases[] = {
+      {"SEL_CARD", false, "NO PLAYERS: ADD ONE UNDER PLAYER INFORMATION"},
+      {"QUANTUPD", false, "NO PLAYERS: ADD ONE UNDER PLAYER INFORMATION"},
+      {"PITCH_STAT", true, "NO PITCHERS: ADD ONE UNDER PLAYER INFORMATION"},
+      {"QUANTCARD", true, "NO CARDS OF THIS PLAYER: ADD ONE UNDER CARD DETAIL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    if (!c.with_players) {
+      ASSERT_TRUE(ctx().PLA.set(PLA::PLA_KEY).ok());
+      while (ctx().PLA.next().ok()) ASSERT_TRUE(ctx().PLA.erase().ok());
+    } else if (ctx().PLA.records() == 0) {
+      AddPlayer("RUTH", "BABE", batter, "N");
+    }
+    ctx().PLA.clear(0);
+    ctx().PLA->NAMENUM = batter;
+    const int64_t players = ctx().PLA.records();
+    term.last_screen.clear();
+    term.clear_keys();
+    Run(c.list);  // the screen is kept where the first key is read
+    EXPECT_NE(term.last_screen.find(c.notice), std::string::npos) << term.last_screen;
+    term.type({key::kEnter, key::kEnter, key::kIns});  // whatever the user tries
+    Run(c.list);
+    EXPECT_EQ(term.keys_left(), 2u) << "one key closes the notice and the list";
+    term.clear_keys();
+    EXPECT_EQ(ctx().PLA.records(), players);
+    for (RecordFile* f : {static_cast<RecordFile*>(&ctx().CAR), static_cast<RecordFile*>(&ctx().INV),
+                          static_cast<RecordFile*>(&ctx().STA)})
+      EXPECT_EQ(f->records(), 0) << f->decl().file_name;
+  }
 }
 
 // The player list and form and the ten code tables have their help windows.
