@@ -169,9 +169,18 @@ bool FormRun::lookup(const FormLookup& l, int n, bool* blank_skipped) {
   }
   LookupResult result = LookUpCode(ctx_, code_file, *key, l.list);
   if (result == LookupResult::kFound) {
+    // Keys compare without case: the code is stored as its record holds
+    // it, not as it was typed.
+    if (FieldRef key_field = ResolveField(ctx_, l.key_field)) {
+      (void)CopyField(field, key_field);
+      ctx_.screens.show(n);
+    }
     if (m_.hooks && m_.hooks->after_lookup) m_.hooks->after_lookup(ctx_, *this, l, true, false);
     return true;
   }
+  // A form the list opened (a code added there) left its own prompt in the
+  // message line.
+  message(PromptOf(ctx_.action));
   if (result == LookupResult::kNotPicked) {
     select(n);
     return false;
@@ -307,7 +316,13 @@ void FormRun::run() {
       continue;
     }
     if (n == kOpeningField) {
-      if (key == key::kEsc || key == key::kUp || key == key::kShiftTab) return;
+      // Moving back past the first data field stays there: only Esc and
+      // the reject key leave the form.
+      if (key == key::kEsc) return;
+      if (key == key::kUp || key == key::kShiftTab) {
+        select(kOpeningField + 1);
+        continue;
+      }
       if (ctx_.action == 3) select(m_.confirmation_field());
     } else if (n == m_.closing_field()) {
       closing_field();

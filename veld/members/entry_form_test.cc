@@ -40,7 +40,7 @@ TEST(CentredMessage, CentresInThirtyCharacters) {
 }
 
 TEST_F(EntryForm, EmptyCodeTableOpensTheAddFormAndTheListShowsTheNewCode) {
-  term.type(key::kEnter);  // into the list box of the empty list: the add form
+  // The list is empty: its add form opens at once, before any key.
   term.type_text("yankees");
   term.type(key::kEnter);
   term.type_text("bombers");
@@ -108,7 +108,7 @@ TEST_F(EntryForm, RejectKeyAndEscLeaveWithoutWriting) {
       {"reject in the first field", {'M', 'E', 'T', 'S', key::kReject}},
       {"reject in a later field", {'M', 'E', 'T', 'S', key::kEnter, 'X', key::kReject}},
       {"Esc in the first field", {key::kEsc}},
-      {"Up in the first field", {key::kUp}},
+      {"Esc in a later field, back to the first and out", {'M', key::kEnter, key::kEsc, key::kEsc}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,6 +120,62 @@ TEST_F(EntryForm, RejectKeyAndEscLeaveWithoutWriting) {
     EXPECT_EQ(ctx().action, 1);
     EXPECT_EQ(ctx().TEA.records(), 0);
   }
+}
+
+// Walking back up to correct a field never throws the form away.
+TEST_F(EntryForm, UpInTheFirstFieldStaysThere) {
+  ctx().PLA.clear(0);
+  term.type_text("ruth");
+  term.type(key::kEnter);
+  term.type_text("babe");
+  term.type({key::kUp, key::kUp, key::kUp, key::kShiftTab});  // one Up too many, and more
+  term.type({key::kEnd});
+  term.type_text("X");  // still in Last: RUTHX
+  term.type(key::kAccept);
+  Form("ENT_NAME", 1);
+  EXPECT_EQ(ctx().action, 0) << term.last_screen;
+  ASSERT_EQ(ctx().PLA.records(), 1);
+  ASSERT_TRUE(ctx().PLA.set(PLA::PLA_NAME).ok());
+  ASSERT_TRUE(ctx().PLA.next().ok());
+  EXPECT_EQ(ctx().PLA->LAST.str(), "RUTHX");
+  EXPECT_EQ(ctx().PLA->FIRST.str(), "BABE");
+}
+
+// A code found by its read is written as the code record holds it.
+TEST_F(EntryForm, AFoundCodeIsWrittenAsItsRecordHoldsIt) {
+  AddPosition("PITCHER", "Y");
+  ctx().PLA.clear(0);
+  ctx().PLA->LAST = "RYAN";
+  ctx().PLA->FIRST = "NOLAN";
+  term.type({key::kEnter, key::kEnter, key::kEnter, key::kEnter});
+  term.type_text("pItChEr");
+  term.type({key::kEnter, key::kAccept});
+  Form("ENT_NAME", 1);
+  ASSERT_EQ(ctx().action, 0) << term.last_screen;
+  ctx().PLA.clear(0);
+  ctx().PLA->LAST = "RYAN";
+  ctx().PLA->FIRST = "NOLAN";
+  ASSERT_TRUE(ctx().PLA.get(PLA::PLA_NAME).ok());
+  EXPECT_EQ(ctx().PLA->POSITION.str(), "PITCHER");
+}
+
+// A form opened from a lookup list (a code added there) leaves the calling
+// form's own prompt behind, not its own.
+TEST_F(EntryForm, ANestedFormGivesBackTheCallersPrompt) {
+  AddPlayer("RYAN", "NOLAN");
+  ctx().PLA.clear(0);
+  ctx().PLA->LAST = "RYAN";
+  ctx().PLA->FIRST = "NOLAN";
+  ASSERT_TRUE(ctx().PLA.get(PLA::PLA_NAME).ok());
+  term.type({key::kEnter, key::kEnter, key::kEnter, key::kEnter});
+  term.type_text("PITCHER");
+  term.type(key::kEnter);  // unknown: the empty position list opens its add form
+  term.type_text("PITCHER");
+  term.type({key::kEnter, 'Y', key::kEnter});  // the position is added
+  term.type(key::kEnter);                      // and picked
+  Form("ENT_NAME", 2);
+  EXPECT_EQ(ctx().POS.records(), 1);
+  EXPECT_EQ(Message("ENT_NAME"), CentredMessage("Record will be Changed")) << term.last_screen;
 }
 
 TEST_F(EntryForm, ErrorTextStaysUntilTheNextFieldPutsThePromptBack) {
@@ -200,7 +256,7 @@ TEST_F(EntryForm, PlayerTakesThePitcherFlagOfThePositionReadOrChosen) {
     const char* position;
     const char* flag;
   } cases[] = {
-      {"pitcher", {}, "pitcher", "Y"},         // read: the typed value stands
+      {"pitcher", {}, "PITCHER", "Y"},         // read: stored as the code record holds it
       {"pit", {key::kEnter}, "PITCHER", "Y"},  // the list opens at the next code
       {"", {}, "", "-"},                       // blank: the flag is left alone
   };
@@ -323,8 +379,7 @@ TEST_F(EntryForm, AnUnknownCodeCanBeAddedInTheLookupListAndPicked) {
   ctx().PLA->FIRST = "NOLAN";
   term.type({key::kEnter, key::kEnter, key::kEnter, key::kEnter});
   term.type_text("pitcher");
-  term.type(key::kEnter);  // not found: the position list
-  term.type(key::kEnter);  // into the empty list: the position form
+  term.type(key::kEnter);  // not found: the empty position list opens its form at once
   term.type_text("PITCHER");
   term.type({key::kEnter, 'Y', key::kEnter});  // Pitcher: YES; written
   term.type(key::kEnter);                      // the new position is picked
