@@ -72,6 +72,15 @@ constexpr FieldDecl MakeGroup(std::string_view name, size_t offset) {
                    .size = static_cast<uint16_t>(sizeof(T))};
 }
 
+// A STRING that holds bytes (control strings), not text.
+template <class T>
+constexpr FieldDecl MakeBytes(std::string_view name, size_t offset) {
+  static_assert(FieldTraits<T>::kType == FieldType::kString, "only a STRING holds bytes");
+  FieldDecl f = MakeField<T>(name, offset);
+  f.bytes = true;
+  return f;
+}
+
 // The position of a key in a key table. A name that is not there makes the
 // constant that uses it fail to compile (a throw is no constant expression).
 constexpr uint8_t KeyIndex(std::span<const KeyDecl> keys, std::string_view name) {
@@ -87,6 +96,9 @@ constexpr uint8_t KeyIndex(std::span<const KeyDecl> keys, std::string_view name)
 // The field entry of member `member` of the group member `group` of `Rec`.
 #define DK_GROUP_FIELD(Rec, group, member) \
   ::dk::MakeField<decltype(Rec::group.member)>(#member, offsetof(Rec, group.member))
+// The entry of the byte field `member` of the group member `group` of `Rec`.
+#define DK_GROUP_BYTES(Rec, group, member) \
+  ::dk::MakeBytes<decltype(Rec::group.member)>(#member, offsetof(Rec, group.member))
 // The entry of the group member `group` itself.
 #define DK_GROUP(Rec, group) ::dk::MakeGroup<decltype(Rec::group)>(#group, offsetof(Rec, group))
 // A key constant of a prefix namespace: PLA::PLA_KEY names key PLA_KEY of PLAYER.DAT.

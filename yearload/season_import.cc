@@ -7,6 +7,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "runtime/record/pc_text.h"
 #include "yearload/csv_reader.h"
 
 namespace dk::yearload {
@@ -47,6 +48,19 @@ struct People {
   std::unordered_map<std::string, size_t> by_id;
 };
 
+// The text of column `col` (named `name`) of the current record in the PC
+// character set that the collection's records hold; false (with the csv's
+// error set) when it holds a character the set cannot hold.
+bool PcField(CsvReader& csv, int col, std::string_view name, std::string& out) {
+  out.clear();
+  const char32_t unheld = AppendUtf8AsPc(out, csv.field(col));
+  if (unheld == 0) return true;
+  std::string shown;
+  AppendUtf8(shown, unheld);
+  return csv.fail("column " + std::string(name) + ": \"" + std::string(csv.field(col)) +
+                  "\" holds " + shown + ", which the collection's character set cannot hold");
+}
+
 bool ReadPeople(const std::string& dir, People& people, std::string& error) {
   CsvReader csv(dir + "/People.csv", "People.csv");
   auto cols = csv.require({"playerID", "nameFirst", "nameLast", "nameGiven"});
@@ -54,6 +68,7 @@ bool ReadPeople(const std::string& dir, People& people, std::string& error) {
     error = csv.error();
     return false;
   }
+  std::string first, last, given;
   while (csv.next()) {
     PersonName p;
     p.id = csv.field(cols[0]);
@@ -61,9 +76,14 @@ bool ReadPeople(const std::string& dir, People& people, std::string& error) {
       error = csv.error_at("empty playerID");
       return false;
     }
-    p.first = FieldText(csv.field(cols[1]), kFirstSize);
-    p.last = FieldText(csv.field(cols[2]), kLastSize);
-    p.mid = FieldText(MiddleName(csv.field(cols[1]), csv.field(cols[3])), kMidSize);
+    if (!PcField(csv, cols[1], "nameFirst", first) || !PcField(csv, cols[2], "nameLast", last) ||
+        !PcField(csv, cols[3], "nameGiven", given)) {
+      error = csv.error();
+      return false;
+    }
+    p.first = FieldText(first, kFirstSize);
+    p.last = FieldText(last, kLastSize);
+    p.mid = FieldText(MiddleName(first, given), kMidSize);
     if (people.by_id.count(p.id)) {
       error = csv.error_at("playerID " + p.id + " appears twice");
       return false;
@@ -96,6 +116,7 @@ bool ReadTeams(const std::string& dir, const std::set<int>& years,
     error = csv.error();
     return false;
   }
+  std::string name;
   while (csv.next()) {
     auto year = ParseCount(csv.field(cols[0]));
     if (!year || *year == 0) {
@@ -104,7 +125,10 @@ bool ReadTeams(const std::string& dir, const std::set<int>& years,
     }
     if (!years.count(static_cast<int>(*year))) continue;
     std::string id(csv.field(cols[2]));
-    std::string_view name = csv.field(cols[3]);
+    if (!PcField(csv, cols[3], "name", name)) {
+      error = csv.error();
+      return false;
+    }
     SeasonTeam t;
     t.location = name.empty() ? FieldText(id, kLocationSize) : CardTeamName(name);
     t.nickname = name.empty() ? FieldText(id, kNicknameSize) : CutText(name, kNicknameSize);
@@ -323,21 +347,13 @@ bool MakeLine(int year, const Season& s, const PersonName& name, const std::stri
 
 std::string CutText(std::string_view text, int size) {
   std::string out(text.substr(0, std::min<size_t>(text.size(), static_cast<size_t>(size))));
-  if (text.size() > out.size()) {
-    // Do not cut a UTF-8 character in two: drop its leading bytes too.
-    size_t end = out.size();
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    out.resize(end);
-  }
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }
 
 std::string FieldText(std::string_view text, int size) {
   std::string out = CutText(text, size);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  while (!out.empty() && out.back() == ' ') out.pop_back();
+  for (char& c : out) c = UpperPc(c);
   return out;
 }
 

@@ -77,11 +77,15 @@ inline constexpr int kMidSize = 15;
 inline constexpr int kLocationSize = 15;
 inline constexpr int kNicknameSize = 25;
 
-// `text` cut to `size` bytes without splitting a UTF-8 character, trailing
-// blanks dropped.
+// The texts below are in the PC character set of the records (pc_text.h):
+// the names and team names of the CSV files are converted to it as they
+// are read, and a name holding a character the set cannot hold is an error.
+
+// `text` cut to `size` characters, trailing blanks dropped.
 std::string CutText(std::string_view text, int size);
-// Upper case (ASCII letters), cut to `size` bytes without splitting a UTF-8
-// character, trailing blanks dropped.
+// Upper case within the PC set (accented letters too: n tilde gives N
+// tilde, as a name typed into a form), cut to `size` characters, trailing
+// blanks dropped.
 std::string FieldText(std::string_view text, int size);
 
 // The middle name from the given names: the given names without the words of

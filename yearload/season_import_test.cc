@@ -37,17 +37,41 @@ TEST(SeasonImport, MiddleNameIsWhatTheGivenNamesHoldBesideTheFirstName) {
     EXPECT_EQ(MiddleName(c.first, c.given), c.want) << c.first << " / " << c.given;
 }
 
-TEST(SeasonImport, FieldTextUpperCasesAndCutsWithoutSplittingCharacters) {
+TEST(SeasonImport, FieldTextUpperCasesInThePcSetAndCuts) {
   EXPECT_EQ(FieldText("Abbott", 20), "ABBOTT");
   EXPECT_EQ(FieldText("Roberto Martin Antonio", 15), "ROBERTO MARTIN");  // trailing blank dropped
-  EXPECT_EQ(FieldText("Pe\xC3\xB1"
+  EXPECT_EQ(FieldText("Pe\xA4"
                       "a",
                       3),
-            "PE");  // would cut the two-byte n-tilde
-  EXPECT_EQ(FieldText("Pe\xC3\xB1"
-                      "a",
-                      4),
-            "PE\xC3\xB1");
+            "PE\xA5");  // n tilde to N tilde, as a form's upper-case field stores it
+  EXPECT_EQ(FieldText("Jos\x82", 20), "JOS\x90");
+}
+
+TEST(SeasonImport, AccentedNamesArriveInThePcSetAndUnheldCharactersAreRefused) {
+  ScratchDir dir;
+  dir.write("Teams.csv", "yearID,lgID,teamID,name\n1993,AL,NYA,New York Yankees\n");
+  dir.write("Batting.csv", "playerID,yearID,stint,teamID,lgID,G,AB,R,H,2B,3B,HR,RBI,SB,CS,BB,SO\n"
+                           "penato01,1993,1,NYA,AL,5,5,0,0,0,0,0,0,0,0,0,0\n");
+  dir.write("Pitching.csv", "playerID,yearID,stint,teamID,lgID,W,L,G,GS,CG,SHO,SV,IPouts,H,ER,HR,"
+                            "BB,SO,R\n");
+  dir.write("People.csv",
+            "playerID,nameFirst,nameLast,nameGiven\n"
+            "penato01,Tony,Pe\xC3\xB1"
+            "a,Antonio Jos\xC3\xA9 Tony\n");
+  auto r = ImportSeasons(dir.path(), {1993});
+  ASSERT_EQ(r.error, "");
+  ASSERT_EQ(r.diskette.lines.size(), 1u);
+  EXPECT_EQ(r.diskette.lines[0].last, "PE\xA5"
+                                      "A");
+  EXPECT_EQ(r.diskette.lines[0].mid, "ANTONIO JOS\x90");
+
+  dir.write("People.csv",
+            "playerID,nameFirst,nameLast,nameGiven\n"
+            "penato01,Tony,\xC5\x81uk,Tony\n");
+  r = ImportSeasons(dir.path(), {1993});
+  EXPECT_EQ(r.error,
+            "People.csv: line 2: column nameLast: \"\xC5\x81uk\" holds \xC5\x81, which the "
+            "collection's character set cannot hold");
 }
 
 TEST(SeasonImport, CardTeamNameIsTheClubNickname) {

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <thread>
 
+#include "runtime/screen/field_format.h"
+#include "runtime/screen/var_ref.h"
 #include "yearload/csv_reader.h"
 #include "yearload/open_files.h"
 #include "yearload/stat_merge.h"
@@ -46,6 +48,16 @@ int64_t Records(const std::string& dir, const FileDecl& decl) {
   RecordFile f(decl, d);
   if (!f.open().ok()) return -1;
   return f.records();
+}
+
+// Opens the collection and the diskette of `dir` and merges, as yearload does.
+MergeResult MergeInto(DataDir& dir) {
+  CollectionFiles f(dir);
+  EXPECT_EQ(OpenFiles(f).outcome, OpenOutcome::kOpened);
+  EXPECT_EQ(OpenYrstats(f).outcome, OpenOutcome::kOpened);
+  MergeResult m = MergeDiskette(f);
+  EXPECT_TRUE(m.status.ok()) << m.stop_text();
+  return m;
 }
 
 const char kPeople[] =
@@ -204,6 +216,49 @@ TEST(Statdisk, TheNextRunClearsTheScratchFolderOfARunKilledWhileWriting) {
 
 // ---- The real seasons, from the CSV files to the collection ------------------------------------
 
+// A player typed into the player form with an accent (the form stores the
+// typed letters in upper case, in the PC character set) is the player whom
+// statdisk's line for the same name, read from UTF-8 CSV, is merged into.
+TEST(Statdisk, AnAccentedNameTypedInAFormIsMatchedByTheMerge) {
+  ScratchDir csv;
+  csv.write("People.csv", "playerID,nameFirst,nameLast,nameGiven\n"
+                          "penato01,Tony,Pe\xC3\xB1" "a,Antonio Tony\n");
+  csv.write("Teams.csv", kTeams);
+  csv.write("Batting.csv", "playerID,yearID,stint,teamID,G,AB,R,H,2B,3B,HR,RBI,SB,BB,SO\n"
+                           "penato01,1927,1,NYA,40,100,10,30,5,1,2,12,3,8,20\n");
+  csv.write("Pitching.csv", kPitching);
+
+  ScratchDir data;
+  DataDir dir(data.path());
+  {
+    CollectionFiles f(dir);
+    for (RecordFile* file : {static_cast<RecordFile*>(&f.PLA), static_cast<RecordFile*>(&f.POS),
+                             static_cast<RecordFile*>(&f.STA), static_cast<RecordFile*>(&f.TEA)})
+      ASSERT_TRUE(file->create().ok());
+    // "pe" + the key of n tilde (its PC code) + "a", as typed into the
+    // upper-case Last field of the player form.
+    const FieldLayout upper{.kind = FieldKind::kText, .flags = FieldFlag::kUpper};
+    VarRef last = VarRef::Of(f.PLA->LAST), first = VarRef::Of(f.PLA->FIRST),
+           middle = VarRef::Of(f.PLA->MIDDLE);
+    f.PLA->NAMENUM = 1;
+    ASSERT_EQ(StoreField(upper, last, "pe\xA4" "a"), StoreResult::kStored);
+    ASSERT_EQ(StoreField(upper, first, "tony"), StoreResult::kStored);
+    ASSERT_EQ(StoreField(upper, middle, "antonio"), StoreResult::kStored);
+    ASSERT_TRUE(f.PLA.add().ok());
+  }
+  ProgramRun r = Statdisk(data, "--csv " + csv.path() + " --year 1927 --to " + data.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  MergeResult m = MergeInto(dir);
+  EXPECT_EQ(m.counts.players_added, 0);
+  EXPECT_EQ(m.counts.lines_added, 1);
+  EXPECT_EQ(Records(data.path(), kPlayerDecl), 1);
+  File<StatsRecord> sta(kStatsDecl, dir);
+  ASSERT_TRUE(sta.set_record_order().ok());
+  ASSERT_TRUE(sta.next().ok());
+  EXPECT_EQ(static_cast<int32_t>(sta->NAMENUM), 1);
+  EXPECT_EQ(static_cast<int16_t>(sta->SB1), 40);
+}
+
 TEST(Statdisk, RealSeasonsMergeIntoACollectionWithTheCountsOfTheCsv) {
   const char* shared = std::getenv("DK_SHARED_DATA");
   std::string mlb = shared ? std::string(shared) + "/mlb" : "";
@@ -257,11 +312,7 @@ TEST(Statdisk, RealSeasonsMergeIntoACollectionWithTheCountsOfTheCsv) {
 
   // The same diskette again adds nothing.
   ASSERT_EQ(Statdisk(data, "--csv " + mlb + " --year 1992-1993 --to " + data.path()).status, 0);
-  CollectionFiles f(dir);
-  ASSERT_EQ(OpenFiles(f).outcome, OpenOutcome::kOpened);
-  ASSERT_EQ(OpenYrstats(f).outcome, OpenOutcome::kOpened);
-  MergeResult again = MergeDiskette(f);
-  ASSERT_TRUE(again.status.ok()) << again.stop_text();
+  MergeResult again = MergeInto(dir);
   EXPECT_EQ(again.counts.players_added, 0);
   EXPECT_EQ(again.counts.lines_added, 0);
   EXPECT_EQ(again.counts.lines_present, static_cast<int64_t>(season_lines));

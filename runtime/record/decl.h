@@ -30,6 +30,8 @@ struct FieldDecl {
   uint16_t size;          // bytes
   uint8_t digits = 0;     // kDecimal: integer digits (i of DECIMAL(i,d))
   uint8_t decimals = 0;   // kDecimal: decimal digits (d of DECIMAL(i,d))
+  bool bytes = false;     // kString: holds bytes (control strings), not text; stored as
+                          // they are, never converted between character sets
 };
 
 enum class KeyKind : uint8_t {

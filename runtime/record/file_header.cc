@@ -126,7 +126,8 @@ HeaderResult CheckFileHeader(const std::string& path) {
       return {HeaderCheck::kForeign, "not one of our data files"};
   } else {
     const uint32_t format = BigEndian(h + 60, 4);  // the user version
-    if (format != static_cast<uint32_t>(schema::kFormatVersion))
+    if (format != static_cast<uint32_t>(schema::kFormatVersion) &&
+        format != static_cast<uint32_t>(schema::kPcTextFormat))
       return {HeaderCheck::kForeign, "stored in format " + std::to_string(format) +
                                          " of our data files, not " +
                                          std::to_string(schema::kFormatVersion)};

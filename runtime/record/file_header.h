@@ -16,8 +16,10 @@ namespace dk {
 
 enum class HeaderCheck {
   kMissing,   // no file of that name at all (not even a link)
-  kOurs,      // our application id, size consistent with the header; or a
-              // main file whose log holds content (SQLite decides)
+  kOurs,      // our application id and a format this build reads (the
+              // current one, or one it converts on open), size consistent
+              // with the header; or a main file whose log holds content
+              // (SQLite decides)
   kForeign,   // a database of some other application
   kDamaged,   // not a database, truncated, a damaged header, an empty file,
               // a link to nothing, or not a regular file

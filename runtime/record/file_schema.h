@@ -25,7 +25,11 @@ namespace dk::schema {
 
 // The header fields that mark a database file as one of ours.
 inline constexpr uint32_t kApplicationId = 0x444B5246;  // "DKRF"
-inline constexpr int kFormatVersion = 1;
+// Format 2 stores texts in UTF-8 and byte fields as BLOBs (row_codec.h).
+inline constexpr int kFormatVersion = 2;
+// Format 1 stored texts in the PC character set and byte fields as TEXT;
+// such a file is converted to the current format when it is opened.
+inline constexpr int kPcTextFormat = 1;
 
 // kBadRequest when the declaration cannot be stored: two columns with the
 // same name (names compare without case, as in SQL), or a name that is

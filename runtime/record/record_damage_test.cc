@@ -163,9 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"LaterFormatOfOurs",
                [](ScratchDir& s, DataDir& d) {
                  MakeItems(d, 3);
-                 RunSql(s.file("ITEMS.DAT"), "PRAGMA user_version=2");
+                 RunSql(s.file("ITEMS.DAT"), "PRAGMA user_version=3");
                },
-               91, "format 2"},
+               91, "format 3"},
         Damage{"OtherFileOfOurs",
                [](ScratchDir& s, DataDir& d) {
                  RecordFile other(kOtherDecl, d);

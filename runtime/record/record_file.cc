@@ -190,6 +190,7 @@ Status RecordFile::Impl::open() {
   if (Status st = check_readonly(path); !st.ok()) return st;
   if (Status st = connect(path, SQLITE_OPEN_READWRITE); !st.ok()) return st;
   Status st = db_.exec("PRAGMA synchronous=FULL");
+  if (st.ok()) st = convert_format();
   if (st.ok() && !needs_migration_) st = prepare_all();
   if (!st.ok()) {
     close();

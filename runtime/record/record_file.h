@@ -25,6 +25,9 @@
 // changes (every write transaction, or batch, is one), so that a build of
 // one index knows whether anything changed since that index was last built.
 //
+// Texts: the record buffer holds the PC character set (pc_text.h); the
+// files store texts as UTF-8 and byte fields as they are (row_codec.h).
+//
 // Storage: each file is one SQLite database (see file_schema.h); every
 // add, put, erase and append is one transaction, durable when it returns.
 // Several programs may use a file at once; a write that cannot get the lock
@@ -120,6 +123,9 @@ class RecordFile {
   // repairs it; with a changed declaration every other operation gives 46
   // until then); 90 or 91 when it is damaged, not a data file or of another
   // layout (the file is left unchanged byte for byte and stays closed).
+  // A file of an earlier storage format (texts in the PC character set) is
+  // converted to the current one first, in one transaction; when that
+  // fails, open returns the error and the file holds what it held.
   Status open();
   // Makes an empty file and leaves it open. An existing file of this
   // declaration is emptied; a file that open() would refuse with 90 or 91

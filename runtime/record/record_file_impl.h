@@ -1,6 +1,7 @@
 // The inside of RecordFile, shared by the files that implement it:
 // record_file.cc (opening, creating, closing), record_sequence.cc (sequences
-// and reads), record_write.cc (writes and builds).
+// and reads), record_write.cc (writes and builds), record_convert.cc (files
+// of an earlier format).
 //
 // Record files are SQLite databases; the schema is described in
 // file_schema.h.
@@ -159,6 +160,10 @@ class RecordFile::Impl {
   Status prepare_all();
   Status read_meta(std::string& file, std::string& prefix, std::string& fingerprint, bool& stale);
   Status migrate();
+  // Brings a file of an earlier format to the current one in one
+  // transaction (record_convert.cc); a file of the current format is left
+  // alone. On failure the file is as it was.
+  Status convert_format();
   Status fill_keys(int only_key);
   // The parts of a build: dropping the indexes of `keys`, computing their
   // key values (of every record, or only of those appended since the last

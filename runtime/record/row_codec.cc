@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "runtime/record/field_types.h"
+#include "runtime/record/pc_text.h"
 
 namespace dk {
 
@@ -70,14 +71,14 @@ RowCodec::RowCodec(const FileDecl& file) : file_(file) {
     std::string_view type = "INTEGER";
     if (f.type == FieldType::kReal || (f.type == FieldType::kDecimal && f.decimals > 0))
       type = "REAL";
-    if (f.type == FieldType::kString) type = "TEXT";
+    if (f.type == FieldType::kString) type = f.bytes ? "BLOB" : "TEXT";
     columns_.push_back({f.name, type});
   }
   if (file.memo.size > 0) columns_.push_back({file.memo.name, "TEXT"});
+  utf8_.resize(columns_.size());
 }
 
-void RowCodec::bind(sqlite::Stmt& stmt, int first, const std::byte* record,
-                    const char* memo) const {
+void RowCodec::bind(sqlite::Stmt& stmt, int first, const std::byte* record, const char* memo) {
   const auto* rec = reinterpret_cast<const unsigned char*>(record);
   int param = first;
   for (const FieldDecl* f : fields_) {
@@ -103,7 +104,10 @@ void RowCodec::bind(sqlite::Stmt& stmt, int first, const std::byte* record,
       }
       case FieldType::kString: {
         std::string_view t = TrimmedText(reinterpret_cast<const char*>(p), f->size);
-        stmt.bind_text_static(param, t.data(), static_cast<int>(t.size()));
+        if (f->bytes)
+          stmt.bind_blob_static(param, t.data(), static_cast<int>(t.size()));
+        else
+          bind_text(stmt, param, param - first, t);
         break;
       }
       case FieldType::kGroup:
@@ -111,13 +115,31 @@ void RowCodec::bind(sqlite::Stmt& stmt, int first, const std::byte* record,
     }
     ++param;
   }
-  if (file_.memo.size > 0) {
-    std::string_view t = TrimmedText(memo, file_.memo.size);
-    stmt.bind_text_static(param, t.data(), static_cast<int>(t.size()));
-  }
+  if (file_.memo.size > 0)
+    bind_text(stmt, param, param - first, TrimmedText(memo, file_.memo.size));
 }
 
-void RowCodec::read(const sqlite::Stmt& stmt, int first, std::byte* record, char* memo) const {
+void RowCodec::bind_text(sqlite::Stmt& stmt, int param, int column, std::string_view pc) {
+  if (IsAscii(pc)) {
+    stmt.bind_text_static(param, pc.data(), static_cast<int>(pc.size()));
+    return;
+  }
+  std::string& utf8 = utf8_[static_cast<size_t>(column)];
+  utf8 = PcToUtf8(pc);
+  stmt.bind_text_static(param, utf8.data(), static_cast<int>(utf8.size()));
+}
+
+void RowCodec::read_text(std::string_view utf8, char* out, size_t size) {
+  if (IsAscii(utf8)) {
+    PutText(utf8, out, size);
+    return;
+  }
+  pc_.clear();
+  (void)AppendUtf8AsPc(pc_, utf8);
+  PutText(pc_, out, size);
+}
+
+void RowCodec::read(const sqlite::Stmt& stmt, int first, std::byte* record, char* memo) {
   auto* rec = reinterpret_cast<unsigned char*>(record);
   int col = first;
   for (const FieldDecl* f : fields_) {
@@ -147,14 +169,17 @@ void RowCodec::read(const sqlite::Stmt& stmt, int first, std::byte* record, char
         }
         break;
       case FieldType::kString:
-        PutText(stmt.column_bytes(col), reinterpret_cast<char*>(p), f->size);
+        if (f->bytes)
+          PutText(stmt.column_bytes(col), reinterpret_cast<char*>(p), f->size);
+        else
+          read_text(stmt.column_bytes(col), reinterpret_cast<char*>(p), f->size);
         break;
       case FieldType::kGroup:
         break;
     }
     ++col;
   }
-  if (file_.memo.size > 0) PutText(stmt.column_bytes(col), memo, file_.memo.size);
+  if (file_.memo.size > 0) read_text(stmt.column_bytes(col), memo, file_.memo.size);
 }
 
 void RowCodec::clear(std::byte* record, char* memo, int mode) const {

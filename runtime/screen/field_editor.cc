@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "runtime/record/pc_text.h"
 #include "runtime/screen/colors.h"
 #include "runtime/screen/field_format.h"
 #include "runtime/screen/keys.h"
@@ -15,7 +16,7 @@ namespace {
 
 bool IsPattern(FieldKind k) { return !PatternOf(k).empty(); }
 
-char Upper(char c) { return UpperCp437(c); }
+char Upper(char c) { return UpperPc(c); }
 
 std::string Trimmed(std::string_view s) {
   size_t a = s.find_first_not_of(' ');

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/record/field_types.h"
+#include "runtime/record/pc_text.h"
 
 namespace dk {
 namespace {
@@ -304,7 +305,7 @@ StoreResult StoreField(const FieldLayout& layout, VarRef& var, std::string_view 
     case FieldKind::kMemo: {
       std::string t(edit);
       if (layout.flags.has(FieldFlag::kUpper))
-        for (char& c : t) c = UpperCp437(c);
+        for (char& c : t) c = UpperPc(c);
       if (layout.flags.has(FieldFlag::kLeftJustify)) {
         size_t first = t.find_first_not_of(' ');
         t.erase(0, first == std::string::npos ? t.size() : first);
@@ -335,31 +336,6 @@ StoreResult StoreField(const FieldLayout& layout, VarRef& var, std::string_view 
     }
     default:
       return StoreResult::kInvalid;
-  }
-}
-
-char UpperCp437(char byte) {
-  auto b = static_cast<unsigned char>(byte);
-  if (b >= 'a' && b <= 'z') return static_cast<char>(b - 'a' + 'A');
-  switch (b) {
-    case 0x81:
-      return static_cast<char>(0x9A);  // u umlaut
-    case 0x82:
-      return static_cast<char>(0x90);  // e acute
-    case 0x84:
-      return static_cast<char>(0x8E);  // a umlaut
-    case 0x86:
-      return static_cast<char>(0x8F);  // a ring
-    case 0x87:
-      return static_cast<char>(0x80);  // c cedilla
-    case 0x91:
-      return static_cast<char>(0x92);  // ae
-    case 0x94:
-      return static_cast<char>(0x99);  // o umlaut
-    case 0xA4:
-      return static_cast<char>(0xA5);  // n tilde
-    default:
-      return byte;
   }
 }
 

@@ -71,10 +71,6 @@ enum class StoreResult { kStored, kInvalid, kDoesNotFit };
 // unless kStored.
 StoreResult StoreField(const FieldLayout& layout, VarRef& var, std::string_view edit);
 
-// The capital of a CP437 letter: a-z and the accented small letters that
-// have a capital in the set (é, ñ, ü, ç, ...); other bytes as they are.
-char UpperCp437(char byte);
-
 // Text with FF runs (FF, character, count) expanded.
 std::string ExpandRuns(std::string_view bytes);
 
