@@ -8,6 +8,8 @@ PACKAGES := cmake g++ make pkg-config libsqlite3-dev libncurses-dev libgtest-dev
 PACKAGES += cups cups-client cups-bsd
 # libpng-dev: the logo display's decoder tests read the reference renderings (PNG).
 PACKAGES += libpng-dev
+# libcairo2-dev: the reports' PDF disk copies; poppler-utils: the tests read them back (pdftotext).
+PACKAGES += libcairo2-dev poppler-utils
 JOBS     := $(shell nproc 2>/dev/null || echo 2)
 BUILD    := build
 ASAN     := build-asan

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/screen/keys.h"
@@ -17,6 +19,7 @@
 #include "rveld/printer_setup.h"
 #include "rveld/printer_store.h"
 #include "rveld/report_copy.h"
+#include "rveld/report_pdf.h"
 #include "rveld/viewer.h"
 
 namespace dk::rveld {
@@ -489,6 +492,45 @@ bool PrintReport(RveldContext& ctx, const std::string& report_path) {
   return true;
 }
 
+// What a disk copy writes, by the extension of its name.
+enum class DiskFormat {
+  kReport,  // the report file's bytes with the printer's control strings
+  kPdf,     // ".PDF": the pages as a PDF (report_pdf.h)
+};
+
+DiskFormat FormatOfName(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return DiskFormat::kReport;
+  std::string extension(name.substr(dot + 1));
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (extension == "PDF") return DiskFormat::kPdf;
+  return DiskFormat::kReport;
+}
+
+// Collects what a copy writes.
+class TextSink : public ByteSink {
+ public:
+  bool write(std::string_view bytes) override {
+    text_.append(bytes);
+    return true;
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// The report's pages as a PDF: its text without any printer's control
+// strings (a PDF reader is no printer).
+CopyEnd CopyAsPdf(RveldContext& ctx, std::FILE* report, Output& out) {
+  TextSink text;
+  auto no_control = [](int) { return std::string(); };
+  auto cancelled = [&] { return EscWaiting(ctx.terminal); };
+  const CopyEnd end = CopyReport(report, text, no_control, cancelled);
+  if (end == CopyEnd::kFailed) return end;
+  return WriteReportPdf(text.text(), LocalePaper(), out) ? end : CopyEnd::kFailed;
+}
+
 // Returns true when the routing ends (cancelled).
 bool CopyToDisk(RveldContext& ctx, const std::string& report_path) {
   std::string name = GetFileName(ctx);
@@ -504,7 +546,15 @@ bool CopyToDisk(RveldContext& ctx, const std::string& report_path) {
   }
   ReportFile report = OpenReportFile(report_path);
   if (report == nullptr) return false;  // nothing to copy: the file stays empty
-  CopyEnd end = CopyToOutput(ctx, report.get(), *out, 1);
+  CopyEnd end = CopyEnd::kDone;
+  switch (FormatOfName(name)) {
+    case DiskFormat::kReport:
+      end = CopyToOutput(ctx, report.get(), *out, 1);
+      break;
+    case DiskFormat::kPdf:
+      end = CopyAsPdf(ctx, report.get(), *out);
+      break;
+  }
   if (!out->close()) {
     StopMessage(ctx.screens, name + ": " + out->failure(), ctx.quit);
   } else if (end == CopyEnd::kFailed) {
