@@ -34,6 +34,20 @@ inline constexpr std::array<const FileDecl*, 21> kStartupFiles = {
     &kPervalDecl,   &kAutogrpsDecl, &kCardsoldDecl,
 };
 
+// The collection files that a program keeps open for the whole run once it
+// opened them.
+inline constexpr std::array<const FileDecl*, 2> kKeptOpenFiles = {&kCardDecl, &kPlayerDecl};
+
+// The other collection files, closed on every pass of a program's main menu
+// so that other stations see them whole; in the order "Rebuild Files"
+// counts them, before the files kept open.
+inline constexpr std::array<const FileDecl*, 19> kRestingFiles = {
+    &kMemorbilDecl, &kStrlocDecl,  &kSubsetDecl,  &kDefectsDecl,  &kStatesDecl,
+    &kRookieDecl,   &kAbrevDecl,   &kCompsetDecl, &kPositionDecl, &kConditDecl,
+    &kStatsDecl,    &kMvalueDecl,  &kPervalDecl,  &kTeamsDecl,    &kAutogrpsDecl,
+    &kPrguidesDecl, &kInventrDecl, &kStinfDecl,   &kCardsoldDecl,
+};
+
 // The declaration of a file by its name ("PLAYER.DAT"); nullptr when none.
 constexpr const FileDecl* FindFileDecl(std::string_view file_name) {
   for (const FileDecl* decl : kAllFiles)

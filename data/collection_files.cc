@@ -1,11 +1,18 @@
 #include "data/collection_files.h"
 
+#include "data/catalog.h"
+
 namespace dk {
 
 CollectionFiles::CollectionFiles(std::string data_dir)
-    : dir(std::move(data_dir)),
-      collection_{&CAR, &STA, &TEA, &CON, &ABR, &ST,  &ROO, &DEF, &COM, &POS, &PLA,
-                  &PRG, &MRB, &STR, &STI, &INV, &SUB, &MVA, &PER, &AUT, &CDS} {}
+    : dir(std::move(data_dir)), collection_{&CAR, &STA, &TEA, &CON, &ABR, &ST,  &ROO,
+                                            &DEF, &COM, &POS, &PLA, &PRG, &MRB, &STR,
+                                            &STI, &INV, &SUB, &MVA, &PER, &AUT, &CDS} {}
+
+void CollectionFiles::close_resting_files() {
+  for (const FileDecl* decl : kRestingFiles)
+    if (RecordFile* file = FindFileByName(collection_, decl->file_name)) file->close();
+}
 
 RecordFile* FindFileByPrefix(std::span<RecordFile* const> files, std::string_view prefix) {
   for (RecordFile* f : files)

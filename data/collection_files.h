@@ -50,6 +50,9 @@ class CollectionFiles {
 
   // The 21 files in the order of the start-up check.
   std::span<RecordFile* const> collection_files() const { return collection_; }
+  // Closes the files that are not kept open (kRestingFiles of catalog.h);
+  // PLAYER.DAT and CARD.DAT stay as they are.
+  void close_resting_files();
 
  private:
   std::array<RecordFile*, 21> collection_;

@@ -1,6 +1,10 @@
 #include "data/collection_files.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <set>
 
 #include "data/catalog.h"
 
@@ -22,6 +26,33 @@ TEST(CollectionFiles, HoldsTheStartupFilesInOrderAndFindsThemByPrefixAndName) {
   EXPECT_EQ(FindFileByPrefix(list, "PRN"), nullptr);
   EXPECT_EQ(FindFileByName(list, "VU3PNTR.DAT"), nullptr);
   EXPECT_EQ(files.PLA.decl().file_name, "PLAYER.DAT");
+}
+
+// Every collection file is either kept open or closed on each menu pass,
+// never both: a file added to the collection and forgotten here fails.
+TEST(CollectionFiles, EachFileIsKeptOpenOrRestsBetweenMenuPasses) {
+  std::set<const FileDecl*> seen;
+  for (const FileDecl* decl : kKeptOpenFiles)
+    EXPECT_TRUE(seen.insert(decl).second) << decl->file_name;
+  for (const FileDecl* decl : kRestingFiles)
+    EXPECT_TRUE(seen.insert(decl).second) << decl->file_name;
+  EXPECT_EQ(seen, std::set<const FileDecl*>(kStartupFiles.begin(), kStartupFiles.end()));
+}
+
+TEST(CollectionFiles, AMenuPassClosesAllButTheFilesKeptOpen) {
+  char pattern[] = "/tmp/collection_files_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  {
+    CollectionFiles files(pattern);
+    for (RecordFile* f : files.collection_files()) ASSERT_TRUE(f->create().ok());
+    for (RecordFile* f : files.collection_files()) ASSERT_TRUE(f->open().ok());
+    files.close_resting_files();
+    for (RecordFile* f : files.collection_files()) {
+      bool kept = &f->decl() == &kPlayerDecl || &f->decl() == &kCardDecl;
+      EXPECT_EQ(f->is_open(), kept) << f->decl().file_name;
+    }
+  }
+  std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

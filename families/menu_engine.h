@@ -33,7 +33,8 @@ class MenuHost {
 
 // A host on a program's context: the context's screens, its choice value,
 // and items calling procedures by the context's name lookup (a name the
-// program does not know beeps). Running another program beeps unless the
+// program does not know beeps). The pass hook closes the collection files
+// that rest between passes. Running another program beeps unless the
 // program overrides run().
 class ProgramMenuHost : public MenuHost {
  public:
@@ -42,6 +43,7 @@ class ProgramMenuHost : public MenuHost {
   void set_choice(int choice) override { ctx_.choice = choice; }
   void call(std::string_view procedure) override;
   void run(std::string_view command) override;
+  void pass_hook(const MenuDecl& /*menu*/) override { ctx_.close_resting_files(); }
 
  protected:
   families::ProgramContext& ctx_;

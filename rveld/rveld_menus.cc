@@ -242,16 +242,6 @@ constexpr std::array kMenus = {
 };
 // clang-format on
 
-class RveldMenuHost : public menus::ProgramMenuHost {
- public:
-  explicit RveldMenuHost(RveldContext& ctx) : ProgramMenuHost(ctx) {}
-  // The reports program starts no other program: run() beeps.
-  void pass_hook(const MenuDecl& /*menu*/) override {
-    for (std::string_view name : kReportMenuCloses)
-      if (RecordFile* file = ctx_.file_named(name)) file->close();
-  }
-};
-
 }  // namespace
 
 std::span<const MenuDecl> RveldMenus() { return kMenus; }
@@ -263,7 +253,8 @@ const MenuDecl* FindRveldMenu(std::string_view name) {
 }
 
 void RunRveldMenu(RveldContext& ctx, const MenuDecl& menu) {
-  RveldMenuHost host(ctx);
+  // The reports program starts no other program: run() beeps.
+  menus::ProgramMenuHost host(ctx);
   menus::RunMenu(host, menu);
 }
 

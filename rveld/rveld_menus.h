@@ -24,15 +24,6 @@ std::span<const menus::MenuDecl> RveldMenus();
 // The menu of that name; nullptr when there is none.
 const menus::MenuDecl* FindRveldMenu(std::string_view name);
 
-// The files that every pass of the reports main menu closes; PLAYER.DAT,
-// CARD.DAT and the printer files stay as they are.
-inline constexpr std::string_view kReportMenuCloses[] = {
-    "MEMORBIL.DAT", "STRLOC.DAT",  "SUBSET.DAT",  "DEFECTS.DAT",  "STATES.DAT",
-    "ROOKIE.DAT",   "ABREV.DAT",   "COMPSET.DAT", "POSITION.DAT", "CONDIT.DAT",
-    "STATS.DAT",    "MVALUE.DAT",  "PERVAL.DAT",  "TEAMS.DAT",    "AUTOGRPS.DAT",
-    "PRGUIDES.DAT", "INVENTR.DAT", "STINF.DAT",   "CARDSOLD.DAT",
-};
-
 // Works `menu` on the context's screen.
 void RunRveldMenu(RveldContext& ctx, const menus::MenuDecl& menu);
 

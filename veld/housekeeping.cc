@@ -77,9 +77,9 @@ void DelProc(VeldContext& ctx) {
 
 void RebuildFiles(VeldContext& ctx, const std::function<void(int count)>& on_count) {
   int count = 0;
-  for (std::string_view name : kRebuildOrder) {
+  for (const FileDecl* decl : kRebuildOrder) {
     on_count(++count);
-    RecordFile* file = ctx.file_named(name);
+    RecordFile* file = ctx.file_named(decl->file_name);
     if (file == nullptr) continue;
     // Opened here rather than on first use, so that a missing file (the
     // printer files before the reports program ever ran) is passed over

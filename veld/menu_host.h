@@ -12,8 +12,4 @@ class VeldContext;
 // menu closes the files that are not kept open.
 void RunVeldMenu(VeldContext& ctx, const menus::MenuDecl& menu);
 
-// Closes the 19 files that every pass of the main menu closes; PLAYER.DAT
-// and CARD.DAT stay as they are.
-void CloseMainMenuFiles(VeldContext& ctx);
-
 }  // namespace dk::veld

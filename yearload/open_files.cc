@@ -29,7 +29,7 @@ OpenResult OpenOne(RecordFile& file, OpenOutcome missing, const RebuildHooks& ho
 
 }  // namespace
 
-OpenResult OpenFiles(CollectionFiles& files, const RebuildHooks& hooks) {
+OpenResult OpenFiles(UpdateFiles& files, const RebuildHooks& hooks) {
   const std::pair<RecordFile*, OpenOutcome> order[] = {
       {&files.PLA, OpenOutcome::kCollectionMissing}, {&files.POS, OpenOutcome::kCollectionMissing},
       {&files.STA, OpenOutcome::kCollectionMissing}, {&files.TEA, OpenOutcome::kCollectionMissing},
@@ -42,7 +42,7 @@ OpenResult OpenFiles(CollectionFiles& files, const RebuildHooks& hooks) {
   return {};
 }
 
-OpenResult OpenYrstats(CollectionFiles& files, const RebuildHooks& hooks) {
+OpenResult OpenYrstats(UpdateFiles& files, const RebuildHooks& hooks) {
   // The merge reads the diskette in record order only, and a diskette that
   // repeats a player and year despite its key must still be merged.
   return OpenOne(files.YST, OpenOutcome::kDisketteMissing, hooks, /*record_order_only=*/true);

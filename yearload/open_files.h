@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "yearload/collection_files.h"
+#include "yearload/update_files.h"
 
 namespace dk::yearload {
 
@@ -32,11 +32,11 @@ struct RebuildHooks {
 // Opens PLAYER.DAT, POSITION.DAT, STATS.DAT, TEAMS.DAT and UPTEAMS.DAT in
 // that order, rebuilding the keys of a file that opens with 46. Stops at the
 // first file that is missing or fails otherwise; the files before it stay open.
-OpenResult OpenFiles(CollectionFiles& files, const RebuildHooks& hooks = {});
+OpenResult OpenFiles(UpdateFiles& files, const RebuildHooks& hooks = {});
 
 // Opens YRSTATS.DAT the same way (missing: kDisketteMissing). Its keys are
 // not needed by the merge, which reads in record order: a diskette whose
 // keys cannot be rebuilt because it repeats a key value is opened all the same.
-OpenResult OpenYrstats(CollectionFiles& files, const RebuildHooks& hooks = {});
+OpenResult OpenYrstats(UpdateFiles& files, const RebuildHooks& hooks = {});
 
 }  // namespace dk::yearload

@@ -37,7 +37,7 @@ std::string LineKey(const std::string& player_key, const YrstatsRecord& y) {
 
 class Merger {
  public:
-  Merger(CollectionFiles& files, MergeOptions& options) : f_(files), opt_(options) {}
+  Merger(UpdateFiles& files, MergeOptions& options) : f_(files), opt_(options) {}
 
   MergeResult run() {
     int64_t teams_at_start = f_.TEA.records();
@@ -263,7 +263,7 @@ class Merger {
       }
   }
 
-  CollectionFiles& f_;
+  UpdateFiles& f_;
   MergeOptions& opt_;
   MergeResult result_;
   int32_t last_number_ = 0;
@@ -284,7 +284,7 @@ std::string ProgressName(const YrstatsRecord& line) {
   return std::string(line.LAST.text()) + ", " + std::string(line.FIRST.text());
 }
 
-MergeResult MergeDiskette(CollectionFiles& files, MergeOptions options) {
+MergeResult MergeDiskette(UpdateFiles& files, MergeOptions options) {
   return Merger(files, options).run();
 }
 

@@ -21,8 +21,8 @@
 #include <string>
 #include <string_view>
 
-#include "yearload/collection_files.h"
 #include "yearload/progress_throttle.h"
+#include "yearload/update_files.h"
 
 namespace dk::yearload {
 
@@ -58,7 +58,7 @@ struct MergeOptions {
 // the positions, the players and season lines, the rebuild of STATS.DAT's
 // keys, the removal of the two diskette files.
 // REQUIRES: all six files of `files` are open.
-MergeResult MergeDiskette(CollectionFiles& files, MergeOptions options = {});
+MergeResult MergeDiskette(UpdateFiles& files, MergeOptions options = {});
 
 // "LAST, FIRST" of a diskette line, without trailing blanks.
 std::string ProgressName(const YrstatsRecord& line);

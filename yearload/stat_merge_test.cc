@@ -63,7 +63,7 @@ class Collection {
     dir_.set_stop_handler([](const FileDecl& d, const Status& s) {
       ADD_FAILURE() << d.file_name << " stopped: " << s.text();
     });
-    CollectionFiles f(dir_);
+    UpdateFiles f(dir_);
     for (RecordFile* file : {static_cast<RecordFile*>(&f.PLA), static_cast<RecordFile*>(&f.POS),
                              static_cast<RecordFile*>(&f.STA), static_cast<RecordFile*>(&f.TEA)})
       EXPECT_TRUE(file->create().ok()) << file->decl().file_name;
@@ -115,7 +115,7 @@ class Collection {
 
   // Opens and merges as the program does; fails the test on any stop.
   MergeResult merge(MergeOptions options = {}) {
-    CollectionFiles f(dir_);
+    UpdateFiles f(dir_);
     OpenResult opened = OpenFiles(f);
     EXPECT_EQ(opened.outcome, OpenOutcome::kOpened) << opened.stop_text;
     OpenResult yst = OpenYrstats(f);
@@ -263,7 +263,7 @@ TEST(StatMerge, RemovesTheDisketteAndRebuildsStatsKeys) {
   EXPECT_EQ(c.lines().size(), 1u);  // opens without 46
 
   // A second run finds no diskette.
-  CollectionFiles f(c.dir());
+  UpdateFiles f(c.dir());
   OpenResult again = OpenFiles(f);
   EXPECT_EQ(again.outcome, OpenOutcome::kDisketteMissing);
   EXPECT_EQ(again.file, &kUpteamsDecl);
@@ -285,7 +285,7 @@ TEST(StatMerge, RepeatedDisketteLinesKeepTheFirstAndAreCounted) {
     FillYrstats(Season("AAA", "A", "", 1993, "TIGERS", 40), yst.rec());  // another team
     ASSERT_TRUE(yst.append().ok());
   }
-  CollectionFiles f(c.dir());
+  UpdateFiles f(c.dir());
   ASSERT_EQ(OpenFiles(f).outcome, OpenOutcome::kOpened);
   OpenResult yst = OpenYrstats(f);
   ASSERT_EQ(yst.outcome, OpenOutcome::kOpened) << yst.stop_text;
@@ -327,7 +327,7 @@ TEST(StatMergeOpen, TellsWhichFileIsMissingOrBroken) {
   {
     Collection c;
     std::filesystem::remove(c.path() + "/STATS.DAT");
-    CollectionFiles f(c.dir());
+    UpdateFiles f(c.dir());
     OpenResult r = OpenFiles(f);
     EXPECT_EQ(r.outcome, OpenOutcome::kCollectionMissing);
     EXPECT_EQ(r.file, &kStatsDecl);
@@ -336,7 +336,7 @@ TEST(StatMergeOpen, TellsWhichFileIsMissingOrBroken) {
     Collection c;
     c.diskette({});
     std::filesystem::remove(c.path() + "/YRSTATS.DAT");
-    CollectionFiles f(c.dir());
+    UpdateFiles f(c.dir());
     EXPECT_EQ(OpenFiles(f).outcome, OpenOutcome::kOpened);
     OpenResult r = OpenYrstats(f);
     EXPECT_EQ(r.outcome, OpenOutcome::kDisketteMissing);
@@ -347,7 +347,7 @@ TEST(StatMergeOpen, TellsWhichFileIsMissingOrBroken) {
     c.diskette({});
     std::filesystem::remove(c.path() + "/POSITION.DAT");
     std::ofstream(c.path() + "/POSITION.DAT") << "not a data file at all, just some text\n";
-    CollectionFiles f(c.dir());
+    UpdateFiles f(c.dir());
     OpenResult r = OpenFiles(f);
     EXPECT_EQ(r.outcome, OpenOutcome::kStop);
     EXPECT_EQ(r.stop_text.rfind("POSITION: ", 0), 0u) << r.stop_text;
@@ -367,7 +367,7 @@ TEST(StatMergeOpen, RebuildsStaleKeysAndCallsTheHooks) {
   RebuildHooks hooks{
       .before = [&](const FileDecl& d) { calls.push_back("before " + std::string(d.file_name)); },
       .after = [&](const FileDecl& d) { calls.push_back("after " + std::string(d.file_name)); }};
-  CollectionFiles f(c.dir());
+  UpdateFiles f(c.dir());
   EXPECT_EQ(OpenFiles(f, hooks).outcome, OpenOutcome::kOpened);
   EXPECT_EQ(calls, (std::vector<std::string>{"before STATS.DAT", "after STATS.DAT"}));
   f.STA.close();
@@ -434,7 +434,7 @@ TEST(StatMerge, KilledRunLeavesAConsistentCollectionAndARerunCompletesIt) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      CollectionFiles f(c.dir());
+      UpdateFiles f(c.dir());
       if (OpenFiles(f).outcome == OpenOutcome::kOpened &&
           OpenYrstats(f).outcome == OpenOutcome::kOpened)
         (void)MergeDiskette(f,
@@ -469,7 +469,7 @@ TEST(StatMerge, EveryFailedWriteEndsInAnErrorAndARerunCompletes) {
     DataDir faulty(c.path());
     faulty.set_sqlite_vfs(vfs.name());
     faulty.set_stop_handler([](const FileDecl&, const Status&) {});
-    CollectionFiles f(faulty);
+    UpdateFiles f(faulty);
     EXPECT_EQ(OpenFiles(f).outcome, OpenOutcome::kOpened);
     EXPECT_EQ(OpenYrstats(f).outcome, OpenOutcome::kOpened);
     vfs.fail_from(fail_from, FaultVfs::Calls::kWrites);
@@ -492,7 +492,7 @@ TEST(StatMerge, EveryFailedWriteEndsInAnErrorAndARerunCompletes) {
     c.diskette(ManyLines(kPlayers, kYears));
     DataDir counted(c.path());
     counted.set_sqlite_vfs(vfs.name());
-    CollectionFiles f(counted);
+    UpdateFiles f(counted);
     ASSERT_EQ(OpenFiles(f).outcome, OpenOutcome::kOpened);
     ASSERT_EQ(OpenYrstats(f).outcome, OpenOutcome::kOpened);
     vfs.fail_from(0, FaultVfs::Calls::kWrites);

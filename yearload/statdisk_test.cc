@@ -52,7 +52,7 @@ int64_t Records(const std::string& dir, const FileDecl& decl) {
 
 // Opens the collection and the diskette of `dir` and merges, as yearload does.
 MergeResult MergeInto(DataDir& dir) {
-  CollectionFiles f(dir);
+  UpdateFiles f(dir);
   EXPECT_EQ(OpenFiles(f).outcome, OpenOutcome::kOpened);
   EXPECT_EQ(OpenYrstats(f).outcome, OpenOutcome::kOpened);
   MergeResult m = MergeDiskette(f);
@@ -231,7 +231,7 @@ TEST(Statdisk, AnAccentedNameTypedInAFormIsMatchedByTheMerge) {
   ScratchDir data;
   DataDir dir(data.path());
   {
-    CollectionFiles f(dir);
+    UpdateFiles f(dir);
     for (RecordFile* file : {static_cast<RecordFile*>(&f.PLA), static_cast<RecordFile*>(&f.POS),
                              static_cast<RecordFile*>(&f.STA), static_cast<RecordFile*>(&f.TEA)})
       ASSERT_TRUE(file->create().ok());
@@ -293,7 +293,7 @@ TEST(Statdisk, RealSeasonsMergeIntoACollectionWithTheCountsOfTheCsv) {
 
   DataDir dir(data.path());
   {
-    CollectionFiles f(dir);
+    UpdateFiles f(dir);
     for (RecordFile* file : {static_cast<RecordFile*>(&f.PLA), static_cast<RecordFile*>(&f.POS),
                              static_cast<RecordFile*>(&f.STA), static_cast<RecordFile*>(&f.TEA)})
       ASSERT_TRUE(file->create().ok());

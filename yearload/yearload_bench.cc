@@ -21,7 +21,7 @@ std::string SharedMlb() {
 }
 
 void CreateCollection(DataDir& dir) {
-  CollectionFiles f(dir);
+  UpdateFiles f(dir);
   for (RecordFile* file : {static_cast<RecordFile*>(&f.PLA), static_cast<RecordFile*>(&f.POS),
                            static_cast<RecordFile*>(&f.STA), static_cast<RecordFile*>(&f.TEA)})
     if (!file->create().ok()) std::abort();
@@ -29,7 +29,7 @@ void CreateCollection(DataDir& dir) {
 
 // Opens and merges as the program does; false on any failure.
 bool Merge(DataDir& dir, MergeCounts* counts) {
-  CollectionFiles f(dir);
+  UpdateFiles f(dir);
   if (OpenFiles(f).outcome != OpenOutcome::kOpened) return false;
   if (OpenYrstats(f).outcome != OpenOutcome::kOpened) return false;
   MergeResult r = MergeDiskette(f);

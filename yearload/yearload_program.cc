@@ -17,7 +17,7 @@ struct Yearload {
       : screens(terminal), dir(data_dir), files(dir) {}
   Screens screens;
   DataDir dir;
-  CollectionFiles files;
+  UpdateFiles files;
   bool stop_shown = false;  // the stop message was shown for an implicit open
 };
 

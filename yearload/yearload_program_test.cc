@@ -9,9 +9,9 @@
 #include "runtime/screen/help_file.h"
 #include "runtime/screen/keys.h"
 #include "runtime/screen/virtual_terminal.h"
-#include "yearload/collection_files.h"
 #include "yearload/diskette_writer.h"
 #include "yearload/test_files.h"
+#include "yearload/update_files.h"
 #include "yearload/yearload_screens.h"
 
 namespace dk::yearload {
@@ -51,7 +51,7 @@ class WatchedTerminal : public VirtualTerminal {
 
 void CreateCollection(const std::string& path) {
   DataDir dir(path);
-  CollectionFiles f(dir);
+  UpdateFiles f(dir);
   for (RecordFile* file : {static_cast<RecordFile*>(&f.PLA), static_cast<RecordFile*>(&f.POS),
                            static_cast<RecordFile*>(&f.STA), static_cast<RecordFile*>(&f.TEA)})
     ASSERT_TRUE(file->create().ok());
@@ -67,7 +67,7 @@ TEST(YearloadProgram, EveryScreenHasItsHelpSectionAndFitsTheTerminal) {
   auto help = HelpFile::Load(std::string(source) + "/yearload/YEARLOAD.HLP");
   ASSERT_TRUE(help);
   const ScreenLayout* screens[] = {&kVerifyScreen,       &kMissingFilesWindow, &kNotLoadedWindow,
-                                 &kNoStatisticsWindow, &kProcessingWindow,   &kCompleteLines};
+                                   &kNoStatisticsWindow, &kProcessingWindow,   &kCompleteLines};
   for (const ScreenLayout* layout : screens) {
     EXPECT_TRUE(help->section(layout->help_id)) << layout->help_id;
     for (const TextLayout& t : layout->texts) {

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <thread>
 
-#include "yearload/collection_files.h"
 #include "yearload/diskette_writer.h"
 #include "yearload/test_files.h"
+#include "yearload/update_files.h"
 
 namespace dk::yearload {
 namespace {
@@ -61,7 +61,7 @@ TEST(YearloadTmux, MergesADisketteOnARealTerminal) {
   ScratchDir scratch;
   {
     DataDir dir(scratch.path());
-    CollectionFiles f(dir);
+    UpdateFiles f(dir);
     for (RecordFile* file : {static_cast<RecordFile*>(&f.PLA), static_cast<RecordFile*>(&f.POS),
                              static_cast<RecordFile*>(&f.STA), static_cast<RecordFile*>(&f.TEA)})
       ASSERT_TRUE(file->create().ok());

@@ -1,33 +1,24 @@
-// The fixed lists of data files that the shell works through, by file name.
+// The fixed list of data files that "Rebuild Files" works through.
 #pragma once
 
 #include <array>
-#include <string_view>
+#include <cstddef>
+
+#include "data/catalog.h"
 
 namespace dk::veld {
 
-// Closed on every pass of the main menu. PLAYER.DAT and CARD.DAT are not in
-// it: once opened they stay open for the whole run.
-// clang-format off
-inline constexpr std::array<std::string_view, 19> kMainMenuCloses = {
-    "MEMORBIL.DAT", "STRLOC.DAT",   "SUBSET.DAT",   "DEFECTS.DAT", "STATES.DAT",
-    "ROOKIE.DAT",   "ABREV.DAT",    "COMPSET.DAT",  "POSITION.DAT", "CONDIT.DAT",
-    "STATS.DAT",    "MVALUE.DAT",   "PERVAL.DAT",   "TEAMS.DAT",   "AUTOGRPS.DAT",
-    "PRGUIDES.DAT", "INVENTR.DAT",  "STINF.DAT",    "CARDSOLD.DAT",
-};
-// clang-format on
-
 // The files that "Rebuild Files" rebuilds, in the order it counts them (1 to
-// 23): every data file, then the two printer files of the reports program
-// that have keys.
-// clang-format off
-inline constexpr std::array<std::string_view, 23> kRebuildOrder = {
-    "MEMORBIL.DAT", "STRLOC.DAT",  "SUBSET.DAT",   "DEFECTS.DAT",  "STATES.DAT",
-    "ROOKIE.DAT",   "ABREV.DAT",   "COMPSET.DAT",  "POSITION.DAT", "CONDIT.DAT",
-    "STATS.DAT",    "MVALUE.DAT",  "PERVAL.DAT",   "TEAMS.DAT",    "AUTOGRPS.DAT",
-    "PRGUIDES.DAT", "INVENTR.DAT", "STINF.DAT",    "CARDSOLD.DAT", "CARD.DAT",
-    "PLAYER.DAT",   "VU3PORT.DAT", "VU3PNTR.DAT",
-};
-// clang-format on
+// 23): the collection's files that rest between menu passes, the two kept
+// open, then the two printer files of the reports program that have keys.
+inline constexpr std::array<const FileDecl*, 23> kRebuildOrder = [] {
+  std::array<const FileDecl*, 23> order{};
+  size_t n = 0;
+  for (const FileDecl* decl : kRestingFiles) order[n++] = decl;
+  for (const FileDecl* decl : kKeptOpenFiles) order[n++] = decl;
+  order[n++] = &kVu3portDecl;
+  order[n++] = &kVu3pntrDecl;
+  return order;
+}();
 
 }  // namespace dk::veld

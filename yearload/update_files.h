@@ -1,4 +1,6 @@
-// The data files the statistics update works on, with their record buffers.
+// The data files the statistics update works on, with their record buffers:
+// the collection's players, positions, seasons and teams, and the two files
+// of the yearly statistics file set.
 #pragma once
 
 #include "data/cards.h"
@@ -8,8 +10,8 @@
 
 namespace dk::yearload {
 
-struct CollectionFiles {
-  explicit CollectionFiles(DataDir& dir)
+struct UpdateFiles {
+  explicit UpdateFiles(DataDir& dir)
       : PLA(kPlayerDecl, dir),
         POS(kPositionDecl, dir),
         STA(kStatsDecl, dir),
