@@ -10,6 +10,8 @@ namespace dk::rveld {
 
 namespace {
 
+using enum ColumnForm;
+
 constexpr int kByPurchase = 1, kByValue = 2, kByPlayer = 3;
 
 int Choice(const ReportRun& run) {
@@ -53,12 +55,12 @@ Section Title(ReportRun& run) {
           Line().at(19, run.ctx.title.raw()).str(), ""};
 }
 
-Section Header(ReportRun&) {
-  return {
-      Line().at(7, "PLAYER                         GUARANTEED   DATE      PRICE    VALUE").str(),
-      Line().at(7, "YEAR COMPANY  TEAM").str(),
-      Line().at(7, "PLACE                          STORED                      GAIN").str(), ""};
-}
+constexpr ReportColumn kHeading1[] = {
+    Label(7, "PLAYER                         GUARANTEED   DATE      PRICE    VALUE")};
+constexpr ReportColumn kHeading2[] = {Label(7, "YEAR COMPANY  TEAM")};
+constexpr ReportColumn kHeading3[] = {
+    Label(7, "PLACE                          STORED                      GAIN")};
+constexpr ReportLine kHeader[] = {kHeading1, kHeading2, kHeading3, {}};
 
 Verdict Qualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
@@ -84,39 +86,34 @@ Verdict Qualify(ReportRun& run) {
   return Verdict::kKeep;
 }
 
-void Detail(ReportRun& run, ReportLayout& body) {
-  RveldContext& ctx = run.ctx;
-  const AutogrpsRecord& aut = ctx.AUT.rec();
-  body.print({Line()
-                  .at(1, IntField(run.running, 5))
-                  .at(7, TextField(NameOfPlayer(ctx), 30))
-                  .at(41, TextField(aut.GUARENT.raw(), 1))
-                  .at(48, DateField(aut.DATE.get()))
-                  .at(60, MoneyField(run.values[0], 7))
-                  .at(69, MoneyField(run.values[1], 7))
-                  .str(),
-              Line()
-                  .at(7, IntField(ctx.CAR->YEAR.get(), 4))
-                  .at(15, TextField(ctx.CAR->MANUFACTURER.raw(), 1))
-                  .at(21, TextField(ctx.CAR->TEAM.raw(), 15))
-                  .str(),
-              Line()
-                  .at(7, TextField(aut.LOCATION.raw(), 30))
-                  .at(38, TextField(aut.STORED.raw(), 10))
-                  .at(65, MoneyField(run.values[2], 7))
-                  .str(),
-              ""});
-}
+constexpr ReportColumn kLine1[] = {
+    Running(1, 5),
+    Player(7),
+    Field(41, "AUT:GUARENT", kText, 1),
+    Field(48, "AUT:DATE", kDate),
+    Of(60, ColumnValue::kValue, 0, "PRICE", kMoney, 7),
+    Of(69, ColumnValue::kValue, 1, "VALUE", kMoney, 7),
+};
+constexpr ReportColumn kLine2[] = {
+    Field(7, "CAR:YEAR", kInteger, 4),
+    Field(15, "CAR:MANUFACTURER", kText, 1),
+    Field(21, "CAR:TEAM", kText, 15),
+};
+constexpr ReportColumn kLine3[] = {
+    Field(7, "AUT:LOCATION", kText, 30),
+    Field(38, "AUT:STORED", kText, 10),
+    Of(65, ColumnValue::kValue, 2, "GAIN", kMoney, 7),
+};
+constexpr ReportLine kDetail[] = {kLine1, kLine2, kLine3, {}};
 
-Section Totals(ReportRun& run) {
-  return {"",
-          Line()
-              .at(34, "TOTAL PRICE AND VALUE")
-              .at(59, MoneyField(run.total[0], 8))
-              .at(68, MoneyField(run.total[1], 8))
-              .str(),
-          "", Line().at(40, "TOTAL GAIN/LOSS").at(64, MoneyField(run.total[2], 8)).str()};
-}
+constexpr ReportColumn kSums[] = {
+    Label(34, "TOTAL PRICE AND VALUE"),
+    Of(59, ColumnValue::kTotal, 0, "PRICE", kMoney, 8),
+    Of(68, ColumnValue::kTotal, 1, "VALUE", kMoney, 8),
+};
+constexpr ReportColumn kGain[] = {Label(40, "TOTAL GAIN/LOSS"),
+                                  Of(64, ColumnValue::kTotal, 2, "GAIN", kMoney, 8)};
+constexpr ReportLine kTotals[] = {{}, kSums, {}, kGain};
 
 }  // namespace
 
@@ -132,11 +129,11 @@ const std::array kReports = {
         .select = Select,
         .start = Start,
         .title = Title,
-        .page_header = Header,
+        .page_header = kHeader,
         .qualify = Qualify,
-        .detail = Detail,
+        .detail = kDetail,
         .amounts = ValuesAsAmounts,
-        .totals = Totals,
+        .totals = kTotals,
     },
 };
 

@@ -1,11 +1,10 @@
 // PRT_WSL, the wish list of cards without a copy in the inventory, and
 // PRT_PERVAL, the cards that mean something to the collector.
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "data/values.h"
-#include <array>
-
 #include "rveld/reports/report_format.h"
 #include "rveld/reports/reports.h"
 #include "rveld/reports/selection_screens.h"
@@ -14,16 +13,19 @@ namespace dk::rveld {
 
 namespace {
 
+using enum ColumnForm;
+
 int YearSelect(ReportRun& run) { return SEL_YRNUM(run.ctx); }
 
 ReadPlan WslStart(ReportRun&) { return {.key = CAR::YEAR_KEY}; }
 
 Section WslTitle(ReportRun& run) { return {"", TitleLine(run, 34, "CARD WISH LIST")}; }
 
-Section WslHeader(ReportRun&) {
-  return {"", Line().at(16, "PLAYER                             YEAR  COMPANY  NUMBER").str(),
-          Line().at(18, "TEAM             ABBREV.  SET     SUBSET  ROOKIE").str(), ""};
-}
+constexpr ReportColumn kWslHeading1[] = {
+    Label(16, "PLAYER                             YEAR  COMPANY  NUMBER")};
+constexpr ReportColumn kWslHeading2[] = {
+    Label(18, "TEAM             ABBREV.  SET     SUBSET  ROOKIE")};
+constexpr ReportLine kWslHeader[] = {{}, kWslHeading1, kWslHeading2, {}};
 
 Verdict WslQualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
@@ -35,24 +37,19 @@ Verdict WslQualify(ReportRun& run) {
   return Verdict::kKeep;
 }
 
-void WslDetail(ReportRun& run, ReportLayout& body) {
-  const CardRecord& car = run.ctx.CAR.rec();
-  body.print({"",
-              Line()
-                  .at(8, IntField(run.running, 5))
-                  .at(16, TextField(NameOfPlayer(run.ctx), 30))
-                  .at(51, IntField(car.YEAR.get(), 4))
-                  .at(60, TextField(car.MANUFACTURER.raw(), 1))
-                  .at(67, IntField(car.CARDNUMB.get(), 4))
-                  .str(),
-              Line()
-                  .at(18, TextField(car.TEAM.raw(), 15))
-                  .at(35, TextField(car.ABR.raw(), 6))
-                  .at(44, TextField(car.SET.raw(), 6))
-                  .at(52, TextField(car.SUBSET.raw(), 6))
-                  .at(60, TextField(car.ROOKIE.raw(), 4))
-                  .str()});
-}
+constexpr ReportColumn kWslLine1[] = {
+    Running(8, 5),
+    Player(16),
+    Field(51, "CAR:YEAR", kInteger, 4),
+    Field(60, "CAR:MANUFACTURER", kText, 1),
+    Field(67, "CAR:CARDNUMB", kInteger, 4),
+};
+constexpr ReportColumn kWslLine2[] = {
+    Field(18, "CAR:TEAM", kText, 15),  Field(35, "CAR:ABR", kText, 6),
+    Field(44, "CAR:SET", kText, 6),    Field(52, "CAR:SUBSET", kText, 6),
+    Field(60, "CAR:ROOKIE", kText, 4),
+};
+constexpr ReportLine kWslDetail[] = {{}, kWslLine1, kWslLine2};
 
 // ---- PRT_PERVAL ------------------------------------------------------------------
 // run.value_text: the player's name as printed.
@@ -63,12 +60,12 @@ Section PerTitle(ReportRun& run) {
   return {"", "", TitleLine(run, 31, "PERSONAL VALUE REPORT"), ""};
 }
 
-Section PerHeader(ReportRun&) {
-  return {
-      Line().at(8, "PLAYER                          YEAR  COMP  NUMBER  LABEL  COND  DEFECT").str(),
-      Line().at(8, "WHERE RECEIVED                  HOW RECEIVED").str(),
-      Line().at(8, "SENTIMENTAL VALUE               WHY IT MEANS SO MUCH").str(), ""};
-}
+constexpr ReportColumn kPerHeading1[] = {
+    Label(8, "PLAYER                          YEAR  COMP  NUMBER  LABEL  COND  DEFECT")};
+constexpr ReportColumn kPerHeading2[] = {Label(8, "WHERE RECEIVED                  HOW RECEIVED")};
+constexpr ReportColumn kPerHeading3[] = {
+    Label(8, "SENTIMENTAL VALUE               WHY IT MEANS SO MUCH")};
+constexpr ReportLine kPerHeader[] = {kPerHeading1, kPerHeading2, kPerHeading3, {}};
 
 Verdict PerQualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
@@ -94,31 +91,57 @@ std::string_view MemoLine(std::span<const char> memo, int n) {
   return std::string_view(memo.data() + from, std::min<size_t>(30, memo.size() - from));
 }
 
+std::string WhyLine1(const ReportRun& run) { return std::string(MemoLine(run.ctx.PER.memo(), 0)); }
+std::string WhyLine2(const ReportRun& run) { return std::string(MemoLine(run.ctx.PER.memo(), 1)); }
+std::string WhyLine3(const ReportRun& run) { return std::string(MemoLine(run.ctx.PER.memo(), 2)); }
+
+constexpr ReportColumn kPerLine1[] = {
+    Running(1, 5),
+    Of(8, ColumnValue::kValueText, 0, "PLAYER", kText, 30),
+    Field(40, "PER:CARDYR", kInteger, 4),
+    Field(47, "CAR:MANUFACTURER", kText, 1),
+    Field(53, "CAR:CARDNUMB", kInteger, 4),
+    Field(60, "PER:INVLABEL", kText, 5),
+    Field(67, "INV:COND", kText, 4),
+    Field(74, "INV:DEFECTS", kText, 6),
+};
+constexpr ReportColumn kPerLine2[] = {Field(8, "PER:WHERE", kText, 30),
+                                      Field(40, "PER:HOW", kText, 30)};
+constexpr ReportColumn kPerLine3[] = {
+    Field(8, "PER:VALUE", kText, 30),
+    {.col = 40,
+     .value = ColumnValue::kHook,
+     .name = "WHY",
+     .form = kText,
+     .width = 30,
+     .text = WhyLine1},
+};
+constexpr ReportLine kPerDetail[] = {kPerLine1, kPerLine2, kPerLine3};
+// The memo's second and third lines, each printed when it or a later one
+// holds text.
+constexpr ReportColumn kPerWhy2[] = {{.col = 40,
+                                      .value = ColumnValue::kHook,
+                                      .name = "WHY 2",
+                                      .form = kText,
+                                      .width = 30,
+                                      .text = WhyLine2}};
+constexpr ReportColumn kPerWhy3[] = {{.col = 40,
+                                      .value = ColumnValue::kHook,
+                                      .name = "WHY 3",
+                                      .form = kText,
+                                      .width = 30,
+                                      .text = WhyLine3}};
+constexpr ReportLine kPerMoreWhy[] = {kPerWhy2, kPerWhy3};
+
 void PerDetail(ReportRun& run, ReportLayout& body) {
-  RveldContext& ctx = run.ctx;
-  const PervalRecord& per = ctx.PER.rec();
-  std::span<const char> memo = ctx.PER.memo();
-  body.print(
-      {Line()
-           .at(1, IntField(run.running, 5))
-           .at(8, TextField(run.value_text, 30))
-           .at(40, IntField(per.CARDYR.get(), 4))
-           .at(47, TextField(ctx.CAR->MANUFACTURER.raw(), 1))
-           .at(53, IntField(ctx.CAR->CARDNUMB.get(), 4))
-           .at(60, TextField(per.INVLABEL.raw(), 5))
-           .at(67, TextField(ctx.INV->COND.raw(), 4))
-           .at(74, TextField(ctx.INV->DEFECTS.raw(), 6))
-           .str(),
-       Line().at(8, TextField(per.WHERE.raw(), 30)).at(40, TextField(per.HOW.raw(), 30)).str(),
-       Line()
-           .at(8, TextField(per.VALUE.raw(), 30))
-           .at(40, TextField(MemoLine(memo, 0), 30))
-           .str()});
-  int last = 0;
-  for (int n = 1; n < 3; ++n)
-    if (MemoLine(memo, n).find_first_not_of(' ') != std::string_view::npos) last = n;
-  for (int n = 1; n <= last; ++n)
-    body.print({Line().at(40, TextField(MemoLine(memo, n), 30)).str()});
+  std::span<const char> memo = run.ctx.PER.memo();
+  body.print(Render(run, kPerDetail));
+  size_t last = 0;
+  for (size_t n = 1; n < 3; ++n)
+    if (MemoLine(memo, static_cast<int>(n)).find_first_not_of(' ') != std::string_view::npos)
+      last = n;
+  for (size_t n = 1; n <= last; ++n)
+    body.print(Render(run, SectionDecl(kPerMoreWhy).subspan(n - 1, 1)));
   body.print({""});
 }
 
@@ -135,9 +158,10 @@ const std::array kReports = {
         .select = YearSelect,
         .start = PerStart,
         .title = PerTitle,
-        .page_header = PerHeader,
+        .page_header = kPerHeader,
         .qualify = PerQualify,
-        .detail = PerDetail,
+        .detail = kPerDetail,
+        .print_detail = PerDetail,
     },
     ReportMember{
         .name = "PRT_WSL",
@@ -146,9 +170,9 @@ const std::array kReports = {
         .select = YearSelect,
         .start = WslStart,
         .title = WslTitle,
-        .page_header = WslHeader,
+        .page_header = kWslHeader,
         .qualify = WslQualify,
-        .detail = WslDetail,
+        .detail = kWslDetail,
     },
 };
 

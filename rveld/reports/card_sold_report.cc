@@ -11,6 +11,8 @@ namespace dk::rveld {
 
 namespace {
 
+using enum ColumnForm;
+
 struct SoldOrder {
   int choice;
   int (*select)(RveldContext&);  // the selection screen; the player list otherwise
@@ -63,16 +65,13 @@ Section Title(ReportRun& run) {
           Line().at(18, run.ctx.title.raw()).str(), ""};
 }
 
-Section Header(ReportRun&) {
-  return {Line()
-              .at(7, "PLAYER                           PURCHASE      SALE       GAIN/     GAIN/")
-              .str(),
-          Line().at(41, "AMOUNT      AMOUNT      LOSS      LOSS").str(),
-          Line().at(40, "PER CARD    PER CARD   PER CARD  PER SALE").str(),
-          "",
-          Line().at(7, "DATE SOLD   YEAR  COMP  NUMB  LABEL  COND  DEFECT  QTY").str(),
-          ""};
-}
+constexpr ReportColumn kHeading1[] = {
+    Label(7, "PLAYER                           PURCHASE      SALE       GAIN/     GAIN/")};
+constexpr ReportColumn kHeading2[] = {Label(41, "AMOUNT      AMOUNT      LOSS      LOSS")};
+constexpr ReportColumn kHeading3[] = {Label(40, "PER CARD    PER CARD   PER CARD  PER SALE")};
+constexpr ReportColumn kHeading4[] = {
+    Label(7, "DATE SOLD   YEAR  COMP  NUMB  LABEL  COND  DEFECT  QTY")};
+constexpr ReportLine kHeader[] = {kHeading1, kHeading2, kHeading3, {}, kHeading4, {}};
 
 Verdict Qualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
@@ -86,41 +85,30 @@ Verdict Qualify(ReportRun& run) {
   return Verdict::kKeep;
 }
 
-void Detail(ReportRun& run, ReportLayout& body) {
-  RveldContext& ctx = run.ctx;
-  const CardsoldRecord& cds = ctx.CDS.rec();
-  body.print({Line()
-                  .at(1, IntField(run.running, 5))
-                  .at(7, TextField(NameOfPlayer(ctx), 30))
-                  .at(38, MoneyField(run.values[0], 11))
-                  .at(50, MoneyField(run.values[1], 11))
-                  .at(62, MoneyField(run.values[2], 9))
-                  .at(72, MoneyField(run.values[3], 9))
-                  .str(),
-              Line()
-                  .at(7, DateField(cds.SOLD_DATE.get()))
-                  .at(19, IntField(cds.CARDYR.get(), 4))
-                  .at(27, TextField(cds.CARDCOMP.raw(), 1))
-                  .at(31, IntField(cds.CARDNUM.get(), 4))
-                  .at(37, TextField(cds.INVLABEL.raw(), 5))
-                  .at(44, TextField(cds.COND.raw(), 4))
-                  .at(50, TextField(cds.DEFECT.raw(), 6))
-                  .at(58, IntField(cds.CURQTY.get(), 3))
-                  .str(),
-              ""});
-}
+constexpr ReportColumn kLine1[] = {
+    Running(1, 5),
+    Player(7),
+    Of(38, ColumnValue::kValue, 0, "PURCHASE AMOUNT PER CARD", kMoney, 11),
+    Of(50, ColumnValue::kValue, 1, "SALE AMOUNT PER CARD", kMoney, 11),
+    Of(62, ColumnValue::kValue, 2, "GAIN/LOSS PER CARD", kMoney, 9),
+    Of(72, ColumnValue::kValue, 3, "GAIN/LOSS PER SALE", kMoney, 9),
+};
+constexpr ReportColumn kLine2[] = {
+    Field(7, "CDS:SOLD_DATE", kDate),    Field(19, "CDS:CARDYR", kInteger, 4),
+    Field(27, "CDS:CARDCOMP", kText, 1), Field(31, "CDS:CARDNUM", kInteger, 4),
+    Field(37, "CDS:INVLABEL", kText, 5), Field(44, "CDS:COND", kText, 4),
+    Field(50, "CDS:DEFECT", kText, 6),   Field(58, "CDS:CURQTY", kInteger, 3),
+};
+constexpr ReportLine kDetail[] = {kLine1, kLine2, {}};
 
-Section Totals(ReportRun& run) {
-  return {"",
-          Line()
-              .at(29, "TOTALS")
-              .at(37, MoneyField(run.total[0], 12))
-              .at(49, MoneyField(run.total[1], 12))
-              .at(61, MoneyField(run.total[2], 10))
-              .at(71, MoneyField(run.total[3], 10))
-              .str(),
-          ""};
-}
+constexpr ReportColumn kSums[] = {
+    Label(29, "TOTALS"),
+    Of(37, ColumnValue::kTotal, 0, "PURCHASE AMOUNT PER CARD", kMoney, 12),
+    Of(49, ColumnValue::kTotal, 1, "SALE AMOUNT PER CARD", kMoney, 12),
+    Of(61, ColumnValue::kTotal, 2, "GAIN/LOSS PER CARD", kMoney, 10),
+    Of(71, ColumnValue::kTotal, 3, "GAIN/LOSS PER SALE", kMoney, 10),
+};
+constexpr ReportLine kTotals[] = {{}, kSums, {}};
 
 }  // namespace
 
@@ -136,11 +124,11 @@ const std::array kReports = {
         .select = Select,
         .start = Start,
         .title = Title,
-        .page_header = Header,
+        .page_header = kHeader,
         .qualify = Qualify,
-        .detail = Detail,
+        .detail = kDetail,
         .amounts = ValuesAsAmounts,
-        .totals = Totals,
+        .totals = kTotals,
     },
 };
 

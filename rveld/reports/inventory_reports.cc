@@ -12,6 +12,8 @@ namespace dk::rveld {
 
 namespace {
 
+using enum ColumnForm;
+
 // The rules that a choice adds to the common ones.
 enum class Extra : uint8_t {
   kNone,
@@ -90,7 +92,7 @@ bool FailsExtra(const RveldContext& ctx, Extra extra) {
 }
 
 // ---- Sections both reports share ---------------------------------------------------
-// run.mark counts the player groups; run.total[0] sums the quantities.
+// run.total[0] sums the quantities.
 
 Section InventoryTitle(ReportRun& run, int title_col) {
   return {"", TitleLine(run, 34, "CARD INVENTORY"), Line().at(title_col, run.ctx.title.raw()).str(),
@@ -98,29 +100,33 @@ Section InventoryTitle(ReportRun& run, int title_col) {
 }
 
 // The group header names the player and numbers the groups.
-Section PlayerHeader(ReportRun& run) {
-  ++run.mark;
-  return {"",
-          Line().at(1, IntField(run.mark, 5)).at(8, TextField(NameOfPlayer(run.ctx), 30)).str()};
-}
+constexpr ReportColumn kPlayerLine[] = {Of(1, ColumnValue::kGroups, 0, "NUMBER", kInteger, 5),
+                                        Player(8)};
+constexpr ReportLine kPlayerHeader[] = {{}, kPlayerLine};
 
-// Card fields of line 1; `from_set` is the column of CAR:SET, the later
-// fields following it at the same distances.
-std::string CardLine(const CardRecord& car, int from_set) {
-  return Line()
-      .at(11, TextField(car.TEAM.raw(), 15))
-      .at(28, IntField(car.YEAR.get(), 4))
-      .at(36, TextField(car.MANUFACTURER.raw(), 1))
-      .at(41, IntField(car.CARDNUMB.get(), 4))
-      .at(from_set, TextField(car.SET.raw(), 6))
-      .at(from_set + 8, TextField(car.SUBSET.raw(), 6))
-      .at(from_set + 16, TextField(car.ABR.raw(), 6))
-      .at(from_set + 25, TextField(car.ROOKIE.raw(), 4))
-      .str();
+// The card's line of a detail; `from_set` is the column of CAR:SET, the
+// later fields following it at the same distances.
+constexpr std::array<ReportColumn, 8> CardLine(int from_set) {
+  return {Field(11, "CAR:TEAM", kText, 15),          Field(28, "CAR:YEAR", kInteger, 4),
+          Field(36, "CAR:MANUFACTURER", kText, 1),   Field(41, "CAR:CARDNUMB", kInteger, 4),
+          Field(from_set, "CAR:SET", kText, 6),      Field(from_set + 8, "CAR:SUBSET", kText, 6),
+          Field(from_set + 16, "CAR:ABR", kText, 6), Field(from_set + 25, "CAR:ROOKIE", kText, 4)};
 }
+constexpr auto kCardAt48 = CardLine(48);
+constexpr auto kCardAt47 = CardLine(47);
 
-std::string QuantityTotal(const ReportRun& run, int label_col, std::string_view label, int col) {
-  return Line().at(label_col, label).at(col, IntField(run.total[0], 12)).str();
+// The inventory line's fields: label, then condition, defects, stored
+// and quantity at their columns.
+struct CopyAt {
+  int cond;
+  int defects;
+  int stored;
+  int quantity;
+};
+constexpr std::array<ReportColumn, 5> CopyLine(CopyAt at) {
+  return {Field(13, "INV:LABEL", kText, 5), Field(at.cond, "INV:COND", kText, 4),
+          Field(at.defects, "INV:DEFECTS", kText, 6), Field(at.stored, "INV:STORED", kText, 10),
+          Field(at.quantity, "INV:QUANTITY", kInteger, 3)};
 }
 
 // ---- PRT_INV1 --------------------------------------------------------------------------
@@ -130,19 +136,17 @@ int CardSelect(ReportRun& run) { return CardOrder(run).select(run.ctx); }
 ReadPlan CardStart(ReportRun& run) {
   const InventoryOrder& order = CardOrder(run);
   run.ctx.title = CentredField(order.title, 45);
-  run.mark = 0;
   return {.key = order.key, .build = true, .also_build = INV::INV_IDX};
 }
 
 Section CardTitle(ReportRun& run) { return InventoryTitle(run, 18); }
 
-Section CardHeader(ReportRun&) {
-  return {
-      "", Line().at(8, "PLAYER").str(),
-      Line().at(11, "TEAM             YEAR  COMP  NUMBER  SET     SUBSET  ABBREV  ROOKIE").str(),
-      Line().at(13, "LABEL  CONDITION  DEFECTS  STORED                          QUANTITY").str(),
-      ""};
-}
+constexpr ReportColumn kPlayerHeading[] = {Label(8, "PLAYER")};
+constexpr ReportColumn kCardHeading1[] = {
+    Label(11, "TEAM             YEAR  COMP  NUMBER  SET     SUBSET  ABBREV  ROOKIE")};
+constexpr ReportColumn kCardHeading2[] = {
+    Label(13, "LABEL  CONDITION  DEFECTS  STORED                          QUANTITY")};
+constexpr ReportLine kCardHeader[] = {{}, kPlayerHeading, kCardHeading1, kCardHeading2, {}};
 
 // The card's first inventory line of its player, by INV_IDX.
 bool FindFirstLine(RveldContext& ctx) {
@@ -161,6 +165,9 @@ Verdict CardQualify(ReportRun& run) {
   return Verdict::kKeep;
 }
 
+constexpr auto kCardCopy = CopyLine({.cond = 23, .defects = 31, .stored = 40, .quantity = 75});
+constexpr ReportLine kCardDetail[] = {kCardAt48, kCardCopy, {}};
+
 // Every inventory line of the card held by the card's player.
 void CardDetail(ReportRun& run, ReportLayout& body) {
   RveldContext& ctx = run.ctx;
@@ -169,17 +176,8 @@ void CardDetail(ReportRun& run, ReportLayout& body) {
   bool more = FindFirstLine(ctx);
   while (more && ctx.INV->UNIQUENUM.get() == card) {
     if (ctx.INV->NAMENUM.get() == player) {
-      const InventrRecord& inv = ctx.INV.rec();
-      body.print({CardLine(ctx.CAR.rec(), 48),
-                  Line()
-                      .at(13, TextField(inv.LABEL.raw(), 5))
-                      .at(23, TextField(inv.COND.raw(), 4))
-                      .at(31, TextField(inv.DEFECTS.raw(), 6))
-                      .at(40, TextField(inv.STORED.raw(), 10))
-                      .at(75, IntField(inv.QUANTITY.get(), 3))
-                      .str(),
-                  ""});
-      run.total[0] += inv.QUANTITY.get();
+      body.print(Render(run, kCardDetail));
+      run.total[0] += ctx.INV->QUANTITY.get();
     }
     more = ctx.INV.next().ok();
   }
@@ -187,9 +185,9 @@ void CardDetail(ReportRun& run, ReportLayout& body) {
 
 std::string CardGroup(ReportRun& run) { return std::to_string(run.ctx.CAR->NAMENUM.get()); }
 
-Section CardTotals(ReportRun& run) {
-  return {"", QuantityTotal(run, 40, "TOTAL QUANTITY BY REPORT", 66), ""};
-}
+constexpr ReportColumn kCardSum[] = {Label(40, "TOTAL QUANTITY BY REPORT"),
+                                     Of(66, ColumnValue::kTotal, 0, "QUANTITY", kInteger, 12)};
+constexpr ReportLine kCardTotals[] = {{}, kCardSum, {}};
 
 // ---- PRT_INV2 --------------------------------------------------------------------------
 
@@ -198,18 +196,16 @@ int LineSelect(ReportRun& run) { return LineOrder(run).select(run.ctx); }
 ReadPlan LineStart(ReportRun& run) {
   const InventoryOrder& order = LineOrder(run);
   run.ctx.title = CentredField(order.title, 45);
-  run.mark = 0;
   return {.key = order.key, .build = true, .backward = order.by_order && run.ctx.order == "H"};
 }
 
 Section LineTitle(ReportRun& run) { return InventoryTitle(run, 20); }
 
-Section LineHeader(ReportRun&) {
-  return {"", Line().at(8, "PLAYER").str(),
-          Line().at(11, "TEAM             YEAR  COMP  NUMBER SET     SUBSET  ABBREV  ROOKIE").str(),
-          Line().at(13, "LABEL   CONDITION   DEFECTS   STORED                      QUANTITY").str(),
-          ""};
-}
+constexpr ReportColumn kLineHeading1[] = {
+    Label(11, "TEAM             YEAR  COMP  NUMBER SET     SUBSET  ABBREV  ROOKIE")};
+constexpr ReportColumn kLineHeading2[] = {
+    Label(13, "LABEL   CONDITION   DEFECTS   STORED                      QUANTITY")};
+constexpr ReportLine kLineHeader[] = {{}, kPlayerHeading, kLineHeading1, kLineHeading2, {}};
 
 Verdict LineQualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
@@ -223,29 +219,22 @@ Verdict LineQualify(ReportRun& run) {
 
 // With a top count N (quantity order only) the report ends after the first
 // line of the N-th player.
+constexpr auto kLineCopy = CopyLine({.cond = 24, .defects = 33, .stored = 43, .quantity = 74});
+constexpr ReportLine kLineDetail[] = {kCardAt47, kLineCopy, {}};
+
 void LineDetail(ReportRun& run, ReportLayout& body) {
-  RveldContext& ctx = run.ctx;
-  const InventrRecord& inv = ctx.INV.rec();
-  body.print({CardLine(ctx.CAR.rec(), 47),
-              Line()
-                  .at(13, TextField(inv.LABEL.raw(), 5))
-                  .at(24, TextField(inv.COND.raw(), 4))
-                  .at(33, TextField(inv.DEFECTS.raw(), 6))
-                  .at(43, TextField(inv.STORED.raw(), 10))
-                  .at(74, IntField(inv.QUANTITY.get(), 3))
-                  .str(),
-              ""});
-  int64_t top = ctx.top.scaled();
-  if (run.choice == kByQuantity && top > 0 && run.mark >= top) run.stop = true;
+  body.print(Render(run, kLineDetail));
+  int64_t top = run.ctx.top.scaled();
+  if (run.choice == kByQuantity && top > 0 && run.groups >= top) run.stop = true;
 }
 
 Amounts LineAmounts(ReportRun& run) { return {run.ctx.INV->QUANTITY.get()}; }
 
 std::string LineGroup(ReportRun& run) { return std::to_string(run.ctx.INV->NAMENUM.get()); }
 
-Section LineTotals(ReportRun& run) {
-  return {"", QuantityTotal(run, 41, "GRAND TOTAL BY REPORT", 65), ""};
-}
+constexpr ReportColumn kLineSum[] = {Label(41, "GRAND TOTAL BY REPORT"),
+                                     Of(65, ColumnValue::kTotal, 0, "QUANTITY", kInteger, 12)};
+constexpr ReportLine kLineTotals[] = {{}, kLineSum, {}};
 
 // ---- PRT_INV3 --------------------------------------------------------------------------
 // The player picked in the player list is in the PLAYER.DAT buffer.
@@ -264,12 +253,7 @@ Section PlayerTitle(ReportRun& run) {
   return {TitleLine(run, 34, "CARD INVENTORY"), Line().at(20, run.ctx.title.raw()).str(), ""};
 }
 
-Section PlayerPageHeader(ReportRun&) {
-  return {Line().at(8, "PLAYER").str(),
-          Line().at(11, "TEAM             YEAR  COMP  NUMBER SET     SUBSET  ABBREV  ROOKIE").str(),
-          Line().at(13, "LABEL   CONDITION   DEFECTS   STORED                      QUANTITY").str(),
-          ""};
-}
+constexpr ReportLine kPlayerPageHeader[] = {kPlayerHeading, kLineHeading1, kLineHeading2, {}};
 
 // The player's lines are read from his first on; the next player's end
 // the report.
@@ -281,24 +265,13 @@ Verdict PlayerQualify(ReportRun& run) {
   return Verdict::kKeep;
 }
 
-void PlayerDetail(ReportRun& run, ReportLayout& body) {
-  RveldContext& ctx = run.ctx;
-  const InventrRecord& inv = ctx.INV.rec();
-  body.print({"", Line().at(8, TextField(NameOfPlayer(ctx), 30)).str(), CardLine(ctx.CAR.rec(), 48),
-              Line()
-                  .at(13, TextField(inv.LABEL.raw(), 5))
-                  .at(24, TextField(inv.COND.raw(), 4))
-                  .at(33, TextField(inv.DEFECTS.raw(), 6))
-                  .at(43, TextField(inv.STORED.raw(), 10))
-                  .at(75, IntField(inv.QUANTITY.get(), 3))
-                  .str(),
-              ""});
-}
+constexpr ReportColumn kPlayerName[] = {Player(8)};
+constexpr auto kPlayerCopy = CopyLine({.cond = 24, .defects = 33, .stored = 43, .quantity = 75});
+constexpr ReportLine kPlayerDetail[] = {{}, kPlayerName, kCardAt48, kPlayerCopy, {}};
 
-Section PlayerFooter(ReportRun& run) {
-  return {"",
-          Line().at(29, "TOTAL NUMBER OF CARDS BY PLAYER").at(73, IntField(run.group[0], 5)).str()};
-}
+constexpr ReportColumn kPlayerSum[] = {Label(29, "TOTAL NUMBER OF CARDS BY PLAYER"),
+                                       Of(73, ColumnValue::kGroup, 0, "QUANTITY", kInteger, 5)};
+constexpr ReportLine kPlayerFooter[] = {{}, kPlayerSum};
 
 }  // namespace
 
@@ -313,12 +286,12 @@ const std::array kReports = {
         .select = PlayerSelect,
         .start = PlayerStart,
         .title = PlayerTitle,
-        .page_header = PlayerPageHeader,
+        .page_header = kPlayerPageHeader,
         .qualify = PlayerQualify,
-        .detail = PlayerDetail,
+        .detail = kPlayerDetail,
         .amounts = LineAmounts,
         .group_value = LineGroup,
-        .group_footer = PlayerFooter,
+        .group_footer = kPlayerFooter,
     },
     ReportMember{
         .name = "PRT_INV1",
@@ -327,12 +300,13 @@ const std::array kReports = {
         .select = CardSelect,
         .start = CardStart,
         .title = CardTitle,
-        .page_header = CardHeader,
+        .page_header = kCardHeader,
         .qualify = CardQualify,
-        .detail = CardDetail,
+        .detail = kCardDetail,
+        .print_detail = CardDetail,
         .group_value = CardGroup,
-        .group_header = PlayerHeader,
-        .totals = CardTotals,
+        .group_header = kPlayerHeader,
+        .totals = kCardTotals,
     },
     ReportMember{
         .name = "PRT_INV2",
@@ -341,13 +315,14 @@ const std::array kReports = {
         .select = LineSelect,
         .start = LineStart,
         .title = LineTitle,
-        .page_header = LineHeader,
+        .page_header = kLineHeader,
         .qualify = LineQualify,
-        .detail = LineDetail,
+        .detail = kLineDetail,
+        .print_detail = LineDetail,
         .amounts = LineAmounts,
         .group_value = LineGroup,
-        .group_header = PlayerHeader,
-        .totals = LineTotals,
+        .group_header = kPlayerHeader,
+        .totals = kLineTotals,
     },
 };
 

@@ -14,6 +14,8 @@ namespace dk::rveld {
 
 namespace {
 
+using enum ColumnForm;
+
 enum class Rule : uint8_t {
   kPlayer,  // the picked player's values only
   kNone,
@@ -133,32 +135,6 @@ Verdict Qualify(ReportRun& run) {
   return Verdict::kKeep;
 }
 
-std::string Name(const RveldContext& ctx) { return TextField(NameOfPlayer(ctx), 30); }
-
-// The card's line of a detail: year, company, number, set, sub-set,
-// abbreviation and rookie code from column `col` on.
-Line CardLine(const CardRecord& car, int col) {
-  Line line;
-  line.at(col, IntField(car.YEAR.get(), 4))
-      .at(col + 7, TextField(car.MANUFACTURER.raw(), 1))
-      .at(col + 12, IntField(car.CARDNUMB.get(), 4))
-      .at(col + 18, TextField(car.SET.raw(), 6))
-      .at(col + 26, TextField(car.SUBSET.raw(), 6))
-      .at(col + 34, TextField(car.ABR.raw(), 6))
-      .at(col + 42, TextField(car.ROOKIE.raw(), 4));
-  return line;
-}
-
-// The copy's line of a detail: label, condition and defects from column
-// `col` on; each report places the quantity itself.
-Line CopyLine(const InventrRecord& inv, int col) {
-  Line line;
-  line.at(col, TextField(inv.LABEL.raw(), 5))
-      .at(col + 7, TextField(inv.COND.raw(), 4))
-      .at(col + 13, TextField(inv.DEFECTS.raw(), 6));
-  return line;
-}
-
 Section Title(const ReportRun& run, int col, std::string_view name) {
   return {"", TitleLine(run, col, name), Line().at(18, run.ctx.title.raw()).str(), ""};
 }
@@ -167,84 +143,97 @@ Section Title(const ReportRun& run, int col, std::string_view name) {
 
 Section CurrentTitle(ReportRun& run) { return Title(run, 34, "CURRENT VALUE"); }
 
-Section CurrentHeader(ReportRun&) {
-  return {
-      Line().at(8, "PLAYER                             PURCHASE       CURRENT        TOTAL").str(),
-      Line().at(45, "DATE           VALUE        VALUE").str(),
-      Line().at(61, "EACH").str(),
-      Line().at(10, "YEAR  COMP  NUMB  SET     SUBSET  ABBREV  ROOK").str(),
-      Line().at(10, "LABEL  COND  DEFECT                         QTY").str(),
-      Line().at(10, "DEALER").str(),
-      ""};
-}
+constexpr ReportColumn kCurrentHeading1[] = {
+    Label(8, "PLAYER                             PURCHASE       CURRENT        TOTAL")};
+constexpr ReportColumn kCurrentHeading2[] = {Label(45, "DATE           VALUE        VALUE")};
+constexpr ReportColumn kCurrentHeading3[] = {Label(61, "EACH")};
+constexpr ReportColumn kCurrentHeading4[] = {
+    Label(10, "YEAR  COMP  NUMB  SET     SUBSET  ABBREV  ROOK")};
+constexpr ReportColumn kCurrentHeading5[] = {
+    Label(10, "LABEL  COND  DEFECT                         QTY")};
+constexpr ReportColumn kCurrentHeading6[] = {Label(10, "DEALER")};
+constexpr ReportLine kCurrentHeader[] = {kCurrentHeading1,
+                                         kCurrentHeading2,
+                                         kCurrentHeading3,
+                                         kCurrentHeading4,
+                                         kCurrentHeading5,
+                                         kCurrentHeading6,
+                                         {}};
 
-void CurrentDetail(ReportRun& run, ReportLayout& body) {
-  const RveldContext& ctx = run.ctx;
-  const CardRecord& car = ctx.CAR.rec();
-  const InventrRecord& inv = ctx.INV.rec();
-  body.print({Line()
-                  .at(2, IntField(run.running, 5))
-                  .at(8, Name(ctx))
-                  .at(42, DateField(ctx.MVA->PURDATE.get()))
-                  .at(56, MoneyField(run.values[0], 11))
-                  .at(69, MoneyField(run.values[1], 11))
-                  .str(),
-              CardLine(car, 10).str(),
-              CopyLine(inv, 10).at(54, IntField(inv.QUANTITY.get(), 3)).str(),
-              Line().at(10, TextField(ctx.MVA->PLACE.raw(), 30)).str(), ""});
-}
+constexpr ReportColumn kCurrentLine1[] = {
+    Running(2, 5),
+    Player(8),
+    Field(42, "MVA:PURDATE", kDate),
+    Of(56, ColumnValue::kValue, 0, "CURRENT VALUE EACH", kMoney, 11),
+    Of(69, ColumnValue::kValue, 1, "TOTAL VALUE", kMoney, 11),
+};
+constexpr ReportColumn kCurrentCard[] = {
+    Field(10, "CAR:YEAR", kInteger, 4),     Field(17, "CAR:MANUFACTURER", kText, 1),
+    Field(22, "CAR:CARDNUMB", kInteger, 4), Field(28, "CAR:SET", kText, 6),
+    Field(36, "CAR:SUBSET", kText, 6),      Field(44, "CAR:ABR", kText, 6),
+    Field(52, "CAR:ROOKIE", kText, 4),
+};
+constexpr ReportColumn kCurrentCopy[] = {
+    Field(10, "INV:LABEL", kText, 5),
+    Field(17, "INV:COND", kText, 4),
+    Field(23, "INV:DEFECTS", kText, 6),
+    Field(54, "INV:QUANTITY", kInteger, 3),
+};
+constexpr ReportColumn kCurrentDealer[] = {Field(10, "MVA:PLACE", kText, 30)};
+constexpr ReportLine kCurrentDetail[] = {
+    kCurrentLine1, kCurrentCard, kCurrentCopy, kCurrentDealer, {}};
 
-Section CurrentTotals(ReportRun& run) {
-  return {"",
-          Line()
-              .at(20, "TOTAL VALUE OF CARD INVENTORY")
-              .at(55, MoneyField(run.total[0], 12))
-              .at(68, MoneyField(run.total[1], 12))
-              .str(),
-          ""};
-}
+constexpr ReportColumn kCurrentSums[] = {
+    Label(20, "TOTAL VALUE OF CARD INVENTORY"),
+    Of(55, ColumnValue::kTotal, 0, "CURRENT VALUE EACH", kMoney, 12),
+    Of(68, ColumnValue::kTotal, 1, "TOTAL VALUE", kMoney, 12),
+};
+constexpr ReportLine kCurrentTotals[] = {{}, kCurrentSums, {}};
 
 // ---- PRT_MV2 -----------------------------------------------------------------------
 
 Section GainTitle(ReportRun& run) { return Title(run, 32, "GAIN/LOSS IN VALUE"); }
 
-Section GainHeader(ReportRun&) {
-  return {
-      Line().at(8, "PLAYER                           PURCHASE      PURCHASE       CURRENT").str(),
-      Line().at(43, "DATE          PRICE         VALUE").str(),
-      "",
-      "",
-      Line().at(8, "YEAR  COMP  NUMB  SET     SUBSET  ABBREV  ROOKIE       GAIN/").str(),
-      Line().at(12, "LABEL  COND  DEFECT  QTY                           LOSS").str(),
-      Line().at(15, "DEALER").str(),
-      ""};
-}
+constexpr ReportColumn kGainHeading1[] = {
+    Label(8, "PLAYER                           PURCHASE      PURCHASE       CURRENT")};
+constexpr ReportColumn kGainHeading2[] = {Label(43, "DATE          PRICE         VALUE")};
+constexpr ReportColumn kGainHeading3[] = {
+    Label(8, "YEAR  COMP  NUMB  SET     SUBSET  ABBREV  ROOKIE       GAIN/")};
+constexpr ReportColumn kGainHeading4[] = {
+    Label(12, "LABEL  COND  DEFECT  QTY                           LOSS")};
+constexpr ReportColumn kGainHeading5[] = {Label(15, "DEALER")};
+constexpr ReportLine kGainHeader[] = {kGainHeading1, kGainHeading2, {}, {}, kGainHeading3,
+                                      kGainHeading4, kGainHeading5, {}};
 
-void GainDetail(ReportRun& run, ReportLayout& body) {
-  const RveldContext& ctx = run.ctx;
-  const CardRecord& car = ctx.CAR.rec();
-  const InventrRecord& inv = ctx.INV.rec();
-  body.print({Line()
-                  .at(2, IntField(run.running, 5))
-                  .at(8, Name(ctx))
-                  .at(40, DateField(ctx.MVA->PURDATE.get()))
-                  .at(53, MoneyField(ctx.MVA->PURPRICE.scaled(), 11))
-                  .at(67, MoneyField(run.values[0], 11))
-                  .str(),
-              CardLine(car, 8).at(61, MoneyField(ctx.MVA->GAIN2.scaled(), 9)).str(),
-              CopyLine(inv, 12).at(33, IntField(inv.QUANTITY.get(), 3)).str(),
-              Line().at(15, TextField(ctx.MVA->PLACE.raw(), 30)).str(), ""});
-}
+constexpr ReportColumn kGainLine1[] = {
+    Running(2, 5),
+    Player(8),
+    Field(40, "MVA:PURDATE", kDate),
+    Field(53, "MVA:PURPRICE", kMoney, 11),
+    Of(67, ColumnValue::kValue, 0, "CURRENT VALUE", kMoney, 11),
+};
+constexpr ReportColumn kGainCard[] = {
+    Field(8, "CAR:YEAR", kInteger, 4),      Field(15, "CAR:MANUFACTURER", kText, 1),
+    Field(20, "CAR:CARDNUMB", kInteger, 4), Field(26, "CAR:SET", kText, 6),
+    Field(34, "CAR:SUBSET", kText, 6),      Field(42, "CAR:ABR", kText, 6),
+    Field(50, "CAR:ROOKIE", kText, 4),      Field(61, "MVA:GAIN2", kMoney, 9),
+};
+constexpr ReportColumn kGainCopy[] = {
+    Field(12, "INV:LABEL", kText, 5),
+    Field(19, "INV:COND", kText, 4),
+    Field(25, "INV:DEFECTS", kText, 6),
+    Field(33, "INV:QUANTITY", kInteger, 3),
+};
+constexpr ReportColumn kGainDealer[] = {Field(15, "MVA:PLACE", kText, 30)};
+constexpr ReportLine kGainDetail[] = {kGainLine1, kGainCard, kGainCopy, kGainDealer, {}};
 
-Section GainTotals(ReportRun& run) {
-  return {"",
-          Line()
-              .at(39, "TOTALS")
-              .at(52, MoneyField(run.total[2], 12))
-              .at(66, MoneyField(run.total[1], 12))
-              .str(),
-          Line().at(60, MoneyField(run.total[3], 10)).str()};
-}
+constexpr ReportColumn kGainSums[] = {
+    Label(39, "TOTALS"),
+    Of(52, ColumnValue::kTotal, 2, "PURCHASE PRICE", kMoney, 12),
+    Of(66, ColumnValue::kTotal, 1, "CURRENT VALUE", kMoney, 12),
+};
+constexpr ReportColumn kGainSum[] = {Of(60, ColumnValue::kTotal, 3, "GAIN/LOSS", kMoney, 10)};
+constexpr ReportLine kGainTotals[] = {{}, kGainSums, kGainSum};
 
 }  // namespace
 
@@ -259,11 +248,11 @@ const std::array kReports = {
         .select = Select,
         .start = Start,
         .title = CurrentTitle,
-        .page_header = CurrentHeader,
+        .page_header = kCurrentHeader,
         .qualify = Qualify,
-        .detail = CurrentDetail,
+        .detail = kCurrentDetail,
         .amounts = ValuesAsAmounts,
-        .totals = CurrentTotals,
+        .totals = kCurrentTotals,
     },
     ReportMember{
         .name = "PRT_MV2",
@@ -272,11 +261,11 @@ const std::array kReports = {
         .select = Select,
         .start = Start,
         .title = GainTitle,
-        .page_header = GainHeader,
+        .page_header = kGainHeader,
         .qualify = Qualify,
-        .detail = GainDetail,
+        .detail = kGainDetail,
         .amounts = ValuesAsAmounts,
-        .totals = GainTotals,
+        .totals = kGainTotals,
     },
 };
 

@@ -144,7 +144,8 @@ void Engine::ReadNext() {
 
 void Engine::StartGroup(ReportLayout& body) {
   run_.group = {};
-  if (m().group_header) body.print(m().group_header(run_));
+  ++run_.groups;
+  if (!m().group_header.empty()) body.print(Render(run_, m().group_header));
   CheckKeyboard();
   if (m().group_value) group_ = m().group_value(run_);
 }
@@ -153,10 +154,10 @@ void Engine::StartGroup(ReportLayout& body) {
 // the next group is read back afterwards, which also places the sequence
 // after it again.
 void Engine::GroupFooter(ReportLayout& body, Pointer last_printed) {
-  if (!m().group_footer) return;
+  if (m().group_footer.empty()) return;
   Pointer current = file_.pointer();
   bool moved = last_printed != 0 && last_printed != current && file_.get(last_printed).ok();
-  body.print(m().group_footer(run_));
+  body.print(Render(run_, m().group_footer));
   CheckKeyboard();
   if (moved && current != 0) (void)file_.get(current);
 }
@@ -193,7 +194,7 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
   AppendingName name(ctx_.report_file);
   ctx_.page_counter = 1;
   ReportLayout body({.length = m().page_length,
-                     .header = m().page_header ? m().page_header(run_) : Section{},
+                     .header = Render(run_, m().page_header),
                      .footer_col = m().footer_col},
                     ctx_.line_counter, ctx_.page_counter);
   s = body.open(ctx_.dir, name.body_name());
@@ -213,7 +214,10 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
     last_printed = file_.pointer();
     int64_t top = ctx_.top.scaled();
     if (m().top_count && top != 0 && run_.running >= top) done_ = true;
-    m().detail(run_, body);
+    if (m().print_detail)
+      m().print_detail(run_, body);
+    else
+      body.print(Render(run_, m().detail));
     if (run_.stop) done_ = true;
     ++run_.running;
     CheckKeyboard();
@@ -240,7 +244,7 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
   // Step 11.
   if (m().finish) m().finish(run_, body);
   if (any) GroupFooter(body, last_printed);
-  if (m().totals) body.print(m().totals(run_));
+  if (!m().totals.empty()) body.print(Render(run_, m().totals));
   CheckKeyboard();
   if (cancelled_) {
     body.abandon();

@@ -20,6 +20,7 @@
 #include "runtime/record/decl.h"
 #include "runtime/record/status.h"
 #include "rveld/context.h"
+#include "rveld/reports/report_columns.h"
 #include "rveld/reports/report_layout.h"
 
 namespace dk::rveld {
@@ -60,6 +61,7 @@ struct ReportRun {
   std::string saved_text;  // a selection value saved before the title centres it
   std::string value_text;  // a computed text of the current record
   int64_t mark = 0;        // a number the member carries from record to record
+  int64_t groups = 0;      // groups started so far (the first is 1)
   bool stop = false;       // set by a member: the report ends after the current detail
 };
 
@@ -81,18 +83,24 @@ struct ReportMember {
   // main file was cleared to its lowest values.
   ReadPlan (*start)(ReportRun&) = nullptr;
   Section (*title)(ReportRun&) = nullptr;
-  Section (*page_header)(ReportRun&) = nullptr;
+  // The page header, declared; rendered once, when the body opens.
+  SectionDecl page_header;
   // The rules of a record just read: skip, range end, look-ups, computed
   // values (into run.values and run.value_text).
   Verdict (*qualify)(ReportRun&) = nullptr;
-  // Prints the detail of the current record. Takes the layout so that a
-  // report can print several sections per record.
-  void (*detail)(ReportRun&, ReportLayout&) = nullptr;
+  // The detail section, printed for each record unless print_detail is set.
+  SectionDecl detail;
+  // optional: prints the detail of the current record itself, for a report
+  // that prints several sections per record (from its declared ones).
+  void (*print_detail)(ReportRun&, ReportLayout&) = nullptr;
   Amounts (*amounts)(ReportRun&) = nullptr;          // optional: what the record adds to the sums
   std::string (*group_value)(ReportRun&) = nullptr;  // optional: the records' group
-  Section (*group_header)(ReportRun&) = nullptr;     // optional
-  Section (*group_footer)(ReportRun&) = nullptr;     // optional; sees the group's last record
-  Section (*totals)(ReportRun&) = nullptr;           // optional; after the last group footer
+  // The group header at the start of every group, the group footer after
+  // its last record (which it sees in the buffers), the report totals after
+  // the last group footer; declared, and an empty one prints nothing.
+  SectionDecl group_header;
+  SectionDecl group_footer;
+  SectionDecl totals;
   // optional: runs after the last record, before the last group footer
   // (the complete set report's trailing missing cards).
   void (*finish)(ReportRun&, ReportLayout&) = nullptr;

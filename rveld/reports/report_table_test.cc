@@ -26,7 +26,8 @@ TEST(ReportTable, EveryMemberIsDeclaredSoundly) {
     EXPECT_LE(m->page_length, 52);
     EXPECT_NE(m->start, nullptr);
     EXPECT_NE(m->qualify, nullptr);
-    EXPECT_NE(m->detail, nullptr);
+    EXPECT_FALSE(m->detail.empty());
+    EXPECT_FALSE(m->page_header.empty());
   }
   EXPECT_EQ(FindReport("PRT_NONE"), nullptr);
 }
@@ -47,6 +48,72 @@ TEST(ReportTable, EveryNameTheMenusCallResolves) {
     }
   for (const ReportMember* m : AllReports())
     EXPECT_TRUE(called.count(m->name)) << m->name << " is called by no menu";
+}
+
+// The declared field `qualified` ("PRG:PAID") of the collection; null when
+// there is none.
+const FieldDecl* DeclaredField(std::string_view qualified) {
+  size_t colon = qualified.find(':');
+  if (colon == std::string_view::npos) return nullptr;
+  for (const FileDecl* decl : kAllFiles)
+    if (decl->prefix == qualified.substr(0, colon)) return decl->field(qualified.substr(colon + 1));
+  return nullptr;
+}
+
+bool IsTextForm(ColumnForm form) { return form == ColumnForm::kText || form == ColumnForm::kRight; }
+
+// Every line of every declared section of every report: its columns in
+// order, on the 80 columns of a line, none over another; each field
+// declared and printed in a form of its kind; each column with what its
+// form and value need.
+TEST(ReportTable, EverySectionLayoutFitsWithoutOverlap) {
+  for (const ReportMember* m : AllReports()) {
+    const std::pair<std::string_view, SectionDecl> sections[] = {{"page header", m->page_header},
+                                                                 {"detail", m->detail},
+                                                                 {"group header", m->group_header},
+                                                                 {"group footer", m->group_footer},
+                                                                 {"totals", m->totals}};
+    for (const auto& [what, section] : sections)
+      for (size_t n = 0; n < section.size(); ++n) {
+        SCOPED_TRACE(std::string(m->name) + " " + std::string(what) + " line " +
+                     std::to_string(n + 1));
+        int free_from = 1;  // the first column not taken by the columns before
+        for (const ReportColumn& c : section[n]) {
+          SCOPED_TRACE("column " + std::to_string(c.col) + " " + std::string(c.name));
+          const int width = ColumnWidth(c);
+          EXPECT_GE(c.col, free_from) << "out of order or over the column before";
+          EXPECT_GT(width, 0);
+          EXPECT_LE(c.col + width - 1, 80) << "past the end of the line";
+          free_from = c.col + width;
+          EXPECT_FALSE(c.name.empty());
+          if (FixedWidth(c.form) != 0) {
+            EXPECT_EQ(c.width, 0) << "a fixed width is not given";
+          }
+          EXPECT_EQ(c.form == ColumnForm::kLabel, c.value == ColumnValue::kLabel);
+          if (c.value == ColumnValue::kField) {
+            const FieldDecl* f = DeclaredField(c.name);
+            ASSERT_NE(f, nullptr) << "no such field";
+            EXPECT_EQ(f->type == FieldType::kString, IsTextForm(c.form)) << "form of another kind";
+            if (c.form == ColumnForm::kInteger) {
+              EXPECT_EQ(f->decimals, 0) << "decimals dropped";
+            }
+          }
+          if (c.value == ColumnValue::kHook)
+            EXPECT_TRUE(IsTextForm(c.form) ? c.text != nullptr : c.number != nullptr);
+          else
+            EXPECT_TRUE(c.text == nullptr && c.number == nullptr) << "a hook that is not called";
+          if (c.value == ColumnValue::kPlayer || c.value == ColumnValue::kValueText) {
+            EXPECT_TRUE(IsTextForm(c.form));
+          }
+          if (c.value == ColumnValue::kValue || c.value == ColumnValue::kGroup ||
+              c.value == ColumnValue::kTotal) {
+            EXPECT_FALSE(IsTextForm(c.form));
+            EXPECT_GE(c.slot, 0);
+            EXPECT_LT(c.slot, 4);
+          }
+        }
+      }
+  }
 }
 
 }  // namespace

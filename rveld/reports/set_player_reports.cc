@@ -1,8 +1,8 @@
 // CS_INDSET (the cards of one complete set, with the missing numbers) and
 // the player information reports PI_POS, PI_ROSTER and PI_ABBR.
-#include "data/codes.h"
 #include <array>
 
+#include "data/codes.h"
 #include "rveld/reports/report_format.h"
 #include "rveld/reports/reports.h"
 #include "rveld/reports/selection_screens.h"
@@ -10,6 +10,8 @@
 namespace dk::rveld {
 
 namespace {
+
+using enum ColumnForm;
 
 // ---- CS_INDSET ---------------------------------------------------------------------
 // Values and sums: 0 cost, 1 mint value, 2 gain/loss. run.mark: the card
@@ -30,22 +32,17 @@ Section SetTitle(ReportRun& run) {
           Line().at(36, "FOR").at(40, TextField(run.ctx.code.raw(), 6)).str(), ""};
 }
 
-Section SetHeader(ReportRun& run) {
-  const StinfRecord& sti = run.ctx.STI.rec();
-  return {
-      Line().at(9, "DESCRIPTION                    START  END     COST        VALUE").str(),
-      Line()
-          .at(9, TextField(run.ctx.COM->DESC.raw(), 30))
-          .at(41, IntField(sti.STNUM.scaled(), 3))
-          .at(47, IntField(sti.ENDNUM.scaled(), 3))
-          .at(52, MoneyField(sti.PURCOST.scaled(), 10))
-          .at(64, MoneyField(sti.VALUE.scaled(), 10))
-          .str(),
-      "",
-      Line().at(62, "MINT        GAIN/").str(),
-      Line().at(7, "CARD  PLAYER                              COST        VALUE        LOSS").str(),
-      ""};
-}
+constexpr ReportColumn kSetHeading1[] = {
+    Label(9, "DESCRIPTION                    START  END     COST        VALUE")};
+constexpr ReportColumn kSetOfSet[] = {
+    Field(9, "COM:DESC", kText, 30),      Field(41, "STI:STNUM", kInteger, 3),
+    Field(47, "STI:ENDNUM", kInteger, 3), Field(52, "STI:PURCOST", kMoney, 10),
+    Field(64, "STI:VALUE", kMoney, 10),
+};
+constexpr ReportColumn kSetHeading2[] = {Label(62, "MINT        GAIN/")};
+constexpr ReportColumn kSetHeading3[] = {
+    Label(7, "CARD  PLAYER                              COST        VALUE        LOSS")};
+constexpr ReportLine kSetHeader[] = {kSetHeading1, kSetOfSet, {}, kSetHeading2, kSetHeading3, {}};
 
 Verdict SetQualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
@@ -57,28 +54,37 @@ Verdict SetQualify(ReportRun& run) {
   return Verdict::kKeep;
 }
 
+// A missing card: its number is the mark.
+constexpr ReportColumn kMissingLine[] = {Of(7, ColumnValue::kMark, 0, "CARD", kInteger, 4),
+                                         Label(11, "  CARD MISSING")};
+constexpr ReportLine kMissing[] = {kMissingLine};
+
 // One line per card number from `first` to `last`; none when last < first.
-// The line names the number that is missing.
+// Each line names the number that is missing, which becomes the mark.
 void PrintMissing(ReportRun& run, ReportLayout& body, int64_t first, int64_t last) {
   if (run.ctx.include_missing != "Y") return;
-  for (int64_t number = first; number <= last; ++number)
-    body.print({Line().at(7, IntField(number, 4)).at(11, "  CARD MISSING").str()});
+  for (int64_t number = first; number <= last; ++number) {
+    run.mark = number;
+    body.print(Render(run, kMissing));
+  }
 }
 
+constexpr ReportColumn kSetLine[] = {
+    Running(1, 5),
+    Field(7, "CAR:CARDNUMB", kInteger, 4),
+    Player(13),
+    Of(44, ColumnValue::kValue, 0, "COST", kMoney, 11),
+    Of(57, ColumnValue::kValue, 1, "MINT VALUE", kMoney, 11),
+    Of(71, ColumnValue::kValue, 2, "GAIN/LOSS", kMoney, 9),
+};
+constexpr ReportLine kSetDetail[] = {kSetLine};
+
 void SetDetail(ReportRun& run, ReportLayout& body) {
-  RveldContext& ctx = run.ctx;
-  int64_t number = ctx.CAR->CARDNUMB.get();
-  int64_t from = run.running == 1 ? ctx.STI->STNUM.scaled() : run.mark + 1;
+  int64_t number = run.ctx.CAR->CARDNUMB.get();
+  int64_t from = run.running == 1 ? run.ctx.STI->STNUM.scaled() : run.mark + 1;
   PrintMissing(run, body, from, number - 1);
   run.mark = std::max(run.mark, number);
-  body.print({Line()
-                  .at(1, IntField(run.running, 5))
-                  .at(7, IntField(number, 4))
-                  .at(13, TextField(NameOfPlayer(ctx), 30))
-                  .at(44, MoneyField(run.values[0], 11))
-                  .at(57, MoneyField(run.values[1], 11))
-                  .at(71, MoneyField(run.values[2], 9))
-                  .str()});
+  body.print(Render(run, kSetDetail));
 }
 
 // The numbers after the last card present, to the set's end; a set with
@@ -88,14 +94,13 @@ void SetFinish(ReportRun& run, ReportLayout& body) {
   PrintMissing(run, body, from, run.ctx.STI->ENDNUM.scaled());
 }
 
-Section SetTotals(ReportRun& run) {
-  return {"", Line()
-                  .at(33, "Totals")
-                  .at(43, MoneyField(run.total[0], 12))
-                  .at(56, MoneyField(run.total[1], 12))
-                  .at(70, MoneyField(run.total[2], 10))
-                  .str()};
-}
+constexpr ReportColumn kSetSums[] = {
+    Label(33, "Totals"),
+    Of(43, ColumnValue::kTotal, 0, "COST", kMoney, 12),
+    Of(56, ColumnValue::kTotal, 1, "MINT VALUE", kMoney, 12),
+    Of(70, ColumnValue::kTotal, 2, "GAIN/LOSS", kMoney, 10),
+};
+constexpr ReportLine kSetTotals[] = {{}, kSetSums};
 
 // ---- PI_POS ----------------------------------------------------------------------------
 // run.values: 0 the year of the card shown. run.value_text: its team.
@@ -110,9 +115,9 @@ Section PosTitle(ReportRun& run) {
           Line().at(3, "FOR YEAR:").at(13, IntField(run.ctx.year.scaled(), 4)).str(), ""};
 }
 
-Section PosHeader(ReportRun&) {
-  return {Line().at(18, "PLAYER                           TEAM             YEAR").str(), ""};
-}
+constexpr ReportColumn kPosHeading[] = {
+    Label(18, "PLAYER                           TEAM             YEAR")};
+constexpr ReportLine kPosHeader[] = {kPosHeading, {}};
 
 // The player's card of the selected year, or his first card when every
 // year is asked for.
@@ -138,14 +143,13 @@ Verdict PosQualify(ReportRun& run) {
   return Verdict::kKeep;
 }
 
-void PosDetail(ReportRun& run, ReportLayout& body) {
-  body.print({Line()
-                  .at(11, IntField(run.running, 5))
-                  .at(18, TextField(NameOfPlayer(run.ctx), 30))
-                  .at(51, TextField(run.value_text, 15))
-                  .at(68, IntField(run.values[0], 4))
-                  .str()});
-}
+constexpr ReportColumn kPosLine[] = {
+    Running(11, 5),
+    Player(18),
+    Of(51, ColumnValue::kValueText, 0, "TEAM", kText, 15),
+    Of(68, ColumnValue::kValue, 0, "YEAR", kInteger, 4),
+};
+constexpr ReportLine kPosDetail[] = {kPosLine};
 
 // ---- PI_ROSTER ------------------------------------------------------------------------
 
@@ -161,9 +165,9 @@ Section RosterTitle(ReportRun& run) {
           ""};
 }
 
-Section RosterHeader(ReportRun&) {
-  return {Line().at(16, "PLAYER                           POSITION         JERSEY").str(), ""};
-}
+constexpr ReportColumn kRosterHeading[] = {
+    Label(16, "PLAYER                           POSITION         JERSEY")};
+constexpr ReportLine kRosterHeader[] = {kRosterHeading, {}};
 
 // The player is on the roster when one of his cards of the year (of any
 // year when none was selected) is of the selected team (of any team when
@@ -184,14 +188,13 @@ Verdict RosterQualify(ReportRun& run) {
   }
 }
 
-void RosterDetail(ReportRun& run, ReportLayout& body) {
-  body.print({Line()
-                  .at(8, IntField(run.running, 4))
-                  .at(16, TextField(NameOfPlayer(run.ctx), 30))
-                  .at(49, TextField(run.ctx.PLA->POSITION.raw(), 15))
-                  .at(68, IntField(run.values[0], 2))
-                  .str()});
-}
+constexpr ReportColumn kRosterLine[] = {
+    Running(8, 4),
+    Player(16),
+    Field(49, "PLA:POSITION", kText, 15),
+    Of(68, ColumnValue::kValue, 0, "JERSEY", kInteger, 2),
+};
+constexpr ReportLine kRosterDetail[] = {kRosterLine};
 
 // ---- PI_ABBR --------------------------------------------------------------------------
 
@@ -204,11 +207,9 @@ Section AbbrTitle(ReportRun& run) {
           Line().at(3, "FOR YEAR:").at(13, IntField(run.ctx.year.scaled(), 4)).str(), ""};
 }
 
-Section AbbrHeader(ReportRun&) {
-  return {
-      Line().at(10, "YEAR  PLAYER                           TEAM              ABBREVIATION").str(),
-      ""};
-}
+constexpr ReportColumn kAbbrHeading[] = {
+    Label(10, "YEAR  PLAYER                           TEAM              ABBREVIATION")};
+constexpr ReportLine kAbbrHeader[] = {kAbbrHeading, {}};
 
 Verdict AbbrQualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
@@ -219,16 +220,14 @@ Verdict AbbrQualify(ReportRun& run) {
   return Verdict::kKeep;
 }
 
-void AbbrDetail(ReportRun& run, ReportLayout& body) {
-  const CardRecord& car = run.ctx.CAR.rec();
-  body.print({Line()
-                  .at(3, IntField(run.running, 4))
-                  .at(10, IntField(car.YEAR.get(), 4))
-                  .at(16, TextField(NameOfPlayer(run.ctx), 30))
-                  .at(49, TextField(car.TEAM.raw(), 15))
-                  .at(70, TextField(car.ABR.raw(), 6))
-                  .str()});
-}
+constexpr ReportColumn kAbbrLine[] = {
+    Running(3, 4),
+    Field(10, "CAR:YEAR", kInteger, 4),
+    Player(16),
+    Field(49, "CAR:TEAM", kText, 15),
+    Field(70, "CAR:ABR", kText, 6),
+};
+constexpr ReportLine kAbbrDetail[] = {kAbbrLine};
 
 }  // namespace
 
@@ -243,11 +242,12 @@ const std::array kReports = {
         .select = SetSelect,
         .start = SetStart,
         .title = SetTitle,
-        .page_header = SetHeader,
+        .page_header = kSetHeader,
         .qualify = SetQualify,
-        .detail = SetDetail,
+        .detail = kSetDetail,
+        .print_detail = SetDetail,
         .amounts = ValuesAsAmounts,
-        .totals = SetTotals,
+        .totals = kSetTotals,
         .finish = SetFinish,
     },
     ReportMember{
@@ -257,9 +257,9 @@ const std::array kReports = {
         .select = PosSelect,
         .start = PlayersStart,
         .title = PosTitle,
-        .page_header = PosHeader,
+        .page_header = kPosHeader,
         .qualify = PosQualify,
-        .detail = PosDetail,
+        .detail = kPosDetail,
     },
     ReportMember{
         .name = "PI_ROSTER",
@@ -268,9 +268,9 @@ const std::array kReports = {
         .select = RosterSelect,
         .start = PlayersStart,
         .title = RosterTitle,
-        .page_header = RosterHeader,
+        .page_header = kRosterHeader,
         .qualify = RosterQualify,
-        .detail = RosterDetail,
+        .detail = kRosterDetail,
     },
     ReportMember{
         .name = "PI_ABBR",
@@ -279,9 +279,9 @@ const std::array kReports = {
         .select = AbbrSelect,
         .start = AbbrStart,
         .title = AbbrTitle,
-        .page_header = AbbrHeader,
+        .page_header = kAbbrHeader,
         .qualify = AbbrQualify,
-        .detail = AbbrDetail,
+        .detail = kAbbrDetail,
     },
 };
 

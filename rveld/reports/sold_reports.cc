@@ -12,6 +12,8 @@ namespace dk::rveld {
 
 namespace {
 
+using enum ColumnForm;
+
 // Sums of all three: 0 paid, 1 current value, 2 sale amount.
 
 int YearSelect(ReportRun& run) { return SEL_YRNUM(run.ctx); }
@@ -20,13 +22,18 @@ Section SoldTitle(const ReportRun& run, int col, int kind_col, std::string_view 
   return {"", TitleLine(run, col, "RETURN ON INVESTMENT"), Line().at(kind_col, kind).str(), ""};
 }
 
-Section TotalsLine(const ReportRun& run, int label_col, std::string_view label,
-                   const std::array<std::pair<int, int>, 3>& cols_widths) {
-  Line line;
-  line.at(label_col, label);
-  for (size_t k = 0; k < cols_widths.size(); ++k)
-    line.at(cols_widths[k].first, MoneyField(run.total[k], cols_widths[k].second));
-  return {"", line.str()};
+// The totals line: the label, then the sums of paid, current value and
+// sale amount at their columns and widths.
+struct SumAt {
+  int col;
+  int width;
+};
+constexpr std::array<ReportColumn, 4> TotalsLine(int label_col, std::string_view label, SumAt paid,
+                                                 SumAt value, SumAt sale) {
+  return {Label(label_col, label),
+          Of(paid.col, ColumnValue::kTotal, 0, "PURCHASE AMOUNT", kMoney, paid.width),
+          Of(value.col, ColumnValue::kTotal, 1, "CURRENT VALUE", kMoney, value.width),
+          Of(sale.col, ColumnValue::kTotal, 2, "SALE AMOUNT", kMoney, sale.width)};
 }
 
 // ---- PRT_SLDCS ----------------------------------------------------------------------
@@ -35,14 +42,12 @@ ReadPlan SetsStart(ReportRun&) { return {.key = STI::SET_KEY}; }
 
 Section SetsTitle(ReportRun& run) { return SoldTitle(run, 32, 36, "COMPLETE SETS"); }
 
-Section SetsHeader(ReportRun&) {
-  return {
-      Line().at(7, "CODE   START END  STORED      COND     PURCHASE     CURRENT        SALE").str(),
-      Line()
-          .at(7, "PURCHASE  DATE        FROM              AMOUNT       VALUE        AMOUNT")
-          .str(),
-      Line().at(7, "SALE      DATE        SOLD TO ADDRESS").str(), ""};
-}
+constexpr ReportColumn kSetsHeading1[] = {
+    Label(7, "CODE   START END  STORED      COND     PURCHASE     CURRENT        SALE")};
+constexpr ReportColumn kSetsHeading2[] = {
+    Label(7, "PURCHASE  DATE        FROM              AMOUNT       VALUE        AMOUNT")};
+constexpr ReportColumn kSetsHeading3[] = {Label(7, "SALE      DATE        SOLD TO ADDRESS")};
+constexpr ReportLine kSetsHeader[] = {kSetsHeading1, kSetsHeading2, kSetsHeading3, {}};
 
 Verdict SetsQualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
@@ -54,37 +59,33 @@ Verdict SetsQualify(ReportRun& run) {
   return Verdict::kKeep;
 }
 
-void SetsDetail(ReportRun& run, ReportLayout& body) {
-  const StinfRecord& sti = run.ctx.STI.rec();
-  body.print(
-      {Line()
-           .at(1, IntField(run.running, 5))
-           .at(7, TextField(sti.CODE.raw(), 6))
-           .at(15, IntField(sti.STNUM.scaled(), 3))
-           .at(20, IntField(sti.ENDNUM.scaled(), 3))
-           .at(25, TextField(sti.STORED.raw(), 10))
-           .at(37, TextField(sti.CONDITION.raw(), 4))
-           .at(44, MoneyField(run.values[0], 10))
-           .at(57, MoneyField(run.values[1], 10))
-           .at(70, MoneyField(run.values[2], 10))
-           .str(),
-       "",
-       Line().at(15, DateField(sti.PURDATE.get())).at(29, TextField(sti.PURFROM.raw(), 30)).str(),
-       "",
-       Line().at(15, DateField(sti.SALEDATE.get())).at(29, TextField(sti.SALETO.raw(), 30)).str(),
-       Line().at(29, TextField(sti.SALEADD.raw(), 30)).str(),
-       Line()
-           .at(29, TextField(sti.SALECITY.raw(), 15))
-           .at(45, TextField(sti.SALEST.raw(), 2))
-           .at(49, ZipField(sti.SALEZIP.get()))
-           .at(61, PhoneField(sti.SALEPHONE.scaled()))
-           .str(),
-       ""});
-}
+constexpr ReportColumn kSetsLine1[] = {
+    Running(1, 5),
+    Field(7, "STI:CODE", kText, 6),
+    Field(15, "STI:STNUM", kInteger, 3),
+    Field(20, "STI:ENDNUM", kInteger, 3),
+    Field(25, "STI:STORED", kText, 10),
+    Field(37, "STI:CONDITION", kText, 4),
+    Of(44, ColumnValue::kValue, 0, "PURCHASE AMOUNT", kMoney, 10),
+    Of(57, ColumnValue::kValue, 1, "CURRENT VALUE", kMoney, 10),
+    Of(70, ColumnValue::kValue, 2, "SALE AMOUNT", kMoney, 10),
+};
+constexpr ReportColumn kSetsBought[] = {Field(15, "STI:PURDATE", kDate),
+                                        Field(29, "STI:PURFROM", kText, 30)};
+constexpr ReportColumn kSetsSold[] = {Field(15, "STI:SALEDATE", kDate),
+                                      Field(29, "STI:SALETO", kText, 30)};
+constexpr ReportColumn kSetsAddress[] = {Field(29, "STI:SALEADD", kText, 30)};
+constexpr ReportColumn kSetsCity[] = {
+    Field(29, "STI:SALECITY", kText, 15),
+    Field(45, "STI:SALEST", kText, 2),
+    Field(49, "STI:SALEZIP", kZip),
+    Field(61, "STI:SALEPHONE", kPhone),
+};
+constexpr ReportLine kSetsDetail[] = {kSetsLine1, {},           kSetsBought, {},
+                                      kSetsSold,  kSetsAddress, kSetsCity,   {}};
 
-Section SetsTotals(ReportRun& run) {
-  return TotalsLine(run, 18, "TOTALS BY REPORT", {{{42, 12}, {55, 12}, {68, 12}}});
-}
+constexpr auto kSetsSums = TotalsLine(18, "TOTALS BY REPORT", {42, 12}, {55, 12}, {68, 12});
+constexpr ReportLine kSetsTotals[] = {{}, kSetsSums};
 
 // ---- PRT_SLDM -----------------------------------------------------------------------
 
@@ -92,10 +93,10 @@ ReadPlan MemStart(ReportRun&) { return {.key = MRB::MRB_KEY}; }
 
 Section MemTitle(ReportRun& run) { return SoldTitle(run, 31, 35, "MEMORABILIA"); }
 
-Section MemHeader(ReportRun&) {
-  return {Line().at(10, "OBJECT        DATE        PURCHASE      CURRENT        SALE").str(),
-          Line().at(37, "AMOUNT        VALUE        AMOUNT").str(), ""};
-}
+constexpr ReportColumn kMemHeading1[] = {
+    Label(10, "OBJECT        DATE        PURCHASE      CURRENT        SALE")};
+constexpr ReportColumn kMemHeading2[] = {Label(37, "AMOUNT        VALUE        AMOUNT")};
+constexpr ReportLine kMemHeader[] = {kMemHeading1, kMemHeading2, {}};
 
 Verdict MemQualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
@@ -105,29 +106,27 @@ Verdict MemQualify(ReportRun& run) {
   return Verdict::kKeep;
 }
 
-void MemDetail(ReportRun& run, ReportLayout& body) {
-  const MemorbilRecord& mrb = run.ctx.MRB.rec();
-  body.print({Line()
-                  .at(2, IntField(run.running, 5))
-                  .at(10, TextField(mrb.OBJECT.raw(), 10))
-                  .at(21, DateField(mrb.SOLDDATE.get()))
-                  .at(34, MoneyField(run.values[0], 10))
-                  .at(47, MoneyField(run.values[1], 10))
-                  .at(60, MoneyField(run.values[2], 11))
-                  .str(),
-              "", Line().at(19, TextField(mrb.SOLDTO.raw(), 30)).str(),
-              Line().at(19, TextField(mrb.SOLDADD.raw(), 30)).str(),
-              Line()
-                  .at(19, TextField(mrb.SOLDCITY.raw(), 15))
-                  .at(36, TextField(mrb.SOLDST.raw(), 2))
-                  .at(40, ZipField(mrb.SOLDZIP.get()))
-                  .str(),
-              Line().at(19, PhoneField(mrb.SOLDPHONE.scaled())).str(), ""});
-}
+constexpr ReportColumn kMemLine1[] = {
+    Running(2, 5),
+    Field(10, "MRB:OBJECT", kText, 10),
+    Field(21, "MRB:SOLDDATE", kDate),
+    Of(34, ColumnValue::kValue, 0, "PURCHASE AMOUNT", kMoney, 10),
+    Of(47, ColumnValue::kValue, 1, "CURRENT VALUE", kMoney, 10),
+    Of(60, ColumnValue::kValue, 2, "SALE AMOUNT", kMoney, 11),
+};
+constexpr ReportColumn kMemSoldTo[] = {Field(19, "MRB:SOLDTO", kText, 30)};
+constexpr ReportColumn kMemAddress[] = {Field(19, "MRB:SOLDADD", kText, 30)};
+constexpr ReportColumn kMemCity[] = {
+    Field(19, "MRB:SOLDCITY", kText, 15),
+    Field(36, "MRB:SOLDST", kText, 2),
+    Field(40, "MRB:SOLDZIP", kZip),
+};
+constexpr ReportColumn kMemPhone[] = {Field(19, "MRB:SOLDPHONE", kPhone)};
+constexpr ReportLine kMemDetail[] = {kMemLine1, {},        kMemSoldTo, kMemAddress,
+                                     kMemCity,  kMemPhone, {}};
 
-Section MemTotals(ReportRun& run) {
-  return TotalsLine(run, 14, "TOTALS BY REPORT", {{{32, 12}, {45, 12}, {59, 12}}});
-}
+constexpr auto kMemSums = TotalsLine(14, "TOTALS BY REPORT", {32, 12}, {45, 12}, {59, 12});
+constexpr ReportLine kMemTotals[] = {{}, kMemSums};
 
 // ---- PRT_SLDPG ----------------------------------------------------------------------
 
@@ -135,11 +134,11 @@ ReadPlan GuideStart(ReportRun&) { return {.key = PRG::PRG_KEY}; }
 
 Section GuideTitle(ReportRun& run) { return SoldTitle(run, 31, 35, "PRICE GUIDES"); }
 
-Section GuideHeader(ReportRun&) {
-  return {Line().at(14, "COMPANY         ISSUE    DATE       PURCHASE  CURRENT      SALE").str(),
-          Line().at(51, "AMOUNT    VALUE      AMOUNT").str(),
-          Line().at(16, "SALE DATE     TO").str(), ""};
-}
+constexpr ReportColumn kGuideHeading1[] = {
+    Label(14, "COMPANY         ISSUE    DATE       PURCHASE  CURRENT      SALE")};
+constexpr ReportColumn kGuideHeading2[] = {Label(51, "AMOUNT    VALUE      AMOUNT")};
+constexpr ReportColumn kGuideHeading3[] = {Label(16, "SALE DATE     TO")};
+constexpr ReportLine kGuideHeader[] = {kGuideHeading1, kGuideHeading2, kGuideHeading3, {}};
 
 Verdict GuideQualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
@@ -151,32 +150,29 @@ Verdict GuideQualify(ReportRun& run) {
   return Verdict::kKeep;
 }
 
-void GuideDetail(ReportRun& run, ReportLayout& body) {
-  const PrguidesRecord& prg = run.ctx.PRG.rec();
-  body.print(
-      {Line()
-           .at(4, IntField(run.running, 5))
-           .at(14, TextField(prg.CONAME.raw(), 15))
-           .at(31, IntField(prg.ISSUE.scaled(), 3))
-           .at(37, DateField(prg.DATE.get()))
-           .at(50, MoneyField(run.values[0], 7))
-           .at(60, MoneyField(run.values[1], 7))
-           .at(69, MoneyField(run.values[2], 10))
-           .str(),
-       "",
-       Line().at(17, DateField(prg.SOLDDATE.get())).at(30, TextField(prg.SOLDTO.raw(), 30)).str(),
-       Line().at(30, TextField(prg.SOLDADD.raw(), 30)).str(),
-       Line()
-           .at(30, TextField(prg.SOLDCITY.raw(), 15))
-           .at(47, TextField(prg.SOLDST.raw(), 2))
-           .at(51, ZipField(prg.SOLDZIP.get()))
-           .str(),
-       Line().at(30, PhoneField(prg.SOLDPHONE.scaled())).str(), ""});
-}
+constexpr ReportColumn kGuideLine1[] = {
+    Running(4, 5),
+    Field(14, "PRG:CONAME", kText, 15),
+    Field(31, "PRG:ISSUE", kInteger, 3),
+    Field(37, "PRG:DATE", kDate),
+    Of(50, ColumnValue::kValue, 0, "PURCHASE AMOUNT", kMoney, 7),
+    Of(60, ColumnValue::kValue, 1, "CURRENT VALUE", kMoney, 7),
+    Of(69, ColumnValue::kValue, 2, "SALE AMOUNT", kMoney, 10),
+};
+constexpr ReportColumn kGuideSoldTo[] = {Field(17, "PRG:SOLDDATE", kDate),
+                                         Field(30, "PRG:SOLDTO", kText, 30)};
+constexpr ReportColumn kGuideAddress[] = {Field(30, "PRG:SOLDADD", kText, 30)};
+constexpr ReportColumn kGuideCity[] = {
+    Field(30, "PRG:SOLDCITY", kText, 15),
+    Field(47, "PRG:SOLDST", kText, 2),
+    Field(51, "PRG:SOLDZIP", kZip),
+};
+constexpr ReportColumn kGuidePhone[] = {Field(30, "PRG:SOLDPHONE", kPhone)};
+constexpr ReportLine kGuideDetail[] = {kGuideLine1, {}, kGuideSoldTo, kGuideAddress, kGuideCity,
+                                       kGuidePhone, {}};
 
-Section GuideTotals(ReportRun& run) {
-  return TotalsLine(run, 26, "TOTALS FOR REPORT", {{{48, 9}, {58, 9}, {68, 11}}});
-}
+constexpr auto kGuideSums = TotalsLine(26, "TOTALS FOR REPORT", {48, 9}, {58, 9}, {68, 11});
+constexpr ReportLine kGuideTotals[] = {{}, kGuideSums};
 
 }  // namespace
 
@@ -191,11 +187,11 @@ const std::array kReports = {
         .select = YearSelect,
         .start = SetsStart,
         .title = SetsTitle,
-        .page_header = SetsHeader,
+        .page_header = kSetsHeader,
         .qualify = SetsQualify,
-        .detail = SetsDetail,
+        .detail = kSetsDetail,
         .amounts = ValuesAsAmounts,
-        .totals = SetsTotals,
+        .totals = kSetsTotals,
     },
     ReportMember{
         .name = "PRT_SLDM",
@@ -204,11 +200,11 @@ const std::array kReports = {
         .select = YearSelect,
         .start = MemStart,
         .title = MemTitle,
-        .page_header = MemHeader,
+        .page_header = kMemHeader,
         .qualify = MemQualify,
-        .detail = MemDetail,
+        .detail = kMemDetail,
         .amounts = ValuesAsAmounts,
-        .totals = MemTotals,
+        .totals = kMemTotals,
     },
     ReportMember{
         .name = "PRT_SLDPG",
@@ -217,11 +213,11 @@ const std::array kReports = {
         .select = YearSelect,
         .start = GuideStart,
         .title = GuideTitle,
-        .page_header = GuideHeader,
+        .page_header = kGuideHeader,
         .qualify = GuideQualify,
-        .detail = GuideDetail,
+        .detail = kGuideDetail,
         .amounts = ValuesAsAmounts,
-        .totals = GuideTotals,
+        .totals = kGuideTotals,
     },
 };
 

@@ -12,6 +12,8 @@ namespace dk::rveld {
 
 namespace {
 
+using enum ColumnForm;
+
 // How a statistic prints.
 enum class StatForm {
   kCount,    // the whole number of a SB field or SP3
@@ -103,10 +105,9 @@ Section Title(ReportRun& run) {
           ""};
 }
 
-Section PageHeader(ReportRun&) {
-  return {Line().at(9, "PLAYER                          YEAR   TEAM               STATISTIC").str(),
-          ""};
-}
+constexpr ReportColumn kHeading[] = {
+    Label(9, "PLAYER                          YEAR   TEAM               STATISTIC")};
+constexpr ReportLine kPageHeader[] = {kHeading, {}};
 
 Verdict Qualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
@@ -139,16 +140,21 @@ Verdict Qualify(ReportRun& run) {
   return Verdict::kKeep;
 }
 
-void Detail(ReportRun& run, ReportLayout& body) {
-  RveldContext& ctx = run.ctx;
-  body.print({Line()
-                  .at(2, IntField(run.running, 5))
-                  .at(9, TextField(NameOfPlayer(ctx), 30))
-                  .at(41, IntField(ctx.STA->YEAR.get(), 4))
-                  .at(48, TextField(ctx.STA->TEAM.raw(), 15))
-                  .at(67, StatisticText(ctx.STA.rec(), run.choice))
-                  .str()});
-}
+std::string Statistic(const ReportRun& run) { return StatisticText(run.ctx.STA.rec(), run.choice); }
+
+constexpr ReportColumn kLine[] = {
+    Running(2, 5),
+    Player(9),
+    Field(41, "STA:YEAR", kInteger, 4),
+    Field(48, "STA:TEAM", kText, 15),
+    {.col = 67,
+     .value = ColumnValue::kHook,
+     .name = "STATISTIC",
+     .form = kRight,
+     .width = 10,
+     .text = Statistic},
+};
+constexpr ReportLine kDetail[] = {kLine};
 
 }  // namespace
 
@@ -189,9 +195,9 @@ const std::array kReports = {
         .select = Select,
         .start = Start,
         .title = Title,
-        .page_header = PageHeader,
+        .page_header = kPageHeader,
         .qualify = Qualify,
-        .detail = Detail,
+        .detail = kDetail,
     },
 };
 

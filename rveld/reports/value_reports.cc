@@ -19,6 +19,8 @@ int64_t ValueByCondition(RveldContext& ctx, std::string_view condition, int64_t 
 
 namespace {
 
+using enum ColumnForm;
+
 // ---- PG_MENU: price guides, grouped by company ---------------------------------
 // Sums: 0 paid, 1 value, 2 gain/loss. Values: 0 value, 1 gain/loss.
 
@@ -37,11 +39,9 @@ Section PgTitle(ReportRun& run) {
           Line().at(3, "FOR YEAR:").at(13, IntField(run.ctx.year.scaled(), 4)).str(), ""};
 }
 
-Section PgHeader(ReportRun&) {
-  return {
-      Line().at(8, "COMPANY         ISSUE  DATE         COND       PAID    VALUE  GAIN/LOSS").str(),
-      ""};
-}
+constexpr ReportColumn kPgHeading[] = {
+    Label(8, "COMPANY         ISSUE  DATE         COND       PAID    VALUE  GAIN/LOSS")};
+constexpr ReportLine kPgHeader[] = {kPgHeading, {}};
 
 Verdict PgQualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
@@ -53,19 +53,17 @@ Verdict PgQualify(ReportRun& run) {
   return Verdict::kKeep;
 }
 
-void PgDetail(ReportRun& run, ReportLayout& body) {
-  const PrguidesRecord& prg = run.ctx.PRG.rec();
-  body.print({Line()
-                  .at(1, IntField(run.running, 5))
-                  .at(8, TextField(prg.CONAME.raw(), 15))
-                  .at(25, IntField(prg.ISSUE.scaled(), 3))
-                  .at(31, DateField(prg.DATE.get()))
-                  .at(44, TextField(prg.CONDIT.raw(), 4))
-                  .at(52, MoneyField(prg.PAID.scaled(), 7))
-                  .at(61, MoneyField(run.values[0], 7))
-                  .at(70, MoneyField(run.values[1], 8))
-                  .str()});
-}
+constexpr ReportColumn kPgLine[] = {
+    Running(1, 5),
+    Field(8, "PRG:CONAME", kText, 15),
+    Field(25, "PRG:ISSUE", kInteger, 3),
+    Field(31, "PRG:DATE", kDate),
+    Field(44, "PRG:CONDIT", kText, 4),
+    Field(52, "PRG:PAID", kMoney, 7),
+    Of(61, ColumnValue::kValue, 0, "VALUE", kMoney, 7),
+    Of(70, ColumnValue::kValue, 1, "GAIN/LOSS", kMoney, 8),
+};
+constexpr ReportLine kPgDetail[] = {kPgLine};
 
 Amounts PgAmounts(ReportRun& run) {
   return {run.ctx.PRG->PAID.scaled(), run.values[0], run.values[1], 0};
@@ -73,25 +71,21 @@ Amounts PgAmounts(ReportRun& run) {
 
 std::string PgGroup(ReportRun& run) { return run.ctx.PRG->CONAME.str(); }
 
-Section PgGroupFooter(ReportRun& run) {
-  return {"",
-          Line()
-              .at(22, "Total Gain/Loss By Company")
-              .at(51, MoneyField(run.group[0], 8))
-              .at(60, MoneyField(run.group[1], 8))
-              .at(69, MoneyField(run.group[2], 9))
-              .str(),
-          "", ""};
-}
+constexpr ReportColumn kPgGroupSums[] = {
+    Label(22, "Total Gain/Loss By Company"),
+    Of(51, ColumnValue::kGroup, 0, "PAID", kMoney, 8),
+    Of(60, ColumnValue::kGroup, 1, "VALUE", kMoney, 8),
+    Of(69, ColumnValue::kGroup, 2, "GAIN/LOSS", kMoney, 9),
+};
+constexpr ReportLine kPgGroupFooter[] = {{}, kPgGroupSums, {}, {}};
 
-Section PgTotals(ReportRun& run) {
-  return {"", Line()
-                  .at(23, "Total Gain/Loss By Report")
-                  .at(50, MoneyField(run.total[0], 9))
-                  .at(59, MoneyField(run.total[1], 9))
-                  .at(68, MoneyField(run.total[2], 10))
-                  .str()};
-}
+constexpr ReportColumn kPgSums[] = {
+    Label(23, "Total Gain/Loss By Report"),
+    Of(50, ColumnValue::kTotal, 0, "PAID", kMoney, 9),
+    Of(59, ColumnValue::kTotal, 1, "VALUE", kMoney, 9),
+    Of(68, ColumnValue::kTotal, 2, "GAIN/LOSS", kMoney, 10),
+};
+constexpr ReportLine kPgTotals[] = {{}, kPgSums};
 
 // ---- CS_ALLCS: every complete set still held ------------------------------------
 // Sums: 0 cost, 1 value, 2 gain/loss.
@@ -100,10 +94,10 @@ ReadPlan CsStart(ReportRun&) { return {.key = STI::SET_KEY}; }
 
 Section CsTitle(ReportRun& run) { return {TitleLine(run, 32, "ALL COMPLETE SETS", 11), ""}; }
 
-Section CsHeader(ReportRun&) {
-  return {Line().at(10, "CODE   START  END  STORED      COND  PURCHASE     VALUE      GAIN/").str(),
-          Line().at(48, "AMOUNT                 LOSS").str(), ""};
-}
+constexpr ReportColumn kCsHeading1[] = {
+    Label(10, "CODE   START  END  STORED      COND  PURCHASE     VALUE      GAIN/")};
+constexpr ReportColumn kCsHeading2[] = {Label(48, "AMOUNT                 LOSS")};
+constexpr ReportLine kCsHeader[] = {kCsHeading1, kCsHeading2, {}};
 
 Verdict CsQualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
@@ -113,33 +107,30 @@ Verdict CsQualify(ReportRun& run) {
   return Verdict::kKeep;
 }
 
-void CsDetail(ReportRun& run, ReportLayout& body) {
-  const StinfRecord& sti = run.ctx.STI.rec();
-  body.print({Line()
-                  .at(3, IntField(run.running, 5))
-                  .at(10, TextField(sti.CODE.raw(), 6))
-                  .at(18, IntField(sti.STNUM.scaled(), 3))
-                  .at(24, IntField(sti.ENDNUM.scaled(), 3))
-                  .at(29, TextField(sti.STORED.raw(), 10))
-                  .at(41, TextField(sti.CONDITION.raw(), 4))
-                  .at(46, MoneyField(sti.PURCOST.scaled(), 10))
-                  .at(58, MoneyField(run.values[0], 10))
-                  .at(70, MoneyField(run.values[1], 11))
-                  .str()});
-}
+constexpr ReportColumn kCsLine[] = {
+    Running(3, 5),
+    Field(10, "STI:CODE", kText, 6),
+    Field(18, "STI:STNUM", kInteger, 3),
+    Field(24, "STI:ENDNUM", kInteger, 3),
+    Field(29, "STI:STORED", kText, 10),
+    Field(41, "STI:CONDITION", kText, 4),
+    Field(46, "STI:PURCOST", kMoney, 10),
+    Of(58, ColumnValue::kValue, 0, "VALUE", kMoney, 10),
+    Of(70, ColumnValue::kValue, 1, "GAIN/LOSS", kMoney, 11),
+};
+constexpr ReportLine kCsDetail[] = {kCsLine};
 
 Amounts CsAmounts(ReportRun& run) {
   return {run.ctx.STI->PURCOST.scaled(), run.values[0], run.values[1], 0};
 }
 
-Section CsTotals(ReportRun& run) {
-  return {"", Line()
-                  .at(34, "Totals")
-                  .at(45, MoneyField(run.total[0], 11))
-                  .at(57, MoneyField(run.total[1], 11))
-                  .at(69, MoneyField(run.total[2], 12))
-                  .str()};
-}
+constexpr ReportColumn kCsSums[] = {
+    Label(34, "Totals"),
+    Of(45, ColumnValue::kTotal, 0, "PURCHASE AMOUNT", kMoney, 11),
+    Of(57, ColumnValue::kTotal, 1, "VALUE", kMoney, 11),
+    Of(69, ColumnValue::kTotal, 2, "GAIN/LOSS", kMoney, 12),
+};
+constexpr ReportLine kCsTotals[] = {{}, kCsSums};
 
 // ---- RPT_MEM: memorabilia still held ------------------------------------------------
 // Sums: 0 purchase amount, 1 value, 2 gain/loss.
@@ -150,12 +141,11 @@ ReadPlan MemStart(ReportRun&) { return {.key = MRB::MRB_KEY}; }
 
 Section MemTitle(ReportRun& run) { return {"", TitleLine(run, 32, "MEMORABILIA REPORT"), ""}; }
 
-Section MemHeader(ReportRun&) {
-  return {Line()
-              .at(7, "OBJECT     DATE       LOCATION                         PURCHASE    VALUE")
-              .str(),
-          Line().at(12, "AUTOGRAPHED   GUARANTEED                          AMOUNT").str(), ""};
-}
+constexpr ReportColumn kMemHeading1[] = {
+    Label(7, "OBJECT     DATE       LOCATION                         PURCHASE    VALUE")};
+constexpr ReportColumn kMemHeading2[] = {
+    Label(12, "AUTOGRAPHED   GUARANTEED                          AMOUNT")};
+constexpr ReportLine kMemHeader[] = {kMemHeading1, kMemHeading2, {}};
 
 Verdict MemQualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
@@ -165,41 +155,44 @@ Verdict MemQualify(ReportRun& run) {
   return Verdict::kKeep;
 }
 
-void MemDetail(ReportRun& run, ReportLayout& body) {
-  const MemorbilRecord& mrb = run.ctx.MRB.rec();
-  body.print({Line()
-                  .at(1, IntField(run.running, 5))
-                  .at(7, TextField(mrb.OBJECT.raw(), 10))
-                  .at(18, DateField(mrb.DATE.get()))
-                  .at(29, TextField(mrb.LOCATION.raw(), 30))
-                  .at(60, MoneyField(mrb.PURAMT.scaled(), 10))
-                  .at(71, MoneyField(mrb.PURVALUE.scaled(), 10))
-                  .str(),
-              Line()
-                  .at(12, TextField(mrb.AUTOYN.raw(), 1))
-                  .at(14, DateField(mrb.AUTODATE.get()))
-                  .at(30, TextField(mrb.GUARENT.raw(), 1))
-                  .at(51, "Gain/Loss")
-                  .at(65, MoneyField(run.values[0], 11))
-                  .str(),
-              ""});
-}
+constexpr ReportColumn kMemLine1[] = {
+    Running(1, 5),
+    Field(7, "MRB:OBJECT", kText, 10),
+    Field(18, "MRB:DATE", kDate),
+    Field(29, "MRB:LOCATION", kText, 30),
+    Field(60, "MRB:PURAMT", kMoney, 10),
+    Field(71, "MRB:PURVALUE", kMoney, 10),
+};
+constexpr ReportColumn kMemLine2[] = {
+    Field(12, "MRB:AUTOYN", kText, 1),
+    Field(14, "MRB:AUTODATE", kDate),
+    Field(30, "MRB:GUARENT", kText, 1),
+    Label(51, "Gain/Loss"),
+    Of(65, ColumnValue::kValue, 0, "GAIN/LOSS", kMoney, 11),
+};
+constexpr ReportLine kMemDetail[] = {kMemLine1, kMemLine2, {}};
 
 Amounts MemAmounts(ReportRun& run) {
   return {run.ctx.MRB->PURAMT.scaled(), run.ctx.MRB->PURVALUE.scaled(), run.values[0], 0};
 }
 
-Section MemTotals(ReportRun& run) {
-  return {
-      "",
-      Line()
-          .at(26, "TOTAL PURCHASE AMOUNT AND VALUE")
-          .at(60, MoneyField(run.total[0], 10))
-          .at(71, MoneyField(run.total[1], 10))
-          .str(),
-      "",
-      Line().at(42, "TOTAL GAIN/LOSS").at(65, MoneyField(run.total[1] - run.total[0], 11)).str()};
-}
+int64_t MemTotalGain(const ReportRun& run) { return run.total[1] - run.total[0]; }
+
+constexpr ReportColumn kMemSums[] = {
+    Label(26, "TOTAL PURCHASE AMOUNT AND VALUE"),
+    Of(60, ColumnValue::kTotal, 0, "PURCHASE AMOUNT", kMoney, 10),
+    Of(71, ColumnValue::kTotal, 1, "VALUE", kMoney, 10),
+};
+constexpr ReportColumn kMemGain[] = {
+    Label(42, "TOTAL GAIN/LOSS"),
+    {.col = 65,
+     .value = ColumnValue::kHook,
+     .name = "GAIN/LOSS",
+     .form = kMoney,
+     .width = 11,
+     .number = MemTotalGain},
+};
+constexpr ReportLine kMemTotals[] = {{}, kMemSums, {}, kMemGain};
 
 }  // namespace
 
@@ -214,13 +207,13 @@ const std::array kReports = {
         .select = PgSelect,
         .start = PgStart,
         .title = PgTitle,
-        .page_header = PgHeader,
+        .page_header = kPgHeader,
         .qualify = PgQualify,
-        .detail = PgDetail,
+        .detail = kPgDetail,
         .amounts = PgAmounts,
         .group_value = PgGroup,
-        .group_footer = PgGroupFooter,
-        .totals = PgTotals,
+        .group_footer = kPgGroupFooter,
+        .totals = kPgTotals,
     },
     ReportMember{
         .name = "CS_ALLCS",
@@ -228,11 +221,11 @@ const std::array kReports = {
         .page_length = 51,
         .start = CsStart,
         .title = CsTitle,
-        .page_header = CsHeader,
+        .page_header = kCsHeader,
         .qualify = CsQualify,
-        .detail = CsDetail,
+        .detail = kCsDetail,
         .amounts = CsAmounts,
-        .totals = CsTotals,
+        .totals = kCsTotals,
     },
     ReportMember{
         .name = "RPT_MEM",
@@ -241,11 +234,11 @@ const std::array kReports = {
         .select = YearSelect,
         .start = MemStart,
         .title = MemTitle,
-        .page_header = MemHeader,
+        .page_header = kMemHeader,
         .qualify = MemQualify,
-        .detail = MemDetail,
+        .detail = kMemDetail,
         .amounts = MemAmounts,
-        .totals = MemTotals,
+        .totals = kMemTotals,
     },
 };
 

@@ -1,0 +1,126 @@
+#include "rveld/reports/report_columns.h"
+
+#include "families/field_ref.h"
+#include "rveld/reports/report_engine.h"
+#include "rveld/reports/report_format.h"
+
+namespace dk::rveld {
+namespace {
+
+// A column's value before its form: a text, or a number with `scale`
+// decimals.
+struct Datum {
+  std::string text;
+  int64_t number = 0;
+  int scale = 0;
+};
+
+Datum FieldDatum(const ReportRun& run, std::string_view name) {
+  families::FieldRef field = families::ResolveField(run.ctx, name);
+  if (!field) return {};
+  if (field.is_text()) return {.text = field.text()};
+  return {.number = field.scaled(),
+          .scale = field.decl->type == FieldType::kDecimal ? field.decl->decimals : 0};
+}
+
+Datum ValueOf(const ReportRun& run, const ReportColumn& c) {
+  const size_t slot = static_cast<size_t>(c.slot);
+  switch (c.value) {
+    case ColumnValue::kLabel:
+      return {.text = std::string(c.name)};
+    case ColumnValue::kField:
+      return FieldDatum(run, c.name);
+    case ColumnValue::kRunning:
+      return {.number = run.running};
+    case ColumnValue::kValue:
+      return {.number = run.values[slot], .scale = c.form == ColumnForm::kMoney ? 2 : 0};
+    case ColumnValue::kGroup:
+      return {.number = run.group[slot], .scale = c.form == ColumnForm::kMoney ? 2 : 0};
+    case ColumnValue::kTotal:
+      return {.number = run.total[slot], .scale = c.form == ColumnForm::kMoney ? 2 : 0};
+    case ColumnValue::kMark:
+      return {.number = run.mark};
+    case ColumnValue::kGroups:
+      return {.number = run.groups};
+    case ColumnValue::kValueText:
+      return {.text = run.value_text};
+    case ColumnValue::kPlayer:
+      return {.text = NameOfPlayer(run.ctx)};
+    case ColumnValue::kHook:
+      if (c.number) return {.number = c.number(run), .scale = c.form == ColumnForm::kMoney ? 2 : 0};
+      return {.text = c.text ? c.text(run) : std::string()};
+  }
+  return {};
+}
+
+int64_t Whole(const Datum& d) {
+  int64_t v = d.number;
+  for (int k = 0; k < d.scale; ++k) v /= 10;
+  return v;
+}
+
+}  // namespace
+
+int FixedWidth(ColumnForm form) {
+  switch (form) {
+    case ColumnForm::kDate:
+    case ColumnForm::kZip:
+      return 10;
+    case ColumnForm::kPhone:
+      return 14;
+    default:
+      return 0;
+  }
+}
+
+int ColumnWidth(const ReportColumn& column) {
+  if (column.form == ColumnForm::kLabel) return static_cast<int>(column.name.size());
+  int fixed = FixedWidth(column.form);
+  return fixed != 0 ? fixed : column.width;
+}
+
+std::string ColumnText(const ReportRun& run, const ReportColumn& column) {
+  Datum d = ValueOf(run, column);
+  switch (column.form) {
+    case ColumnForm::kLabel:
+      return std::string(column.name);
+    case ColumnForm::kText:
+      return TextField(d.text, column.width);
+    case ColumnForm::kRight:
+      return RightField(d.text, column.width);
+    case ColumnForm::kInteger:
+      return IntField(Whole(d), column.width);
+    case ColumnForm::kMoney:
+      return NumberField(d.number, d.scale, column.width, 2);
+    case ColumnForm::kDate:
+      return DateField(static_cast<int32_t>(Whole(d)));
+    case ColumnForm::kZip:
+      return ZipField(Whole(d));
+    case ColumnForm::kPhone:
+      return PhoneField(Whole(d));
+  }
+  return {};
+}
+
+std::string RenderLine(const ReportRun& run, ReportLine line) {
+  Line out;
+  for (const ReportColumn& column : line) out.at(column.col, ColumnText(run, column));
+  return out.str();
+}
+
+Section Render(const ReportRun& run, SectionDecl section) {
+  Section out;
+  out.reserve(section.size());
+  for (ReportLine line : section) out.push_back(RenderLine(run, line));
+  return out;
+}
+
+std::vector<const ReportColumn*> DetailColumns(const ReportMember& member) {
+  std::vector<const ReportColumn*> out;
+  for (ReportLine line : member.detail)
+    for (const ReportColumn& column : line)
+      if (column.value != ColumnValue::kLabel) out.push_back(&column);
+  return out;
+}
+
+}  // namespace dk::rveld
