@@ -1,6 +1,7 @@
 #include "yearload/season_import.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -8,7 +9,7 @@
 #include <unordered_map>
 
 #include "runtime/record/pc_text.h"
-#include "yearload/csv_reader.h"
+#include "runtime/text/csv_reader.h"
 
 namespace dk::yearload {
 
@@ -342,6 +343,16 @@ bool MakeLine(int year, const Season& s, const PersonName& name, const std::stri
 }
 
 }  // namespace
+
+std::optional<int64_t> ParseCount(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty() || text == "NA") return 0;
+  int64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
 
 // ---- Rules ---------------------------------------------------------------------------
 

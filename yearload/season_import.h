@@ -16,11 +16,16 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace dk::yearload {
+
+// Reads a count: digits only; an empty field (or "NA", missing data) is 0.
+// nullopt for anything else, including a negative number.
+std::optional<int64_t> ParseCount(std::string_view text);
 
 // One line of YRSTATS.DAT as plain values. sb[0..10] are SB1..SB11 with the
 // pitcher or other-player meanings of STATS.DAT; the decimals are scaled

@@ -5,10 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
-#include "yearload/csv_reader.h"
+#include "runtime/text/csv_reader.h"
 #include "yearload/test_files.h"
 
 namespace dk::yearload {
@@ -405,6 +406,23 @@ TEST(SeasonImport, RealSeasonsGiveOneLinePerPlayerAndSeason) {
   EXPECT_EQ(abbott->sb[0], 11);
   EXPECT_EQ(abbott->era_scaled, 437);
   EXPECT_EQ(abbott->innings, 214);
+}
+
+TEST(SeasonImport, ParseCountAcceptsDigitsAndMissingDataOnly) {
+  struct Case {
+    const char* text;
+    std::optional<int64_t> want;
+  };
+  const Case cases[] = {{"0", 0},
+                        {"123", 123},
+                        {" 7 ", 7},
+                        {"", 0},
+                        {"NA", 0},
+                        {"-1", std::nullopt},
+                        {"1.5", std::nullopt},
+                        {"x", std::nullopt},
+                        {"12a", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(ParseCount(c.text), c.want) << '"' << c.text << '"';
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 #include "runtime/screen/field_format.h"
 #include "runtime/screen/var_ref.h"
-#include "yearload/csv_reader.h"
+#include "runtime/text/csv_reader.h"
 #include "yearload/open_files.h"
 #include "yearload/stat_merge.h"
 #include "yearload/test_files.h"

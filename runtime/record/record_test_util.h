@@ -14,6 +14,7 @@
 #include "runtime/record/decl.h"
 #include "runtime/record/field_types.h"
 #include "runtime/record/record_file.h"
+#include "runtime/testing/scratch_dir.h"
 
 namespace dk::testing {
 
@@ -62,24 +63,6 @@ inline constexpr KeyRef kPriceIndex{&kItemDecl, 3};
 inline constexpr KeyRef kRatioIndex{&kItemDecl, 4};
 
 using ItemFile = File<ItemRecord>;
-
-// A fresh directory under the system's temporary folder, removed at the end.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "dk_record_XXXXXX").string();
-    path_ = mkdtemp(templ.data());
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 inline std::vector<char> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,8 +1,6 @@
-#include "yearload/csv_reader.h"
+#include "runtime/text/csv_reader.h"
 
-#include <charconv>
-
-namespace dk::yearload {
+namespace dk {
 
 CsvReader::CsvReader(const std::string& path, std::string label)
     : in_(path, std::ios::binary), label_(std::move(label)) {
@@ -106,14 +104,4 @@ bool CsvReader::read_record(std::vector<std::string>& out) {
   return true;
 }
 
-std::optional<int64_t> ParseCount(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (text.empty() || text == "NA") return 0;
-  int64_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
-  return value;
-}
-
-}  // namespace dk::yearload
+}  // namespace dk

@@ -1,11 +1,13 @@
-#include "yearload/csv_reader.h"
+#include "runtime/text/csv_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "yearload/test_files.h"
+#include "runtime/testing/scratch_dir.h"
 
-namespace dk::yearload {
+namespace dk {
 namespace {
+
+using testing::ScratchDir;
 
 TEST(CsvReader, ReadsQuotedFieldsBomAndCrlfWithLineNumbers) {
   ScratchDir dir;
@@ -52,22 +54,5 @@ TEST(CsvReader, ReportsMissingColumnsShortRecordsAndMissingFiles) {
   EXPECT_NE(missing.error().find("none.csv: cannot open"), std::string::npos);
 }
 
-TEST(CsvReader, ParseCountAcceptsDigitsAndMissingDataOnly) {
-  struct Case {
-    const char* text;
-    std::optional<int64_t> want;
-  };
-  const Case cases[] = {{"0", 0},
-                        {"123", 123},
-                        {" 7 ", 7},
-                        {"", 0},
-                        {"NA", 0},
-                        {"-1", std::nullopt},
-                        {"1.5", std::nullopt},
-                        {"x", std::nullopt},
-                        {"12a", std::nullopt}};
-  for (const auto& c : cases) EXPECT_EQ(ParseCount(c.text), c.want) << '"' << c.text << '"';
-}
-
 }  // namespace
-}  // namespace dk::yearload
+}  // namespace dk

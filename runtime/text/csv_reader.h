@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dk::yearload {
+namespace dk {
 
 class CsvReader {
  public:
@@ -25,6 +25,8 @@ class CsvReader {
   const std::string& error() const { return error_; }
   const std::string& label() const { return label_; }
 
+  // The names of the header line, in order.
+  const std::vector<std::string>& header() const { return header_; }
   // The position of a header column; nullopt when the header lacks it.
   std::optional<int> column(std::string_view name) const;
   // The positions of all `names` in order. When one is missing, returns an
@@ -57,8 +59,4 @@ class CsvReader {
   int record_line_ = 0;
 };
 
-// Reads a count: digits only; an empty field (or "NA", missing data) is 0.
-// nullopt for anything else, including a negative number.
-std::optional<int64_t> ParseCount(std::string_view text);
-
-}  // namespace dk::yearload
+}  // namespace dk
