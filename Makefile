@@ -10,6 +10,9 @@ PACKAGES += cups cups-client cups-bsd
 PACKAGES += libpng-dev
 # libcairo2-dev: the reports' PDF disk copies; poppler-utils: the tests read them back (pdftotext).
 PACKAGES += libcairo2-dev poppler-utils
+# libarchive-dev: dk's backups are tar archives; zlib1g-dev: their CRC-32 checksums;
+# nlohmann-json3-dev: dk's JSON export, backup manifest and checklists.
+PACKAGES += libarchive-dev zlib1g-dev nlohmann-json3-dev
 JOBS     := $(shell nproc 2>/dev/null || echo 2)
 BUILD    := build
 ASAN     := build-asan

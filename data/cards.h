@@ -56,7 +56,7 @@ inline constexpr FieldDecl kCardFields[] = {
     DK_FIELD(CardRecord, ABR),        DK_FIELD(CardRecord, SET),
     DK_FIELD(CardRecord, SUBSET),     DK_FIELD(CardRecord, ROOKIE),
     DK_FIELD(CardRecord, ACQUIRED),   DK_FIELD(CardRecord, DRAFTYN),
-    DK_FIELD(CardRecord, DRAFTDATE),  DK_FIELD(CardRecord, DRAFTBY),
+    DK_DATE(CardRecord, DRAFTDATE),  DK_FIELD(CardRecord, DRAFTBY),
     DK_FIELD(CardRecord, DRAFTROUND), DK_FIELD(CardRecord, JERSEY),
 };
 

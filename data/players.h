@@ -58,7 +58,7 @@ inline constexpr FieldDecl kPlayerFields[] = {
     DK_FIELD(PlayerRecord, NICKNAME),  DK_FIELD(PlayerRecord, PITCHYN),
     DK_FIELD(PlayerRecord, POSITION),  DK_FIELD(PlayerRecord, HEIGHT),
     DK_FIELD(PlayerRecord, WEIGHT),    DK_FIELD(PlayerRecord, BATS),
-    DK_FIELD(PlayerRecord, THROWS),    DK_FIELD(PlayerRecord, BORNDATE),
+    DK_FIELD(PlayerRecord, THROWS),    DK_DATE(PlayerRecord, BORNDATE),
     DK_FIELD(PlayerRecord, BORNCITY),  DK_FIELD(PlayerRecord, BORNST),
     DK_FIELD(PlayerRecord, HOMECITY),  DK_FIELD(PlayerRecord, HOMEST),
     DK_FIELD(PlayerRecord, HOMECNTRY),

@@ -81,6 +81,15 @@ constexpr FieldDecl MakeBytes(std::string_view name, size_t offset) {
   return f;
 }
 
+// A LONG that holds a day number.
+template <class T>
+constexpr FieldDecl MakeDate(std::string_view name, size_t offset) {
+  static_assert(FieldTraits<T>::kType == FieldType::kLong, "only a LONG holds a date");
+  FieldDecl f = MakeField<T>(name, offset);
+  f.date = true;
+  return f;
+}
+
 // The position of a key in a key table. A name that is not there makes the
 // constant that uses it fail to compile (a throw is no constant expression).
 constexpr uint8_t KeyIndex(std::span<const KeyDecl> keys, std::string_view name) {
@@ -93,6 +102,8 @@ constexpr uint8_t KeyIndex(std::span<const KeyDecl> keys, std::string_view name)
 
 // The field entry of member `member` of record struct `Rec`, named as the member.
 #define DK_FIELD(Rec, member) ::dk::MakeField<decltype(Rec::member)>(#member, offsetof(Rec, member))
+// The entry of the date field `member` of `Rec`.
+#define DK_DATE(Rec, member) ::dk::MakeDate<decltype(Rec::member)>(#member, offsetof(Rec, member))
 // The field entry of member `member` of the group member `group` of `Rec`.
 #define DK_GROUP_FIELD(Rec, group, member) \
   ::dk::MakeField<decltype(Rec::group.member)>(#member, offsetof(Rec, group.member))

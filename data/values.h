@@ -59,10 +59,10 @@ static_assert(offsetof(MvalueRecord, GAIN3) == 170);
 
 inline constexpr FieldDecl kMvalueFields[] = {
     DK_FIELD(MvalueRecord, NAMENUM),     DK_FIELD(MvalueRecord, UNIQUENUM),
-    DK_FIELD(MvalueRecord, INVUNIQUE),   DK_FIELD(MvalueRecord, PURDATE),
-    DK_FIELD(MvalueRecord, PURYR),       DK_FIELD(MvalueRecord, GUIDEDT),
+    DK_FIELD(MvalueRecord, INVUNIQUE),   DK_DATE(MvalueRecord, PURDATE),
+    DK_FIELD(MvalueRecord, PURYR),       DK_DATE(MvalueRecord, GUIDEDT),
     DK_FIELD(MvalueRecord, CURVAL),      DK_FIELD(MvalueRecord, PURPRICE),
-    DK_FIELD(MvalueRecord, ACCORDINGTO), DK_FIELD(MvalueRecord, ASOF),
+    DK_FIELD(MvalueRecord, ACCORDINGTO), DK_DATE(MvalueRecord, ASOF),
     DK_FIELD(MvalueRecord, PLACE),       DK_FIELD(MvalueRecord, HOW),
     DK_FIELD(MvalueRecord, ORGVAL),      DK_FIELD(MvalueRecord, LASTNAME),
     DK_FIELD(MvalueRecord, CARDYR),      DK_FIELD(MvalueRecord, INVLABEL),
@@ -279,7 +279,7 @@ inline constexpr FieldDecl kCardsoldFields[] = {
     DK_FIELD(CardsoldRecord, NAMENUM),    DK_FIELD(CardsoldRecord, UNIQUENUM),
     DK_FIELD(CardsoldRecord, PURPRICE),   DK_FIELD(CardsoldRecord, ORGVAL),
     DK_FIELD(CardsoldRecord, CURVALUE),   DK_FIELD(CardsoldRecord, SALEPRICE),
-    DK_FIELD(CardsoldRecord, SOLD_DATE),  DK_FIELD(CardsoldRecord, SOLD_YEAR),
+    DK_DATE(CardsoldRecord, SOLD_DATE),  DK_FIELD(CardsoldRecord, SOLD_YEAR),
     DK_FIELD(CardsoldRecord, SOLDTO),     DK_FIELD(CardsoldRecord, SOLDTOADD),
     DK_FIELD(CardsoldRecord, SOLDTOCITY), DK_FIELD(CardsoldRecord, SOLDTOST),
     DK_FIELD(CardsoldRecord, SOLDTOZIP),  DK_FIELD(CardsoldRecord, SOLDTOPHONE),

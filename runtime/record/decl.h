@@ -32,6 +32,7 @@ struct FieldDecl {
   uint8_t decimals = 0;   // kDecimal: decimal digits (d of DECIMAL(i,d))
   bool bytes = false;     // kString: holds bytes (control strings), not text; stored as
                           // they are, never converted between character sets
+  bool date = false;      // kLong: holds a day number (see field_types.h), 0 = no date
 };
 
 enum class KeyKind : uint8_t {

@@ -1,0 +1,123 @@
+#include "dk/collection_check.h"
+
+#include <cstring>
+#include <set>
+
+#include "data/catalog.h"
+#include "dk/collection_decls.h"
+#include "runtime/record/file_copy.h"
+#include "runtime/record/record_file.h"
+
+namespace dk::housekeeping {
+
+namespace {
+
+// How many records of one kind of fault are listed; the rest are counted.
+constexpr int kListedPerFault = 20;
+
+// clang-format off
+constexpr Reference kReferences[] = {
+    {.file = &kCardDecl, .field = "NAMENUM", .target = &kPlayerDecl, .target_field = "NAMENUM",
+     .what = "a card of no player"},
+    {.file = &kStatsDecl, .field = "NAMENUM", .target = &kPlayerDecl, .target_field = "NAMENUM",
+     .what = "a season line of no player"},
+    {.file = &kInventrDecl, .field = "UNIQUENUM", .target = &kCardDecl, .target_field = "UNIQUENUM",
+     .what = "a copy of no card"},
+    {.file = &kAutogrpsDecl, .field = "INVUNIQUENUM", .target = &kInventrDecl,
+     .target_field = "INVUNIQUE", .what = "an autograph of no copy"},
+    {.file = &kMvalueDecl, .field = "INVUNIQUE", .target = &kInventrDecl,
+     .target_field = "INVUNIQUE", .what = "a value of no copy"},
+    {.file = &kPervalDecl, .field = "INVUNIQUE", .target = &kInventrDecl,
+     .target_field = "INVUNIQUE", .what = "a personal value of no copy"},
+};
+// clang-format on
+
+int32_t LongField(const RecordFile& file, std::string_view name) {
+  const FieldDecl* f = file.decl().field(name);
+  Long v;
+  std::memcpy(v.bytes.data(), file.record().data() + f->offset, sizeof v.bytes);
+  return v.get();
+}
+
+// Every value of `field` in the file; false (and a line) when it cannot be read.
+bool ReadNumbers(DataDir& dir, const FileDecl& decl, std::string_view field,
+                 std::set<int32_t>& numbers) {
+  RecordFile file(decl, dir);
+  Status st = file.open();
+  if (st.is(ErrorCode::kFileNotFound)) return true;
+  if (!st.ok() && !st.is(ErrorCode::kRebuildKeys)) return false;
+  if (!file.set_record_order().ok()) return false;
+  while ((st = file.next()).ok()) numbers.insert(LongField(file, field));
+  return st.is(ErrorCode::kNotAvailable);
+}
+
+int CheckReference(DataDir& dir, const Reference& ref, std::ostream& out) {
+  std::set<int32_t> known;
+  if (!ReadNumbers(dir, *ref.target, ref.target_field, known)) return 0;  // reported per file
+  RecordFile file(*ref.file, dir);
+  Status st = file.open();
+  if (!st.ok() && !st.is(ErrorCode::kRebuildKeys)) return 0;
+  if (!file.set_record_order().ok()) return 0;
+  int faults = 0;
+  while ((st = file.next()).ok()) {
+    const int32_t number = LongField(file, ref.field);
+    if (known.count(number)) continue;
+    if (++faults <= kListedPerFault)
+      out << ref.file->file_name << ": record " << file.pointer() << ": " << ref.field << " "
+          << number << ": " << ref.what << " (" << ref.target->file_name << ")\n";
+  }
+  if (faults > kListedPerFault)
+    out << ref.file->file_name << ": " << faults - kListedPerFault << " more records: " << ref.what
+        << "\n";
+  return faults;
+}
+
+bool IsCollectionFile(const FileDecl& decl) {
+  for (const FileDecl* d : CollectionDecls())
+    if (d == &decl) return true;
+  return false;
+}
+
+// Storage and keys of one file; the number of problems.
+int CheckFile(DataDir& dir, const FileDecl& decl, std::ostream& out) {
+  RecordFile file(decl, dir);
+  Status st = file.open();
+  if (st.is(ErrorCode::kFileNotFound)) {
+    if (IsCollectionFile(decl))
+      out << decl.file_name << ": not there yet (veld makes it at its next start)\n";
+    return 0;
+  }
+  if (!st.ok() && !st.is(ErrorCode::kRebuildKeys)) {
+    out << decl.file_name << ": " << st.text() << "\n";
+    return 1;
+  }
+  const bool stale = st.is(ErrorCode::kRebuildKeys);
+  const int64_t records = file.records();
+  file.close();
+  int problems = 0;
+  if (Status storage = CheckFileStorage(dir, decl); !storage.ok()) {
+    out << decl.file_name << ": damaged: " << storage.text() << "\n";
+    ++problems;
+  }
+  if (stale) {
+    out << decl.file_name
+        << ": keys must be rebuilt (choose Rebuild Files in veld's set-up menu)\n";
+    ++problems;
+  }
+  if (problems == 0) out << decl.file_name << ": " << records << " records, sound\n";
+  return problems;
+}
+
+}  // namespace
+
+std::span<const Reference> CheckedReferences() { return kReferences; }
+
+int CheckCollection(const std::string& data_dir, std::ostream& out) {
+  DataDir dir(data_dir);
+  int problems = 0;
+  for (const FileDecl* decl : AllDecls()) problems += CheckFile(dir, *decl, out);
+  for (const Reference& ref : kReferences) problems += CheckReference(dir, ref, out);
+  return problems;
+}
+
+}  // namespace dk::housekeeping

@@ -1,0 +1,80 @@
+#include "dk/collection_check.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "data/catalog.h"
+#include "dk/test_collection.h"
+#include "runtime/testing/scratch_dir.h"
+
+namespace dk::housekeeping {
+namespace {
+
+using dk::testing::ScratchDir;
+
+class CheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::FillCollection(dir_.path()); }
+  int Check() {
+    out_.str("");
+    return CheckCollection(dir_.path(), out_);
+  }
+  bool Says(const std::string& text) const { return out_.str().find(text) != std::string::npos; }
+  ScratchDir dir_;
+  std::ostringstream out_;
+};
+
+TEST_F(CheckTest, SoundCollectionHasNoProblemAndIsLeftUnchanged) {
+  const std::string before = dir_.read("PLAYER.DAT");
+  EXPECT_EQ(Check(), 0) << out_.str();
+  EXPECT_TRUE(Says("PLAYER.DAT: 3 records, sound"));
+  EXPECT_TRUE(Says("CARD.DAT: 3 records, sound"));
+  EXPECT_EQ(dir_.read("PLAYER.DAT"), before);
+}
+
+TEST_F(CheckTest, RecordsThatReferToNothingAreNamed) {
+  CollectionFiles files(dir_.path());
+  files.PLA->NAMENUM = 2;
+  ASSERT_TRUE(files.PLA.get(PLA::PLA_KEY).ok());
+  ASSERT_TRUE(files.PLA.erase().ok());  // card 2 is now a card of no player
+  files.INV.clear(0);
+  files.INV->NAMENUM = 3;
+  files.INV->UNIQUENUM = 99;
+  files.INV->INVUNIQUE = 2;
+  ASSERT_TRUE(files.INV.add().ok());  // a copy of no card
+  files.MVA.clear(0);
+  files.MVA->INVUNIQUE = 77;
+  ASSERT_TRUE(files.MVA.add().ok());  // a value of no copy
+  EXPECT_EQ(Check(), 3) << out_.str();
+  EXPECT_TRUE(Says("CARD.DAT: record 2: NAMENUM 2: a card of no player (PLAYER.DAT)")) << out_.str();
+  EXPECT_TRUE(Says("INVENTR.DAT: record 2: UNIQUENUM 99: a copy of no card (CARD.DAT)"));
+  EXPECT_TRUE(Says("MVALUE.DAT: record 2: INVUNIQUE 77: a value of no copy (INVENTR.DAT)"));
+}
+
+TEST_F(CheckTest, StaleKeysAndDamagedStorageAreProblems) {
+  {
+    CollectionFiles files(dir_.path());
+    files.COM.clear(0);
+    files.COM->CODE = "D93";
+    ASSERT_TRUE(files.COM.append().ok());  // keys stale until a build
+  }
+  // Damage the last page of the cards' file (one of its key indexes).
+  {
+    constexpr int kPage = 4096;
+    std::fstream card(dir_.file("CARD.DAT"), std::ios::in | std::ios::out | std::ios::binary);
+    card.seekp(0, std::ios::end);
+    const auto size = static_cast<std::streamoff>(card.tellp());
+    ASSERT_GT(size, 2 * kPage);
+    card.seekp(size - kPage);
+    const std::string junk(kPage, '\x5A');
+    card.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  }
+  EXPECT_GE(Check(), 2) << out_.str();
+  EXPECT_TRUE(Says("COMPSET.DAT: keys must be rebuilt")) << out_.str();
+  EXPECT_TRUE(Says("CARD.DAT: damaged: ")) << out_.str();
+}
+
+}  // namespace
+}  // namespace dk::housekeeping

@@ -1,0 +1,201 @@
+#include "dk/command_line.h"
+
+#include <map>
+#include <optional>
+#include <span>
+
+#include "dk/backup.h"
+#include "dk/collection_check.h"
+#include "dk/collection_decls.h"
+#include "dk/transfer.h"
+
+namespace dk::housekeeping {
+
+namespace {
+
+constexpr const char kVersion[] = "dk (Dugout Keeper) " DK_VERSION "\n";
+
+constexpr const char kUsage[] =
+    "Usage: dk [--data DIR] COMMAND [OPTION...] [ARG...]\n"
+    "\n"
+    "Housekeeping of a collection: run in its data folder, or point at it with\n"
+    "--data DIR.\n"
+    "\n"
+    "Commands:\n"
+    "  export [--to DIR] [--format csv|json] [FILE.DAT...]\n"
+    "      write each collection file (or the ones named) as FILE.csv or FILE.json\n"
+    "      into DIR (default: the current folder)\n"
+    "  import --from DIR\n"
+    "      read the FILE.csv files of DIR into an empty collection; nothing is\n"
+    "      written when any value is bad\n"
+    "  backup FILE\n"
+    "      write a consistent copy of every data file into the archive FILE (a\n"
+    "      gzip-compressed tar), also while veld or rveld are working\n"
+    "  restore FILE [--to DIR] [--force]\n"
+    "      put a backup back into DIR (default: the data folder); --force\n"
+    "      replaces a collection that is there\n"
+    "  check\n"
+    "      read every file and report damage, stale keys and records whose\n"
+    "      numbers refer to nothing; changes nothing\n"
+    "\n"
+    "Options:\n"
+    "  --data DIR   the collection's folder (default: the current folder)\n"
+    "  --help       this text\n"
+    "  --version    the version\n"
+    "\n"
+    "Exit status: 0 done, 1 bad input or a problem found, 2 wrong usage.\n";
+
+// The words of a command line: options with their values, and the rest.
+struct Words {
+  std::map<std::string, std::string> options;  // "--to" -> "DIR"; a flag -> ""
+  std::vector<std::string> plain;
+};
+
+// Splits `args` by the options a command takes: `with_value` take the next
+// word, `flags` none. Anything else that starts with "--" is an error.
+std::string Split(std::span<const std::string> args, std::initializer_list<std::string> with_value,
+                  std::initializer_list<std::string> flags, Words& words) {
+  auto in = [](const std::string& a, std::initializer_list<std::string> list) {
+    for (const auto& l : list)
+      if (a == l) return true;
+    return false;
+  };
+  for (size_t k = 0; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    if (in(a, with_value)) {
+      if (k + 1 >= args.size()) return a + " needs a value";
+      words.options[a] = args[++k];
+    } else if (in(a, flags)) {
+      words.options[a] = "";
+    } else if (a.size() > 1 && a[0] == '-') {
+      return "unknown option " + a;
+    } else {
+      words.plain.push_back(a);
+    }
+  }
+  return "";
+}
+
+std::string Option(const Words& w, const std::string& name, std::string fallback = "") {
+  auto it = w.options.find(name);
+  return it == w.options.end() ? fallback : it->second;
+}
+
+struct Context {
+  std::string data_dir = ".";
+  std::ostream& out;
+  std::ostream& err;
+};
+
+int Fail(Context& ctx, const std::string& error) {
+  ctx.err << "dk: " << error << "\n";
+  return kExitBadInput;
+}
+
+int UsageError(Context& ctx, const std::string& error) {
+  ctx.err << "dk: " << error << "\nTry 'dk --help'.\n";
+  return kExitUsage;
+}
+
+int Export(Context& ctx, std::span<const std::string> args) {
+  Words w;
+  if (auto e = Split(args, {"--to", "--format"}, {}, w); !e.empty()) return UsageError(ctx, e);
+  const std::string format = Option(w, "--format", "csv");
+  if (format != "csv" && format != "json")
+    return UsageError(ctx, "--format " + format + ": csv or json");
+  std::vector<const FileDecl*> files;
+  for (const std::string& name : w.plain) {
+    const FileDecl* decl = FindCollectionDecl(name);
+    if (decl == nullptr) return UsageError(ctx, name + " is not a file of the collection");
+    files.push_back(decl);
+  }
+  std::span<const FileDecl* const> chosen =
+      files.empty() ? CollectionDecls() : std::span<const FileDecl* const>(files);
+  if (auto e = ExportFiles(ctx.data_dir, Option(w, "--to", "."), chosen,
+                           format == "csv" ? ExportFormat::kCsv : ExportFormat::kJson, ctx.out);
+      !e.empty())
+    return Fail(ctx, e);
+  return kExitOk;
+}
+
+int Import(Context& ctx, std::span<const std::string> args) {
+  Words w;
+  if (auto e = Split(args, {"--from"}, {}, w); !e.empty()) return UsageError(ctx, e);
+  if (!w.plain.empty()) return UsageError(ctx, "import takes no file names: --from DIR");
+  const std::string from = Option(w, "--from");
+  if (from.empty()) return UsageError(ctx, "import needs --from DIR");
+  if (auto e = ImportFiles(ctx.data_dir, from, ctx.out); !e.empty()) return Fail(ctx, e);
+  return kExitOk;
+}
+
+int Backup(Context& ctx, std::span<const std::string> args) {
+  Words w;
+  if (auto e = Split(args, {}, {}, w); !e.empty()) return UsageError(ctx, e);
+  if (w.plain.size() != 1) return UsageError(ctx, "backup needs one archive FILE");
+  if (auto e = BackupCollection(ctx.data_dir, w.plain[0], ctx.out); !e.empty())
+    return Fail(ctx, e);
+  return kExitOk;
+}
+
+int Restore(Context& ctx, std::span<const std::string> args) {
+  Words w;
+  if (auto e = Split(args, {"--to"}, {"--force"}, w); !e.empty()) return UsageError(ctx, e);
+  if (w.plain.size() != 1) return UsageError(ctx, "restore needs one archive FILE");
+  RestoreOptions options{.force = w.options.count("--force") > 0};
+  if (auto e = RestoreCollection(w.plain[0], Option(w, "--to", ctx.data_dir), options, ctx.out);
+      !e.empty())
+    return Fail(ctx, e);
+  return kExitOk;
+}
+
+int Check(Context& ctx, std::span<const std::string> args) {
+  if (!args.empty()) return UsageError(ctx, "check takes no arguments");
+  const int problems = CheckCollection(ctx.data_dir, ctx.out);
+  if (problems == 0) return kExitOk;
+  ctx.out << problems << (problems == 1 ? " problem" : " problems") << " found\n";
+  return kExitBadInput;
+}
+
+struct Command {
+  std::string_view name;
+  int (*run)(Context&, std::span<const std::string>);
+};
+
+constexpr Command kCommands[] = {
+    {.name = "export", .run = Export},   {.name = "import", .run = Import},
+    {.name = "backup", .run = Backup},   {.name = "restore", .run = Restore},
+    {.name = "check", .run = Check},
+};
+
+}  // namespace
+
+int RunDk(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Context ctx{.out = out, .err = err};
+  size_t k = 0;
+  for (; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    if (a == "--help" || a == "-h") {
+      out << kUsage;
+      return kExitOk;
+    }
+    if (a == "--version") {
+      out << kVersion;
+      return kExitOk;
+    }
+    if (a != "--data") break;
+    if (k + 1 >= args.size()) return UsageError(ctx, "--data needs a value");
+    ctx.data_dir = args[++k];
+  }
+  if (k >= args.size()) return UsageError(ctx, "no command given");
+  const std::span<const std::string> rest(args.data() + k + 1, args.size() - k - 1);
+  for (const std::string& a : rest)
+    if (a == "--help" || a == "-h") {
+      out << kUsage;
+      return kExitOk;
+    }
+  for (const Command& c : kCommands)
+    if (c.name == args[k]) return c.run(ctx, rest);
+  return UsageError(ctx, "unknown command " + args[k]);
+}
+
+}  // namespace dk::housekeeping

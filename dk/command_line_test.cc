@@ -1,0 +1,97 @@
+#include "dk/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "dk/test_collection.h"
+#include "runtime/testing/scratch_dir.h"
+
+namespace dk::housekeeping {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome Dk(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = RunDk(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(CommandLine, WrongUsageExitsTwoWithAHint) {
+  const std::vector<std::vector<std::string>> wrong = {
+      {},
+      {"frobnicate"},
+      {"--data"},
+      {"export", "--format", "xml"},
+      {"export", "--to"},
+      {"export", "NOSUCH.DAT"},
+      {"import"},
+      {"import", "--from", "x", "extra"},
+      {"backup"},
+      {"backup", "a.tar.gz", "b.tar.gz"},
+      {"restore"},
+      {"restore", "a.tar.gz", "--colour"},
+      {"check", "now"},
+  };
+  for (const auto& args : wrong) {
+    Outcome r = Dk(args);
+    EXPECT_EQ(r.status, kExitUsage) << ::testing::PrintToString(args);
+    EXPECT_NE(r.err.find("Try 'dk --help'."), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"export", "--help"}, {"--data", "x", "-h"}}) {
+    Outcome r = Dk(args);
+    EXPECT_EQ(r.status, kExitOk);
+    EXPECT_EQ(r.out.rfind("Usage: dk ", 0), 0u) << r.out;
+  }
+  Outcome v = Dk({"--version"});
+  EXPECT_EQ(v.status, kExitOk);
+  EXPECT_EQ(v.out.rfind("dk (Dugout Keeper) ", 0), 0u) << v.out;
+}
+
+TEST(CommandLine, CommandsRunOnTheDataFolderAndBadInputExitsOne) {
+  dk::testing::ScratchDir dir;
+  testing::FillCollection(dir.path());
+  Outcome exported = Dk({"--data", dir.path(), "export", "--to", dir.file("out"), "player.dat"});
+  EXPECT_EQ(exported.status, kExitOk) << exported.err;
+  EXPECT_EQ(exported.out, "PLAYER.DAT: 3 records to " + dir.file("out") + "/PLAYER.csv\n");
+
+  Outcome check = Dk({"--data", dir.path(), "check"});
+  EXPECT_EQ(check.status, kExitOk) << check.out;
+
+  Outcome refused = Dk({"--data", dir.path(), "import", "--from", dir.file("out")});
+  EXPECT_EQ(refused.status, kExitBadInput);
+  EXPECT_EQ(refused.err.rfind("dk: " + dir.path() + "/CARD.DAT holds 3 records", 0), 0u)
+      << refused.err;
+}
+
+// The installed program: exit statuses as the shell sees them.
+TEST(CommandLine, ProgramExitsWithTheStatusOfItsCommand) {
+  const char* bin = std::getenv("DK_BIN");
+  ASSERT_NE(bin, nullptr) << "the build sets DK_BIN to its program folder";
+  dk::testing::ScratchDir dir;
+  testing::FillCollection(dir.path());
+  auto status = [&](const std::string& args) {
+    const int raw = std::system((std::string(bin) + "/dk " + args + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  EXPECT_EQ(status("--data " + dir.path() + " check"), kExitOk);
+  EXPECT_EQ(status("--data " + dir.path() + " restore " + dir.file("none.tar.gz") + " --to " +
+                   dir.file("x")),
+            kExitBadInput);
+  EXPECT_EQ(status("--data " + dir.path() + " restore"), kExitUsage);
+}
+
+}  // namespace
+}  // namespace dk::housekeeping

@@ -1,0 +1,230 @@
+#include "dk/transfer.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "dk/collection_decls.h"
+#include "dk/field_text.h"
+#include "dk/scratch_folder.h"
+#include "runtime/record/record_file.h"
+#include "runtime/text/csv_reader.h"
+#include "runtime/text/csv_writer.h"
+
+namespace dk::housekeeping {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The exported columns of a file: its stored fields, then the memo.
+std::vector<std::string> ColumnNames(const FileDecl& decl) {
+  std::vector<std::string> names;
+  for (const FieldDecl& f : decl.fields)
+    if (f.type != FieldType::kGroup) names.emplace_back(f.name);
+  if (!decl.memo.name.empty()) names.emplace_back(decl.memo.name);
+  return names;
+}
+
+std::vector<std::string> RecordValues(RecordFile& file) {
+  std::vector<std::string> values;
+  for (const FieldDecl& f : file.decl().fields)
+    if (f.type != FieldType::kGroup) values.push_back(FieldValueText(f, file.record()));
+  if (!file.decl().memo.name.empty()) values.push_back(MemoText(file.memo()));
+  return values;
+}
+
+nlohmann::ordered_json JsonRecord(RecordFile& file) {
+  nlohmann::ordered_json object = nlohmann::ordered_json::object();
+  for (const FieldDecl& f : file.decl().fields) {
+    if (f.type == FieldType::kGroup) continue;
+    std::string text = FieldValueText(f, file.record());
+    auto value = nlohmann::ordered_json(text);
+    if (f.type != FieldType::kString && !f.date) {
+      // A REAL that is no finite number stays a text: JSON has no such number.
+      auto number = nlohmann::ordered_json::parse(text, nullptr, false);
+      if (!number.is_discarded()) value = std::move(number);
+    }
+    object[std::string(f.name)] = std::move(value);
+  }
+  if (!file.decl().memo.name.empty()) object[std::string(file.decl().memo.name)] = MemoText(file.memo());
+  return object;
+}
+
+std::string FileError(const FileDecl& decl, const Status& st) {
+  return std::string(decl.file_name) + ": " + st.text();
+}
+
+// Exports one file; "" or the error. *records is the count written.
+std::string ExportFile(RecordFile& file, const std::string& path, ExportFormat format,
+                       int64_t* records) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return path + ": cannot be written";
+  nlohmann::ordered_json array = nlohmann::ordered_json::array();
+  if (format == ExportFormat::kCsv) out << CsvRecord(ColumnNames(file.decl()));
+  if (Status st = file.set_record_order(); !st.ok()) return FileError(file.decl(), st);
+  *records = 0;
+  for (;;) {
+    Status st = file.next();
+    if (st.is(ErrorCode::kNotAvailable)) break;
+    if (!st.ok()) return FileError(file.decl(), st);
+    if (format == ExportFormat::kCsv)
+      out << CsvRecord(RecordValues(file));
+    else
+      array.push_back(JsonRecord(file));
+    ++*records;
+  }
+  if (format == ExportFormat::kJson) out << array.dump(1) << "\n";
+  out.close();
+  if (!out) return path + ": cannot be written";
+  return "";
+}
+
+// What the header of an exported file holds: for each CSV column the field
+// it fills (nullptr for the memo).
+struct ColumnMap {
+  std::vector<const FieldDecl*> fields;
+};
+
+std::string MapHeader(const FileDecl& decl, const CsvReader& csv, ColumnMap& map) {
+  const std::string where = csv.label() + ": line 1: ";
+  std::map<std::string, int> seen;
+  for (const std::string& name : csv.header()) {
+    if (seen[name]++) return where + "column " + name + " appears twice";
+    const FieldDecl* f = decl.field(name);
+    if (f != nullptr && f->type == FieldType::kGroup) f = nullptr;
+    if (f == nullptr && (decl.memo.name.empty() || name != decl.memo.name))
+      return where + "column " + name + " is no field of " + std::string(decl.file_name);
+    map.fields.push_back(f);
+  }
+  for (const std::string& name : ColumnNames(decl))
+    if (!seen.count(name)) return where + "missing column " + name;
+  return "";
+}
+
+// The values of the key's fields in the buffer: "NAMENUM=3".
+std::string KeyValues(RecordFile& file, const KeyDecl& key) {
+  std::string text;
+  for (int c = 0; c < key.component_count(); ++c) {
+    const FieldDecl* f = file.decl().field(key.components[c]);
+    if (!text.empty()) text += ", ";
+    text += std::string(f->name) + "=" + FieldValueText(*f, file.record());
+  }
+  return text;
+}
+
+// Reads one CSV file into the (new, empty) `file`; "" or the first problem.
+std::string ImportFile(RecordFile& file, const std::string& path, const std::string& label,
+                       int64_t* records) {
+  CsvReader csv(path, label);
+  if (!csv.ok()) return csv.error();
+  ColumnMap map;
+  if (std::string e = MapHeader(file.decl(), csv, map); !e.empty()) return e;
+  if (Status st = file.create(); !st.ok()) return FileError(file.decl(), st);
+  if (Status st = file.begin_batch(); !st.ok()) return FileError(file.decl(), st);
+  *records = 0;
+  while (csv.next()) {
+    if (csv.fields().size() != map.fields.size())
+      return csv.error_at("has " + std::to_string(csv.fields().size()) + " fields, the header " +
+                          std::to_string(map.fields.size()));
+    file.clear(0);
+    for (size_t c = 0; c < map.fields.size(); ++c) {
+      const FieldDecl* f = map.fields[c];
+      std::string problem = f ? SetFieldFromText(*f, csv.field(static_cast<int>(c)), file.record())
+                              : SetMemoFromText(csv.field(static_cast<int>(c)), file.memo());
+      if (!problem.empty())
+        return csv.error_at("field " + csv.header()[c] + ": " + problem);
+    }
+    for (size_t k = 0; k < file.decl().keys.size(); ++k) {
+      const KeyDecl& key = file.decl().keys[k];
+      if (key.unique && file.duplicate(KeyRef{&file.decl(), static_cast<uint8_t>(k)}))
+        return csv.error_at("repeats the unique key " + std::string(key.name) + " (" +
+                            KeyValues(file, key) + ")");
+    }
+    if (Status st = file.add(); !st.ok()) return csv.error_at(st.text());
+    ++*records;
+  }
+  if (!csv.ok()) return csv.error();
+  if (Status st = file.end_batch(); !st.ok()) return FileError(file.decl(), st);
+  file.close();
+  return "";
+}
+
+// "" when no collection file of `dir` holds a record, else what does.
+std::string CheckEmpty(DataDir& dir) {
+  for (const FileDecl* decl : CollectionDecls()) {
+    RecordFile file(*decl, dir);
+    Status st = file.open();
+    if (st.is(ErrorCode::kFileNotFound)) continue;
+    if (!st.ok() && !st.is(ErrorCode::kRebuildKeys)) return FileError(*decl, st);
+    const int64_t n = file.records();
+    if (n > 0)
+      return dir.file_path(decl->file_name) + " holds " + std::to_string(n) +
+             " records: import only into an empty collection (a new folder, or --data DIR)";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string ExportFiles(const std::string& data_dir, const std::string& to_dir,
+                        std::span<const FileDecl* const> files, ExportFormat format,
+                        std::ostream& out) {
+  std::error_code ec;
+  fs::create_directories(to_dir, ec);
+  if (ec) return to_dir + ": " + ec.message();
+  DataDir dir(data_dir);
+  const char* extension = format == ExportFormat::kCsv ? "csv" : "json";
+  for (const FileDecl* decl : files) {
+    RecordFile file(*decl, dir);
+    Status st = file.open();
+    if (st.is(ErrorCode::kFileNotFound)) {
+      out << decl->file_name << ": no such file, nothing exported\n";
+      continue;
+    }
+    if (!st.ok())
+      return FileError(*decl, st) +
+             (st.is(ErrorCode::kRebuildKeys) ? " (choose Rebuild Files in veld's set-up menu)" : "");
+    const std::string path = (fs::path(to_dir) / ExportName(*decl, extension)).string();
+    int64_t records = 0;
+    if (std::string e = ExportFile(file, path, format, &records); !e.empty()) return e;
+    out << decl->file_name << ": " << records << " records to " << path << "\n";
+  }
+  return "";
+}
+
+std::string ImportFiles(const std::string& data_dir, const std::string& from_dir,
+                        std::ostream& out) {
+  DataDir dir(data_dir);
+  if (std::string e = CheckEmpty(dir); !e.empty()) return e;
+  std::vector<const FileDecl*> found;
+  for (const FileDecl* decl : CollectionDecls())
+    if (fs::exists(fs::path(from_dir) / ExportName(*decl, "csv"))) found.push_back(decl);
+  if (found.empty()) return from_dir + ": no exported file (PLAYER.csv, CARD.csv, ...)";
+
+  ScratchFolder scratch(data_dir, ".dk-import-");
+  if (!scratch.ok()) return scratch.error();
+  DataDir staged(scratch.path());
+  std::vector<int64_t> counts;
+  for (const FileDecl* decl : found) {
+    RecordFile file(*decl, staged);
+    const std::string name = ExportName(*decl, "csv");
+    int64_t records = 0;
+    if (std::string e = ImportFile(file, (fs::path(from_dir) / name).string(), name, &records);
+        !e.empty())
+      return e;
+    counts.push_back(records);
+  }
+  // Every file is complete: only now is the collection touched.
+  for (size_t k = 0; k < found.size(); ++k) {
+    if (std::string e = scratch.move_into(dir, *found[k]); !e.empty()) return e;
+    out << found[k]->file_name << ": " << counts[k] << " records from "
+        << (fs::path(from_dir) / ExportName(*found[k], "csv")).string() << "\n";
+  }
+  return "";
+}
+
+}  // namespace dk::housekeeping

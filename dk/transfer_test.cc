@@ -1,0 +1,150 @@
+#include "dk/transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "dk/collection_decls.h"
+#include "dk/test_collection.h"
+#include "runtime/testing/scratch_dir.h"
+#include "runtime/text/csv_reader.h"
+
+namespace dk::housekeeping {
+namespace {
+
+namespace fs = std::filesystem;
+using dk::testing::ScratchDir;
+using testing::FileRecords;
+using testing::FillCollection;
+
+class TransferTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(dir_.file("from"));
+    FillCollection(dir_.file("from"));
+  }
+  std::string Export(ExportFormat format = ExportFormat::kCsv) {
+    std::ostringstream out;
+    return ExportFiles(dir_.file("from"), dir_.file("csv"), CollectionDecls(), format, out);
+  }
+  std::string Import(const std::string& to) {
+    std::ostringstream out;
+    return ImportFiles(to, dir_.file("csv"), out);
+  }
+  ScratchDir dir_;
+};
+
+TEST_F(TransferTest, ExportThenImportGivesEqualRecordsInEveryFile) {
+  ASSERT_EQ(Export(), "");
+  fs::create_directories(dir_.file("to"));
+  ASSERT_EQ(Import(dir_.file("to")), "");
+  for (const FileDecl* decl : CollectionDecls())
+    EXPECT_EQ(FileRecords(dir_.file("to"), *decl), FileRecords(dir_.file("from"), *decl))
+        << decl->file_name;
+  EXPECT_EQ(FileRecords(dir_.file("to"), kPlayerDecl).size(), 3u);
+}
+
+TEST_F(TransferTest, CsvHoldsDeclaredNamesDatesAmountsAndUtf8) {
+  ASSERT_EQ(Export(), "");
+  CsvReader players(dir_.file("csv/PLAYER.csv"), "PLAYER.csv");
+  ASSERT_TRUE(players.ok()) << players.error();
+  EXPECT_EQ(players.header().front(), "NAMENUM");
+  EXPECT_EQ(players.header().size(), kPlayerDecl.fields.size());
+  std::vector<std::vector<std::string>> rows;
+  while (players.next()) rows.push_back(players.fields());
+  ASSERT_EQ(rows.size(), 3u);
+  const int last = *players.column("LAST"), born = *players.column("BORNDATE");
+  EXPECT_EQ(rows[1][last], "PEÑA");
+  EXPECT_EQ(rows[2][born], "1969-11-21");
+  EXPECT_EQ(rows[0][born], "");
+  EXPECT_EQ(rows[2][*players.column("WEIGHT")], "195");
+
+  CsvReader cards(dir_.file("csv/CARD.csv"), "CARD.csv");
+  ASSERT_EQ(cards.header().back(), "HIGHLTS");
+  ASSERT_TRUE(cards.next() && cards.next() && cards.next());
+  EXPECT_EQ(cards.fields().back(), "Rookie, \"The Kid\"\n2nd line");
+
+  CsvReader values(dir_.file("csv/MVALUE.csv"), "MVALUE.csv");
+  ASSERT_TRUE(values.next());
+  EXPECT_EQ(values.field(*values.column("PURPRICE")), "0.50");
+  EXPECT_EQ(values.field(*values.column("CURVAL")), "1234.56");
+  EXPECT_EQ(values.field(*values.column("GAIN1")), "-0.25");
+  EXPECT_EQ(values.field(*values.column("PURDATE")), "1993-04-01");
+}
+
+TEST_F(TransferTest, JsonArraysHoldNumbersAndTexts) {
+  ASSERT_EQ(Export(ExportFormat::kJson), "");
+  std::ifstream in(dir_.file("csv/MVALUE.json"));
+  auto values = nlohmann::json::parse(in);
+  ASSERT_TRUE(values.is_array());
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_EQ(values[0]["CURVAL"], 1234.56);
+  EXPECT_EQ(values[0]["PURYR"], 1993);
+  EXPECT_EQ(values[0]["PURDATE"], "1993-04-01");
+  std::ifstream players_in(dir_.file("csv/PLAYER.json"));
+  auto players = nlohmann::ordered_json::parse(players_in);
+  EXPECT_EQ(players[1]["LAST"], "PEÑA");
+  EXPECT_EQ(players[1].begin().key(), "NAMENUM");  // members in declaration order
+}
+
+TEST_F(TransferTest, MissingFileIsPassedOverAndSaidSo) {
+  DataDir dir(dir_.file("from"));
+  RecordFile rookies(kRookieDecl, dir);
+  ASSERT_TRUE(rookies.remove().ok());
+  std::ostringstream out;
+  ASSERT_EQ(ExportFiles(dir_.file("from"), dir_.file("csv"), CollectionDecls(), ExportFormat::kCsv,
+                        out),
+            "");
+  EXPECT_NE(out.str().find("ROOKIE.DAT: no such file, nothing exported"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_.file("csv/ROOKIE.csv")));
+}
+
+TEST_F(TransferTest, ImportRefusesACollectionThatHoldsRecords) {
+  ASSERT_EQ(Export(), "");
+  const std::string error = Import(dir_.file("from"));
+  EXPECT_NE(error.find("holds 3 records: import only into an empty collection"), std::string::npos)
+      << error;
+}
+
+// Each bad CSV is refused with its file, line and field, and no data file of
+// the target changes: it stays without files.
+TEST_F(TransferTest, BadCsvIsRefusedWithFileLineAndFieldAndNothingWritten) {
+  ASSERT_EQ(Export(), "");
+  const std::string players = dir_.read("csv/PLAYER.csv");
+  const std::string header = players.substr(0, players.find("\r\n") + 2);
+  auto with_row = [&](const std::string& row) { return players + row + "\r\n"; };
+  std::string fields_blank;  // an all-default row of the right width
+  for (size_t k = 1; k < kPlayerDecl.fields.size(); ++k) fields_blank += ",";
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {with_row("4,SMITH,JOHN,,,N,,602,180,R,R,1960-02-30,,,,,"),
+       "PLAYER.csv: line 5: field BORNDATE: not a date (YYYY-MM-DD)"},
+      {with_row("x" + fields_blank), "PLAYER.csv: line 5: field NAMENUM: not a whole number"},
+      {with_row("4,ABCDEFGHIJKLMNOPQRSTUVWXYZ" + fields_blank.substr(1)),
+       "PLAYER.csv: line 5: field LAST: longer than 20 characters"},
+      {with_row("2" + fields_blank),
+       "PLAYER.csv: line 5: repeats the unique key PLA_KEY (NAMENUM=2)"},
+      {with_row("4,SMITH"), "PLAYER.csv: line 5: has 2 fields, the header 17"},
+      {"NAMENUM,LAST\r\n1,RUTH\r\n", "PLAYER.csv: line 1: missing column FIRST"},
+      {header.substr(0, header.size() - 2) + ",SHOE\r\n",
+       "PLAYER.csv: line 1: column SHOE is no field of PLAYER.DAT"},
+      {with_row("5,\"SMITH" + fields_blank), "PLAYER.csv: line 5: a quoted field is not closed"},
+  };
+  for (const Case& c : cases) {
+    dir_.write("csv/PLAYER.csv", c.text);
+    const std::string to = dir_.file("to");
+    fs::remove_all(to);
+    fs::create_directories(to);
+    EXPECT_EQ(Import(to), c.error);
+    // Nothing written: the other files were good, yet none of them is there.
+    EXPECT_TRUE(fs::is_empty(to)) << c.error;
+  }
+}
+
+}  // namespace
+}  // namespace dk::housekeeping
