@@ -98,10 +98,7 @@ void ListRun::build_screen() {
   const bool windowed = m_.window.rows > 0;
   texts_.clear();
   if (windowed) {
-    boxes_ = {BoxLayout{.rows = m_.window.rows,
-                        .cols = m_.window.cols,
-                        .style = BoxStyle::kDouble,
-                        .attr = m_.window.colour}};
+    boxes_ = {BoxLayout{.rows = m_.window.rows, .cols = m_.window.cols, .attr = m_.window.colour}};
   } else {
     boxes_ = {BoxLayout{.row = 2,
                         .col = 2,
@@ -505,11 +502,8 @@ bool ListRun::empty_list() {
 void ListRun::show_empty_notice() {
   Screens& s = ctx_.screens;
   int width = static_cast<int>(m_.empty_notice.size()) + 2 * kNoticeMargin;
-  const BoxLayout box[] = {{.row = 1,
-                            .col = 1,
-                            .rows = kNoticeRows,
-                            .cols = width,
-                            .style = BoxStyle::kDouble}};
+  const BoxLayout box[] = {
+      {.row = 1, .col = 1, .rows = kNoticeRows, .cols = width, .style = BoxStyle::kDouble}};
   const TextLayout texts[] = {
       {.row = 2, .col = 1 + kNoticeMargin, .text = m_.empty_notice},
       {.row = 3, .text = kNoticeKey, .centered = true},

@@ -10,6 +10,8 @@ namespace {
 using families::ColumnKind;
 using families::ListColumn;
 using families::ListMember;
+using families::ListTarget;
+using families::ListText;
 using families::ListWindow;
 
 // ---- Row fields --------------------------------------------------------------------
@@ -81,6 +83,16 @@ constexpr ListColumn kTeamColumns[] = {
     {.heading = "Nickname", .field = "TEA:NICKNAME", .col = 41, .width = 25},
 };
 
+// The printer setup's lists: one name per row.
+constexpr ListColumn kPrinterColumn[] = {{.field = "PRN:ID", .col = 6, .width = 20}};
+constexpr ListColumn kPrinterLookupColumn[] = {{.field = "PRN:ID", .col = 8, .width = 20}};
+constexpr ListColumn kPortColumn[] = {{.field = "POR:NAME", .col = 6, .width = 4}};
+constexpr ListColumn kPortLookupColumn[] = {{.field = "POR:NAME", .col = 10, .width = 4}};
+constexpr ListText kPrinterLookupTexts[] = {
+    {3, 4, "Locate:"}, {17, 9, "F1 Help   ESC Quit"}, {18, 12, "ENTER Select"}};
+constexpr ListText kPortLookupTexts[] = {{10, 3, "F1 Help   ESC Quit"}, {11, 6, "ENTER Select"}};
+constexpr Attr kSetupColour = 0x3F;
+
 // ---- The lists -----------------------------------------------------------------------
 // Rows start one row below the headings (below the title where there are
 // none); the highlight bar runs one column either side of the row fields.
@@ -136,6 +148,34 @@ constexpr ListMember kLists[] = {
      .title_row = 4, .file = "TEAMS.DAT", .key = "TEA:TEAM_KEY",
      .rows = 19, .bar_row = 6, .bar_col = 17, .bar_width = 50, .heading_row = 5,
      .columns = kTeamColumns},
+
+    // The printer setup.
+    {.name = "SHOPNTR", .help_id = "SETUP2", .title = "Printers", .title_col = 12,
+     .window = ListWindow{.rows = 17, .cols = 31, .colour = kSetupColour},
+     .file = "VU3PNTR.DAT", .key = "PRN:PNTR_KEY",
+     .rows = 11, .bar_row = 4, .bar_col = 5, .bar_width = 22, .heading_row = 3,
+     .columns = kPrinterColumn, .target = ListTarget::kForm, .next = "UPD_PRN"},
+    {.name = "SHOPNTR2", .help_id = "SETUP6", .title = "Printers", .title_col = 12,
+     .window = ListWindow{.rows = 16, .cols = 31, .colour = kSetupColour},
+     .file = "VU3PNTR.DAT", .key = "PRN:PNTR_KEY",
+     .rows = 10, .bar_row = 4, .bar_col = 5, .bar_width = 22, .heading_row = 3,
+     .columns = kPrinterColumn},
+    {.name = "SHOPORT", .help_id = "SETUP5", .title = "Port", .title_col = 6,
+     .window = ListWindow{.rows = 12, .cols = 15, .colour = kSetupColour},
+     .file = "VU3PORT.DAT", .key = "POR:PORT_KEY",
+     .rows = 6, .bar_row = 4, .bar_col = 5, .bar_width = 6, .heading_row = 3,
+     .columns = kPortColumn, .target = ListTarget::kForm, .next = "UPDPORT"},
+    {.name = "VUPNTR", .help_id = "", .title = "Select a Printer", .title_col = 10,
+     .title_row = 1, .window = ListWindow{.rows = 20, .cols = 35, .colour = 0x47},
+     .file = "VU3PNTR.DAT", .key = "PRN:PNTR_KEY",
+     .rows = 11, .bar_row = 5, .bar_col = 7, .bar_width = 22, .heading_row = 4,
+     .columns = kPrinterLookupColumn, .locator = true, .locator_row = 3, .locator_col = 12,
+     .texts = kPrinterLookupTexts},
+    {.name = "VUPORT", .help_id = "", .title = "Select a Port", .title_col = 5,
+     .title_row = 1, .window = ListWindow{.rows = 13, .cols = 23, .colour = 0x4F},
+     .file = "VU3PORT.DAT", .key = "POR:PORT_KEY",
+     .rows = 5, .bar_row = 4, .bar_col = 9, .bar_width = 6, .heading_row = 3,
+     .columns = kPortLookupColumn, .texts = kPortLookupTexts},
 };
 // clang-format on
 

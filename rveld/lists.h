@@ -1,8 +1,10 @@
-// The selection lists of the reports program: the player list SEL_MV1 and
-// the code lists that the selection screens open for a code not on file.
-// None has an entry form: Ins, Del, and Enter outside a lookup do nothing;
-// Enter in a lookup (action code 4) picks, leaving the record in the list
-// file's buffer and the action code 0.
+// The selection lists of the reports program: the player list SEL_MV1, the
+// code lists that the selection screens open for a code not on file, and the
+// printer setup's lists of printers and ports. SHOPNTR and SHOPORT add,
+// change and delete through their forms (UPD_PRN, UPDPORT); the others have
+// none: Ins, Del, and Enter outside a lookup do nothing. Enter in a lookup
+// (action code 4) picks, leaving the record in the list file's buffer and
+// the action code 0.
 #pragma once
 
 #include <span>

@@ -57,7 +57,9 @@ TEST_F(RveldListsTest, EveryListNamesFieldsAndKeysOfItsFileAndFitsItsScreen) {
     auto key = families::ResolveKey(*ctx, l.key);
     ASSERT_TRUE(key.has_value()) << l.key;
     EXPECT_EQ(key->file, &file->decl()) << "the key belongs to another file";
-    EXPECT_EQ(l.target, families::ListTarget::kNone) << "the reports program's lists have no form";
+    if (l.target != families::ListTarget::kNone) {
+      EXPECT_EQ(l.target, families::ListTarget::kForm) << "a list calls a form or nothing";
+    }
     const int last_row = l.window.rows > 0 ? l.window.rows - 1 : kScreenRows - 1;
     const int last_col = l.window.cols > 0 ? l.window.cols - 1 : kScreenCols - 1;
     EXPECT_LE(l.bar_row + l.rows - 1, last_row);
@@ -71,7 +73,7 @@ TEST_F(RveldListsTest, EveryListNamesFieldsAndKeysOfItsFileAndFitsItsScreen) {
       EXPECT_LE(c.col + c.width + c.suffix.size() - 1, l.bar_col + l.bar_width - 1u) << c.field;
     }
   }
-  EXPECT_EQ(names.size(), 12u);
+  EXPECT_EQ(names.size(), 17u);
 }
 
 TEST_F(RveldListsTest, ALookupOpensAtTheCodeOrTheNextOneAndEnterPicksIt) {

@@ -7,9 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include "families/code_lookup.h"
 #include "runtime/screen/keys.h"
 #include "runtime/screen/stop_message.h"
-#include "rveld/name_list.h"
+#include "rveld/printer_forms.h"
 #include "rveld/printer_store.h"
 #include "rveld/printer_test.h"
 #include "rveld/rveld_menus.h"
@@ -100,11 +101,17 @@ constexpr menus::MenuDecl kSetupMenu{.name = "MAIN",
 
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-// The printer or port of `name` is on file.
+// The printer or port `name` is on file, or the user picked one from `list`,
+// which then replaces it; false when the list was left without a pick. The
+// record found or picked stays in the file's buffer.
 template <class Rec, int N>
-bool OnFile(File<Rec>& file, String<N> Rec::*member, KeyRef key, std::string_view name) {
-  file.rec().*member = name;
-  return file.get(key).ok();
+bool OnFile(RveldContext& ctx, File<Rec>& file, String<N> Rec::*member, KeyRef key,
+            std::string_view list, String<N>& name) {
+  file.clear();
+  file.rec().*member = name.text();
+  families::LookupResult result = families::LookUpCode(ctx, file, key, list);
+  if (result == families::LookupResult::kPicked) name = (file.rec().*member).text();
+  return result != families::LookupResult::kNotPicked;
 }
 
 }  // namespace
@@ -145,19 +152,13 @@ void UpdCnfg(RveldContext& ctx) {
         screens.select(n + 2);  // the next slot's printer (or the pause field)
         return true;
       }
-      if (OnFile(ctx.PRN, &Vu3pntrRecord::ID, PRN::PNTR_KEY, printer.text())) return true;
-      std::string picked;
-      if (!PickName(ctx, NameListKind::kPrinterLookup, printer.text(), &picked)) return false;
-      printer = picked;
+      if (!OnFile(ctx, ctx.PRN, &Vu3pntrRecord::ID, PRN::PNTR_KEY, "VUPNTR", printer)) return false;
       screens.show(n);
       return true;
     }
     if (n >= 3 && n <= 9) {
       String<4>& port = *ports[SlotOf(n)];
-      if (OnFile(ctx.POR, &Vu3portRecord::NAME, POR::PORT_KEY, port.text())) return true;
-      std::string picked;
-      if (!PickName(ctx, NameListKind::kPortLookup, port.text(), &picked)) return false;
-      port = picked;
+      if (!OnFile(ctx, ctx.POR, &Vu3portRecord::NAME, POR::PORT_KEY, "VUPORT", port)) return false;
       screens.show(n);
       return true;
     }
@@ -227,12 +228,12 @@ void UpdCnfg(RveldContext& ctx) {
 }
 
 bool CallPrinterSetupProcedure(RveldContext& ctx, std::string_view name) {
-  if (name == "SHOPNTR") {
-    RunNameList(ctx, NameListKind::kPrinters);
+  if (name == "UPD_PRN") {
+    UpdPrn(ctx);
     return true;
   }
-  if (name == "SHOPORT") {
-    RunNameList(ctx, NameListKind::kPorts);
+  if (name == "UPDPORT") {
+    UpdPort(ctx);
     return true;
   }
   if (name == "SELPRINTER") {

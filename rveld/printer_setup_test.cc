@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "runtime/screen/keys.h"
-#include "rveld/name_list.h"
 #include "rveld/printer_features.h"
 #include "rveld/printer_forms.h"
 #include "rveld/printer_store.h"
@@ -282,7 +281,7 @@ TEST_F(PrinterSetupTest, PortListAddsAndDeletesThroughItsForm) {
   term.type_text("lpt2");
   term.type({key::kEnter, key::kEnter});                       // added; the bar stands on LPT2
   term.type({key::kHome, key::kDel, key::kEnter, key::kEsc});  // delete LPT1
-  RunNameList(*ctx, NameListKind::kPorts);
+  ASSERT_TRUE(ctx->call("SHOPORT"));
   std::vector<std::string> names;
   ASSERT_TRUE(ctx->POR.set(POR::PORT_KEY).ok());
   while (ctx->POR.next().ok()) names.emplace_back(ctx->POR->NAME.text());
@@ -315,9 +314,11 @@ TEST_F(PrinterSetupTest, PrinterLookupLocatesByTypedName) {
     term.clear_keys();
     term.type_text(c.typed);
     term.type(key::kEnter);
-    std::string picked;
-    ASSERT_TRUE(PickName(*ctx, NameListKind::kPrinterLookup, "", &picked)) << c.typed;
-    EXPECT_EQ(picked, c.picked) << c.typed;
+    ctx->PRN.clear();
+    ctx->action = 4;
+    ASSERT_TRUE(ctx->call("VUPNTR"));
+    ASSERT_EQ(ctx->action, 0) << c.typed << ": Enter picks";
+    EXPECT_EQ(ctx->PRN->ID.text(), c.picked) << c.typed;
   }
 }
 

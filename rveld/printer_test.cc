@@ -4,8 +4,8 @@
 #include <ctime>
 #include <fstream>
 
+#include "families/code_lookup.h"
 #include "runtime/screen/keys.h"
-#include "rveld/name_list.h"
 #include "rveld/printer_features.h"
 #include "rveld/printer_store.h"
 #include "rveld/routing.h"
@@ -189,14 +189,15 @@ void SelPrinter(RveldContext& ctx) {
       continue;
     }
     if (field <= 2) {
+      ctx.PRN.clear();
       ctx.PRN->ID = ctx.printer_to_test.text();
-      if (!ctx.PRN.get(PRN::PNTR_KEY).ok()) {
-        std::string picked;
-        if (!PickName(ctx, NameListKind::kPrinterPick, ctx.printer_to_test.text(), &picked)) {
-          screens.select(2);
-          continue;
-        }
-        ctx.printer_to_test = picked;
+      families::LookupResult found = families::LookUpCode(ctx, ctx.PRN, PRN::PNTR_KEY, "SHOPNTR2");
+      if (found == families::LookupResult::kNotPicked) {
+        screens.select(2);
+        continue;
+      }
+      if (found == families::LookupResult::kPicked) {
+        ctx.printer_to_test = ctx.PRN->ID.text();
         screens.show(2);
       }
       if (!pass) continue;
