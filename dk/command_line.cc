@@ -5,6 +5,7 @@
 #include <span>
 
 #include "dk/backup.h"
+#include "dk/checklist.h"
 #include "dk/collection_check.h"
 #include "dk/collection_decls.h"
 #include "dk/transfer.h"
@@ -37,6 +38,12 @@ constexpr const char kUsage[] =
     "  check\n"
     "      read every file and report damage, stale keys and records whose\n"
     "      numbers refer to nothing; changes nothing\n"
+    "  checklist import FILE.json [--set NAME] [--code CODE]\n"
+    "      enter the cards of a release's checklist (default: its base set or\n"
+    "      sets) with the players and the set code they need\n"
+    "  checklist status [CODE] [--csv]\n"
+    "      per set code the cards, how many are held and the share; with a\n"
+    "      code the numbers of the missing cards\n"
     "\n"
     "Options:\n"
     "  --data DIR   the collection's folder (default: the current folder)\n"
@@ -156,6 +163,33 @@ int Check(Context& ctx, std::span<const std::string> args) {
   return kExitBadInput;
 }
 
+int ChecklistImport(Context& ctx, std::span<const std::string> args) {
+  Words w;
+  if (auto e = Split(args, {"--set", "--code"}, {}, w); !e.empty()) return UsageError(ctx, e);
+  if (w.plain.size() != 1) return UsageError(ctx, "checklist import needs one FILE.json");
+  ChecklistOptions options{.set_name = Option(w, "--set"), .code = Option(w, "--code")};
+  if (auto e = ImportChecklist(ctx.data_dir, w.plain[0], options, ctx.out); !e.empty())
+    return Fail(ctx, e);
+  return kExitOk;
+}
+
+int ChecklistStatusCommand(Context& ctx, std::span<const std::string> args) {
+  Words w;
+  if (auto e = Split(args, {}, {"--csv"}, w); !e.empty()) return UsageError(ctx, e);
+  if (w.plain.size() > 1) return UsageError(ctx, "checklist status takes one set CODE at most");
+  StatusOptions options{.code = w.plain.empty() ? "" : w.plain[0],
+                        .csv = w.options.count("--csv") > 0};
+  if (auto e = ChecklistStatus(ctx.data_dir, options, ctx.out); !e.empty()) return Fail(ctx, e);
+  return kExitOk;
+}
+
+int Checklist(Context& ctx, std::span<const std::string> args) {
+  if (args.empty()) return UsageError(ctx, "checklist needs import or status");
+  if (args[0] == "import") return ChecklistImport(ctx, args.subspan(1));
+  if (args[0] == "status") return ChecklistStatusCommand(ctx, args.subspan(1));
+  return UsageError(ctx, "unknown checklist command " + args[0]);
+}
+
 struct Command {
   std::string_view name;
   int (*run)(Context&, std::span<const std::string>);
@@ -164,7 +198,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {.name = "export", .run = Export},   {.name = "import", .run = Import},
     {.name = "backup", .run = Backup},   {.name = "restore", .run = Restore},
-    {.name = "check", .run = Check},
+    {.name = "check", .run = Check},     {.name = "checklist", .run = Checklist},
 };
 
 }  // namespace

@@ -39,6 +39,12 @@ TEST(CommandLine, WrongUsageExitsTwoWithAHint) {
       {"restore"},
       {"restore", "a.tar.gz", "--colour"},
       {"check", "now"},
+      {"checklist"},
+      {"checklist", "sort"},
+      {"checklist", "import"},
+      {"checklist", "import", "a.json", "--set"},
+      {"checklist", "status", "93TOP", "92TOP"},
+      {"checklist", "status", "--tsv"},
   };
   for (const auto& args : wrong) {
     Outcome r = Dk(args);

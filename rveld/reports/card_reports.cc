@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "data/set_completion.h"
 #include "data/values.h"
 #include "rveld/reports/report_format.h"
 #include "rveld/reports/reports.h"
@@ -30,9 +31,10 @@ constexpr ReportLine kWslHeader[] = {{}, kWslHeading1, kWslHeading2, {}};
 Verdict WslQualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
   if (FailsYearRule(run, ctx.CAR->YEAR.get())) return Verdict::kSkip;
-  // A card is wished for while its first inventory line holds no copy.
-  ctx.INV->UNIQUENUM = ctx.CAR->UNIQUENUM.get();
-  if (ctx.INV.get(INV::INV_KEY4).ok() && ctx.INV->QUANTITY.get() != 0) return Verdict::kSkip;
+  // A card is wished for while no inventory line of it holds a copy: the
+  // same rule that counts a set's held cards.
+  bool held = false;
+  if (CardHasCopy(ctx.INV, ctx.CAR->UNIQUENUM.get(), &held).ok() && held) return Verdict::kSkip;
   LookUpPlayer(ctx, ctx.CAR->NAMENUM.get());
   return Verdict::kKeep;
 }

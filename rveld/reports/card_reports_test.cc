@@ -46,8 +46,11 @@ TEST_F(CardReportTest, WishListHoldsTheCardsWithoutACopy) {
   Card(11, 1, 1955, 47);   // a line with copies: not wished for
   Card(12, 1, 1956, 31);   // a line whose copies are gone
   Card(13, 2, 1957, 1);    // a player missing from PLAYER.DAT
+  Card(14, 1, 1958, 9);    // copies in its second line, after one whose copies are gone
   Copies(11, 100, 2);
   Copies(12, 101, 0);
+  Copies(14, 102, 0);
+  Copies(14, 103, 1);
   ASSERT_EQ(Run("PRT_WSL").end, ReportEnd::kRouted);
   auto detail = [](int n, std::string_view name, std::string_view year, std::string_view number) {
     return std::vector<std::string>{
