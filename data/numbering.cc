@@ -1,54 +1,66 @@
 #include "data/numbering.h"
 
 #include <cstring>
-#include <limits>
+#include <string>
 
+#include "data/cards.h"
+#include "data/holdings.h"
+#include "data/players.h"
+#include "data/values.h"
 #include "runtime/record/field_types.h"
 
 namespace dk {
 namespace {
 
-const FieldDecl& NumberField(const RecordFile& file, KeyRef key) {
-  return *file.decl().field(key.decl().components[0]);
-}
+constexpr RunningNumber kRunningNumbers[] = {
+    {.file_name = "PLAYER.DAT", .key = PLA::PLA_KEY, .sale_field = "NAMENUM"},
+    {.file_name = "CARD.DAT", .key = CAR::CARD_UNIQUE, .sale_field = "UNIQUENUM"},
+    {.file_name = "INVENTR.DAT", .key = INV::INV_KEY2, .sale_field = "INVUNIQUE"},
+};
 
-int32_t ReadLong(const RecordFile& file, const FieldDecl& field) {
-  Long value;
-  std::memcpy(value.bytes.data(), file.record().data() + field.offset, sizeof value.bytes);
-  return value.get();
-}
-
-void WriteLong(RecordFile& file, const FieldDecl& field, int32_t number) {
-  Long value;
-  value.set(number);
-  std::memcpy(file.record().data() + field.offset, value.bytes.data(), sizeof value.bytes);
+Status NotNumbered(const FileDecl& file) {
+  return Status::Error(ErrorCode::kBadRequest, std::string(file.file_name) + " has no running number");
 }
 
 }  // namespace
 
-Status HighestNumber(RecordFile& file, KeyRef key, int32_t* highest) {
-  // A previous read right after set(key) gives the last record in key
-  // order: the one with the highest number.
-  if (Status s = file.set(key); !s.ok()) return s;
-  Status s = file.previous();
-  if (s.is(ErrorCode::kNotAvailable)) {
-    *highest = 0;
-    return Status::Ok();
-  }
-  if (!s.ok()) return s;
-  *highest = ReadLong(file, NumberField(file, key));
+Status HighestKeptBySales(RecordFile& sales, const FileDecl& numbered, int32_t* kept) {
+  const RunningNumber* rn = RunningNumberOf(numbered);
+  if (rn == nullptr) return NotNumbered(numbered);
+  int64_t highest = 0;
+  if (Status s = sales.highest(*kCardsoldDecl.field(rn->sale_field), &highest); !s.ok())
+    return s;
+  *kept = static_cast<int32_t>(highest);
   return Status::Ok();
 }
 
-Status NextNumber(RecordFile& file, KeyRef key, int32_t* number) {
-  int32_t highest = 0;
-  if (Status s = HighestNumber(file, key, &highest); !s.ok()) return s;
-  if (highest == std::numeric_limits<int32_t>::max())
-    return Status::Error(ErrorCode::kDuplicateKey, "NO HIGHER NUMBER LEFT");
+const RunningNumber* RunningNumberOf(const FileDecl& file) {
+  for (const RunningNumber& rn : kRunningNumbers)
+    if (rn.file_name == file.file_name) return &rn;
+  return nullptr;
+}
+
+Status NextNumber(RecordFile& sales, RecordFile& file, int32_t* number) {
+  const RunningNumber* rn = RunningNumberOf(file.decl());
+  if (rn == nullptr) return NotNumbered(file.decl());
+  int32_t kept = 0, next = 0;
+  if (Status s = HighestKeptBySales(sales, file.decl(), &kept); !s.ok()) return s;
+  if (Status s = file.next_number(rn->key, kept, &next); !s.ok()) return s;
   file.clear();
-  WriteLong(file, NumberField(file, key), highest + 1);
-  *number = highest + 1;
+  Long value;
+  value.set(next);
+  const FieldDecl& field = *file.decl().field(rn->key.decl().components[0]);
+  std::memcpy(file.record().data() + field.offset, value.bytes.data(), sizeof value.bytes);
+  *number = next;
   return Status::Ok();
+}
+
+Status AddNumbered(RecordFile& sales, RecordFile& file) {
+  const RunningNumber* rn = RunningNumberOf(file.decl());
+  if (rn == nullptr) return NotNumbered(file.decl());
+  int32_t kept = 0;
+  if (Status s = HighestKeptBySales(sales, file.decl(), &kept); !s.ok()) return s;
+  return file.add_numbered(rn->key, kept);
 }
 
 }  // namespace dk

@@ -1,6 +1,8 @@
 #include "data/numbering.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,7 +16,9 @@
 
 #include "data/cards.h"
 #include "data/holdings.h"
+#include "data/codes.h"
 #include "data/players.h"
+#include "data/values.h"
 
 namespace dk {
 namespace {
@@ -50,33 +54,41 @@ void PrintTo(const Numbered& numbered, std::ostream* os) { *os << numbered.name;
 
 class NumberingTest : public ::testing::TestWithParam<Numbered> {
  protected:
-  NumberingTest() : dir_(scratch_.path()), file_(*GetParam().decl, dir_) {
+  NumberingTest()
+      : dir_(scratch_.path()), file_(*GetParam().decl, dir_), sales_(dir_), other_(*GetParam().decl, dir_) {
     dir_.set_stop_handler([this](const FileDecl&, const Status& s) { stops_.push_back(s.text()); });
   }
-  void SetUp() override { ASSERT_TRUE(file_.create().ok()); }
+  void SetUp() override {
+    ASSERT_TRUE(file_.create().ok());
+    ASSERT_TRUE(sales_.create().ok());
+  }
   void TearDown() override { EXPECT_TRUE(stops_.empty()) << stops_.front(); }
 
-  int32_t Field() const {
+  static int32_t Field(const RecordFile& file) {
     Long v;
-    std::memcpy(v.bytes.data(), file_.record().data() + NumberField().offset, 4);
+    std::memcpy(v.bytes.data(), file.record().data() + NumberField().offset, 4);
     return v.get();
   }
+  int32_t Field() const { return Field(file_); }
   void SetField(int32_t n) {
     Long v;
     v = n;
     std::memcpy(file_.record().data() + NumberField().offset, v.bytes.data(), 4);
   }
-  const FieldDecl& NumberField() const { return *GetParam().decl->field(GetParam().field); }
+  static const FieldDecl& NumberField() { return *GetParam().decl->field(GetParam().field); }
 
-  // Adds records with these numbers; other fields differ so that no other
-  // unique key refuses them.
+  // Fills the buffer of `file` so that no other unique key refuses it
+  // (players' names are a unique key).
+  static void Fill(RecordFile& file, int32_t seed) {
+    file.clear();
+    auto bytes = file.record();
+    const std::string tag = std::to_string(seed) + "-";
+    for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<std::byte>(tag[k % tag.size()]);
+  }
+  // Adds records with these numbers as they are.
   void Add(std::initializer_list<int32_t> numbers) {
     for (int32_t n : numbers) {
-      file_.clear();
-      // Other fields distinct per record (players' names are a unique key).
-      auto bytes = file_.record();
-      for (size_t k = 0; k < bytes.size(); ++k)
-        bytes[k] = static_cast<std::byte>('A' + (n % 26 + static_cast<int32_t>(k)) % 26);
+      Fill(file_, n);
       SetField(n);
       ASSERT_TRUE(file_.add().ok()) << n;
     }
@@ -89,22 +101,34 @@ class NumberingTest : public ::testing::TestWithParam<Numbered> {
   }
   int32_t Next() {
     int32_t number = -1;
-    Status s = NextNumber(file_, GetParam().key, &number);
+    Status s = NextNumber(sales_, file_, &number);
     EXPECT_TRUE(s.ok()) << s.text();
     return number;
+  }
+  // Adds a record numbered at the write; returns its number.
+  int32_t AddNew(RecordFile& file, int32_t seed) {
+    Fill(file, seed);
+    Status s = AddNumbered(sales_, file);
+    EXPECT_TRUE(s.ok()) << s.text();
+    return Field(file);
+  }
+  bool Holds(int32_t n) {
+    file_.clear();
+    SetField(n);
+    return file_.get(GetParam().key).ok();
   }
 
   ScratchDir scratch_;
   DataDir dir_;
   RecordFile file_;
+  File<CardsoldRecord> sales_;
+  RecordFile other_;  // the same file as another program holds it
   std::vector<std::string> stops_;
 };
 
 TEST_P(NumberingTest, FirstNumberOfAnEmptyFileIsOne) {
-  int32_t highest = -1;
-  ASSERT_TRUE(HighestNumber(file_, GetParam().key, &highest).ok());
-  EXPECT_EQ(highest, 0);
   EXPECT_EQ(Next(), 1);
+  EXPECT_EQ(AddNew(file_, 1), 1);
 }
 
 TEST_P(NumberingTest, HighestPlusOneWhateverTheGaps) {
@@ -115,10 +139,71 @@ TEST_P(NumberingTest, HighestPlusOneWhateverTheGaps) {
   EXPECT_EQ(Next(), 58) << "gaps below the highest number are not filled";
 }
 
-TEST_P(NumberingTest, HighestNumberIsGivenAgainAfterItsDeletion) {
-  Add({1, 57, 58});
+// The record with the highest number goes (an item whose every copy was
+// sold): its number is not given to the next record.
+TEST_P(NumberingTest, ANumberGivenIsNotGivenAgainAfterItsDeletion) {
+  Add({1, 57});
+  ASSERT_EQ(AddNew(file_, 2), 58);
   Delete(58);
-  EXPECT_EQ(Next(), 58);
+  EXPECT_EQ(Next(), 59);
+  EXPECT_EQ(AddNew(file_, 3), 59);
+  file_.close();  // the mark is kept in the file
+  Delete(59);
+  EXPECT_EQ(Next(), 60);
+}
+
+// A sale keeps the number of what it sold: a file that lost its highest
+// record before numbers were kept still numbers above the sale.
+TEST_P(NumberingTest, NumbersASaleKeepsAreNotGivenAgain) {
+  Add({1, 57});
+  sales_.clear();
+  const FieldDecl& kept = *kCardsoldDecl.field(GetParam().field);
+  Long v;
+  v = 80;
+  std::memcpy(sales_.record().data() + kept.offset, v.bytes.data(), 4);
+  ASSERT_TRUE(sales_.add().ok());
+  EXPECT_EQ(Next(), 81);
+  EXPECT_EQ(AddNew(file_, 4), 81);
+}
+
+// Two programs took the same number for a new record before either wrote:
+// the write takes it again, and both records are stored.
+TEST_P(NumberingTest, TheNumberIsTakenAgainAtTheWrite) {
+  Add({4});
+  ASSERT_EQ(Next(), 5);  // this program shows 5
+  int32_t shown_there = -1;
+  ASSERT_TRUE(NextNumber(sales_, other_, &shown_there).ok());
+  ASSERT_EQ(shown_there, 5);  // the other program as well
+  EXPECT_EQ(AddNew(other_, 7), 5);
+  EXPECT_EQ(AddNew(file_, 8), 6);
+  EXPECT_TRUE(Holds(5));
+  EXPECT_TRUE(Holds(6));
+}
+
+TEST_P(NumberingTest, TwoProcessesAddingAtOnceStoreEveryRecord) {
+  constexpr int kEach = 40;
+  file_.close();
+  sales_.close();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  bool in_child = child == 0;
+  {
+    DataDir dir(scratch_.path());
+    RecordFile file(*GetParam().decl, dir);
+    File<CardsoldRecord> sales(dir);
+    int failures = 0;
+    for (int i = 0; i < kEach; ++i) {
+      Fill(file, (in_child ? 1000 : 0) + i);
+      if (!AddNumbered(sales, file).ok()) ++failures;
+    }
+    if (in_child) _exit(failures == 0 ? 0 : 1);
+    EXPECT_EQ(failures, 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(file_.records(), 2 * kEach);
+  for (int32_t n = 1; n <= 2 * kEach; ++n) EXPECT_TRUE(Holds(n)) << n;
 }
 
 TEST_P(NumberingTest, LeavesAClearedBufferHoldingTheNumber) {
@@ -137,13 +222,31 @@ TEST_P(NumberingTest, LeavesAClearedBufferHoldingTheNumber) {
 TEST_P(NumberingTest, NoNumberBeyondTheLargestLong) {
   Add({std::numeric_limits<int32_t>::max()});
   int32_t number = -1;
-  Status s = NextNumber(file_, GetParam().key, &number);
+  Status s = NextNumber(sales_, file_, &number);
   EXPECT_TRUE(s.is(ErrorCode::kDuplicateKey)) << s.text();
   EXPECT_EQ(number, -1);
+  Fill(file_, 9);
+  SetField(12);
+  s = AddNumbered(sales_, file_);
+  EXPECT_TRUE(s.is(ErrorCode::kDuplicateKey)) << s.text();
+  EXPECT_EQ(Field(), 12) << "the buffer's number as it came";
+  EXPECT_EQ(file_.records(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, NumberingTest, ::testing::ValuesIn(kNumbered),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(Numbering, FilesWithoutARunningNumberAreRefused) {
+  ScratchDir scratch;
+  DataDir dir(scratch.path());
+  File<CardsoldRecord> sales(dir);
+  File<PositionRecord> pos(dir);
+  ASSERT_TRUE(pos.create().ok());
+  int32_t number = -1;
+  EXPECT_TRUE(NextNumber(sales, pos, &number).is(ErrorCode::kBadRequest));
+  EXPECT_TRUE(AddNumbered(sales, pos).is(ErrorCode::kBadRequest));
+  EXPECT_EQ(pos.records(), 0);
+}
 
 // A file that cannot be opened gives its error, never the number 1.
 TEST(Numbering, ErrorOfAnUnreadableFileIsPassedOn) {
@@ -157,9 +260,11 @@ TEST(Numbering, ErrorOfAnUnreadableFileIsPassedOn) {
   dir.set_stop_handler([&](const FileDecl& decl, const Status& s) {
     stops.push_back(std::string(decl.label) + s.text());
   });
+  File<CardsoldRecord> sales(dir);
+  ASSERT_TRUE(sales.create().ok());
   File<PlayerRecord> pla(dir);
   int32_t number = -1;
-  Status s = NextNumber(pla, PLA::PLA_KEY, &number);
+  Status s = NextNumber(sales, pla, &number);
   EXPECT_FALSE(s.ok());
   EXPECT_EQ(number, -1);
   EXPECT_EQ(stops.size(), 1u);

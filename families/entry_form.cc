@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "families/code_lookup.h"
+#include "data/numbering.h"
 #include "families/form_run.h"
 #include "families/program_context.h"
 #include "runtime/screen/field_format.h"
@@ -237,7 +238,9 @@ void FormRun::closing_field() {
   Status st;
   switch (m_.write[static_cast<size_t>(ctx_.action - 1)]) {
     case Write::kAdd:
-      st = file_->add();
+      // A running number is taken again at the write: another program may
+      // have added under the number shown meanwhile.
+      st = RunningNumberOf(file_->decl()) ? AddNumbered(ctx_.CDS, *file_) : file_->add();
       break;
     case Write::kPut:
       st = file_->put();

@@ -412,17 +412,14 @@ bool ListRun::add_path() {
   if (m_.target == ListTarget::kNone) return true;
   file_->clear(0);
   if (!m_.numbering.field.empty()) {
-    if (auto key = ResolveKey(ctx_, m_.numbering.key)) {
-      int32_t number = 0;
-      Status st = NextNumber(*file_, *key, &number);
-      if (!st.ok()) {
-        // No number to give (a read failed, or the numbers are used up):
-        // nothing can be added.
-        std::string text = std::string(file_->decl().label) + st.text();
-        (void)StopMessage(
-            ctx_.screens, text, ctx_.quit ? ctx_.quit : [] {});
-        return true;
-      }
+    int32_t number = 0;
+    Status st = NextNumber(ctx_.CDS, *file_, &number);
+    if (!st.ok()) {
+      // No number to give (a read failed, or the numbers are used up):
+      // nothing can be added.
+      std::string text = std::string(file_->decl().label) + st.text();
+      (void)StopMessage(ctx_.screens, text, ctx_.quit ? ctx_.quit : [] {});
+      return true;
     }
   }
   set_range();

@@ -86,8 +86,9 @@ enum class ListTarget : uint8_t {
   kNextList,  // Enter calls the list `next` (also for an add on an empty list)
 };
 
-// A running number that an add gives the new record: the highest `field` in
-// `key` order plus 1, or 1 in an empty file.
+// A running number that an add gives the new record before its form opens
+// (see data/numbering.h: the form's write takes it again). It names the
+// running number of the list's file, which a test checks.
 struct Numbering {
   std::string_view field;  // "PLA:NAMENUM"; "" none
   std::string_view key;    // "PLA:PLA_KEY"

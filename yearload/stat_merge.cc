@@ -1,6 +1,7 @@
 #include "yearload/stat_merge.h"
 
 #include <cstring>
+#include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -42,7 +43,7 @@ class Merger {
   MergeResult run() {
     int64_t teams_at_start = f_.TEA.records();
     if (merge_teams(teams_at_start) && ensure_position("PITCHER", "Y") &&
-        ensure_position("OTHER PLAYER", "N") && highest_number() && merge_lines())
+        ensure_position("OTHER PLAYER", "N") && highest_kept_number() && merge_lines())
       finish();
     return std::move(result_);
   }
@@ -94,9 +95,13 @@ class Merger {
     return true;
   }
 
-  bool highest_number() {
-    if (Status s = HighestNumber(f_.PLA, PLA::PLA_KEY, &last_number_); !s.ok())
-      return fail(f_.PLA, s);
+  // New players are numbered above every number a sale still keeps.
+  // A collection without a sales file has sold nothing.
+  bool highest_kept_number() {
+    std::error_code ec;
+    if (!std::filesystem::exists(f_.CDS.dir().file_path(kCardsoldDecl.file_name), ec)) return true;
+    if (Status s = HighestKeptBySales(f_.CDS, kPlayerDecl, &kept_number_); !s.ok())
+      return fail(f_.CDS, s);
     return true;
   }
 
@@ -119,14 +124,16 @@ class Merger {
     } else if (found.is(ErrorCode::kNotFound)) {
       bool pitcher = y.PITCH_YN == "Y" || y.PITCH_YN == "y";
       f_.PLA.clear();
-      f_.PLA->NAMENUM = last_number_ + 1;
       f_.PLA->LAST = y.LAST;
       f_.PLA->FIRST = y.FIRST;
       f_.PLA->MIDDLE = y.MID;
       f_.PLA->POSITION = pitcher ? "PITCHER" : "OTHER PLAYER";
       f_.PLA->PITCHYN = pitcher ? "Y" : "N";
-      if (Status s = f_.PLA.add(); !s.ok()) return fail(f_.PLA, s);
-      *number = ++last_number_;
+      // The number is taken inside the add: a player added meanwhile by
+      // another program keeps his.
+      if (Status s = f_.PLA.add_numbered(PLA::PLA_KEY, kept_number_); !s.ok())
+        return fail(f_.PLA, s);
+      *number = f_.PLA->NAMENUM;
       *created = true;
       ++counts().players_added;
     } else {
@@ -266,7 +273,7 @@ class Merger {
   UpdateFiles& f_;
   MergeOptions& opt_;
   MergeResult result_;
-  int32_t last_number_ = 0;
+  int32_t kept_number_ = 0;
   YrstatsRecord last_line_;  // the last line processed, when not reported yet
   bool unreported_ = false;
   std::unordered_map<std::string, int32_t> players_;  // diskette names -> number

@@ -6,6 +6,7 @@
 #include "data/cards.h"
 #include "data/diskette.h"
 #include "data/players.h"
+#include "data/values.h"
 #include "runtime/record/record_file.h"
 
 namespace dk::yearload {
@@ -17,7 +18,8 @@ struct UpdateFiles {
         STA(kStatsDecl, dir),
         TEA(kTeamsDecl, dir),
         UPT(kUpteamsDecl, dir),
-        YST(kYrstatsDecl, dir) {}
+        YST(kYrstatsDecl, dir),
+        CDS(kCardsoldDecl, dir) {}
 
   File<PlayerRecord> PLA;
   File<PositionRecord> POS;
@@ -25,6 +27,8 @@ struct UpdateFiles {
   File<TeamsRecord> TEA;
   File<UpteamsRecord> UPT;
   File<YrstatsRecord> YST;
+  // Read only for the player numbers that sales keep.
+  File<CardsoldRecord> CDS;
 };
 
 }  // namespace dk::yearload

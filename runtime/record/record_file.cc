@@ -476,6 +476,29 @@ Status RecordFile::add() {
   return impl_->add();
 }
 
+Status RecordFile::add_numbered(KeyRef key, int32_t above) {
+  if (Status st = CheckKey(decl_, key); !st.ok()) return st;
+  if (Status st = impl_->ensure_open(); !st.ok()) return st;
+  return impl_->add_numbered(key.index, above);
+}
+
+Status RecordFile::next_number(KeyRef key, int32_t above, int32_t* number) {
+  if (Status st = CheckKey(decl_, key); !st.ok()) return st;
+  if (Status st = impl_->ensure_open(); !st.ok()) return st;
+  int64_t next = 0;
+  if (Status st = impl_->next_number(key.index, above, &next); !st.ok()) return st;
+  *number = static_cast<int32_t>(next);
+  return Status::Ok();
+}
+
+Status RecordFile::highest(const FieldDecl& field, int64_t* highest) {
+  if (decl_.field(field.name) != &field)
+    return ErrorWith(ErrorCode::kBadRequest,
+                     std::string(field.name) + " is not a field of " + std::string(decl_.file_name));
+  if (Status st = impl_->ensure_open(); !st.ok()) return st;
+  return impl_->highest(field, highest);
+}
+
 Status RecordFile::put() {
   if (Status st = impl_->ensure_open(); !st.ok()) return st;
   return impl_->put();

@@ -192,6 +192,22 @@ class RecordFile {
   // 40 (nothing written) when it repeats a unique key value. Durable when
   // the call returns.
   Status add();
+  // Adds the buffer as a new record numbered inside the add's transaction:
+  // the first component of `key` (a LONG, kind KEY) gets one above the
+  // highest number among the file's records, among the numbers this call
+  // ever gave in this file (kept in the file, so the number of a deleted
+  // record is not given again) and `above`. Two programs adding at once
+  // thus get different numbers. On success the buffer holds the number
+  // given; on an error nothing is written and the buffer's number is as it
+  // came. 40 as for add, and when no higher number is left.
+  Status add_numbered(KeyRef key, int32_t above = 0);
+  // Sets *number to what add_numbered(key, above) would give now; writes
+  // nothing. On an error *number is unchanged.
+  Status next_number(KeyRef key, int32_t above, int32_t* number);
+  // Sets *highest to the largest value of number field `field` among the
+  // records (0 in an empty file); reads every record. On an error *highest
+  // is unchanged. 95 for a field of another declaration.
+  Status highest(const FieldDecl& field, int64_t* highest);
   // Rewrites the record last read with the buffer; 40 as for add; 94 when
   // no record was read; 35 when another program deleted it.
   Status put();

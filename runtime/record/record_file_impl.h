@@ -95,6 +95,11 @@ class RecordFile::Impl {
 
   // Writes.
   Status add();
+  // The insert of add(), inside the caller's transaction.
+  Status insert_row();
+  Status add_numbered(int key, int32_t above);
+  Status next_number(int key, int32_t above, int64_t* number);
+  Status highest(const FieldDecl& field, int64_t* highest);
   Status put();
   Status erase();
   Status append();

@@ -1,5 +1,10 @@
 // Writes, batches and builds.
+#include <algorithm>
+#include <cstring>
+#include <limits>
 #include <string>
+
+#include "runtime/record/field_types.h"
 
 #include "runtime/record/file_schema.h"
 #include "runtime/record/record_file_impl.h"
@@ -49,21 +54,101 @@ void RecordFile::Impl::position_at_written(int64_t pointer) {
   pos_inclusive_ = false;
 }
 
+Status RecordFile::Impl::insert_row() {
+  Scope scope(insert_);
+  const std::byte* rec = file_.buffer_.data();
+  rows_.bind(insert_, 1, rec, file_.memo().data());
+  int param = static_cast<int>(rows_.columns().size()) + 1;
+  for (int k = 0; k < key_count(); ++k) {
+    if (decl_.keys[k].kind != KeyKind::kKey) continue;
+    insert_.bind_blob_static(param++, encode(k, rec), codecs_[k].size());
+  }
+  int rc = insert_.step();
+  return rc == SQLITE_DONE ? Status::Ok() : sql_error(rc);
+}
+
 Status RecordFile::Impl::add() {
-  Status st = counted([&] {
-    Scope scope(insert_);
-    const std::byte* rec = file_.buffer_.data();
-    rows_.bind(insert_, 1, rec, file_.memo().data());
-    int param = static_cast<int>(rows_.columns().size()) + 1;
-    for (int k = 0; k < key_count(); ++k) {
-      if (decl_.keys[k].kind != KeyKind::kKey) continue;
-      insert_.bind_blob_static(param++, encode(k, rec), codecs_[k].size());
-    }
-    int rc = insert_.step();
-    return rc == SQLITE_DONE ? Status::Ok() : sql_error(rc);
-  });
+  Status st = counted([&] { return insert_row(); });
   if (!st.ok()) return st;
   file_.pointer_ = sqlite3_last_insert_rowid(db_.get());
+  position_at_written(file_.pointer_);
+  return Status::Ok();
+}
+
+// ---- Running numbers ----------------------------------------------------------
+
+namespace {
+
+// The dk_meta entry that keeps the highest number given for a field.
+std::string GivenName(const FieldDecl& field) { return "given " + std::string(field.name); }
+
+std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+}  // namespace
+
+Status RecordFile::Impl::highest(const FieldDecl& field, int64_t* highest) {
+  int64_t value = 0;
+  if (Status st = db_.query_int("SELECT coalesce(max(" + Quoted(field.name) + "), 0) FROM records",
+                                value);
+      !st.ok())
+    return st;
+  *highest = value;
+  return Status::Ok();
+}
+
+// The highest record by the key (its index gives it at once), the highest
+// number given before, and `above`.
+Status RecordFile::Impl::next_number(int key, int32_t above, int64_t* number) {
+  const KeyDecl& k = decl_.keys[key];
+  const FieldDecl* field = decl_.field(k.components[0]);
+  if (field == nullptr || k.kind != KeyKind::kKey)
+    return ErrorWith(ErrorCode::kBadRequest, std::string(k.name) + " does not number records");
+  const std::string column = schema::KeyColumn(k);
+  int64_t in_file = 0, given = 0;
+  Status st = db_.query_int("SELECT coalesce((SELECT " + Quoted(field->name) + " FROM records WHERE " +
+                                column + " IS NOT NULL ORDER BY " + column +
+                                " DESC LIMIT 1), 0)",
+                            in_file);
+  if (st.ok())
+    st = db_.query_int("SELECT coalesce((SELECT CAST(value AS INTEGER) FROM dk_meta WHERE name = '" +
+                           GivenName(*field) + "'), 0)",
+                       given);
+  if (!st.ok()) return st;
+  const int64_t highest = std::max({in_file, given, static_cast<int64_t>(above)});
+  if (highest >= std::numeric_limits<int32_t>::max())
+    return Status::Error(ErrorCode::kDuplicateKey, "NO HIGHER NUMBER LEFT");
+  *number = highest + 1;
+  return Status::Ok();
+}
+
+Status RecordFile::Impl::add_numbered(int key, int32_t above) {
+  const FieldDecl* field = decl_.field(decl_.keys[key].components[0]);
+  if (field == nullptr || field->type != FieldType::kLong)
+    return ErrorWith(ErrorCode::kBadRequest,
+                     std::string(decl_.keys[key].name) + " does not number records");
+  std::byte* at = file_.buffer_.data() + field->offset;
+  Long before;
+  std::memcpy(before.bytes.data(), at, sizeof before.bytes);
+  // The number, the record and the mark of the number given are one
+  // transaction: another program's add waits for it, then numbers above.
+  Pointer written = 0;
+  Status st = counted([&] {
+    int64_t number = 0;
+    if (Status s = next_number(key, above, &number); !s.ok()) return s;
+    Long value;
+    value.set(static_cast<int32_t>(number));
+    std::memcpy(at, value.bytes.data(), sizeof value.bytes);
+    if (Status s = insert_row(); !s.ok()) return s;
+    written = sqlite3_last_insert_rowid(db_.get());
+    return db_.exec("INSERT OR REPLACE INTO dk_meta VALUES ('" + GivenName(*field) + "', '" +
+                    std::to_string(number) + "')");
+  });
+  if (!st.ok()) {
+    // Rolled back: the record and its number were never written.
+    std::memcpy(at, before.bytes.data(), sizeof before.bytes);
+    return st;
+  }
+  file_.pointer_ = written;
   position_at_written(file_.pointer_);
   return Status::Ok();
 }

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "data/numbering.h"
 #include "veld/family_names.h"
 #include "veld/members/forms.h"
 #include "veld/members/lists_forms_fixture.h"
@@ -120,6 +121,36 @@ TEST_F(EntryForm, RejectKeyAndEscLeaveWithoutWriting) {
     EXPECT_EQ(ctx().action, 1);
     EXPECT_EQ(ctx().TEA.records(), 0);
   }
+}
+
+// Another program added a player under the number this form was given:
+// the write takes the number again, and both players are kept.
+TEST_F(EntryForm, ANewPlayerTakesItsNumberAgainAtTheWrite) {
+  AddPlayer("AARON", "HANK", 4);
+  int32_t shown = 0;
+  ASSERT_TRUE(NextNumber(ctx().CDS, ctx().PLA, &shown).ok());
+  ASSERT_EQ(shown, 5);
+  {
+    DataDir there(ctx().dir.path());
+    File<PlayerRecord> pla(there);
+    pla.clear();
+    pla->NAMENUM = 5;
+    pla->LAST = "MAYS";
+    ASSERT_TRUE(AddNumbered(ctx().CDS, pla).ok());
+    ASSERT_EQ(pla->NAMENUM, 5);
+  }
+  term.type_text("RUTH");
+  term.type(key::kEnter);
+  term.type_text("BABE");
+  term.type(key::kAccept);
+  Form("ENT_NAME", 1);
+  ASSERT_EQ(ctx().action, 0) << term.last_screen;
+  EXPECT_EQ(ctx().PLA.records(), 3);
+  ctx().PLA.clear(0);
+  ctx().PLA->LAST = "RUTH";
+  ctx().PLA->FIRST = "BABE";
+  ASSERT_TRUE(ctx().PLA.get(PLA::PLA_NAME).ok());
+  EXPECT_EQ(ctx().PLA->NAMENUM, 6);
 }
 
 // Walking back up to correct a field never throws the form away.

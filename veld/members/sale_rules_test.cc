@@ -170,6 +170,44 @@ TEST_F(CardSale, SellingEveryCopyRemovesTheItemAndWhatHangsOnIt) {
   EXPECT_EQ(ctx().delete_scope, 3);
 }
 
+// Selling every copy of the highest-numbered line deletes it; the sale
+// keeps its number. A line added later to another card gets a number of its
+// own, so neither the sale nor the new line ever meets the other's stock.
+TEST_F(CardSale, AnOldSaleNeverMeetsALineAddedLater) {
+  Pointer sale = Sell(10);
+  ASSERT_NE(sale, 0u) << term.last_screen;
+  ASSERT_EQ(Quantity(kItem), -1) << "the highest line is gone";
+  constexpr int32_t kNewCard = kCard + 1;
+  AddCard(player_, kNewCard, 1993);
+  ctx().PLA.clear(0);
+  ctx().PLA->NAMENUM = player_;
+  ctx().CAR.clear(0);
+  ctx().CAR->UNIQUENUM = kNewCard;
+  ASSERT_TRUE(ctx().CAR.get(CAR::CARD_UNIQUE).ok());
+  // The card has no copies yet: its list opens the add form at once.
+  term.type_text("C1");
+  term.type(key::kEnter);
+  term.type_text("EX");
+  term.type({key::kEnter, key::kEnter, key::kEnter});
+  term.type_text("3");
+  term.type(key::kEnter);
+  term.last_screen.clear();
+  Run("DIS_QUANT");
+  ctx().INV.clear(0);
+  ctx().INV->NAMENUM = player_;
+  ctx().INV->UNIQUENUM = kNewCard;
+  ASSERT_TRUE(ctx().INV.set_from_buffer(INV::INV_KEY).ok());
+  ASSERT_TRUE(ctx().INV.next().ok()) << term.last_screen;
+  const int32_t line = ctx().INV->INVUNIQUE;
+  EXPECT_GT(line, kItem) << "a number no sale keeps";
+  EXPECT_EQ(Quantity(line), 3);
+  EXPECT_EQ(LeftOnSale(sale), 0) << "the sale keeps its own quantity left";
+
+  Change(sale, 2);
+  EXPECT_EQ(Quantity(line), 3) << "changing the old sale leaves the new line alone";
+  EXPECT_EQ(LeftOnSale(sale), 8) << "counted from the sale alone: its 10 copies less 2";
+}
+
 TEST_F(CardSale, NoMarketValueChosenLeavesWithoutASale) {
   term.type(key::kEsc);  // out of the market value list
   term.type({key::kEnter, key::kEnter, key::kAccept});

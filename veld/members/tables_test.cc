@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/numbering.h"
 #include "runtime/screen/help_file.h"
 #include "runtime/screen/virtual_terminal.h"
 #include "veld/context.h"
@@ -93,6 +94,10 @@ TEST_F(Tables, ListsNameFieldsAndKeysOfTheirFiles) {
       ASSERT_TRUE(number_key.has_value()) << l.numbering.key;
       EXPECT_EQ(number_key->file, &file->decl());
       EXPECT_EQ(number_key->decl().components[0], QualifiedName::Split(l.numbering.field).name);
+      // It is the running number that the form's write takes again.
+      const RunningNumber* rn = RunningNumberOf(file->decl());
+      ASSERT_NE(rn, nullptr) << l.name;
+      EXPECT_EQ(rn->key.index, number_key->index) << l.name;
     }
     switch (l.target) {
       case ListTarget::kForm:
