@@ -63,5 +63,3 @@ BENCHMARK(BM_Kitty)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dk::logo
-
-BENCHMARK_MAIN();

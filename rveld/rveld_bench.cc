@@ -57,5 +57,3 @@ BENCHMARK(BM_ViewerLines);
 
 }  // namespace
 }  // namespace dk::rveld
-
-BENCHMARK_MAIN();

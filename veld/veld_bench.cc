@@ -106,5 +106,3 @@ BENCHMARK(BM_DelProc_PlayerWith1000Cards)->Unit(benchmark::kMillisecond)->Iterat
 
 }  // namespace
 }  // namespace dk::veld
-
-BENCHMARK_MAIN();

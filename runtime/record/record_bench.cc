@@ -466,5 +466,3 @@ BENCHMARK(BM_BuildAll_Plain)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace dk
-
-BENCHMARK_MAIN();

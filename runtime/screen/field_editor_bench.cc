@@ -92,5 +92,3 @@ BENCHMARK(BM_TypeAForm);
 
 }  // namespace
 }  // namespace dk
-
-BENCHMARK_MAIN();

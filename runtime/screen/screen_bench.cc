@@ -142,5 +142,3 @@ BENCHMARK(BM_VirtualFullScreen);
 
 }  // namespace
 }  // namespace dk
-
-BENCHMARK_MAIN();

@@ -12,5 +12,5 @@ dk_test(terminal_test cp437_test.cc colors_test.cc key_table_test.cc virtual_ter
 if(DK_BENCH)
   find_package(benchmark REQUIRED)
   add_executable(screen_bench screen_bench.cc)
-  target_link_libraries(screen_bench PRIVATE dk_screen benchmark::benchmark)
+  target_link_libraries(screen_bench PRIVATE dk_screen dk_bench_main)
 endif()

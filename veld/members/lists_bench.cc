@@ -101,5 +101,3 @@ BENCHMARK(BM_SelNameLocator)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace dk::veld
-
-BENCHMARK_MAIN();
