@@ -106,12 +106,15 @@ class Merger {
   }
 
   // The player of a diskette line, by last, first and middle name with a
-  // blank nickname; created when there is none. *created says which.
+  // blank nickname; created when there is none. *created says whether this
+  // merge created him (then no line of his can be in STATS.DAT but those
+  // this merge appended).
   bool find_or_create_player(const YrstatsRecord& y, const std::string& key, int32_t* number,
                              bool* created) {
     *created = false;
     if (auto known = players_.find(key); known != players_.end()) {
-      *number = known->second;
+      *number = known->second.number;
+      *created = known->second.created;
       return true;
     }
     f_.PLA.clear();
@@ -139,7 +142,7 @@ class Merger {
     } else {
       return fail(f_.PLA, found);
     }
-    players_.emplace(key, *number);
+    players_.emplace(key, KnownPlayer{*number, *created});
     return true;
   }
 
@@ -276,7 +279,11 @@ class Merger {
   int32_t kept_number_ = 0;
   YrstatsRecord last_line_;  // the last line processed, when not reported yet
   bool unreported_ = false;
-  std::unordered_map<std::string, int32_t> players_;  // diskette names -> number
+  struct KnownPlayer {
+    int32_t number;
+    bool created;  // by this merge
+  };
+  std::unordered_map<std::string, KnownPlayer> players_;  // diskette names -> player
   std::unordered_set<std::string> lines_seen_;        // player, year, team
 };
 

@@ -1,12 +1,21 @@
-// Speed of the statistics update: a real season merged into an empty
-// collection and into one that holds it already, and a large synthetic
-// diskette, beside the same lines loaded straight into an SQLite table.
+// Speed of the statistics update, each case side by side with the same
+// merge written straight against SQLite (yearload/direct_merge.h): a real
+// season into an empty collection, into one of 150,000 season lines and
+// into one that holds it already, and a synthetic diskette of 150,000
+// lines into an empty collection. Each iteration times both, in turns, on
+// copies of the same files; the figures are medians and their ratio.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
+#include <sqlite3.h>
+
+#include "yearload/direct_merge.h"
 #include "yearload/diskette_writer.h"
 #include "yearload/open_files.h"
 #include "yearload/stat_merge.h"
@@ -56,98 +65,149 @@ Diskette SyntheticDiskette(int lines) {
   return d;
 }
 
-void MergeRealSeason(benchmark::State& state, bool already_held) {
-  auto imported = ImportSeasons(SharedMlb(), {1993});
-  if (!imported.ok()) {
-    state.SkipWithError(("season data not available: " + imported.error).c_str());
-    return;
-  }
-  MergeCounts counts;
-  for (auto _ : state) {
-    state.PauseTiming();
-    ScratchDir scratch;
-    DataDir dir(scratch.path());
+// The collection of 150,000 season lines (15,000 players, 10 seasons each),
+// made once by a merge and copied for every run.
+const std::string& LargeCollection() {
+  static ScratchDir* scratch = [] {
+    auto* s = new ScratchDir;
+    DataDir dir(s->path());
     CreateCollection(dir);
-    if (already_held) {
-      if (!WriteDiskette(imported.diskette, scratch.path()).empty() || !Merge(dir, &counts))
-        std::abort();
+    MergeCounts counts;
+    if (!WriteDiskette(SyntheticDiskette(150000), s->path()).empty() || !Merge(dir, &counts))
+      std::abort();
+    return s;
+  }();
+  return scratch->path();
+}
+
+void CopyFiles(const std::string& from, const std::string& to) {
+  for (const auto& entry : std::filesystem::directory_iterator(from))
+    std::filesystem::copy_file(entry.path(), to + "/" + entry.path().filename().string());
+}
+
+// Every row of PLAYER.DAT and STATS.DAT, to hold the baseline to the same
+// result.
+std::string Rows(const std::string& dir) {
+  std::string rows;
+  for (const char* file : {"/PLAYER.DAT", "/STATS.DAT", "/TEAMS.DAT", "/POSITION.DAT"}) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((dir + file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM records ORDER BY pointer", -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+        const unsigned char* t = sqlite3_column_text(stmt, c);
+        rows += t ? reinterpret_cast<const char*>(t) : "NULL";
+        rows += '|';
+      }
+      rows += '\n';
     }
-    if (!WriteDiskette(imported.diskette, scratch.path()).empty()) std::abort();
-    state.ResumeTiming();
-    if (!Merge(dir, &counts)) state.SkipWithError("merge failed");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
   }
-  state.counters["lines"] = static_cast<double>(imported.diskette.lines.size());
+  return rows;
+}
+
+enum class Start { kEmpty, kLarge, kHoldingTheSeason };
+
+struct MergeCase {
+  Start start;
+  bool real_season;          // else the synthetic diskette of 150,000 lines
+  double share;              // DataDir::append_share for our merge
+  bool baseline_bulk_load;   // the baseline drops its indexes and makes them at the end
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Each iteration prepares two copies of the same collection and diskette,
+// then times our merge and the baseline on them, in turns (which goes
+// first alternates). Time is ours; counters give both medians and the ratio.
+void MergeSideBySide(benchmark::State& state, const MergeCase& c) {
+  Diskette diskette;
+  if (c.real_season) {
+    auto imported = ImportSeasons(SharedMlb(), {1993});
+    if (!imported.ok()) {
+      state.SkipWithError(("season data not available: " + imported.error).c_str());
+      return;
+    }
+    diskette = std::move(imported.diskette);
+  } else {
+    diskette = SyntheticDiskette(150000);
+  }
+  std::vector<double> ours, direct;
+  MergeCounts counts;
+  DirectMergeResult baseline;
+  bool first = true;
+  for (auto _ : state) {
+    ScratchDir ours_dir, direct_dir;
+    for (const ScratchDir* s : {&ours_dir, &direct_dir}) {
+      DataDir dir(s->path());
+      if (c.start == Start::kLarge) {
+        CopyFiles(LargeCollection(), s->path());
+      } else {
+        CreateCollection(dir);
+        if (c.start == Start::kHoldingTheSeason &&
+            (!WriteDiskette(diskette, s->path()).empty() || !Merge(dir, &counts)))
+          std::abort();
+      }
+      if (!WriteDiskette(diskette, s->path()).empty()) std::abort();
+    }
+    auto time_ours = [&] {
+      DataDir dir(ours_dir.path());
+      dir.set_append_share(c.share);
+      auto t0 = std::chrono::steady_clock::now();
+      bool ok = Merge(dir, &counts);
+      ours.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+      return ok;
+    };
+    auto time_direct = [&] {
+      auto t0 = std::chrono::steady_clock::now();
+      baseline = DirectMerge(direct_dir.path(), c.baseline_bulk_load);
+      direct.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+      return baseline.error.empty();
+    };
+    const bool ours_first = ours.size() % 2 == 0;
+    bool ok = ours_first ? time_ours() && time_direct() : time_direct() && time_ours();
+    if (!ok) {
+      state.SkipWithError(("merge failed: " + baseline.error).c_str());
+      break;
+    }
+    state.SetIterationTime(ours.back());
+    if (first && Rows(ours_dir.path()) != Rows(direct_dir.path())) {
+      state.SkipWithError("the baseline did not store the same rows");
+      break;
+    }
+    first = false;
+  }
+  if (ours.empty() || direct.size() != ours.size()) return;
+  state.counters["ours_ms"] = Median(ours) * 1000;
+  state.counters["sqlite_ms"] = Median(direct) * 1000;
+  state.counters["ratio"] = Median(ours) / Median(direct);
   state.counters["added"] = static_cast<double>(counts.lines_added);
 }
 
-void BM_MergeRealSeasonIntoEmpty(benchmark::State& state) { MergeRealSeason(state, false); }
-void BM_MergeRealSeasonAlreadyHeld(benchmark::State& state) { MergeRealSeason(state, true); }
+constexpr double kDefaultShare = DataDir::kDefaultAppendShare;
+constexpr double kIndexesAside = 0;   // set aside whatever the share appended
+constexpr double kIndexesKept = -1;   // kept whatever the share appended
 
-void BM_MergeSynthetic(benchmark::State& state) {
-  Diskette d = SyntheticDiskette(static_cast<int>(state.range(0)));
-  MergeCounts counts;
-  for (auto _ : state) {
-    state.PauseTiming();
-    ScratchDir scratch;
-    DataDir dir(scratch.path());
-    CreateCollection(dir);
-    if (!WriteDiskette(d, scratch.path()).empty()) std::abort();
-    state.ResumeTiming();
-    if (!Merge(dir, &counts)) state.SkipWithError("merge failed");
-  }
-  state.counters["lines"] = static_cast<double>(counts.lines_added);
-  state.counters["players"] = static_cast<double>(counts.players_added);
-}
+#define DK_MERGE_CASE(name, ...)                                                         \
+  void BM_##name(benchmark::State& state) { MergeSideBySide(state, MergeCase{__VA_ARGS__}); } \
+  BENCHMARK(BM_##name)->UseManualTime()->Unit(benchmark::kMillisecond)
 
-// The same lines straight into one SQLite table with the unique key of
-// STATS.DAT, in one transaction: what the bare database costs.
-void BM_SqliteDirect(benchmark::State& state) {
-  Diskette d = SyntheticDiskette(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    ScratchDir scratch;
-    sqlite3* db = nullptr;
-    sqlite3_open((scratch.path() + "/direct.db").c_str(), &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE stats(namenum INTEGER, year INTEGER, team TEXT, sb1 INTEGER, "
-                 "sb2 INTEGER, sb3 INTEGER, sb4 INTEGER, sb5 INTEGER, sb6 INTEGER, sb7 INTEGER, "
-                 "sb8 INTEGER, sb9 INTEGER, sb10 INTEGER, sb11 INTEGER, sp1 REAL, sp2 INTEGER, "
-                 "sp3 INTEGER, sp4 INTEGER, sn1 REAL, sn2 REAL);"
-                 "CREATE UNIQUE INDEX stats_unique ON stats(namenum, year, team);"
-                 "CREATE INDEX stats_name ON stats(namenum);",
-                 nullptr, nullptr, nullptr);
-    state.ResumeTiming();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO stats VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1,
-                       &insert, nullptr);
-    for (size_t k = 0; k < d.lines.size(); ++k) {
-      const auto& l = d.lines[k];
-      sqlite3_bind_int64(insert, 1, static_cast<int64_t>(k / 10 + 1));
-      sqlite3_bind_int(insert, 2, l.year);
-      sqlite3_bind_text(insert, 3, l.team.c_str(), -1, SQLITE_STATIC);
-      for (int s = 0; s < 11; ++s) sqlite3_bind_int(insert, 4 + s, l.sb[s]);
-      sqlite3_bind_double(insert, 15, static_cast<double>(l.era_scaled) / 100);
-      sqlite3_bind_int(insert, 16, l.innings);
-      sqlite3_bind_int(insert, 17, l.games_started);
-      sqlite3_bind_int(insert, 18, l.outs);
-      sqlite3_bind_double(insert, 19, static_cast<double>(l.avg_scaled) / 1000);
-      sqlite3_bind_double(insert, 20, static_cast<double>(l.slg_scaled) / 1000);
-      if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
-      sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-  }
-}
-
-BENCHMARK(BM_MergeRealSeasonIntoEmpty)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_MergeRealSeasonAlreadyHeld)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_MergeSynthetic)->Arg(150000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SqliteDirect)->Arg(150000)->Unit(benchmark::kMillisecond)->Iterations(1);
+DK_MERGE_CASE(RealSeasonIntoEmpty, Start::kEmpty, true, kDefaultShare, true)->Iterations(5);
+DK_MERGE_CASE(RealSeasonAlreadyHeld, Start::kHoldingTheSeason, true, kDefaultShare, false)
+    ->Iterations(5);
+DK_MERGE_CASE(RealSeasonInto150k, Start::kLarge, true, kDefaultShare, false)->Iterations(5);
+// The other side of the choice: the indexes set aside for a small append.
+DK_MERGE_CASE(RealSeasonInto150kIndexesAside, Start::kLarge, true, kIndexesAside, false)
+    ->Iterations(3);
+DK_MERGE_CASE(Synthetic150kIntoEmpty, Start::kEmpty, false, kDefaultShare, true)->Iterations(3);
+// The other side of the choice: the indexes kept for a large append.
+DK_MERGE_CASE(Synthetic150kIntoEmptyIndexesKept, Start::kEmpty, false, kIndexesKept, true)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace dk::yearload
-
-BENCHMARK_MAIN();
