@@ -259,5 +259,39 @@ TEST_F(RecordBuildsTest, GroupedReadsSeeTheFileAsItWasAtTheirStart) {
   EXPECT_TRUE(f.add().ok());
 }
 
+// A file first used inside the group joins it; a get repeated inside the
+// group gives what the first gave, sequence and misses included.
+TEST_F(RecordBuildsTest, GroupedReadsCoverFilesOpenedInsideAndRepeatedGets) {
+  AddItems(1, 3);
+  f.close();
+  ItemFile other(kItemDecl, dir);
+  RecordFile* files[] = {&f};
+  GroupedReads reads(files);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    f->ID = 2;
+    ASSERT_TRUE(f.get(kIdKey).ok());
+    EXPECT_EQ(f->NAME.str(), "N2");
+    const Pointer two = f.pointer();
+    EXPECT_TRUE(f.next().ok()) << "the sequence goes on after the record got";
+    EXPECT_EQ(f->ID, 3);
+    f->ID = 9;
+    EXPECT_EQ(f.get(kIdKey).number(), 35);
+    EXPECT_EQ(f->ID, 9) << "the buffer stays";
+    EXPECT_NE(f.pointer(), 0) << "the record last read stays";
+    EXPECT_NE(f.pointer(), two);
+    if (round == 0) {
+      other->ID = 2;
+      ASSERT_TRUE(other.get(kIdKey).ok());
+      other->NAME = "LATER";
+      ASSERT_TRUE(other.put().ok());
+      SetItem(other, 9, "NINE");
+      ASSERT_TRUE(other.add().ok());
+    }
+  }
+  SetItem(f, 5, "MINE");
+  EXPECT_EQ(f.add().number(), 96) << "opened inside the group, it is in it";
+}
+
 }  // namespace
 }  // namespace dk

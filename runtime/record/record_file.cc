@@ -203,9 +203,13 @@ Status RecordFile::Impl::open() {
 Status RecordFile::Impl::ensure_open(bool sequential) {
   if (!sequential) drop_live();
   if (is_open()) return needs_migration_ ? Status::Error(ErrorCode::kRebuildKeys) : Status::Ok();
+  // Opening starts from a closed file, which ends a group; a file opened on
+  // first use inside grouped reads joins them.
+  const bool grouped = reads_grouped_;
   Status st = open();
   if (!st.ok()) file_.dir().stop(decl_, st);
-  if (st.ok() && reads_grouped_) (void)start_reads();
+  reads_grouped_ = grouped;
+  if (st.ok() && grouped && !start_reads().ok()) reads_grouped_ = false;
   return st;
 }
 
@@ -224,6 +228,8 @@ void RecordFile::Impl::close() {
   file_.pointer_ = 0;  // the next open may find that pointer given to another record
   in_batch_ = stale_in_batch_ = counted_in_batch_ = false;
   reads_grouped_ = in_reads_ = false;
+  got_.clear();
+  got_bytes_ = 0;
   appended_ = held_before_appends_ = 0;
   indexes_aside_ = false;
   needs_migration_ = false;

@@ -229,7 +229,9 @@ class RecordFile {
   // opening), whatever other programs write meanwhile. No write, batch or
   // build is done meanwhile: they give 96. begin_reads on an open batch or
   // an open group gives 96; when it fails otherwise the reads go on one
-  // transaction each. close() ends the group.
+  // transaction each. close() ends the group. Meanwhile a get of a key
+  // value got before is answered from memory (up to a few MB of records),
+  // and the file's page cache is larger.
   Status begin_reads();
   void end_reads();
 

@@ -25,6 +25,7 @@
 #include <array>
 #include <chrono>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/record/key_codec.h"
@@ -38,6 +39,13 @@ namespace record_impl {
 
 inline constexpr int64_t kBeforeAll = INT64_MIN;  // a pointer below every record's
 inline constexpr std::chrono::milliseconds kLiveCursor{20};
+// What grouped reads keep of the records got by key (see get_by_key).
+inline constexpr size_t kGotRecordsBudget = size_t{8} << 20;
+// The page cache of a file, in KiB (SQLite's own default), and while its
+// reads are grouped: a report walks a file by an index and comes back to
+// the same pages again and again.
+inline constexpr int kPageCacheKiB = 2000;
+inline constexpr int kGroupedPageCacheKiB = 64 * 1024;
 
 // The queries of one sequence (a key, or record order). ?1 is a key value,
 // ?2 a pointer. Each returns the pointer, the stored columns and (for a key)
@@ -199,6 +207,12 @@ class RecordFile::Impl {
   Status mark_built(const std::vector<int>& keys);
   Status refuse_in_reads() const;
   Status start_reads();
+  // Inside grouped reads the file cannot change under a read, so a get of a
+  // key value got before gives what it gave then: it is answered from
+  // got_ (the buffer and pointer, or 0 for none), without a query.
+  enum class Got { kUnknown, kFound, kNone };
+  Got get_from_group(int key, const unsigned char* value);
+  void keep_got(int key, const unsigned char* value, bool found);
   // Query q of sequence seq, prepared on first use: SQLITE_OK and the
   // statement in `out`, or the SQLite error.
   int query(int seq, Query q, Stmt*& out);
@@ -230,6 +244,12 @@ class RecordFile::Impl {
   bool counted_in_batch_ = false;  // this batch has counted its change
   bool reads_grouped_ = false;     // begin_reads() without end_reads()
   bool in_reads_ = false;          // the group's read transaction is open
+  struct GotRecord {
+    int64_t pointer;  // 0: none has that value
+    std::vector<std::byte> buffer;
+  };
+  std::unordered_map<std::string, GotRecord> got_;
+  size_t got_bytes_ = 0;
   // Appends of this session since the last build, the records the file held
   // at the first of them, and whether the indexes were set aside for them.
   int64_t appended_ = 0;

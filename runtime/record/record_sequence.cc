@@ -1,4 +1,7 @@
 // Sequences and reads by key or pointer.
+#include <algorithm>
+#include <string>
+
 #include "runtime/record/file_schema.h"
 #include "runtime/record/record_file_impl.h"
 
@@ -170,15 +173,61 @@ bool RecordFile::Impl::at_end(bool forward) {
 }
 
 Status RecordFile::Impl::get_by_key(int key) {
+  const unsigned char* value = encode(key, file_.buffer_.data());
+  if (in_reads_) {
+    switch (get_from_group(key, value)) {
+      case Got::kFound:
+        return Status::Ok();
+      case Got::kNone:
+        return Status::Error(ErrorCode::kNotFound);
+      case Got::kUnknown:
+        break;
+    }
+  }
   Stmt* prepared = nullptr;
   if (int rc = query(key, kEqAfter, prepared); rc != SQLITE_OK) return sql_error(rc);
   Stmt& stmt = *prepared;
-  stmt.bind_blob_static(1, encode(key, file_.buffer_.data()), codecs_[key].size());
+  stmt.bind_blob_static(1, value, codecs_[key].size());
   stmt.bind_int(2, kBeforeAll);
   int rc = run(stmt, key, true);
+  if (in_reads_ && (rc == SQLITE_ROW || rc == SQLITE_DONE)) keep_got(key, value, rc == SQLITE_ROW);
   if (rc == SQLITE_ROW) return Status::Ok();
   if (rc == SQLITE_DONE) return Status::Error(ErrorCode::kNotFound);
   return sql_error(rc);
+}
+
+namespace {
+std::string GotKey(int key, const unsigned char* value, int size) {
+  std::string k(1, static_cast<char>(key));
+  k.append(reinterpret_cast<const char*>(value), static_cast<size_t>(size));
+  return k;
+}
+}  // namespace
+
+// A value got before: the record read then, placed as the query would have
+// placed the sequence; a value that found none leaves everything as it is.
+RecordFile::Impl::Got RecordFile::Impl::get_from_group(int key, const unsigned char* value) {
+  auto it = got_.find(GotKey(key, value, codecs_[key].size()));
+  if (it == got_.end()) return Got::kUnknown;
+  if (it->second.pointer == 0) return Got::kNone;
+  std::copy(it->second.buffer.begin(), it->second.buffer.end(), file_.buffer_.begin());
+  file_.pointer_ = it->second.pointer;
+  seq_ = key;
+  at_start_ = false;
+  pos_pointer_ = it->second.pointer;
+  pos_inclusive_ = false;
+  pos_key_.assign(value, value + codecs_[key].size());
+  return Got::kFound;
+}
+
+void RecordFile::Impl::keep_got(int key, const unsigned char* value, bool found) {
+  std::string k = GotKey(key, value, codecs_[key].size());
+  const size_t cost = k.size() + (found ? file_.buffer_.size() : 0) + sizeof(GotRecord);
+  if (got_bytes_ + cost > record_impl::kGotRecordsBudget) return;
+  got_bytes_ += cost;
+  GotRecord got{found ? file_.pointer_ : 0, {}};
+  if (found) got.buffer = file_.buffer_;
+  got_.emplace(std::move(k), std::move(got));
 }
 
 Status RecordFile::Impl::get_by_pointer(Pointer pointer) {
@@ -225,6 +274,7 @@ Status RecordFile::Impl::begin_reads() {
 // The snapshot is taken by the first read of the transaction, so one is
 // made at once: later reads see the file as it was now.
 Status RecordFile::Impl::start_reads() {
+  (void)db_.exec("PRAGMA cache_size=-" + std::to_string(record_impl::kGroupedPageCacheKiB));
   if (Status st = db_.exec("BEGIN"); !st.ok()) return st;
   int64_t entries = 0;
   if (Status st = db_.query_int("SELECT count(*) FROM dk_meta", entries); !st.ok()) {
@@ -237,8 +287,13 @@ Status RecordFile::Impl::start_reads() {
 
 void RecordFile::Impl::end_reads() {
   drop_live();
-  if (in_reads_) (void)db_.exec("COMMIT");
+  if (in_reads_) {
+    (void)db_.exec("COMMIT");
+    (void)db_.exec("PRAGMA cache_size=-" + std::to_string(record_impl::kPageCacheKiB));
+  }
   in_reads_ = reads_grouped_ = false;
+  got_.clear();
+  got_bytes_ = 0;
 }
 
 Status RecordFile::Impl::refuse_in_reads() const {
