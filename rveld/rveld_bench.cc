@@ -1,16 +1,310 @@
-// How fast a finished report goes out: token replacement on a large report
+// How fast reports are built and go out. The reports over a large
+// collection run beside the sqlite3 shell producing the same rows in the
+// same order (each iteration times both, in turns; the first also checks
+// that the rows are the same); then token replacement on a large report
 // and the viewer's reading of a full file.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "runtime/screen/virtual_terminal.h"
+#include "rveld/context.h"
 #include "rveld/report_copy.h"
+#include "rveld/reports/report_engine.h"
+#include "rveld/reports/reports.h"
 #include "rveld/viewer.h"
+
+extern char** environ;
 
 namespace dk::rveld {
 namespace {
+
+// ---- Reports over a large collection ------------------------------------------------
+
+constexpr int kPlayers = 15000;
+constexpr int kSeasons = 10;        // per player: 150,000 season lines
+constexpr int kItems = 100000;      // inventory lines, one card each
+constexpr int kHomeRunChoice = 16;  // PRT_STAT: home runs, batters, highest first
+constexpr int kByQuantityChoice = 7;
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "rveld_bench_XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+bool Ok(const Status& s) {
+  if (!s.ok()) std::fprintf(stderr, "rveld_bench: %s\n", s.text().c_str());
+  return s.ok();
+}
+
+// Every third player a pitcher: 10,000 batters with 10 seasons each, so the
+// home run report prints 100,000 lines.
+bool MakeCollection(RveldContext& ctx) {
+  for (std::string_view p : {"TEA", "PLA", "STA", "CAR", "INV"})
+    if (!Ok(ctx.file(p)->create())) return false;
+  for (const char* team : {"YANKEES", "TIGERS"}) {
+    ctx.TEA.clear();
+    ctx.TEA->LOCATION = team;
+    ctx.TEA->MAJORYN = "Y";
+    if (!Ok(ctx.TEA.add())) return false;
+  }
+  if (!Ok(ctx.PLA.begin_batch())) return false;
+  for (int n = 1; n <= kPlayers; ++n) {
+    ctx.PLA.clear();
+    ctx.PLA->NAMENUM = n;
+    ctx.PLA->LAST = "PLAYER" + std::to_string(100000 + n);
+    ctx.PLA->FIRST = "SYNTH";
+    ctx.PLA->PITCHYN = n % 3 == 1 ? "Y" : "N";
+    if (!Ok(ctx.PLA.add())) return false;
+  }
+  if (!Ok(ctx.PLA.end_batch()) || !Ok(ctx.STA.begin_batch())) return false;
+  for (int k = 0; k < kPlayers * kSeasons; ++k) {
+    ctx.STA.clear();
+    ctx.STA->NAMENUM = k / kSeasons + 1;
+    ctx.STA->YEAR = 1980 + k % kSeasons;
+    ctx.STA->TEAM = k % 2 ? "YANKEES" : "TIGERS";
+    ctx.STA->SB7 = static_cast<int16_t>(k * 37 % 61);
+    if (!Ok(ctx.STA.append())) return false;
+  }
+  if (!Ok(ctx.STA.end_batch()) || !Ok(ctx.STA.build()) || !Ok(ctx.CAR.begin_batch()) ||
+      !Ok(ctx.INV.begin_batch()))
+    return false;
+  for (int u = 1; u <= kItems; ++u) {
+    ctx.CAR.clear();
+    ctx.CAR->UNIQUENUM = u;
+    ctx.CAR->NAMENUM = u % kPlayers + 1;
+    ctx.CAR->YEAR = static_cast<int16_t>(1950 + u % 50);
+    ctx.CAR->MANUFACTURER = "T";
+    ctx.CAR->CARDNUMB = u % 800 + 1;
+    ctx.CAR->TEAM = u % 2 ? "YANKEES" : "TIGERS";
+    ctx.CAR->SET = "S" + std::to_string(u % 40);
+    ctx.INV.clear();
+    ctx.INV->NAMENUM = u % kPlayers + 1;
+    ctx.INV->UNIQUENUM = u;
+    ctx.INV->INVUNIQUE = u;
+    ctx.INV->LABEL = "L" + std::to_string(u % 1000);
+    ctx.INV->COND = "EX";
+    ctx.INV->STORED = "BOX" + std::to_string(u % 20);
+    ctx.INV->QUANTITY = u * 7 % 50 + 1;
+    if (!Ok(ctx.CAR.append()) || !Ok(ctx.INV.append())) return false;
+  }
+  return Ok(ctx.CAR.end_batch()) && Ok(ctx.INV.end_batch()) && Ok(ctx.CAR.build()) &&
+         Ok(ctx.INV.build());
+}
+
+// The collection, made once.
+const std::string& Collection() {
+  static ScratchDir scratch;
+  static const bool made = [] {
+    VirtualTerminal term;
+    RveldContext ctx(scratch.path(), term);
+    const bool ok = MakeCollection(ctx);
+    ctx.close_all();
+    return ok;
+  }();
+  if (!made) std::abort();
+  return scratch.path();
+}
+
+struct ReportCase {
+  const char* member;  // its name
+  int choice;
+  const char* order;  // ctx.order
+  // The shell's script: its rows, one report line each, into out.txt.
+  const char* script;
+  // Whether a line of our report file is one of the rows compared.
+  bool (*compared)(const std::string& line);
+};
+
+// The stat report's detail line: the running number right-aligned in
+// columns 2 to 6 ("#####" once it passes 99,999), then two blanks.
+bool StatDetail(const std::string& line) {
+  const size_t digits = line.find_first_not_of(' ');
+  if (digits == std::string::npos || digits == 0) return false;
+  const size_t end = line.find_first_not_of("0123456789#", digits);
+  return end != digits && end != std::string::npos && line.compare(end, 2, "  ") == 0;
+}
+
+// The inventory report's card line (from column 11) and line of copies
+// (from column 13), not its page header.
+bool InventoryDetail(const std::string& line) {
+  auto from = [&](size_t col) {
+    return line.size() > col && line.find_first_not_of(' ') == col;
+  };
+  if (line.find("TEAM             YEAR  COMP") == 10 || line.find("LABEL   CONDITION") == 12)
+    return false;
+  return from(10) || from(12);
+}
+
+const char* const kStatScript =
+    "ATTACH 'PLAYER.DAT' AS p; ATTACH 'TEAMS.DAT' AS t;\n"
+    ".output out.txt\n"
+    "SELECT rtrim(printf(' %5s  %-30.30s  %4d   %-15.15s    %10d',"
+    "  CASE WHEN n > 99999 THEN '#####' ELSE n END, name, YEAR, TEAM, SB7)) FROM"
+    " (SELECT row_number() OVER (ORDER BY s.SB7 DESC, s.pointer DESC) AS n,"
+    "   ifnull(pl.LAST, '') || ', ' || ifnull(pl.FIRST, '') AS name, s.YEAR, s.TEAM, s.SB7"
+    "  FROM records s JOIN t.records tm ON upper(tm.LOCATION) = upper(s.TEAM)"
+    "  LEFT JOIN p.records pl ON pl.NAMENUM = s.NAMENUM"
+    "  WHERE tm.MAJORYN NOT IN ('', 'N') AND ifnull(pl.PITCHYN, '') <> 'Y')"
+    " ORDER BY n;\n";
+
+const char* const kInventoryScript =
+    "ATTACH 'PLAYER.DAT' AS p; ATTACH 'CARD.DAT' AS c;\n"
+    ".output out.txt\n"
+    "SELECT rtrim(printf('          %-15.15s  %4d    %-1.1s    %4d  %-6.6s  %-6.6s  %-6.6s   %-4.4s',"
+    "   car.TEAM, car.YEAR, car.MANUFACTURER, car.CARDNUMB, car.\"SET\", car.SUBSET, car.ABR,"
+    "   car.ROOKIE)) || char(10) ||"
+    " rtrim(printf('            %-5.5s      %-4.4s     %-6.6s    %-10.10s                     %3d',"
+    "   i.LABEL, i.COND, i.DEFECTS, i.STORED, i.QUANTITY))"
+    " FROM records i JOIN c.records car ON car.UNIQUENUM = i.UNIQUENUM"
+    " LEFT JOIN p.records pl ON pl.NAMENUM = i.NAMENUM"
+    " ORDER BY i.QUANTITY DESC, i.pointer DESC;\n";
+
+std::vector<std::string> Lines(const std::string& path, bool (*keep)(const std::string&)) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '\f') line.erase(0, 1);
+    if (!keep || keep(line)) out.push_back(line);
+  }
+  return out;
+}
+
+// Runs the sqlite3 shell on STATS.DAT / INVENTR.DAT in `dir` with a script.
+bool RunShell(const std::string& dir, const std::string& main_file, const std::string& script) {
+  {
+    std::ofstream(dir + "/report.sql") << script;
+  }
+  std::string db = dir + "/" + main_file;
+  std::string read = ".read " + dir + "/report.sql";
+  std::string cd_dir = dir;
+  pid_t pid = 0;
+  const char* argv[] = {"sqlite3", "-readonly", "-batch", db.c_str(), read.c_str(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, cd_dir.c_str());
+  int rc = posix_spawnp(&pid, "sqlite3", &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void ReportSideBySide(benchmark::State& state, const ReportCase& c) {
+  const std::string& dir = Collection();
+  VirtualTerminal term;
+  RveldContext ctx(dir, term);
+  ReportServices services{.route = nullptr, .today = [] { return 70000; }, .ask_selection = false};
+  const ReportMember* member = FindReport(c.member);
+  if (member == nullptr) {
+    state.SkipWithError("no such report");
+    return;
+  }
+  const std::string main_file(ctx.file(member->main_file)->decl().file_name);
+  auto ours_once = [&] {
+    ctx.choice = c.choice;
+    ctx.order = c.order;
+    ctx.report_file = "device.prn";
+    return RunReport(ctx, *member, services).end == ReportEnd::kRouted;
+  };
+  // The first run after the collection was made also builds the index the
+  // report reads by; later runs find nothing changed.
+  auto t0 = std::chrono::steady_clock::now();
+  if (!ours_once()) {
+    state.SkipWithError("the report failed");
+    return;
+  }
+  const double first_run = Seconds(t0);
+  std::vector<double> ours, shell;
+  bool checked = false;
+  for (auto _ : state) {
+    auto time_ours = [&] {
+      auto start = std::chrono::steady_clock::now();
+      bool ok = ours_once();
+      ours.push_back(Seconds(start));
+      return ok;
+    };
+    auto time_shell = [&] {
+      auto start = std::chrono::steady_clock::now();
+      bool ok = RunShell(dir, main_file, c.script);
+      shell.push_back(Seconds(start));
+      return ok;
+    };
+    bool ok = ours.size() % 2 == 0 ? time_ours() && time_shell() : time_shell() && time_ours();
+    if (!ok) {
+      state.SkipWithError("a run failed (is the sqlite3 shell installed?)");
+      return;
+    }
+    state.SetIterationTime(ours.back());
+    if (!checked) {
+      std::vector<std::string> mine = Lines(dir + "/device.prn", c.compared);
+      std::vector<std::string> theirs = Lines(dir + "/out.txt", nullptr);
+      state.counters["rows"] = static_cast<double>(theirs.size());
+      if (mine != theirs || mine.empty()) {
+        auto differ = std::mismatch(mine.begin(), mine.end(), theirs.begin(), theirs.end());
+        std::string report = differ.first == mine.end() ? "(none)" : *differ.first;
+        std::string rows = differ.second == theirs.end() ? "(none)" : *differ.second;
+        state.SkipWithError(("the shell's rows differ from the report's at row " +
+                             std::to_string(differ.first - mine.begin() + 1) + ": \"" + report +
+                             "\" against \"" + rows + "\"")
+                                .c_str());
+        return;
+      }
+      checked = true;
+    }
+  }
+  state.counters["first_run_ms"] = first_run * 1000;
+  state.counters["ours_ms"] = Median(ours) * 1000;
+  state.counters["shell_ms"] = Median(shell) * 1000;
+  state.counters["ratio"] = Median(ours) / Median(shell);
+}
+
+void BM_StatReport(benchmark::State& state) {
+  ReportSideBySide(state, {"PRT_STAT", kHomeRunChoice, "H", kStatScript, StatDetail});
+}
+BENCHMARK(BM_StatReport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_InventoryReport(benchmark::State& state) {
+  ReportSideBySide(state, {"PRT_INV2", kByQuantityChoice, "H", kInventoryScript, InventoryDetail});
+}
+BENCHMARK(BM_InventoryReport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// ---- Copying and viewing ----------------------------------------------------------------
 
 // A report of `lines` lines of 80 characters, each with a token pair.
 std::string Report(int lines) {
