@@ -433,19 +433,19 @@ Status WritePlan(CollectionFiles& files, const Plan& plan, const std::string& co
     files.COM->DESC = description;
   });
   if (!st.ok()) return st;
-  int32_t card_number = 0;
-  if (st = HighestNumber(files.CAR, CAR::CARD_UNIQUE, &card_number); !st.ok()) return st;
+  // Card numbers go above every number a sale still keeps.
+  int32_t kept = 0;
+  if (st = HighestKeptBySales(files.CDS, kCardDecl, &kept); !st.ok()) return st;
   return InBatch(files.CAR, [&] {
     for (const NewCard& c : plan.cards) {
       files.CAR.clear(0);
-      files.CAR->UNIQUENUM = ++card_number;
       files.CAR->NAMENUM = c.player;
       files.CAR->YEAR = static_cast<int16_t>(year);
       files.CAR->MANUFACTURER = letter;
       files.CAR->CARDNUMB = c.number;
       files.CAR->TEAM = c.team;
       files.CAR->SET = code;
-      if (Status e = files.CAR.add(); !e.ok()) return e;
+      if (Status e = files.CAR.add_numbered(CAR::CARD_UNIQUE, kept); !e.ok()) return e;
     }
     return Status::Ok();
   });
