@@ -145,7 +145,8 @@ void Engine::ReadNext() {
 void Engine::StartGroup(ReportLayout& body) {
   run_.group = {};
   ++run_.groups;
-  if (!m().group_header.empty()) body.print(Render(run_, m().group_header));
+  // A group header stays on the page of its group's first line.
+  if (!m().group_header.empty()) body.print_kept_with_next(Render(run_, m().group_header));
   CheckKeyboard();
   if (m().group_value) group_ = m().group_value(run_);
 }

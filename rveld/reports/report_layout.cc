@@ -46,7 +46,19 @@ void ReportLayout::finish_page() {
   page_open_ = false;
 }
 
+void ReportLayout::print_kept_with_next(const Section& section) {
+  held_.insert(held_.end(), section.begin(), section.end());
+}
+
 void ReportLayout::print(const Section& section) {
+  if (held_.empty()) return print_now(section);
+  Section both = std::move(held_);
+  held_.clear();
+  both.insert(both.end(), section.begin(), section.end());
+  print_now(both);
+}
+
+void ReportLayout::print_now(const Section& section) {
   if (format_.length > 0) {
     if (!page_open_) start_page();
     int room = format_.length - 2 - line_;
@@ -63,6 +75,7 @@ void ReportLayout::print(const Section& section) {
 
 Status ReportLayout::close() {
   if (out_ == nullptr) return Status::Ok();
+  if (!held_.empty()) print({});
   if (format_.length > 0) {
     if (!page_open_) start_page();
     finish_page();

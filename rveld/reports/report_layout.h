@@ -44,6 +44,11 @@ class ReportLayout {
   Status open(const DataDir& dir, std::string_view name);
   // Prints a section; the first print of a paged layout opens page 1.
   void print(const Section& section);
+  // Prints a section that must not be the last thing on a page (a group
+  // header): it is held back and printed in one piece with the next
+  // section, on a new page when the two do not fit on this one. Held at
+  // close(), it is printed alone.
+  void print_kept_with_next(const Section& section);
   // Closes the last page (paged layouts) and the file. 93 when a write
   // failed on the way.
   Status close();
@@ -54,12 +59,14 @@ class ReportLayout {
   void start_page();
   void finish_page();
   void write_line(const std::string& text);
+  void print_now(const Section& section);
 
   PageFormat format_;
   int& line_;
   int& page_;
   std::FILE* out_ = nullptr;
   bool page_open_ = false;
+  Section held_;  // printed with the next section
   bool failed_ = false;
 };
 

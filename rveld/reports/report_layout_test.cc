@@ -40,6 +40,19 @@ TEST_F(ReportLayoutTest, PagesBreakBeforeASectionThatWouldReachTheFooter) {
   EXPECT_EQ(page, 2);
 }
 
+TEST_F(ReportLayoutTest, AGroupHeaderGoesToTheNextPageWithItsFirstLine) {
+  ReportLayout body({.length = 7, .header = {"HEAD"}, .footer_col = 3}, line, page);
+  ASSERT_TRUE(body.open(*dir_, "out.prn").ok());
+  body.print({"a1", "a2", "a3"});
+  body.print_kept_with_next({"RUTH"});  // would fit, but its card would not
+  body.print({"card"});
+  body.print_kept_with_next({"AARON"});  // held to the end: printed alone
+  ASSERT_TRUE(body.close().ok());
+  EXPECT_EQ(Bytes("out.prn"),
+            "HEAD\r\na1\r\na2\r\na3\r\n\r\n\r\n  PAGE   1\r\n\f"
+            "HEAD\r\nRUTH\r\ncard\r\nAARON\r\n\r\n\r\n  PAGE   2\r\n\f");
+}
+
 TEST_F(ReportLayoutTest, AnEmptyBodyIsOnePageWithHeaderAndFooter) {
   ReportLayout body({.length = 5, .header = {"H"}, .footer_col = 1}, line, page);
   ASSERT_TRUE(body.open(*dir_, "out.prn").ok());
