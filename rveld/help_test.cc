@@ -10,19 +10,24 @@
 namespace dk::rveld {
 namespace {
 
-TEST(Vu3plusHelp, EveryScreenHasASection) {
+TEST(Vu3plusHelp, EveryScreenHasASectionThatFitsTheWindow) {
   const char* source = std::getenv("DK_SOURCE");
   if (source == nullptr) GTEST_SKIP() << "DK_SOURCE is not set: the help file is not found";
-  std::optional<HelpFile> help = HelpFile::Load(std::string(source) + "/rveld/VU3PLUS.HLP");
+  const std::string path = std::string(source) + "/rveld/VU3PLUS.HLP";
+  std::optional<HelpFile> help = HelpFile::Load(path);
   ASSERT_TRUE(help.has_value());
   for (const menus::MenuDecl& menu : RveldMenus()) {
-    if (!menu.help_id.empty()) {
-      EXPECT_NE(help->section(menu.help_id), nullptr) << menu.help_id;
-    }
+    EXPECT_FALSE(menu.help_id.empty()) << menu.name;
+    EXPECT_NE(help->section(menu.help_id), nullptr) << menu.name << " " << menu.help_id;
   }
   for (std::string_view id : {"ROUTE", "GET_CPY2", "PRNT_ERR", "SHOWFIL", "showfil", "SETUP1",
-                              "SETUP2", "SETUP3", "SETUP4", "SETUP5", "SETUP6", "SETUP7", "SETUP8"})
+                              "SETUP2", "SETUP3", "SETUP4", "SETUP5", "SETUP6", "SETUP7", "SETUP8",
+                              "UPDCNFG"})
     EXPECT_NE(help->section(id), nullptr) << id;
+  // No line is wrapped into orphan words by the window.
+  for (const std::string& id : help->ids())
+    for (const std::string& line : *help->section(id))
+      EXPECT_LE(line.size(), static_cast<size_t>(kHelpTextWidth)) << id << ": " << line;
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ constexpr std::array kCnfgDisplays = {
 constexpr ScreenLayout kCnfgForm{.rows = 14,
                                  .cols = 43,
                                  .base = 0x5F,
+                                 .help_id = "UPDCNFG",
                                  .boxes = kCnfgBoxes,
                                  .texts = kCnfgTexts,
                                  .fields = kCnfgFields,

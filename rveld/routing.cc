@@ -13,6 +13,7 @@
 #include "runtime/screen/stop_message.h"
 #include "rveld/code_text.h"
 #include "rveld/file_valid.h"
+#include "rveld/note.h"
 #include "rveld/output_device.h"
 #include "rveld/port_settings.h"
 #include "rveld/printer_features.h"
@@ -430,27 +431,6 @@ CopyEnd CopyToOutput(RveldContext& ctx, std::FILE* report, Output& out, int copi
     if (end != CopyEnd::kDone) return end;
   }
   return CopyEnd::kDone;
-}
-
-// ---- A note over the screen -----------------------------------------------------------
-constexpr int kNoteWidth = 41;
-constexpr std::array kNoteBoxes = {BoxLayout{.rows = 7, .cols = 45}};
-constexpr std::array kNoteTexts = {
-    TextLayout{.row = 5, .col = 9, .text = "Press any key to continue..."},
-};
-constexpr ScreenLayout kNoteWindow{
-    .rows = 7, .cols = 45, .base = 0x71, .boxes = kNoteBoxes, .texts = kNoteTexts};
-
-// Shows `text` (one line) until a key is pressed.
-void ShowNote(Screens& screens, std::string_view text) {
-  ScopedScreen window(screens, kNoteWindow);
-  std::string centred(kNoteWidth, ' ');
-  text = text.substr(0, kNoteWidth);
-  centred.replace((kNoteWidth - text.size()) / 2, text.size(), text);
-  screens.text(3, 3, centred);
-  screens.hide_cursor();
-  screens.refresh();
-  screens.terminal().read_key();
 }
 
 bool ReportIsEmpty(const std::string& path) {

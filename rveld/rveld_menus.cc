@@ -233,10 +233,10 @@ constexpr std::array kMenus = {
     MenuDecl{.name = "AUTO_MENU", .help_id = "VELD107", .base_colour = 0x0A,
              .fills = kAutoFills, .frames = kAutoFrames, .texts = kAutoTexts,
              .items = kAutoItems},
-    MenuDecl{.name = "PR_ITSLD", .help_id = "", .base_colour = 0x0A,
+    MenuDecl{.name = "PR_ITSLD", .help_id = "ITEMSOLD", .base_colour = 0x0A,
              .fills = kItsldFills, .frames = kItsldFrames, .texts = kItsldTexts,
              .items = kItsldItems},
-    MenuDecl{.name = "SLDC_MENU", .help_id = "", .base_colour = 0x07,
+    MenuDecl{.name = "SLDC_MENU", .help_id = "SLDCSORT", .base_colour = 0x07,
              .fills = kSldcFills, .frames = kSldcFrames, .texts = kSldcTexts,
              .items = kSldcItems},
 };

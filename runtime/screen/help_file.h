@@ -27,6 +27,9 @@
 
 namespace dk {
 
+// The width of the help window's lines: longer ones are wrapped.
+inline constexpr int kHelpTextWidth = 66;
+
 // The lines every help window ends with: the accept and reject keys and
 // their alternates, and how to leave the window.
 inline constexpr std::string_view kHelpKeysFooter[] = {

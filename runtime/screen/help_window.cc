@@ -9,7 +9,7 @@
 namespace dk {
 namespace {
 
-constexpr int kHelpCols = 70;
+constexpr int kHelpCols = kHelpTextWidth + 4;  // the frame and a blank each side
 constexpr int kMaxHelpRows = 22;
 constexpr int kFooterLines = static_cast<int>(std::size(kHelpKeysFooter));
 
@@ -42,7 +42,7 @@ void Screens::show_help(std::string_view id) {
   } else {
     body = {"No help is available for this screen.", "(help id " + std::string(id) + ")"};
   }
-  body = WrapHelpLines(body, kHelpCols - 4);
+  body = WrapHelpLines(body, kHelpTextWidth);
   // Frame, body, a divider and the footer lines.
   int rows = std::min(static_cast<int>(body.size()) + kFooterLines + 3, kMaxHelpRows);
   int visible = rows - kFooterLines - 3;
@@ -74,7 +74,7 @@ void Screens::show_help(std::string_view id) {
     for (int r = 0; r < visible; ++r) {
       size_t line = static_cast<size_t>(first + r);
       std::string shown = line < body.size() ? body[line] : "";
-      shown.resize(kHelpCols - 4, ' ');
+      shown.resize(kHelpTextWidth, ' ');
       // As it is: a help file's byte FF is a character, not the start of a run.
       put_text(2 + r, 3, shown, RoleAttr(ColorRole::kHelpText));
     }

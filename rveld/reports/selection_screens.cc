@@ -10,6 +10,7 @@
 #include "families/entry_form.h"
 #include "families/field_ref.h"
 #include "runtime/screen/keys.h"
+#include "rveld/note.h"
 #include "rveld/reports/report_format.h"
 
 namespace dk::rveld {
@@ -71,6 +72,7 @@ enum class Check : uint8_t {
   kStatsYear,   // the same, with its message shown in the window
   kBatsThrows,  // "S" refused for a pitching statistic
   kLookup,      // a code of the field's code file
+  kLetter,      // a company letter: a blank one matches no card
 };
 
 struct SelectionField {
@@ -374,7 +376,8 @@ constexpr FieldLayout kInv11Fields[] = {
     {.kind = FieldKind::kHidden, .row = 3, .col = 12},
 };
 constexpr SelectionField kInv11Roles[] = {
-    {Var::kNone}, {Var::kCompany}, {Var::kTeam, Check::kLookup, &kTeams}, {Var::kNone}};
+    {Var::kNone}, {Var::kCompany, Check::kLetter}, {Var::kTeam, Check::kLookup, &kTeams},
+    {Var::kNone}};
 
 // ---- SEL_AUTOHL ---------------------------------------------------------------------
 constexpr BoxLayout kAutohlBox[] = {{.rows = 6, .cols = 37, .style = BoxStyle::kDouble}};
@@ -476,7 +479,7 @@ constexpr FieldLayout kInv1Fields[] = {
     {.kind = FieldKind::kHidden, .row = 3, .col = 14},
 };
 constexpr SelectionField kInv1Roles[] = {
-    {Var::kNone}, {Var::kCompany}, {Var::kYear, Check::kYear}, {Var::kNone}};
+    {Var::kNone}, {Var::kCompany, Check::kLetter}, {Var::kYear, Check::kYear}, {Var::kNone}};
 
 const SelectionScreen kYrnumb{.name = "SEL_YRNUMB",
                               .layout = {.rows = 8,
@@ -679,7 +682,10 @@ bool CodeKept(RveldContext& ctx, Var var, const FormLookup& lookup) {
   std::span<char> text = CodeText(ctx, var);
   bool blank = std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
   if (blank) {
-    if (!lookup.blank_allowed) ctx.screens.beep();
+    if (!lookup.blank_allowed) {  // only the complete set of SEL_CSET
+      ctx.screens.beep();
+      ShowNote(ctx.screens, "A SET MUST BE CHOSEN: TYPE ITS CODE");
+    }
     return lookup.blank_allowed;
   }
   families::FieldRef code = families::ResolveField(ctx, lookup.key_field);
@@ -728,6 +734,11 @@ bool CheckField(RveldContext& ctx, const SelectionField& field) {
       s.show();
       return kept;
     }
+    case Check::kLetter:
+      if (!ctx.company.blank()) return true;
+      s.beep();
+      ShowNote(s, "CHOOSE A COMPANY: BLANK MATCHES NO CARD");
+      return false;
   }
   return true;
 }
@@ -753,7 +764,12 @@ int RunScreen(RveldContext& ctx, const SelectionScreen& screen) {
     s.accept();
     const int key = s.key();
     const int field = s.field();
-    if (key == key::kReject) break;
+    if (key == key::kReject) {
+      // The report goes on with the values on the screen, those typed
+      // without Enter too.
+      s.update();
+      break;
+    }
     if (key == key::kAccept) {
       s.update();
       s.select_current();

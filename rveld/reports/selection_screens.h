@@ -2,8 +2,10 @@
 // which records a report prints and leaves the answers in the selection
 // values of the context. Each returns the key that ended it: Esc (256)
 // means the user does not want the report; the reject key (279) returns at
-// once with the values as they stand. The action code is 0 after a
-// completed screen and unchanged otherwise.
+// once with the values on the screen (those typed without Enter too), as
+// they stand: no check runs on them. The action code is 0 after a completed screen
+// and unchanged otherwise. A company letter left blank, which matches no
+// card, is refused with a note saying so.
 //
 // Year fields: a year of 1 to 3 digits is refused with a beep where the
 // screen checks the year (0 means every year). A code typed into a code

@@ -46,6 +46,27 @@ TEST_F(SelectionScreenTest, AShortYearIsRefusedUntilFourDigitsOrZero) {
   EXPECT_EQ(ctx.message.str(), "ENTER YEAR IN YYYY FORMAT");
 }
 
+TEST_F(SelectionScreenTest, RejectKeyGoesOnWithTheValuesOnTheScreen) {
+  // Values typed without Enter count.
+  ctx.year = {};
+  term.type_text("1992");
+  term.type(key::kReject);
+  EXPECT_EQ(SEL_YRNUM(ctx), key::kReject);
+  EXPECT_EQ(ctx.year.scaled(), 1992);
+
+  // A later field: order kept, year and top typed, the top without Enter.
+  ctx.action = 9;
+  term.type({key::kEnter});
+  TypeYear("1988");
+  term.type_text("25");
+  term.type(key::kReject);
+  EXPECT_EQ(SEL_INV4(ctx), key::kReject);
+  EXPECT_EQ(ctx.year.scaled(), 1988);
+  EXPECT_EQ(ctx.top.scaled(), 25);
+  EXPECT_EQ(ctx.action, 9);
+  EXPECT_EQ(term.keys_left(), 0u);
+}
+
 TEST_F(SelectionScreenTest, EscOnTheFirstFieldAndTheRejectKeyLeaveTheActionCode) {
   ctx.action = 9;
   term.type(key::kEsc);

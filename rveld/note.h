@@ -1,0 +1,19 @@
+// A note over the screen: one line of text the user reads and dismisses
+// with any key. For what is no failure but must not pass unseen (an empty
+// report not printed, a selection that cannot match anything).
+#pragma once
+
+#include <string_view>
+
+#include "runtime/screen/screens.h"
+
+namespace dk::rveld {
+
+// The longest text a note shows; a longer one is cut.
+inline constexpr int kNoteWidth = 41;
+
+// Shows `text` centred in a small window until a key is pressed; the
+// screen under it is restored.
+void ShowNote(Screens& screens, std::string_view text);
+
+}  // namespace dk::rveld
