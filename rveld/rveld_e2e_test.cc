@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/screen/virtual_terminal.h"
 #include "runtime/testing/tmux_session.h"
@@ -67,39 +68,52 @@ TEST(RveldEndToEnd, MenusOpenAndCloseAndExitEndsTheProgram) {
   EXPECT_EQ(session.exit_status(), 0);
 }
 
-TEST(RveldEndToEnd, PrinterTestPageReachesThePortsDevice) {
+// Where the test page goes: the port's device set in the environment, or,
+// with no setting at all, the spooler's default destination (a fake lp on
+// the PATH that keeps its input).
+TEST(RveldEndToEnd, PrinterTestPageReachesThePortsDeviceOrTheDefaultPrinter) {
   REQUIRE_PROGRAM("rveld");
-  testing::TempFolder folder;
-  const std::string device = folder.file("printer.out");
-  TmuxSession session(TmuxOptions{.command = {Bin() + "/rveld"},
-                                  .working_dir = folder.path(),
-                                  .env = {"DK_PORT_LPT1=" + device}});
-  ASSERT_TRUE(session.started()) << session.error();
-  ASSERT_TRUE(session.wait_for(kTitle, std::chrono::seconds(20))) << session.capture();
-  // "12. Printer Setup", "Test a Printer Setup" for STANDARD.
-  ASSERT_TRUE(session.send_keys({"End", "Up", "Enter"}));
-  ASSERT_TRUE(session.wait_for("Test a Printer Setup")) << session.capture();
-  ASSERT_TRUE(session.send_keys({"Down", "Down", "Down", "Enter"}));
-  ASSERT_TRUE(session.wait_for("Printer to Test:")) << session.capture();
-  ASSERT_TRUE(session.send_text("STANDARD"));
-  ASSERT_TRUE(session.send_keys({"Enter", "Enter"}));
-  // The routing: Printer, one copy on slot A.
-  ASSERT_TRUE(session.wait_for("Send report to:")) << session.capture();
-  ASSERT_TRUE(session.send_keys({"Right", "Enter"}));
-  ASSERT_TRUE(session.wait_for("How Many Copies?")) << session.capture();
-  ASSERT_TRUE(session.send_keys({"1", "Enter", "Enter", "Enter"}));
-  ASSERT_TRUE(session.wait_until_gone("Printer to Test:")) << session.capture();
-  std::string printed = testing::ReadBytes(device);
-  EXPECT_NE(printed.find("PRINTER TEST for: STANDARD"), std::string::npos) << printed;
-  EXPECT_EQ(printed.find('\x07'), std::string::npos);  // every token replaced
-  // Out through the setup menu's Quit and the main menu's exit.
-  ASSERT_TRUE(session.send_keys({"Home", "Enter"}));
-  ASSERT_TRUE(session.wait_until_gone("Test a Printer Setup")) << session.capture();
-  ASSERT_TRUE(session.send_keys({"End", "Enter"}));
-  ASSERT_TRUE(session.wait_for_exit()) << session.capture();
-  // The temporary report file of the setup is gone.
-  for (const auto& entry : fs::directory_iterator(folder.path()))
-    EXPECT_NE(entry.path().extension(), ".TMP") << entry.path();
+  for (bool spooler : {false, true}) {
+    SCOPED_TRACE(spooler ? "lp on the PATH" : "DK_PORT_LPT1");
+    testing::TempFolder folder;
+    const std::string device = folder.file("printer.out");
+    // The PATH is set by env itself: the session's own environment may lose it.
+    std::vector<std::string> command = {"/usr/bin/env", "DK_PORT_LPT1=" + device, Bin() + "/rveld"};
+    if (spooler) {
+      fs::create_directory(folder.file("bin"));
+      testing::WriteBytes(folder.file("bin/lp"), "#!/bin/sh\ncat > '" + device + "'\n");
+      fs::permissions(folder.file("bin/lp"), fs::perms::owner_all);
+      const char* path = std::getenv("PATH");
+      command[1] = "PATH=" + folder.file("bin") + ":" + (path != nullptr ? path : "/usr/bin:/bin");
+    }
+    TmuxSession session(TmuxOptions{.command = command, .working_dir = folder.path()});
+    ASSERT_TRUE(session.started()) << session.error();
+    ASSERT_TRUE(session.wait_for(kTitle, std::chrono::seconds(20))) << session.capture();
+    // "12. Printer Setup", "Test a Printer Setup" for STANDARD.
+    ASSERT_TRUE(session.send_keys({"End", "Up", "Enter"}));
+    ASSERT_TRUE(session.wait_for("Test a Printer Setup")) << session.capture();
+    ASSERT_TRUE(session.send_keys({"Down", "Down", "Down", "Enter"}));
+    ASSERT_TRUE(session.wait_for("Printer to Test:")) << session.capture();
+    ASSERT_TRUE(session.send_text("STANDARD"));
+    ASSERT_TRUE(session.send_keys({"Enter", "Enter"}));
+    // The routing: Printer, one copy on slot A.
+    ASSERT_TRUE(session.wait_for("Send report to:")) << session.capture();
+    ASSERT_TRUE(session.send_keys({"Right", "Enter"}));
+    ASSERT_TRUE(session.wait_for("How Many Copies?")) << session.capture();
+    ASSERT_TRUE(session.send_keys({"1", "Enter", "Enter", "Enter"}));
+    ASSERT_TRUE(session.wait_until_gone("Printer to Test:")) << session.capture();
+    std::string printed = testing::ReadBytes(device);
+    EXPECT_NE(printed.find("PRINTER TEST for: STANDARD"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find('\x07'), std::string::npos);  // every token replaced
+    // Out through the setup menu's Quit and the main menu's exit.
+    ASSERT_TRUE(session.send_keys({"Home", "Enter"}));
+    ASSERT_TRUE(session.wait_until_gone("Test a Printer Setup")) << session.capture();
+    ASSERT_TRUE(session.send_keys({"End", "Enter"}));
+    ASSERT_TRUE(session.wait_for_exit()) << session.capture();
+    // The temporary report file of the setup is gone.
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+      EXPECT_NE(entry.path().extension(), ".TMP") << entry.path();
+  }
 }
 
 // A collection of two players, AARON of the BRAVES and BANKS of the CUBS,
