@@ -75,8 +75,12 @@ void FormRun::build_screen() {
   choices_.clear();
   prompt_texts_.reserve(m_.fields.size());
   choices_.reserve(m_.fields.size());
+  const bool windowed = m_.window.rows > 0;
+  const Attr form_colour = windowed ? m_.window.colour : kFormColor;
+  const Attr prompt_colour = windowed ? m_.window.colour : kPromptColor;
+  const Attr field_colour = windowed ? 0 : kFieldColor;  // 0: the screen services' own
   for (const FormText& t : m_.texts)
-    texts_.push_back({.row = t.row, .col = t.col, .text = t.text, .attr = kFormColor});
+    texts_.push_back({.row = t.row, .col = t.col, .text = t.text, .attr = form_colour});
 
   int open_col = std::min(m_.msg_col + kMessageWidth + 1, 80);
   fields_.push_back({.kind = FieldKind::kHidden, .row = m_.msg_row, .col = open_col});
@@ -85,7 +89,7 @@ void FormRun::build_screen() {
       prompt_texts_.push_back(std::string(f.prompt) + (f.prompt == "," ? "" : ":"));
       const std::string& p = prompt_texts_.back();
       int col = std::max(1, f.col - 1 - static_cast<int>(p.size()));
-      texts_.push_back({.row = f.row, .col = col, .text = p, .attr = kPromptColor});
+      texts_.push_back({.row = f.row, .col = col, .text = p, .attr = prompt_colour});
     }
     choices_.emplace_back();
     for (std::string_view item : f.items)
@@ -98,29 +102,42 @@ void FormRun::build_screen() {
                        .mask = f.mask,
                        .flags = f.attrs,
                        .items = choices_.back(),
-                       .attr = kFieldColor});
+                       .attr = field_colour});
   }
-  const FormField& last = m_.fields.back();
-  int behind = std::min(last.col + std::max<int>(last.width, 1), 80);
-  fields_.push_back({.kind = FieldKind::kHidden, .row = last.row, .col = behind});
-  fields_.push_back({.kind = FieldKind::kPause, .row = last.row, .col = behind});
+  if (m_.has_pause()) {
+    fields_.push_back({.kind = FieldKind::kPause, .row = m_.pause.row, .col = m_.pause.col});
+    fields_.push_back({.kind = FieldKind::kHidden, .row = m_.pause.row, .col = m_.pause.col});
+  } else {
+    const FormField& last = m_.fields.back();
+    int behind = std::min(last.col + std::max<int>(last.width, 1), 80);
+    fields_.push_back({.kind = FieldKind::kHidden, .row = last.row, .col = behind});
+    fields_.push_back({.kind = FieldKind::kPause, .row = last.row, .col = behind});
+  }
   displays_.push_back({.kind = FieldKind::kText,
                        .row = m_.msg_row,
                        .col = m_.msg_col,
                        .width = kMessageWidth,
-                       .attr = kMessageColor});
+                       .attr = windowed ? m_.window.colour : kMessageColor});
   for (const FormDisplay& d : m_.displays)
     displays_.push_back({.kind = d.kind,
                          .row = d.row,
                          .col = d.col,
                          .width = d.width,
                          .mask = d.mask,
-                         .attr = kFormColor});
+                         .attr = form_colour});
+  boxes_.clear();
   layout_ = ScreenLayout{.base = kFormColor,
                          .help_id = m_.help_id,
                          .texts = texts_,
                          .fields = fields_,
                          .displays = displays_};
+  if (windowed) {
+    boxes_.push_back({.rows = m_.window.rows, .cols = m_.window.cols, .attr = m_.window.colour});
+    layout_.rows = m_.window.rows;
+    layout_.cols = m_.window.cols;
+    layout_.base = m_.window.colour;
+    layout_.boxes = boxes_;
+  }
 }
 
 void FormRun::bind_fields() {
@@ -236,18 +253,23 @@ void FormRun::closing_field() {
   }
   if (m_.hooks && m_.hooks->before_write) m_.hooks->before_write(ctx_, *this);
   Status st;
-  switch (m_.write[static_cast<size_t>(ctx_.action - 1)]) {
-    case Write::kAdd:
-      // A running number is taken again at the write: another program may
-      // have added under the number shown meanwhile.
-      st = RunningNumberOf(file_->decl()) ? AddNumbered(ctx_.CDS, *file_) : file_->add();
-      break;
-    case Write::kPut:
-      st = file_->put();
-      break;
-    case Write::kDelete:
-      st = file_->erase();
-      break;
+  const Write write = m_.write[static_cast<size_t>(ctx_.action - 1)];
+  if (m_.guard_changes && write != Write::kAdd) {
+    if (!guarded_write(write, &st)) return;
+  } else {
+    switch (write) {
+      case Write::kAdd:
+        // A running number is taken again at the write: another program may
+        // have added under the number shown meanwhile.
+        st = RunningNumberOf(file_->decl()) ? AddNumbered(ctx_.CDS, *file_) : file_->add();
+        break;
+      case Write::kPut:
+        st = file_->put();
+        break;
+      case Write::kDelete:
+        st = file_->erase();
+        break;
+    }
   }
   if (st.is(ErrorCode::kDuplicateKey)) {
     message(st.text());
@@ -261,14 +283,52 @@ void FormRun::closing_field() {
     finished_ = true;
     return;
   }
+  if (m_.guard_changes) {
+    // The record as written is the copy a later write of this run compares.
+    kept_.assign(file_->record().begin(), file_->record().end());
+    kept_at_ = file_->pointer();
+  }
   ctx_.action = 0;
-  if (m_.hooks && m_.hooks->after_write) m_.hooks->after_write(ctx_, *this);
   finished_ = true;
+  if (m_.hooks && m_.hooks->after_write) m_.hooks->after_write(ctx_, *this);
+}
+
+bool FormRun::guarded_write(Write write, Status* status) {
+  std::vector<std::byte> mine(file_->record().begin(), file_->record().end());
+  std::vector<char> mine_memo(file_->memo().begin(), file_->memo().end());
+  // Held from the second read to the write: no other station writes the
+  // file in between.
+  const bool held = file_->begin_batch().ok();
+  Status again = file_->get(kept_at_);
+  auto stored = file_->record();
+  if (again.ok() && !std::equal(stored.begin(), stored.end(), kept_.begin(), kept_.end())) {
+    kept_.assign(stored.begin(), stored.end());
+    if (held) (void)file_->end_batch();
+    ctx_.screens.show();  // the record as another station left it
+    fail(kChangedByAnotherStation, kOpeningField + 1);
+    return false;
+  }
+  Status st;
+  if (write == Write::kDelete) {
+    // A record another station removed already needs no delete.
+    st = again.ok() ? file_->erase() : Status::Ok();
+  } else {
+    std::copy(mine.begin(), mine.end(), file_->record().begin());
+    std::copy(mine_memo.begin(), mine_memo.end(), file_->memo().begin());
+    st = again.ok() ? file_->put() : file_->add();  // gone meanwhile: added again
+  }
+  if (held) {
+    Status done = file_->end_batch();
+    if (st.ok()) st = done;
+  }
+  *status = st;
+  return true;
 }
 
 void FormRun::confirmation_field(int key) {
   if (key == key::kEnter || key == key::kAccept) {
-    if (m_.hooks && m_.hooks->confirm_delete && !m_.hooks->confirm_delete(ctx_, *this)) {
+    if (ctx_.action == 3 && m_.hooks && m_.hooks->confirm_delete &&
+        !m_.hooks->confirm_delete(ctx_, *this)) {
       finished_ = true;
       return;
     }
@@ -290,6 +350,10 @@ void FormRun::run() {
   if (m_.hooks && m_.hooks->on_entry) m_.hooks->on_entry(ctx_, *this);
   if (finished_) return;
   bind_fields();
+  if (m_.guard_changes) {
+    kept_.assign(file_->record().begin(), file_->record().end());
+    kept_at_ = file_->pointer();
+  }
   message(PromptOf(ctx_.action));
   s.show();
 
@@ -299,6 +363,12 @@ void FormRun::run() {
     ctx_.message = CentredMessage(ctx_.message.text());
     // A completion pass moving through the fields keeps the message as it is.
     passing_ = s.in_completion() && last_field > kOpeningField && last_key == 0;
+    if (m_.has_pause() && passing_ && last_field == m_.confirmation_field() - 1) {
+      // A completion pass that passed the last data field takes the pause
+      // field as accepted (it would stop there for a key).
+      confirmation_field(key::kAccept);
+      continue;
+    }
     if (!passing_) s.show_display(1);
     if (m_.hooks && m_.hooks->before_field) m_.hooks->before_field(ctx_, *this);
     show_displays();

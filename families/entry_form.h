@@ -90,6 +90,22 @@ struct FormDisplay {
   std::string_view mask = "";  // kNumber
 };
 
+// A form shown in a framed window of its own instead of the full screen: its
+// rows and columns are then counted inside the window, which stands centred.
+// Texts, prompts and the message line take the window's colour.
+struct FormWindow {
+  uint8_t rows = 0;  // 0: the full screen
+  uint8_t cols = 0;
+  Attr colour = 0x07;
+};
+
+// A pause field ("Press ENTER to accept", a text of the form) after the data
+// fields, in every mode.
+struct FormPause {
+  uint8_t row = 0;  // 0: none
+  uint8_t col = 0;
+};
+
 // What the closing field does per action code 1, 2, 3.
 enum class Write : uint8_t { kAdd, kPut, kDelete };
 
@@ -112,7 +128,8 @@ struct FormHooks {
   bool (*confirm_delete)(ProgramContext&, FormRun&) = nullptr;
   // Just before the closing field writes (sold flags, computed values).
   void (*before_write)(ProgramContext&, FormRun&) = nullptr;
-  // After a successful write (inventory written back, totals).
+  // After a successful write (inventory written back, totals). The form
+  // ends afterwards unless the hook calls FormRun::resume.
   void (*after_write)(ProgramContext&, FormRun&) = nullptr;
 };
 
@@ -131,9 +148,23 @@ struct FormMember {
   std::span<const FormLookup> lookups = {};
   const FormHooks* hooks = nullptr;
   std::span<const FormDisplay> displays = {};
+  FormWindow window = {};
+  // With a pause field, the fields after the data fields are the pause field
+  // then the closing field, and the pause field is the confirmation field of
+  // every mode: it takes Enter, the accept key or a completion pass and
+  // beeps on any other key. Without one, the closing field follows the data
+  // fields and only a delete asks on the confirmation field after it.
+  FormPause pause = {};
+  // Guards a change or delete against other stations: the form keeps a copy
+  // of the record as it opened; the closing field holds the file, reads the
+  // record again and, when it differs from the copy, shows "CHANGED BY
+  // ANOTHER STATION" with the stored record (the new copy) at the first data
+  // field instead of writing. A change of a record gone meanwhile adds it.
+  bool guard_changes = false;
 
-  int closing_field() const { return static_cast<int>(fields.size()) + 2; }
-  int confirmation_field() const { return static_cast<int>(fields.size()) + 3; }
+  bool has_pause() const { return pause.row != 0; }
+  int closing_field() const { return static_cast<int>(fields.size()) + (has_pause() ? 3 : 2); }
+  int confirmation_field() const { return static_cast<int>(fields.size()) + (has_pause() ? 2 : 3); }
 };
 
 // The message line's action prompts.
@@ -141,5 +172,6 @@ inline constexpr std::string_view kPromptAdd = "Record will be Added";
 inline constexpr std::string_view kPromptChange = "Record will be Changed";
 inline constexpr std::string_view kPromptDelete = "Press Enter to Delete";
 inline constexpr std::string_view kDuplicateEntry = "CREATES DUPLICATE ENTRY";
+inline constexpr std::string_view kChangedByAnotherStation = "CHANGED BY ANOTHER STATION";
 
 }  // namespace dk::families

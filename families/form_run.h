@@ -45,6 +45,11 @@ class FormRun {
   void fail(std::string_view text, int field);
   // Ends the form at once; the action code stays as the hook leaves it.
   void finish() { finished_ = true; }
+  // After a write: the form goes on at field `n` instead of ending.
+  void resume(int n) {
+    finished_ = false;
+    select(n);
+  }
   // True while a completion pass moves through the fields: the display step
   // before each field is then skipped (the message line stays as it is).
   bool passing() const { return passing_; }
@@ -61,6 +66,9 @@ class FormRun {
   bool lookup(const FormLookup& l, int n, bool* blank_skipped);
   bool is_duplicate();
   void closing_field();
+  // The write of a guarded change or delete (FormMember::guard_changes);
+  // false when another station changed the record since the form read it.
+  bool guarded_write(Write write, Status* status);
   void confirmation_field(int key);
   const FormLookup* lookup_of(std::string_view field) const;
 
@@ -70,7 +78,10 @@ class FormRun {
   bool finished_ = false;
   bool passing_ = false;
   std::array<int64_t, 4> locals_{};
+  std::vector<std::byte> kept_;  // guard_changes: the record as last read
+  Pointer kept_at_ = 0;
 
+  std::vector<BoxLayout> boxes_;
   std::vector<TextLayout> texts_;
   std::vector<std::string> prompt_texts_;
   std::vector<FieldLayout> fields_;

@@ -109,8 +109,8 @@ class RveldContext : public families::ProgramContext {
   // tests may replace it to make the names predictable.
   std::function<int()> random_number;
 
-  // A list (rveld/lists.h), a menu, a report, PR_SETUP or a procedure of the
-  // printer setup.
+  // A list (rveld/lists.h), a form (rveld/forms.h), a menu, a report,
+  // PR_SETUP or a procedure of the printer setup.
   bool call(std::string_view procedure) override;
 
   // Every file of the program, collection files first.

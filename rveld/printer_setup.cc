@@ -10,7 +10,6 @@
 #include "families/code_lookup.h"
 #include "runtime/screen/keys.h"
 #include "runtime/screen/stop_message.h"
-#include "rveld/printer_forms.h"
 #include "rveld/printer_store.h"
 #include "rveld/printer_test.h"
 #include "rveld/rveld_menus.h"
@@ -229,14 +228,6 @@ void UpdCnfg(RveldContext& ctx) {
 }
 
 bool CallPrinterSetupProcedure(RveldContext& ctx, std::string_view name) {
-  if (name == "UPD_PRN") {
-    UpdPrn(ctx);
-    return true;
-  }
-  if (name == "UPDPORT") {
-    UpdPort(ctx);
-    return true;
-  }
   if (name == "SELPRINTER") {
     SelPrinter(ctx);
     return true;

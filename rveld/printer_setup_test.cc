@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "families/form_run.h"
 #include "runtime/screen/keys.h"
 #include "rveld/printer_features.h"
-#include "rveld/printer_forms.h"
 #include "rveld/printer_store.h"
 #include "rveld/printer_test.h"
 #include "rveld/testing/rveld_fixture.h"
@@ -63,7 +63,7 @@ TEST_F(PrinterSetupTest, PrinterFormStoresNormalizedCodeTexts) {
   term.type({key::kEnter, key::kAccept});  // page 1 written, page 2 opens
   term.type_text("27 120 0");              // utility (draft)
   term.type({key::kEnter, key::kAccept});
-  UpdPrn(*ctx);
+  ASSERT_TRUE(ctx->call("UPD_PRN"));
   EXPECT_EQ(ctx->action, 0);
   ASSERT_TRUE(ReadPrinter("LASER"));
   EXPECT_EQ(ctx->PRN->SETUP.text(), "027 069");
@@ -83,7 +83,7 @@ TEST_F(PrinterSetupTest, BadCodeTextBeepsAndIsEditedAgain) {
   term.type_text("27,69");
   term.type(key::kEnter);   // refused
   term.type(key::kReject);  // leave without writing
-  UpdPrn(*ctx);
+  ASSERT_TRUE(ctx->call("UPD_PRN"));
   EXPECT_EQ(term.beeps(), 1);
   EXPECT_FALSE(ReadPrinter("LASER"));
 }
@@ -93,16 +93,46 @@ TEST_F(PrinterSetupTest, DuplicatePortIsRefused) {
   ctx->action = 1;
   term.type_text("lpt1");
   term.type({key::kEnter, key::kReject});
-  UpdPort(*ctx);
-  EXPECT_EQ(ctx->message.text(), "CREATES DUPLICATE ENTRY");
+  ASSERT_TRUE(ctx->call("UPDPORT"));
+  EXPECT_EQ(ctx->message.raw(), families::CentredMessage("CREATES DUPLICATE ENTRY"));
   EXPECT_EQ(ctx->POR.records(), 1);
   ctx->action = 1;
   term.type_text("lpt2");
   term.type({key::kEnter, key::kEnter});
-  UpdPort(*ctx);
+  ASSERT_TRUE(ctx->call("UPDPORT"));
   EXPECT_EQ(ctx->action, 0);
   ctx->POR->NAME = "LPT2";
   EXPECT_TRUE(ctx->POR.get(POR::PORT_KEY).ok());
+}
+
+// The name test reads the key itself: the printer or port last in key order
+// is found as well as any other.
+TEST_F(PrinterSetupTest, ANameAlreadyOnFileIsRefusedAtItsFieldEvenWhenItIsTheLast) {
+  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());  // STANDARD and LPT1
+  ctx->PRN.clear();
+  ctx->PRN->ID = "ZEBRA";
+  ASSERT_TRUE(ctx->PRN.add().ok());
+  struct Case {
+    const char* form;
+    const char* typed;
+    RecordFile* file;
+  };
+  for (const Case& c : {Case{"UPD_PRN", "ZEBRA", &ctx->PRN}, Case{"UPD_PRN", "STANDARD", &ctx->PRN},
+                        Case{"UPDPORT", "LPT1", &ctx->POR}}) {
+    SCOPED_TRACE(c.typed);
+    const int64_t before = c.file->records();
+    const int beeps = term.beeps();
+    ctx->action = 1;
+    term.type_text(c.typed);
+    term.type({key::kEnter, key::kReject});  // the name, then leave from where the cursor is
+    ASSERT_TRUE(ctx->call(c.form));
+    EXPECT_EQ(ctx->message.raw(), families::CentredMessage("CREATES DUPLICATE ENTRY"));
+    EXPECT_EQ(term.beeps() - beeps, 1);
+    EXPECT_EQ(ctx->action, 1);
+    EXPECT_EQ(c.file->records(), before);
+    // The message stands on the screen while the name is edited again.
+    EXPECT_NE(term.shots.back().find("CREATES DUPLICATE ENTRY"), std::string::npos);
+  }
 }
 
 TEST_F(PrinterSetupTest, SetupPicksAFreshTemporaryReportFile) {
@@ -243,8 +273,8 @@ TEST_F(PrinterSetupTest, ChangeByAnotherStationIsNotOverwritten) {
     EXPECT_TRUE(other.POR.put().ok());
     return true;
   };
-  UpdPort(*ctx);
-  EXPECT_EQ(ctx->message.text(), "CHANGED BY ANOTHER STATION");
+  ASSERT_TRUE(ctx->call("UPDPORT"));
+  EXPECT_EQ(ctx->message.raw(), families::CentredMessage("CHANGED BY ANOTHER STATION"));
   EXPECT_EQ(ctx->POR->NAME.text(), "LPT7");  // the form shows the stored record
   ctx->close_all();
   ctx->POR->NAME = "LPT9";

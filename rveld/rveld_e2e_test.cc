@@ -254,6 +254,30 @@ TEST_F(RveldPicks, AWrongTeamOpensTheTeamListAndThePickedTeamIsUsed) {
   EXPECT_EQ(report.find("AARON"), std::string::npos) << report;
 }
 
+TEST(RveldEndToEnd, APrinterNamedAsTheLastOnFileIsADuplicateAtItsNameField) {
+  REQUIRE_PROGRAM("rveld");
+  testing::TempFolder folder;
+  TmuxSession session(TmuxOptions{.command = {Bin() + "/rveld"}, .working_dir = folder.path()});
+  ASSERT_TRUE(session.started()) << session.error();
+  ASSERT_TRUE(session.wait_for(kTitle, std::chrono::seconds(20))) << session.capture();
+  // "12. Printer Setup", " Setup Printers ": STANDARD is the only printer.
+  ASSERT_TRUE(session.send_keys({"End", "Up", "Enter"}));
+  ASSERT_TRUE(session.wait_for("Test a Printer Setup")) << session.capture();
+  ASSERT_TRUE(session.send_keys({"Down", "Enter"}));
+  ASSERT_TRUE(session.wait_for("STANDARD")) << session.capture();
+  ASSERT_TRUE(session.send_keys({"IC"}));  // Ins: the printer form
+  ASSERT_TRUE(session.wait_for("Record will be Added")) << session.capture();
+  ASSERT_TRUE(session.send_text("standard"));
+  ASSERT_TRUE(session.send_keys({"Enter"}));
+  ASSERT_TRUE(session.wait_for("CREATES DUPLICATE ENTRY")) << session.capture();
+  // Still on the name, as typed; the reject key leaves the form unwritten.
+  EXPECT_NE(session.capture().find("Printer Name   : standard"), std::string::npos)
+      << session.capture();
+  ASSERT_TRUE(session.send_keys({"C-c"}));
+  ASSERT_TRUE(session.wait_until_gone("CREATES DUPLICATE ENTRY")) << session.capture();
+  ASSERT_TRUE(session.wait_for("Printers")) << session.capture();
+}
+
 TEST(RveldEndToEnd, VeldStartsTheReportsAndGetsItsMenuBack) {
   REQUIRE_PROGRAM("rveld");
   REQUIRE_PROGRAM("veld");

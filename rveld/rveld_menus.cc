@@ -2,9 +2,11 @@
 
 #include <array>
 
+#include "families/form_run.h"
 #include "families/list_run.h"
 #include "families/menu_engine.h"
 #include "rveld/context.h"
+#include "rveld/forms.h"
 #include "rveld/lists.h"
 #include "rveld/printer_setup.h"
 
@@ -261,6 +263,10 @@ void RunRveldMenu(RveldContext& ctx, const MenuDecl& menu) {
 bool RveldContext::call(std::string_view procedure) {
   if (const families::ListMember* list = FindRveldList(procedure)) {
     families::RunList(*this, *list);
+    return true;
+  }
+  if (const families::FormMember* form = FindRveldForm(procedure)) {
+    families::RunForm(*this, *form);
     return true;
   }
   if (const MenuDecl* menu = FindRveldMenu(procedure)) {

@@ -1,5 +1,3 @@
-#include "rveld/lists.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,6 +6,8 @@
 #include "families/field_ref.h"
 #include "families/list_run.h"
 #include "runtime/screen/keys.h"
+#include "rveld/forms.h"
+#include "rveld/lists.h"
 #include "rveld/testing/rveld_fixture.h"
 
 namespace dk::rveld {
@@ -16,7 +16,7 @@ namespace {
 using families::ListColumn;
 using families::ListMember;
 
-class RveldListsTest : public testing::RveldFixture {
+class RveldMembersTest : public testing::RveldFixture {
  protected:
   // Runs the list `name` as a lookup (action code 4) with the keys typed so
   // far; true when it picked a record.
@@ -47,7 +47,7 @@ class RveldListsTest : public testing::RveldFixture {
   }
 };
 
-TEST_F(RveldListsTest, EveryListNamesFieldsAndKeysOfItsFileAndFitsItsScreen) {
+TEST_F(RveldMembersTest, EveryListNamesFieldsAndKeysOfItsFileAndFitsItsScreen) {
   std::set<std::string_view> names;
   for (const ListMember& l : RveldLists()) {
     SCOPED_TRACE(std::string(l.name));
@@ -59,6 +59,9 @@ TEST_F(RveldListsTest, EveryListNamesFieldsAndKeysOfItsFileAndFitsItsScreen) {
     EXPECT_EQ(key->file, &file->decl()) << "the key belongs to another file";
     if (l.target != families::ListTarget::kNone) {
       EXPECT_EQ(l.target, families::ListTarget::kForm) << "a list calls a form or nothing";
+      const families::FormMember* form = FindRveldForm(l.next);
+      ASSERT_NE(form, nullptr) << l.next;
+      EXPECT_EQ(form->file, l.file) << "the form writes the list's file";
     }
     const int last_row = l.window.rows > 0 ? l.window.rows - 1 : kScreenRows - 1;
     const int last_col = l.window.cols > 0 ? l.window.cols - 1 : kScreenCols - 1;
@@ -76,7 +79,37 @@ TEST_F(RveldListsTest, EveryListNamesFieldsAndKeysOfItsFileAndFitsItsScreen) {
   EXPECT_EQ(names.size(), 17u);
 }
 
-TEST_F(RveldListsTest, ALookupOpensAtTheCodeOrTheNextOneAndEnterPicksIt) {
+TEST_F(RveldMembersTest, EveryFormNamesFieldsOfItsFileAndFitsItsWindow) {
+  std::set<std::string_view> names;
+  for (const families::FormMember& f : RveldForms()) {
+    SCOPED_TRACE(std::string(f.name));
+    EXPECT_TRUE(names.insert(f.name).second) << "declared twice";
+    RecordFile* file = ctx->file_named(f.file);
+    ASSERT_NE(file, nullptr);
+    ASSERT_GT(f.window.rows, 0);
+    ASSERT_TRUE(f.has_pause());
+    EXPECT_LT(f.pause.row, f.window.rows);
+    EXPECT_LT(f.msg_col + 30 - 1, f.window.cols);
+    if (!f.duplicate_key.empty()) {
+      auto key = families::ResolveKey(*ctx, f.duplicate_key);
+      ASSERT_TRUE(key.has_value()) << f.duplicate_key;
+      EXPECT_EQ(key->file, &file->decl());
+      EXPECT_EQ(f.duplicate_after, 2) << "the name, the first data field, is tested";
+    }
+    for (const families::FormField& field : f.fields) {
+      families::FieldRef ref = families::ResolveField(*ctx, field.field);
+      ASSERT_TRUE(ref) << field.field;
+      EXPECT_EQ(ref.file, file) << field.field;
+      EXPECT_GT(field.row, 1);
+      EXPECT_LT(field.row, f.window.rows);
+      EXPECT_LT(field.col + field.width - 1, f.window.cols) << field.field;
+      EXPECT_GE(field.col - 1 - static_cast<int>(field.prompt.size()) - 1, 1) << field.field;
+    }
+  }
+  EXPECT_EQ(names.size(), 3u);
+}
+
+TEST_F(RveldMembersTest, ALookupOpensAtTheCodeOrTheNextOneAndEnterPicksIt) {
   ASSERT_TRUE(ctx->TEA.create().ok());
   for (const char* team : {"ANGELS", "BRAVES", "CUBS"}) {
     ctx->TEA.clear();
@@ -107,7 +140,7 @@ TEST_F(RveldListsTest, ALookupOpensAtTheCodeOrTheNextOneAndEnterPicksIt) {
   EXPECT_EQ(ctx->TEA.records(), 3);
 }
 
-TEST_F(RveldListsTest, ThePlayerListLocatesByTheStartOfTheLastName) {
+TEST_F(RveldMembersTest, ThePlayerListLocatesByTheStartOfTheLastName) {
   ASSERT_TRUE(ctx->PLA.create().ok());
   int number = 1;
   for (const char* last : {"AARON", "BANKS", "BROCK", "CAREW"}) {
@@ -124,7 +157,7 @@ TEST_F(RveldListsTest, ThePlayerListLocatesByTheStartOfTheLastName) {
   EXPECT_EQ(FirstShot(2).substr(32, 16), "PLAYER SELECTION");
 }
 
-TEST_F(RveldListsTest, TheDealerListStandsInAWindowOfItsOwn) {
+TEST_F(RveldMembersTest, TheDealerListStandsInAWindowOfItsOwn) {
   ASSERT_TRUE(ctx->MVA.create().ok());
   ctx->MVA.clear();
   ctx->MVA->PLACE = "CARD SHOP";
