@@ -72,7 +72,49 @@ std::string FieldText(const FieldDecl& f, const unsigned char* p) {
   return "";
 }
 
+constexpr size_t kNamedRepeats = 3;  // what a notice window has room for
+
+const FieldDecl* FindField(const FileDecl& decl, std::string_view name) {
+  for (const FieldDecl& f : decl.fields)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
 }  // namespace
+
+std::string KeyText(const FileDecl& decl, size_t key, std::span<const std::byte> record) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(record.data());
+  const KeyDecl& k = decl.keys[key];
+  std::string text;
+  for (int c = 0; c < k.component_count(); ++c) {
+    const FieldDecl* f = FindField(decl, k.components[c]);
+    if (f == nullptr) continue;
+    std::string value = FieldText(*f, bytes + f->offset);
+    if (value.empty()) value = f->type == FieldType::kString ? "" : "0";
+    if (!text.empty()) text += ' ';
+    text.append(f->name).append("=").append(value);
+  }
+  return text;
+}
+
+std::string SetAsideNotice(const RecordFile& file) {
+  const auto& set_aside = file.set_aside();
+  if (set_aside.empty()) return "";
+  const FileDecl& decl = file.decl();
+  const KeyDecl& key = decl.keys[static_cast<size_t>(set_aside.front().key)];
+  const bool one = set_aside.size() == 1;
+  std::string text = std::to_string(set_aside.size()) +
+                     (one ? " RECORD REPEATED" : " RECORDS REPEATED") + " THE KEY " +
+                     std::string(decl.prefix) + ":" + std::string(key.name) +
+                     (one ? " AND WAS" : " AND WERE") + " SET ASIDE IN TABLE dk_set_aside OF " +
+                     std::string(decl.file_name) + ":";
+  for (size_t i = 0; i < set_aside.size() && i < kNamedRepeats; ++i)
+    text += (i ? "; " : " ") +
+            KeyText(decl, static_cast<size_t>(set_aside[i].key), set_aside[i].record);
+  if (set_aside.size() > kNamedRepeats)
+    text += "; AND " + std::to_string(set_aside.size() - kNamedRepeats) + " MORE";
+  return text;
+}
 
 std::string RecordText(const FileDecl& decl, std::span<const std::byte> record) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(record.data());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/record_text.h"
+#include "runtime/screen/stop_message.h"
 #include "veld/context.h"
 #include "veld/members/delete_passes.h"
 #include "veld/members/file_lists.h"
@@ -88,7 +90,13 @@ void RebuildFiles(VeldContext& ctx, const std::function<void(int count)>& on_cou
       Status opened = file->open();
       if (!opened.ok() && !opened.is(ErrorCode::kRebuildKeys)) continue;
     }
-    (void)file->build();
+    // A failed rebuild stops with the file's label; records that repeated a
+    // unique key are set aside and named, and the rebuild goes on.
+    Status built = file->build(RecordFile::Repeats::kSetAside);
+    if (!built.ok())
+      StopMessage(ctx.screens, std::string(file->decl().label) + built.text(), ctx.quit);
+    else if (!file->set_aside().empty())
+      StopMessage(ctx.screens, std::string(file->decl().label) + SetAsideNotice(*file), ctx.quit);
     file->close();
   }
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "data/record_text.h"
 #include "runtime/screen/stop_message.h"
 #include "veld/context.h"
 #include "veld/members/veld_menus.h"
@@ -64,8 +65,13 @@ bool GOpenFiles(VeldContext& ctx) {
     Status status = file->open();
     if (status.is(ErrorCode::kRebuildKeys)) {
       ctx.screens.set_colors(0, 7);
-      status = file->build();
+      status = file->build(RecordFile::Repeats::kSetAside);
       ctx.screens.set_colors(7, 0);
+      // The collection stays usable; the user is told what was set aside
+      // (Enter goes on, Esc ends the program).
+      if (status.ok() && !file->set_aside().empty())
+        StopMessage(ctx.screens, std::string(file->decl().label) + SetAsideNotice(*file),
+                    ctx.quit);
     } else if (status.is(ErrorCode::kFileNotFound)) {
       status = file->create();
     }

@@ -161,6 +161,29 @@ TEST_F(StartupTest, EveryFileThatIsNotAHealthyFileOfOursStopsWithItsLabel) {
   }
 }
 
+TEST_F(StartupTest, RepeatsOfAUniqueKeyAreSetAsideNamedAndTheProgramStarts) {
+  // Two statistics updates once appended the same season line.
+  CreateAllFiles();
+  for (int copy = 0; copy < 2; ++copy) {
+    ctx.STA.clear();
+    ctx.STA->NAMENUM = 12;
+    ctx.STA->YEAR = 1961;
+    ctx.STA->TEAM = "YANKEES";
+    ASSERT_TRUE(ctx.STA.append().ok());
+  }
+  ctx.STA.close();
+  term.type({key::kEnter, key::kReject});
+  EXPECT_TRUE(Veld(ctx));
+  ASSERT_EQ(term.shots.size(), 2u);
+  const std::string said = WindowWords(term.shot(0));
+  EXPECT_NE(said.find("STATS: 1 RECORD REPEATED THE KEY STA:STA_UNIQUE"), std::string::npos)
+      << said;
+  EXPECT_NE(said.find("NAMENUM=12 YEAR=1961 TEAM=YANKEES"), std::string::npos) << said;
+  EXPECT_TRUE(ShowsMainMenu(term.shot(1)));
+  ASSERT_TRUE(ctx.STA.open().ok());
+  EXPECT_EQ(ctx.STA.records(), 1);
+}
+
 TEST_F(StartupTest, ExitItemAndEscOnTheMainMenu) {
   // Esc chooses nothing; End and Enter take "X. Exit Program".
   term.type({key::kEsc, key::kEnd, key::kEnter, key::kEnter});

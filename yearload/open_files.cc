@@ -1,5 +1,9 @@
 #include "yearload/open_files.h"
 
+#include <utility>
+
+#include "data/record_text.h"
+
 namespace dk::yearload {
 namespace {
 
@@ -20,11 +24,17 @@ OpenResult OpenOne(RecordFile& file, OpenOutcome missing, const RebuildHooks& ho
     return {.outcome = missing, .file = &file.decl(), .stop_text = ""};
   if (!s.is(ErrorCode::kRebuildKeys)) return Stop(file, s);
   if (hooks.before) hooks.before(file.decl());
-  Status built = file.build();
+  // The collection must stay usable when two updates once appended the
+  // same lines; the diskette's own repeats are the merge's to skip.
+  Status built = file.build(record_order_only ? RecordFile::Repeats::kFail
+                                              : RecordFile::Repeats::kSetAside);
   if (hooks.after) hooks.after(file.decl());
   if (built.is(ErrorCode::kDuplicateKey) && record_order_only) return {};
   if (!built.ok()) return Stop(file, built);
-  return {};
+  OpenResult opened;
+  if (!file.set_aside().empty())
+    opened.notices.push_back(std::string(file.decl().label) + SetAsideNotice(file));
+  return opened;
 }
 
 }  // namespace
@@ -35,11 +45,16 @@ OpenResult OpenFiles(UpdateFiles& files, const RebuildHooks& hooks) {
       {&files.STA, OpenOutcome::kCollectionMissing}, {&files.TEA, OpenOutcome::kCollectionMissing},
       {&files.UPT, OpenOutcome::kDisketteMissing},
   };
+  std::vector<std::string> notices;
   for (auto [file, missing] : order) {
     OpenResult r = OpenOne(*file, missing, hooks);
-    if (r.outcome != OpenOutcome::kOpened) return r;
+    notices.insert(notices.end(), r.notices.begin(), r.notices.end());
+    if (r.outcome != OpenOutcome::kOpened) {
+      r.notices = std::move(notices);
+      return r;
+    }
   }
-  return {};
+  return {.notices = std::move(notices)};
 }
 
 OpenResult OpenYrstats(UpdateFiles& files, const RebuildHooks& hooks) {

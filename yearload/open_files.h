@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "yearload/update_files.h"
 
@@ -20,6 +21,9 @@ struct OpenResult {
   OpenOutcome outcome = OpenOutcome::kOpened;
   const FileDecl* file = nullptr;  // the file that was missing or failed
   std::string stop_text;           // kStop: the file's label and the error text
+  // For each file opened whose rebuild set records aside (they repeated a
+  // unique key), its label and what was set aside.
+  std::vector<std::string> notices;
 };
 
 // Called around the rebuild of a file whose keys were stale (the screen
@@ -30,8 +34,10 @@ struct RebuildHooks {
 };
 
 // Opens PLAYER.DAT, POSITION.DAT, STATS.DAT, TEAMS.DAT and UPTEAMS.DAT in
-// that order, rebuilding the keys of a file that opens with 46. Stops at the
-// first file that is missing or fails otherwise; the files before it stay open.
+// that order, rebuilding the keys of a file that opens with 46; a rebuild
+// that meets records repeating a unique key sets the later ones aside (see
+// RecordFile::Repeats) and says so in `notices`. Stops at the first file
+// that is missing or fails otherwise; the files before it stay open.
 OpenResult OpenFiles(UpdateFiles& files, const RebuildHooks& hooks = {});
 
 // Opens YRSTATS.DAT the same way (missing: kDisketteMissing). Its keys are

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "data/numbering.h"
+#include "data/record_text.h"
 
 namespace dk::yearload {
 namespace {
@@ -261,10 +262,12 @@ class Merger {
     f_.YST.close();
     f_.UPT.close();
     f_.PLA.close();
-    if (Status s = f_.STA.build_appended(); !s.ok()) {
+    if (Status s = f_.STA.build_appended(RecordFile::Repeats::kSetAside); !s.ok()) {
       fail(f_.STA, s);
       return;
     }
+    if (!f_.STA.set_aside().empty())
+      result_.notice = std::string(f_.STA.decl().label) + SetAsideNotice(f_.STA);
     f_.STA.close();
     for (RecordFile* file : {static_cast<RecordFile*>(&f_.YST), static_cast<RecordFile*>(&f_.UPT)})
       if (Status s = file->remove(); !s.ok() && !s.is(ErrorCode::kFileNotFound)) {

@@ -39,6 +39,9 @@ struct MergeResult {
   Status status;                   // ok, or the failure that stopped the merge
   const FileDecl* file = nullptr;  // the file of that failure
   MergeCounts counts;
+  // The label of STATS.DAT and what its final rebuild set aside, when it met
+  // lines repeating its unique key ("" when none).
+  std::string notice;
   // The stop message: the file's label and the error text ("" when ok).
   std::string stop_text() const;
 };

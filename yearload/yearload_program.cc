@@ -4,6 +4,7 @@
 
 #include "runtime/screen/screens.h"
 #include "runtime/screen/stop_message.h"
+#include "yearload/merge_lock.h"
 #include "yearload/open_files.h"
 #include "yearload/stat_merge.h"
 #include "yearload/yearload_screens.h"
@@ -58,6 +59,8 @@ int Stop(Yearload& y, const std::string& text, const std::function<void()>& quit
 // G_OPENFILES: true when the run goes on.
 bool OpenCollection(Yearload& y, const std::function<void()>& quit, int* status) {
   OpenResult r = OpenFiles(y.files, RebuildOnRow25(y.screens));
+  // Enter goes on; Esc ends the program.
+  for (const std::string& notice : r.notices) StopMessage(y.screens, notice, quit);
   switch (r.outcome) {
     case OpenOutcome::kOpened:
       return true;
@@ -116,6 +119,7 @@ int ProcessStatistics(Yearload& y, const std::function<void()>& quit) {
       .throttle = ProgressThrottle(std::chrono::milliseconds(40), TerminalClock(term))};
   MergeResult merged = MergeDiskette(y.files, std::move(options));
   if (!merged.status.ok()) return Stop(y, merged.stop_text(), quit);
+  if (!merged.notice.empty()) StopMessage(screens, merged.notice, quit);
 
   {
     ScopedScreen complete(screens, kCompleteLines);
@@ -143,6 +147,20 @@ int RunYearload(Terminal& terminal, const std::string& data_dir,
   y.screens.hide_cursor();
   y.screens.refresh();
 
+  // Taken before any file is opened: a second update leaves the collection
+  // as it is, stale keys included.
+  MergeLock lock;
+  switch (lock.take(data_dir)) {
+    case LockOutcome::kHeld:
+      break;
+    case LockOutcome::kRunning:
+      y.screens.blank(1, 1, kScreenRows, kScreenCols);
+      ShowWindowAndWait(y.screens, kAlreadyRunningWindow);
+      return 1;
+    case LockOutcome::kFailed:
+      StopMessage(y.screens, "ACCESS DENIED (" + lock.error() + ")", quit);
+      return 1;
+  }
   int status = 0;
   if (!OpenCollection(y, quit, &status)) return status;
   y.screens.reset_colors();

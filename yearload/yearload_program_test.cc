@@ -1,8 +1,12 @@
 #include "yearload/yearload_program.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +14,7 @@
 #include "runtime/screen/keys.h"
 #include "runtime/screen/virtual_terminal.h"
 #include "yearload/diskette_writer.h"
+#include "yearload/merge_lock.h"
 #include "yearload/test_files.h"
 #include "yearload/update_files.h"
 #include "yearload/yearload_screens.h"
@@ -66,8 +71,10 @@ TEST(YearloadProgram, EveryScreenHasItsHelpSectionAndFitsTheTerminal) {
   ASSERT_TRUE(source) << "DK_SOURCE is not set";
   auto help = HelpFile::Load(std::string(source) + "/yearload/YEARLOAD.HLP");
   ASSERT_TRUE(help);
-  const ScreenLayout* screens[] = {&kVerifyScreen,       &kMissingFilesWindow, &kNotLoadedWindow,
-                                   &kNoStatisticsWindow, &kProcessingWindow,   &kCompleteLines};
+  const ScreenLayout* screens[] = {&kVerifyScreen,       &kMissingFilesWindow,
+                                   &kNotLoadedWindow,    &kNoStatisticsWindow,
+                                   &kProcessingWindow,   &kCompleteLines,
+                                   &kAlreadyRunningWindow};
   for (const ScreenLayout* layout : screens) {
     EXPECT_TRUE(help->section(layout->help_id)) << layout->help_id;
     for (const TextLayout& t : layout->texts) {
@@ -200,6 +207,147 @@ TEST(YearloadProgram, AnUnusableFileStopsWithItsLabel) {
   EXPECT_TRUE(quit);
   ASSERT_EQ(term.seen.size(), 1u);
   EXPECT_TRUE(Shows(term.seen[0], "TEAMS: ")) << term.seen[0];
+}
+
+
+// A diskette of `players` players with one line each of `year`.
+Diskette ManyPlayers(int players, int year = 1957) {
+  Diskette d{{}, {{"BRAVES", "Milwaukee Braves", true}}};
+  for (int i = 0; i < players; ++i) {
+    DisketteLine line;
+    line.last = "PLAYER" + std::to_string(100000 + i);
+    line.first = "FIRST";
+    line.year = year;
+    line.team = "BRAVES";
+    d.lines.push_back(line);
+  }
+  return d;
+}
+
+int64_t StatsLines(const std::string& path) {
+  DataDir dir(path);
+  File<StatsRecord> sta(kStatsDecl, dir);
+  Status st = sta.open();
+  if (st.is(ErrorCode::kRebuildKeys)) st = sta.build();
+  EXPECT_TRUE(st.ok()) << st.text();
+  return sta.records();
+}
+
+// Runs the program in a child process on a virtual terminal with one key
+// queued; the child's exit status is the program's.
+pid_t RunInChild(const std::string& path, int start_fd, std::chrono::milliseconds delay = {}) {
+  pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  char go = 0;
+  if (start_fd >= 0 && ::read(start_fd, &go, 1) != 1) _exit(9);
+  std::this_thread::sleep_for(delay);
+  WatchedTerminal term;
+  term.type(' ');
+  _exit(RunYearload(term, path));
+}
+
+int Wait(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// STATS.DAT holding two lines of player 7 in 1957 for the BRAVES, as two
+// updates at once once appended them, with keys not rebuilt since.
+void AppendRepeatedLines(const std::string& path) {
+  DataDir dir(path);
+  File<StatsRecord> sta(kStatsDecl, dir);
+  ASSERT_TRUE(sta.open().ok());
+  for (int copy = 0; copy < 2; ++copy) {
+    sta.clear();
+    sta->NAMENUM = 7;
+    sta->YEAR = 1957;
+    sta->TEAM = "BRAVES";
+    ASSERT_TRUE(sta.append().ok());
+  }
+}
+
+TEST(YearloadProgram, RepeatedLinesOfAnEarlierUpdateAreSetAsideAndNamed) {
+  ScratchDir scratch;
+  CreateCollection(scratch.path());
+  AppendRepeatedLines(scratch.path());
+  WatchedTerminal term;
+  term.type({key::kEnter, ' '});
+  EXPECT_EQ(RunYearload(term, scratch.path()), 0);
+  ASSERT_GE(term.seen.size(), 1u);
+  const std::string& said = term.seen[0];
+  EXPECT_TRUE(Shows(said, "STATS: 1 RECORD REPEATED THE KEY STA:STA_UNIQUE")) << said;
+  EXPECT_TRUE(Shows(said, "NAMENUM=7") && Shows(said, "YEAR=1957 TEAM=BRAVES")) << said;
+  EXPECT_EQ(StatsLines(scratch.path()), 1);
+}
+
+TEST(YearloadProgram, SecondUpdateOnTheCollectionIsToldAndChangesNothing) {
+  ScratchDir scratch;
+  CreateCollection(scratch.path());
+  ASSERT_EQ(WriteDiskette(ManyPlayers(3), scratch.path()), "");
+  // Another process holds the lock (locks of one process do not exclude
+  // each other).
+  int hold[2], held[2];
+  ASSERT_EQ(::pipe(hold), 0);
+  ASSERT_EQ(::pipe(held), 0);
+  pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    MergeLock lock;
+    if (lock.take(scratch.path()) != LockOutcome::kHeld) _exit(2);
+    char c = 'h';
+    if (::write(held[1], &c, 1) != 1 || ::read(hold[0], &c, 1) != 1) _exit(3);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(held[0], &c, 1), 1);
+
+  WatchedTerminal term;
+  term.type(' ');
+  EXPECT_EQ(RunYearload(term, scratch.path()), 1);
+  ASSERT_EQ(term.seen.size(), 1u);
+  EXPECT_TRUE(Shows(term.seen[0], "A STATISTICS UPDATE IS ALREADY RUNNING")) << term.seen[0];
+  EXPECT_TRUE(std::filesystem::exists(scratch.path() + "/YRSTATS.DAT"));
+  EXPECT_EQ(StatsLines(scratch.path()), 0);
+
+  ASSERT_EQ(::write(hold[1], &c, 1), 1);
+  EXPECT_EQ(Wait(holder), 0);
+  // Once the first has ended, the lock is free again.
+  WatchedTerminal again;
+  again.type(' ');
+  EXPECT_EQ(RunYearload(again, scratch.path()), 0);
+  EXPECT_EQ(StatsLines(scratch.path()), 3);
+}
+
+TEST(YearloadProgram, TwoUpdatesStartedTogetherStoreEveryLineOnce) {
+  constexpr int kPlayers = 20000;
+  // Started at once, or the second a moment after the first.
+  for (int delay_ms : {0, 50, 150, 300}) {
+    SCOPED_TRACE("second started after " + std::to_string(delay_ms) + " ms");
+    ScratchDir scratch;
+    CreateCollection(scratch.path());
+    // The players are in the collection already: only their lines are new.
+    ASSERT_EQ(WriteDiskette(ManyPlayers(kPlayers, 1957), scratch.path()), "");
+    ASSERT_EQ(Wait(RunInChild(scratch.path(), -1)), 0);
+    ASSERT_EQ(WriteDiskette(ManyPlayers(kPlayers, 1958), scratch.path()), "");
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t first = RunInChild(scratch.path(), go[0]);
+    const pid_t second = RunInChild(scratch.path(), go[0], std::chrono::milliseconds(delay_ms));
+    ASSERT_EQ(::write(go[1], "gg", 2), 2);  // both start at once
+    const int statuses[] = {Wait(first), Wait(second)};
+    ::close(go[0]);
+    ::close(go[1]);
+    // One merged; the other was turned away (1) or found the diskette
+    // gone already (0).
+    EXPECT_TRUE(statuses[0] == 0 || statuses[1] == 0) << statuses[0] << " " << statuses[1];
+    for (int st : statuses) EXPECT_TRUE(st == 0 || st == 1) << st;
+    EXPECT_EQ(StatsLines(scratch.path()), 2 * kPlayers);
+    DataDir dir(scratch.path());
+    File<PlayerRecord> pla(kPlayerDecl, dir);
+    ASSERT_TRUE(pla.open().ok());
+    EXPECT_EQ(pla.records(), kPlayers);
+  }
 }
 
 }  // namespace

@@ -37,6 +37,22 @@ inline constexpr ScreenLayout kMissingFilesWindow{.rows = 15,
                                                 .boxes = kMissingFilesFrame,
                                                 .texts = kMissingFilesTexts};
 
+// Another statistics update holds the collection's lock.
+inline constexpr BoxLayout kAlreadyRunningFrame[] = {
+    {.rows = 11, .cols = 46, .style = BoxStyle::kDouble, .attr = kWindowFrame}};
+inline constexpr TextLayout kAlreadyRunningTexts[] = {
+    {.row = 3, .col = 5, .text = "A STATISTICS UPDATE IS ALREADY RUNNING"},
+    {.row = 5, .col = 5, .text = "on this collection. Let it finish, then"},
+    {.row = 7, .col = 5, .text = "run this program again if need be."},
+    {.row = 9, .col = 13, .text = "PRESS ANY KEY TO EXIT", .attr = kWindowFrame},
+};
+inline constexpr ScreenLayout kAlreadyRunningWindow{.rows = 11,
+                                                  .cols = 46,
+                                                  .base = kWindowText,
+                                                  .help_id = "YEARLOAD1",
+                                                  .boxes = kAlreadyRunningFrame,
+                                                  .texts = kAlreadyRunningTexts};
+
 // UPTEAMS.DAT is missing: the diskette was not installed.
 inline constexpr BoxLayout kNotLoadedFrame[] = {
     {.rows = 19, .cols = 36, .style = BoxStyle::kDouble, .attr = kWindowFrame}};

@@ -395,14 +395,21 @@ Status RecordFile::remove() {
   return Status::Ok();
 }
 
-Status RecordFile::build() {
+Status RecordFile::build(Repeats repeats) {
+  set_aside_.clear();
   if (Status st = impl_->ensure_open(); !st.ok() && !st.is(ErrorCode::kRebuildKeys)) return st;
-  return impl_->build_all();
+  return impl_->build_all(repeats, set_aside_);
 }
 
-Status RecordFile::build_appended() {
+Status RecordFile::build_appended(Repeats repeats) {
+  set_aside_.clear();
   if (Status st = impl_->ensure_open(); !st.ok() && !st.is(ErrorCode::kRebuildKeys)) return st;
-  return impl_->build_appended();
+  Status st = impl_->build_appended();
+  // The appended records repeat a unique key: only a whole build sorts
+  // them out.
+  if (st.is(ErrorCode::kDuplicateKey) && repeats == Repeats::kSetAside)
+    st = impl_->build_all(repeats, set_aside_);
+  return st;
 }
 
 Status RecordFile::build(KeyRef index) {

@@ -137,12 +137,27 @@ class RecordFile {
   bool is_open() const;
   // Deletes the (closed) file with every side file. 2 when there is none.
   Status remove();
+  // What a build does when a unique key meets records of equal value
+  // (records appended without a check, by two updates at once or by hand).
+  enum class Repeats {
+    kFail,      // fails with 40 naming the key; the file stays as it was
+                // (stale, nothing lost)
+    kSetAside,  // every record after the first of each value (in record
+                // order) is moved into the table dk_set_aside of the same
+                // file, the build goes on, and set_aside() lists them
+  };
+  // A record that the last build set aside, and the key it repeated.
+  struct SetAsideRecord {
+    int key;                        // index into decl().keys
+    std::vector<std::byte> record;  // decl().record_size bytes
+  };
   // Rebuilds every key and index and clears a 46; with a changed
   // declaration it first moves every column still declared (by name) into
-  // the new layout. One transaction: when a unique key meets two equal
-  // values it fails with 40 naming the key, and the file stays as it was
-  // (stale, nothing lost).
-  Status build();
+  // the new layout. One transaction: on failure the file stays as it was.
+  Status build(Repeats repeats = Repeats::kFail);
+  // The records the last build() or build_appended() set aside; empty when
+  // it set none aside or failed.
+  const std::vector<SetAsideRecord>& set_aside() const { return set_aside_; }
   // Rebuilds one index when records were added, changed or deleted since
   // its last build (by any program); otherwise, and for a key of kind KEY,
   // which is current already, there is nothing to do.
@@ -150,10 +165,10 @@ class RecordFile {
   // The build after appends: computes the keys of the records appended
   // since the last build and keeps every other key value (so an index
   // keeps what it held for the other records; build(index) renews it).
-  // Clears a 46 and fails with 40 naming the key as build() does, leaving
-  // the file as it was. A file whose declaration changed, or that has no
-  // key of kind KEY to tell the appended records by, gets build().
-  Status build_appended();
+  // Clears a 46 and meets repeats of a unique key as build() does (with
+  // kSetAside by a whole build). A file whose declaration changed, or that
+  // has no key of kind KEY to tell the appended records by, gets build().
+  Status build_appended(Repeats repeats = Repeats::kFail);
 
   // ---- Sequences ---------------------------------------------------------------
   // Next reads start at the first record in key order, previous at the last.
@@ -258,6 +273,7 @@ class RecordFile {
   DataDir& dir_;
   std::vector<std::byte> buffer_;
   Pointer pointer_ = 0;
+  std::vector<SetAsideRecord> set_aside_;
   std::unique_ptr<Impl> impl_;
 };
 

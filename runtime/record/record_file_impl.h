@@ -72,6 +72,8 @@ inline Status ErrorWith(ErrorCode code, const std::string& detail) {
 class RecordFile::Impl {
  public:
   using Stmt = sqlite::Stmt;
+  using Repeats = RecordFile::Repeats;
+  using SetAsideRecord = RecordFile::SetAsideRecord;
   using Query = record_impl::Query;
   static constexpr int kQueryCount = record_impl::kQueryCount;
 
@@ -86,7 +88,9 @@ class RecordFile::Impl {
   // Closes the open sequence query unless `sequential` (next and previous).
   Status ensure_open(bool sequential = false);
   void drop_live();
-  Status build_all();
+  // A build of every key; with Repeats::kSetAside the records set aside
+  // are added to `set_aside` once the build is committed.
+  Status build_all(Repeats repeats, std::vector<SetAsideRecord>& set_aside);
   Status build_index(int key);
   Status build_appended();
   Status begin_reads();
@@ -177,13 +181,17 @@ class RecordFile::Impl {
   // transaction (record_convert.cc); a file of the current format is left
   // alone. On failure the file is as it was.
   Status convert_format();
-  Status fill_keys(int only_key);
+  // With `set_aside` (Repeats::kSetAside), a unique key that meets equal
+  // values moves the later records into dk_set_aside and adds them there.
+  Status fill_keys(int only_key, std::vector<SetAsideRecord>* set_aside = nullptr);
+  Status set_aside_repeats(int key, std::vector<SetAsideRecord>& set_aside);
   // The parts of a build: dropping the indexes of `keys`, computing their
   // key values (of every record, or only of those appended since the last
   // build), and making those of their indexes that are absent.
   Status drop_indexes(const std::vector<int>& keys);
   Status compute_keys(const std::vector<int>& keys, bool appended_only);
-  Status make_indexes(const std::vector<int>& keys);
+  Status make_indexes(const std::vector<int>& keys,
+                      std::vector<SetAsideRecord>* set_aside = nullptr);
   // 40 naming the unique key of `keys` whose value of the record in
   // build_buffer_ (at `pointer`) another record holds.
   Status duplicate_in_build(const std::vector<int>& keys, int64_t pointer);

@@ -450,6 +450,69 @@ TEST_F(RecordFileTest, BuildRefusesDuplicatesFromAppends) {
   EXPECT_THAT(ReadIds(f), ElementsAre(1, 2, 3, 4));
 }
 
+TEST_F(RecordFileTest, BuildCanSetAsideRepeatsFromAppendsAndNameThem) {
+  for (bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "build" : "build after appends");
+    ASSERT_TRUE(f.create().ok());
+    AddItems({{1, "A"}, {2, "B"}});
+    ASSERT_TRUE(f.begin_batch().ok());
+    const std::pair<int, const char*> appended[] = {
+        {3, "N3"}, {2, "AGAIN"}, {4, "N4"}, {4, "N4B"}, {4, "N4C"}};
+    for (auto [id, name] : appended) {
+      SetItem(f, id, name, 2000, std::to_string(id) + name);
+      ASSERT_TRUE(f.append().ok());
+    }
+    ASSERT_TRUE(f.end_batch().ok());
+    ASSERT_TRUE((whole ? f.build(ItemFile::Repeats::kSetAside)
+                       : f.build_appended(ItemFile::Repeats::kSetAside))
+                    .ok());
+
+    // The later record of each value, in record order, with the key it repeated.
+    std::vector<std::pair<int, std::string>> named;
+    for (const auto& r : f.set_aside()) {
+      EXPECT_EQ(r.key, kIdKey.index);
+      ItemRecord item;
+      ASSERT_EQ(r.record.size(), sizeof item);
+      std::memcpy(&item, r.record.data(), sizeof item);
+      named.emplace_back(item.ID, item.NAME.str());
+    }
+    EXPECT_THAT(named, ElementsAre(std::pair<int, std::string>{2, "AGAIN"},
+                                   std::pair<int, std::string>{4, "N4B"},
+                                   std::pair<int, std::string>{4, "N4C"}));
+    f.close();
+    ASSERT_TRUE(f.open().ok()) << "usable again: keys current";
+    ASSERT_TRUE(f.set(kIdKey).ok());
+    EXPECT_THAT(ReadIds(f), ElementsAre(1, 2, 3, 4));
+    SetItem(f, 4, "NEW");
+    EXPECT_EQ(f.add().number(), 40) << "the key is still unique";
+    EXPECT_TRUE(f.build().ok());
+    EXPECT_TRUE(f.set_aside().empty()) << "a later build without repeats sets none aside";
+    f.close();
+
+    // Nothing lost: the rows are kept in the file, readable by any tool.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(scratch.file("ITEMS.DAT").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT ID, NAME FROM dk_set_aside ORDER BY pointer", -1,
+                                 &stmt, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    std::vector<std::pair<int, std::string>> kept;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      kept.emplace_back(sqlite3_column_int(stmt, 0),
+                        reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    EXPECT_EQ(kept, named);
+    // The table is emptied for the second round.
+    ASSERT_EQ(sqlite3_open(scratch.file("ITEMS.DAT").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM dk_set_aside", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+}
+
 TEST_F(RecordFileTest, FailedBuildInsideABatchLeavesTheKeysWhole) {
   AddItems({{1, "A"}, {2, "B"}});
   ASSERT_TRUE(f.begin_batch().ok());

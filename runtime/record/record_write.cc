@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/record/field_types.h"
 
@@ -364,8 +366,9 @@ Status RecordFile::Impl::duplicate_in_build(const std::vector<int>& keys, int64_
 
 // Made from the stored values in one sort each, which costs far less than
 // inserting them row by row; a unique key that meets two equal values
-// fails here with 40.
-Status RecordFile::Impl::make_indexes(const std::vector<int>& keys) {
+// fails here with 40, or with `set_aside` has the later records set aside.
+Status RecordFile::Impl::make_indexes(const std::vector<int>& keys,
+                                      std::vector<SetAsideRecord>* set_aside) {
   for (int k : keys) {
     const KeyDecl& key = decl_.keys[k];
     int64_t present = 0;
@@ -377,6 +380,10 @@ Status RecordFile::Impl::make_indexes(const std::vector<int>& keys) {
       return st;
     if (present) continue;
     Status st = db_.exec(schema::CreateKeyIndex(decl_, key));
+    if (st.is(ErrorCode::kDuplicateKey) && set_aside != nullptr) {
+      st = set_aside_repeats(k, *set_aside);
+      if (st.ok()) st = db_.exec(schema::CreateKeyIndex(decl_, key));
+    }
     if (st.is(ErrorCode::kDuplicateKey))
       return ErrorWith(ErrorCode::kDuplicateKey,
                        std::string(decl_.prefix) + ":" + std::string(key.name));
@@ -387,12 +394,46 @@ Status RecordFile::Impl::make_indexes(const std::vector<int>& keys) {
 
 // Recomputes the key columns of every row: of one key, or of all keys when
 // only_key < 0, with their indexes dropped first and made again afterwards.
-Status RecordFile::Impl::fill_keys(int only_key) {
+Status RecordFile::Impl::fill_keys(int only_key, std::vector<SetAsideRecord>* set_aside) {
   std::vector<int> keys = only_key < 0 ? all_keys() : std::vector<int>{only_key};
   Status st = drop_indexes(keys);
   if (st.ok()) st = compute_keys(keys, false);
-  if (st.ok()) st = make_indexes(keys);
+  if (st.ok()) st = make_indexes(keys, set_aside);
   return st;
+}
+
+// The records after the first of each value of key `key`, in record order,
+// are moved (whole rows, key columns included) into dk_set_aside, a table
+// of the same columns without constraints, and read into `set_aside`.
+Status RecordFile::Impl::set_aside_repeats(int key, std::vector<SetAsideRecord>& set_aside) {
+  const std::string kc = schema::KeyColumn(decl_.keys[key]);
+  const std::string repeats =
+      "SELECT pointer FROM (SELECT pointer, row_number() OVER (PARTITION BY " + kc +
+      " ORDER BY pointer) AS n FROM records WHERE " + kc + " IS NOT NULL) WHERE n > 1";
+  Status st = db_.exec(
+      "CREATE TABLE IF NOT EXISTS dk_set_aside AS SELECT * FROM records WHERE 0;"
+      "CREATE TEMP TABLE IF NOT EXISTS dk_repeats(pointer INTEGER PRIMARY KEY);"
+      "DELETE FROM dk_repeats;"
+      "INSERT INTO dk_repeats " + repeats);
+  Stmt read;
+  if (st.ok())
+    st = db_.prepare("SELECT " + schema::SelectList(rows_) +
+                         " FROM records WHERE pointer IN dk_repeats ORDER BY pointer",
+                     read);
+  if (!st.ok()) return st;
+  std::byte* rec = build_buffer_.data();
+  char* memo = reinterpret_cast<char*>(rec + decl_.record_size);
+  int rc;
+  while ((rc = read.step()) == SQLITE_ROW) {
+    rows_.read(read, 1, rec, memo);
+    set_aside.push_back({.key = key, .record = {rec, rec + decl_.record_size}});
+  }
+  if (rc != SQLITE_DONE) return sql_error(rc);
+  read = {};
+  return db_.exec(
+      "INSERT INTO dk_set_aside SELECT * FROM records WHERE pointer IN dk_repeats;"
+      "DELETE FROM records WHERE pointer IN dk_repeats;"
+      "DELETE FROM dk_repeats");
 }
 
 Status RecordFile::Impl::meta_value(const std::string& name, std::string& out) {
@@ -452,16 +493,18 @@ Status RecordFile::Impl::migrate() {
   return db_.exec(sql);
 }
 
-Status RecordFile::Impl::build_all() {
+Status RecordFile::Impl::build_all(Repeats repeats, std::vector<SetAsideRecord>& set_aside) {
   if (Status st = refuse_in_reads(); !st.ok()) return st;
+  std::vector<SetAsideRecord> moved;
   Transaction t(*this);
   Status st = t.begin();
   if (st.ok() && needs_migration_) st = migrate();
-  if (st.ok()) st = fill_keys(-1);
+  if (st.ok()) st = fill_keys(-1, repeats == Repeats::kSetAside ? &moved : nullptr);
   if (st.ok()) st = set_stale_flag(false);
   if (st.ok()) st = mark_built(all_keys());
   if (st.ok()) st = t.commit();
   if (!st.ok()) return st;
+  set_aside = std::move(moved);
   if (needs_migration_) {
     needs_migration_ = false;
     if (Status p = prepare_all(); !p.ok()) return p;
@@ -477,7 +520,10 @@ Status RecordFile::Impl::build_all() {
 // that many values into it.
 Status RecordFile::Impl::build_appended() {
   const int kept = kept_key();
-  if (needs_migration_ || kept < 0) return build_all();
+  if (needs_migration_ || kept < 0) {
+    std::vector<SetAsideRecord> none;
+    return build_all(Repeats::kFail, none);
+  }
   if (Status st = refuse_in_reads(); !st.ok()) return st;
   Transaction t(*this);
   Status st = t.begin();
