@@ -112,6 +112,14 @@ Status ScratchFile::Make(const std::string& path, ScratchFile& out) {
       ::unlink(scratch.c_str());
       return FromErrno(err, "cannot lock a new file");
     }
+    // Between its making and its locking another maker may have taken it
+    // for a stopped maker's and removed it: then it is not ours to use.
+    struct stat named {}, held {};
+    if (::stat(scratch.c_str(), &named) != 0 || ::fstat(fd, &held) != 0 ||
+        named.st_ino != held.st_ino || named.st_dev != held.st_dev) {
+      ::close(fd);
+      continue;
+    }
     out.target_ = path;
     out.scratch_ = scratch;
     out.fd_ = fd;

@@ -286,7 +286,10 @@ TEST(TwoCreators, BothEndWithOneFileHoldingBothRecords) {
       ItemFile f(kItemDecl, dir);
       Status st = f.open();
       if (st.is(ErrorCode::kFileNotFound)) st = f.create();
-      if (!st.ok()) _exit(2);
+      if (!st.ok()) {
+        std::fprintf(stderr, "writer %d: %s\n", w, st.text().c_str());
+        _exit(2);
+      }
       SetItem(f, 10 + w, "W" + std::to_string(w));
       _exit(f.add().ok() ? 0 : 3);
     }
