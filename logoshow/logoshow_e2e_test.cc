@@ -208,6 +208,30 @@ TEST_F(LogoShowEndToEnd, ToPpmWritesTheDecodedPictureOrSaysWhyNot) {
   EXPECT_EQ(RunCommand("'" + Bin() + "/logoshow' --bogus", &out), 2);
 }
 
+TEST_F(LogoShowEndToEnd, ToPpmRefusesToWriteOverItsInputByAnyName) {
+  if (Bin().empty()) GTEST_SKIP() << "DK_BIN is not set: programs not found";
+  const fs::path input = dir_ / "PV5.PCX";
+  fs::copy_file(Bin() + "/PV5.PCX", input);
+  fs::create_symlink(input, dir_ / "link.ppm");
+  fs::create_hard_link(input, dir_ / "second.ppm");
+  std::ifstream original(input, std::ios::binary);
+  const std::string before((std::istreambuf_iterator<char>(original)),
+                           std::istreambuf_iterator<char>());
+  for (const fs::path& out : {input, dir_ / "link.ppm", dir_ / "second.ppm",
+                              dir_ / "." / "PV5.PCX"}) {
+    SCOPED_TRACE(out.string());
+    std::string said;
+    EXPECT_EQ(RunCommand("'" + Bin() + "/logoshow' --to-ppm '" + input.string() + "' '" +
+                             out.string() + "'",
+                         &said),
+              2);
+    EXPECT_NE(said.find("is the picture to read"), std::string::npos) << said;
+    std::ifstream in(input, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+              before);
+  }
+}
+
 TEST_F(LogoShowEndToEnd, SetdgeKeepsAForcedSettingAndRefusesOthers) {
   if (Bin().empty()) GTEST_SKIP() << "DK_BIN is not set: programs not found";
   const std::string env = SettingEnv() + " ";

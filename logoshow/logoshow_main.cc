@@ -4,6 +4,7 @@
 // Pictures are looked for in the current folder first, then in the folder
 // of this program (where the build puts them).
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -36,12 +37,28 @@ constexpr const char* kHelp =
     "for a key.\n"
     "\n"
     "--to-ppm decodes FILE.PCX and writes it, full size, as a binary PPM (P6) to\n"
-    "OUT.PPM; exits 0, or 1 with a message when the file cannot be decoded.\n"
+    "OUT.PPM; exits 0, or 1 with a message when the file cannot be decoded, or 2\n"
+    "when OUT.PPM is FILE.PCX itself (by any name).\n"
     "\n"
     "The video setting is kept in $DK_VIDEO_SETTING, else\n"
     "$XDG_CONFIG_HOME/dugout-keeper/video, else ~/.config/dugout-keeper/video.\n";
 
+// True when `out` names the file `in` names: the same path, a link to it or
+// a second name of it.
+bool SameFile(const char* in, const char* out) {
+  struct stat a {}, b {};
+  return ::stat(in, &a) == 0 && ::stat(out, &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+constexpr int kUsageError = 2;  // the exit status of a wrong command line
+
 int ToPpm(const char* in, const char* out) {
+  if (SameFile(in, out)) {
+    std::fprintf(stderr, "logoshow: %s is the picture to read: name another file to write\n",
+                 out);
+    return kUsageError;
+  }
   const dk::logo::PcxResult read = dk::logo::ReadPcxFile(in);
   if (!read.ok()) {
     std::fprintf(stderr, "logoshow: %s\n", read.error.c_str());
@@ -100,5 +117,5 @@ int main(int argc, char** argv) {
   }
   if (argc == 4 && std::strcmp(argv[1], "--to-ppm") == 0) return ToPpm(argv[2], argv[3]);
   std::fputs(kHelp, stderr);
-  return 2;
+  return kUsageError;
 }
