@@ -249,6 +249,17 @@ bool CursesTerminal::Open(const CursesOptions& options, std::string* error) {
     RemoveHandlers();
     return fail("unknown terminal type \"" + term + "\"");
   }
+  // The screens are drawn cell by cell: a terminal that cannot put the
+  // cursor anywhere shows nothing usable.
+  if (Capability("cup").empty()) {
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    RemoveHandlers();
+    return fail("the terminal type \"" + term +
+                "\" cannot move the cursor; set TERM to the type of your terminal "
+                "(for instance xterm-256color)");
+  }
   restore_state.open = true;
   raw();
   noecho();
@@ -479,7 +490,10 @@ void CursesTerminal::DecodePending(bool more_may_follow) {
   while (!pending_.empty()) {
     DecodedKey decoded = DecodeKey(pending_, more_may_follow);
     if (decoded.kind == DecodedKey::Kind::kNeedMore) return;
-    if (decoded.kind == DecodedKey::Kind::kKey && !too_small_) keys_.push_back(decoded.code);
+    // Under the too-small notice keys are thrown away, but for the reject
+    // key (and Ctrl+C), so that the program can still be left.
+    if (decoded.kind == DecodedKey::Kind::kKey && (!too_small_ || decoded.code == key::kReject))
+      keys_.push_back(decoded.code);
     pending_.erase(0, decoded.length);
   }
 }

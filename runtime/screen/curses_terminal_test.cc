@@ -179,7 +179,7 @@ TEST_F(CursesTerminalOnPty, DrawsTheGridAndRestoresTheTerminalOnClose) {
   EXPECT_TRUE(WaitForOutput("\x1b[>4m"));
 }
 
-TEST_F(CursesTerminalOnPty, TooSmallATerminalShowsANoticeAndThrowsKeysAway) {
+TEST_F(CursesTerminalOnPty, TooSmallATerminalShowsANoticeAndThrowsKeysAwayButReject) {
   const std::string_view word = "GRID";
   for (size_t i = 0; i < word.size(); ++i) {
     terminal_->put(3, 5 + static_cast<int>(i), static_cast<char32_t>(word[i]), 0x07);
@@ -194,6 +194,10 @@ TEST_F(CursesTerminalOnPty, TooSmallATerminalShowsANoticeAndThrowsKeysAway) {
   EXPECT_TRUE(WaitForOutput("60 columns and 20 rows"));
   Type("q");
   EXPECT_EQ(terminal_->read_key(200), key::kNone);
+  // The reject key still gets through, so that the program can be left.
+  Type("\x03");
+  EXPECT_EQ(terminal_->read_key(2000), key::kReject);
+  EXPECT_TRUE(WaitForOutput("too small"));
 
   TakeOutput();
   Resize(100, 30);
@@ -233,13 +237,19 @@ TEST(CursesTerminal, EndOfInputGivesTheRejectKeyInsteadOfWaitingForEver) {
   fclose(out);
 }
 
-TEST(CursesTerminal, OnlyOneCanBeOpenAndUnknownTypesAreRefused) {
+TEST(CursesTerminal, OnlyOneCanBeOpenAndUnknownOrUnaddressableTypesAreRefused) {
   FILE* out = fopen("/dev/null", "w");
   FILE* in = fopen("/dev/null", "r");
   std::string error;
-  EXPECT_EQ(OpenCursesTerminal({.in = in, .out = out, .term = "no-such-terminal"}, &error),
-            nullptr);
-  EXPECT_NE(error.find("no-such-terminal"), std::string::npos) << error;
+  struct Refused {
+    const char* term;
+    const char* said;
+  };
+  for (const Refused& r : {Refused{"no-such-terminal", "unknown terminal type \"no-such-terminal\""},
+                           Refused{"dumb", "\"dumb\" cannot move the cursor"}}) {
+    EXPECT_EQ(OpenCursesTerminal({.in = in, .out = out, .term = r.term}, &error), nullptr);
+    EXPECT_NE(error.find(r.said), std::string::npos) << error;
+  }
   auto first = OpenCursesTerminal({.in = in, .out = out, .term = "xterm-256color"}, &error);
   ASSERT_NE(first, nullptr) << error;
   EXPECT_EQ(OpenCursesTerminal({.in = in, .out = out, .term = "xterm-256color"}, &error), nullptr);
