@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/text/regular_file.h"
+
 namespace dk::logo {
 
 const char* SettingDescription(int setting) {
@@ -31,10 +33,12 @@ std::optional<std::string> VideoSettingPath(const SettingEnvironment& env) {
   return std::nullopt;
 }
 
+// Far beyond the few digits a setting file holds.
+constexpr uint64_t kMaxSettingBytes = 4096;
+
 int LoadVideoSetting(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return 0;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text, error;
+  if (!ReadRegularFile(path, &text, &error, kMaxSettingBytes)) return 0;
   std::istringstream words(text);
   int value = 0;
   std::string rest;

@@ -4,8 +4,11 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <optional>
+#include <sstream>
+
+#include "runtime/text/regular_file.h"
 
 extern char** environ;
 
@@ -16,6 +19,8 @@ constexpr std::string_view kDefaultDestination = "default";
 // Characters a print queue name cannot hold.
 constexpr std::string_view kNotInQueueNames = " \t/\\?'\"#";
 constexpr std::string_view kJobTitle = "Dugout Keeper";
+// Far beyond any settings file; what is larger is not one.
+constexpr uint64_t kMaxSettingsBytes = uint64_t{1} << 20;
 
 bool ValidPortName(std::string_view port) {
   if (port.empty() || port.size() > 4) return false;
@@ -93,8 +98,14 @@ PortDevice DeviceOfValue(const PortSettings& settings, std::string_view value) {
 // a line cannot be read (every port then: the line may be meant for it).
 std::optional<PortDevice> DeviceFromFile(const PortSettings& settings, const std::string& path,
                                          std::string_view label, const std::string& port) {
-  std::ifstream in(path);
-  if (!in) return std::nullopt;
+  std::string bytes, why;
+  if (!ReadRegularFile(path, &bytes, &why, kMaxSettingsBytes)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return std::nullopt;
+    // A FIFO or folder in its place is reported, not waited on.
+    return PortDevice{.error = std::string(label) + ": " + Upper(why)};
+  }
+  std::istringstream in(bytes);
   std::string line;
   std::optional<PortDevice> found;
   for (int number = 1; std::getline(in, line); ++number) {

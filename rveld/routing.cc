@@ -22,6 +22,7 @@
 #include "rveld/report_copy.h"
 #include "rveld/report_pdf.h"
 #include "rveld/viewer.h"
+#include "runtime/text/regular_file.h"
 
 namespace dk::rveld {
 namespace {
@@ -411,9 +412,11 @@ std::array<std::string, 36> LoadControlStrings(RveldContext& ctx) {
 
 using ReportFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-// The finished report file, read as bytes; null when it cannot be opened.
+// The finished report file, read as bytes; null when it cannot be opened
+// or is not a regular file (a FIFO in its place is not waited on).
 ReportFile OpenReportFile(const std::string& path) {
-  return ReportFile(std::fopen(path.c_str(), "rb"), &std::fclose);
+  std::string error;
+  return ReportFile(OpenRegularFile(path, &error).release(), &std::fclose);
 }
 
 bool EscWaiting(Terminal& term) {

@@ -8,6 +8,7 @@
 
 #include "runtime/screen/cp437.h"
 #include "runtime/screen/keys.h"
+#include "runtime/text/regular_file.h"
 
 namespace dk::rveld {
 namespace {
@@ -43,12 +44,8 @@ constexpr ScreenLayout kErrorWindow{
     .rows = 9, .cols = 45, .base = 0x4F, .boxes = kErrorBoxes, .texts = kErrorTexts};
 
 bool ReadWholeFile(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  *bytes = all.str();
-  return true;
+  std::string error;
+  return ReadRegularFile(path, bytes, &error);
 }
 
 }  // namespace

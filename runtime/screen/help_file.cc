@@ -8,8 +8,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/text/regular_file.h"
+
 namespace dk {
 namespace {
+
+// Far beyond any help file; what is larger is not one.
+constexpr uint64_t kMaxHelpFileBytes = uint64_t{4} << 20;
 
 std::string UpperAscii(std::string_view s) {
   std::string out(s);
@@ -65,11 +70,9 @@ HelpFile HelpFile::Parse(std::string_view text) {
 }
 
 std::optional<HelpFile> HelpFile::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str());
+  std::string text, error;
+  if (!ReadRegularFile(path, &text, &error, kMaxHelpFileBytes)) return std::nullopt;
+  return Parse(text);
 }
 
 const std::vector<std::string>* HelpFile::section(std::string_view id) const {

@@ -41,7 +41,8 @@ class HelpFile {
  public:
   // Parses the text of a help file.
   static HelpFile Parse(std::string_view text);
-  // Reads and parses a file; nullopt when it cannot be read.
+  // Reads and parses a file; nullopt when it cannot be read, is not a
+  // regular file (a FIFO is not waited on) or is larger than 4 MiB.
   static std::optional<HelpFile> Load(const std::string& path);
 
   // The lines of the section of `id`; nullptr when there is none.

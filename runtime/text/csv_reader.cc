@@ -1,17 +1,34 @@
 #include "runtime/text/csv_reader.h"
 
+#include <cstdio>
+
 namespace dk {
 
-CsvReader::CsvReader(const std::string& path, std::string label)
-    : in_(path, std::ios::binary), label_(std::move(label)) {
-  if (!in_) {
-    error_ = label_ + ": cannot open " + path;
+namespace {
+
+// One reader per file and thread: the stream's lock is not needed.
+int Get(std::FILE* f) { return getc_unlocked(f); }
+
+int Peek(std::FILE* f) {
+  const int c = Get(f);
+  if (c != EOF) std::ungetc(c, f);
+  return c;
+}
+
+}  // namespace
+
+CsvReader::CsvReader(const std::string& path, std::string label) : label_(std::move(label)) {
+  std::string why;
+  in_ = OpenRegularFile(path, &why);
+  if (in_ == nullptr) {
+    error_ = label_ + ": cannot open " + path + " (" + why + ")";
     return;
   }
-  if (in_.peek() == 0xEF) {
-    char bom[3];
-    in_.read(bom, 3);
-    if (!(bom[0] == '\xEF' && bom[1] == '\xBB' && bom[2] == '\xBF')) in_.seekg(0);
+  if (Peek(in_.get()) == 0xEF) {
+    char bom[3] = {};
+    const size_t got = std::fread(bom, 1, 3, in_.get());
+    if (got != 3 || !(bom[0] == '\xEF' && bom[1] == '\xBB' && bom[2] == '\xBF'))
+      std::fseek(in_.get(), 0, SEEK_SET);
   }
   if (!read_record(header_)) {
     if (error_.empty()) error_ = label_ + ": the file is empty (no header line)";
@@ -61,21 +78,26 @@ bool CsvReader::fail(std::string_view text) {
 
 bool CsvReader::read_record(std::vector<std::string>& out) {
   out.clear();
-  int c = in_.get();
-  if (c == std::char_traits<char>::eof()) return false;
+  std::FILE* in = in_.get();
+  int c = Get(in);
+  if (c == EOF) return false;
   record_line_ = next_line_;
   std::string field;
+  size_t bytes = 0;     // of this record so far
   bool quoted = false;  // inside a quoted part
-  for (;; c = in_.get()) {
-    if (c == std::char_traits<char>::eof()) {
+  for (;; c = Get(in)) {
+    if (++bytes > kMaxRecordBytes)
+      return fail("a record longer than " + std::to_string(kMaxRecordBytes) +
+                  " bytes (is this a CSV file?)");
+    if (c == EOF) {
       if (quoted) return fail("a quoted field is not closed");
       break;
     }
     char ch = static_cast<char>(c);
     if (quoted) {
       if (ch == '"') {
-        if (in_.peek() == '"') {
-          in_.get();
+        if (Peek(in) == '"') {
+          Get(in);
           field += '"';
         } else {
           quoted = false;
@@ -94,7 +116,7 @@ bool CsvReader::read_record(std::vector<std::string>& out) {
     } else if (ch == '\n') {
       ++next_line_;
       break;
-    } else if (ch == '\r' && in_.peek() == '\n') {
+    } else if (ch == '\r' && Peek(in) == '\n') {
       // part of a CRLF line end
     } else {
       field += ch;

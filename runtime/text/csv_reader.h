@@ -3,19 +3,26 @@
 // Fields may be quoted ("a, b" and "say ""hi""" as usual); a quoted field
 // may span lines. A UTF-8 byte order mark before the header and CR before
 // LF are ignored. Every record knows the line it starts on, so that errors
-// can name it.
+// can name it. The file must be a regular file (see regular_file.h), and a
+// record longer than kMaxRecordBytes is an error naming its line, so that an
+// endless input neither hangs the reader nor exhausts memory.
 #pragma once
 
-#include <fstream>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/text/regular_file.h"
+
 namespace dk {
 
 class CsvReader {
  public:
+  // The longest record accepted, line ends and quotes included.
+  static constexpr size_t kMaxRecordBytes = size_t{1} << 20;
+
   // Opens `path` and reads its header line. On failure ok() is false and
   // error() says why ("People.csv: cannot open").
   // `label` is the name used in messages (usually the file's base name).
@@ -50,7 +57,7 @@ class CsvReader {
  private:
   bool read_record(std::vector<std::string>& out);
 
-  std::ifstream in_;
+  FilePtr in_;
   std::string label_;
   std::string error_;
   std::vector<std::string> header_;
