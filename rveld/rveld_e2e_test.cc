@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -102,7 +103,13 @@ TEST(RveldEndToEnd, PrinterTestPageReachesThePortsDeviceOrTheDefaultPrinter) {
     ASSERT_TRUE(session.wait_for("How Many Copies?")) << session.capture();
     ASSERT_TRUE(session.send_keys({"1", "Enter", "Enter", "Enter"}));
     ASSERT_TRUE(session.wait_until_gone("Printer to Test:")) << session.capture();
-    std::string printed = testing::ReadBytes(device);
+    // The window closes before the page is through the spooler: wait for it.
+    std::string printed;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((printed = testing::ReadBytes(device)).find("PRINTER TEST for: STANDARD") ==
+               std::string::npos &&
+           std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_NE(printed.find("PRINTER TEST for: STANDARD"), std::string::npos) << printed;
     EXPECT_EQ(printed.find('\x07'), std::string::npos);  // every token replaced
     // Out through the setup menu's Quit and the main menu's exit.
