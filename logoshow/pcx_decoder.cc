@@ -20,6 +20,9 @@ uint16_t Le16(std::span<const uint8_t> b, size_t at) {
 }
 
 // The fields of the 128-byte header that decoding needs.
+// More padding at a line's end than any encoder writes.
+constexpr size_t kMaxLinePadding = 16;
+
 struct Header {
   int version = 0;
   int encoding = 0;
@@ -166,6 +169,10 @@ PcxResult DecodePcx(std::span<const uint8_t> file) {
   }
   if (int64_t{h.width} * h.height > kMaxPcxPixels) return Fail("picture too large");
   if (h.bytes_per_line * 8 < size_t(h.width) * size_t(h.bits)) return Fail("damaged line length");
+  // Lines are padded to an even length at most; a line length far beyond
+  // the width would make a small picture claim gigabytes of image data.
+  const size_t shortest_line = (size_t(h.width) * size_t(h.bits) + 7) / 8;
+  if (h.bytes_per_line > shortest_line + kMaxLinePadding) return Fail("damaged line length");
 
   const auto data = file.subspan(pcx::kHeaderSize);
   const size_t line_bytes = h.bytes_per_line * size_t(h.planes);

@@ -171,6 +171,11 @@ TEST(PcxDecoder, DamagedHeadersAreRefused) {
       {"3 bits", Join(Header(5, 1, 3, 1, 2, 1, 2), {1, 2}), "unsupported"},
       {"4 bits x 2 planes", Join(Header(5, 1, 4, 2, 2, 1, 2), {1, 2}), "unsupported"},
       {"line shorter than the width", Join(Header(5, 1, 8, 1, 9, 1, 2), {1, 2}), "line length"},
+      // A few thousand lines of 60000 bytes claimed for a picture 2 pixels
+      // wide: refused before the image data is unpacked.
+      {"line far longer than the width",
+       Join(Header(5, 1, 8, 1, 2, 4000, 60000), Bytes(4000 * 60000 / 63 * 2 + 2, 0xFF)),
+       "line length"},
       {"width below 1", negative_width, "size"},
       // 5000 x 5000 x 3 planes claimed by a few bytes: refused before any allocation.
       {"huge size in a tiny file", Join(Header(5, 1, 8, 3, 5000, 5000, 5000), {0xFF, 0}),

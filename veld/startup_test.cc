@@ -1,6 +1,7 @@
 #include "veld/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -136,6 +137,12 @@ TEST_F(StartupTest, EveryFileThatIsNotAHealthyFileOfOursStopsWithItsLabel) {
          fs::create_symlink(path + ".gone", path);
        },
        "does not exist"},
+      {"FIFO",
+       [](const std::string& path) {
+         fs::remove(path);
+         ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+       },
+       "not a regular file"},
       {"read-only file",
        [](const std::string& path) { fs::permissions(path, fs::perms::owner_read); },
        "READ ONLY"},

@@ -2,6 +2,7 @@
 // UPTEAMS.DAT) from public season data in CSV files.
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,14 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return 0;
   }
-  auto imported = dk::yearload::ImportSeasons(args.csv_dir, args.years);
+  dk::yearload::ImportResult imported;
+  try {
+    imported = dk::yearload::ImportSeasons(args.csv_dir, args.years);
+  } catch (const std::bad_alloc&) {
+    // Every record is bounded; only inputs of this size in total get here.
+    std::cerr << "statdisk: " << args.csv_dir << ": the input is too large to read\n";
+    return 1;
+  }
   if (!imported.ok()) {
     std::cerr << "statdisk: " << args.csv_dir << ": " << imported.error << "\n";
     return 1;

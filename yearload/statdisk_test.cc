@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,7 +34,8 @@ ProgramRun Statdisk(const ScratchDir& scratch, const std::string& args) {
   const char* bin = std::getenv("DK_BIN");
   std::string program = bin ? std::string(bin) + "/statdisk" : "statdisk";
   std::string out = scratch.path() + "/out.txt", err = scratch.path() + "/err.txt";
-  int raw = std::system((program + " " + args + " >" + out + " 2>" + err).c_str());
+  // A run that hangs ends with status 124 instead of holding the suite.
+  int raw = std::system(("timeout 60 " + program + " " + args + " >" + out + " 2>" + err).c_str());
   auto slurp = [](const std::string& path) {
     std::ifstream in(path);
     std::stringstream ss;
@@ -135,6 +137,44 @@ TEST(Statdisk, BadInputWritesNothingAndNamesFileAndLine) {
       Statdisk(data, "--csv " + csv.dir.path() + " --year 1927 --to " + data.path() + "/none");
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("no such folder"), std::string::npos) << missing.err;
+}
+
+// Inputs that never end: FIFOs in place of the files, a line without end.
+TEST(Statdisk, EndlessInputsAreBadInputNamingTheFileNotAHang) {
+  struct Case {
+    const char* what;
+    void (*make)(const ScratchDir& csv);
+    const char* said;
+  };
+  const Case cases[] = {
+      {"People.csv a FIFO",
+       [](const ScratchDir& csv) {
+         std::filesystem::remove(csv.file("People.csv"));
+         ASSERT_EQ(::mkfifo(csv.file("People.csv").c_str(), 0644), 0);
+       },
+       "People.csv: cannot open"},
+      {"Batting.csv a FIFO",
+       [](const ScratchDir& csv) {
+         std::filesystem::remove(csv.file("Batting.csv"));
+         ASSERT_EQ(::mkfifo(csv.file("Batting.csv").c_str(), 0644), 0);
+       },
+       "Batting.csv: cannot open"},
+      {"a line without end",
+       [](const ScratchDir& csv) {
+         csv.write("Batting.csv", std::string(kBatting) + std::string(3 << 20, '9'));
+       },
+       "Batting.csv: line 5: a record longer than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Csv csv;
+    ScratchDir data;
+    c.make(csv.dir);
+    ProgramRun r = Statdisk(data, "--csv " + csv.dir.path() + " --year 1927 --to " + data.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err.substr(0, 300);
+    EXPECT_FALSE(std::filesystem::exists(data.file("YRSTATS.DAT")));
+  }
 }
 
 // The scratch folders of runs in `dir` (named .statdisk- and six characters).
