@@ -1,6 +1,7 @@
 #include "rveld/code_text.h"
 
 #include <cctype>
+#include <cstdint>
 
 namespace dk::rveld {
 
@@ -30,6 +31,16 @@ std::optional<std::string> NormalizeCodeText(std::string_view text, size_t max_s
   }
   if (normalized.size() > max_size) return std::nullopt;
   return normalized;
+}
+
+std::string_view CodeTextFitsField(std::string_view typed, size_t shown) {
+  const size_t end = typed.find_last_not_of(' ');
+  const size_t used = end == std::string_view::npos ? 0 : end + 1;
+  if (used >= shown) return "FIELD FULL: A CODE MAY BE CUT";
+  // A text that is no list of codes is refused by EditCode itself.
+  if (NormalizeCodeText(typed, SIZE_MAX) && !NormalizeCodeText(typed, shown))
+    return "TOO MANY CODES FOR THE FIELD";
+  return "";
 }
 
 std::string CodeBytes(std::string_view normalized, size_t max_bytes) {

@@ -36,6 +36,30 @@ TEST(CodeText, NormalizedTextMustFitTheField) {
   EXPECT_TRUE(NormalizeCodeText("1 2 3 4 5 6 7 8 9 10", 40).has_value());
 }
 
+TEST(CodeText, TextMustBeTakenWholeByItsFormField) {
+  struct Case {
+    std::string_view typed;
+    size_t shown;
+    std::string_view refused;
+  };
+  const Case cases[] = {
+      // Keys typed past the last column are not taken: "27 123 45" in a
+      // field of 9 may have been "27 123 456 7".
+      {"27 123 45", 9, "FIELD FULL: A CODE MAY BE CUT"},
+      {"27 123 45            ", 9, "FIELD FULL: A CODE MAY BE CUT"},
+      // "027 123 004" would not be shown, nor edited again, whole.
+      {"27 123 4", 9, "TOO MANY CODES FOR THE FIELD"},
+      {"27 69", 20, ""},
+      {"027 069 001 002 003", 20, ""},
+      {"", 20, ""},
+      {"27 x", 20, ""},  // no list of codes: EditCode refuses it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed));
+    EXPECT_EQ(CodeTextFitsField(c.typed, c.shown), c.refused);
+  }
+}
+
 TEST(EditCode, StoresTextBytesAndLength) {
   Vu3pntrRecord prn{};
   prn.PICA = "27 69";

@@ -33,11 +33,13 @@ using families::ProgramContext;
 struct CodeTextField {
   std::string_view field;  // "PRN:PICA"
   bool (*edit)(Vu3pntrRecord&);
+  std::string_view (*typed)(const Vu3pntrRecord&);  // the code text as it stands
 };
-#define DK_CODE_TEXT(NAME)                                                                      \
-  CodeTextField {                                                                               \
-    "PRN:" #NAME,                                                                               \
-        [](Vu3pntrRecord& p) { return EditCode(p.NAME, p.HEX_GRP.NAME##X, p.HEX_GRP.NAME##L); } \
+#define DK_CODE_TEXT(NAME)                                                                       \
+  CodeTextField {                                                                                \
+    "PRN:" #NAME,                                                                                \
+        [](Vu3pntrRecord& p) { return EditCode(p.NAME, p.HEX_GRP.NAME##X, p.HEX_GRP.NAME##L); }, \
+        [](const Vu3pntrRecord& p) { return p.NAME.raw(); }                                      \
   }
 constexpr std::array kCodeTexts = {
     DK_CODE_TEXT(SETUP),     DK_CODE_TEXT(FINISHUP), DK_CODE_TEXT(PICA),
@@ -56,12 +58,20 @@ constexpr std::array kCodeTexts = {
 #undef DK_CODE_TEXT
 
 // A control string field left forward: normalized and shown, or refused
-// with a beep and edited again (the text stays as typed).
+// with a beep and edited again (the text stays as typed); a text that
+// fills the field or would not fit it normalized is refused with a message.
 void EditCodeText(ProgramContext& ctx, FormRun& run, int n) {
   std::string_view field = run.member().fields[static_cast<size_t>(n - 2)].field;
   auto code = std::find_if(kCodeTexts.begin(), kCodeTexts.end(),
                            [&](const CodeTextField& c) { return c.field == field; });
   if (code == kCodeTexts.end()) return;
+  const std::string_view typed = code->typed(Rveld(ctx).PRN.rec());
+  const uint8_t width = run.member().fields[static_cast<size_t>(n - 2)].width;
+  const std::string_view refused = CodeTextFitsField(typed, width > 0 ? width : typed.size());
+  if (!refused.empty()) {
+    run.fail(refused, n);
+    return;
+  }
   if (!code->edit(Rveld(ctx).PRN.rec())) {
     ctx.screens.beep();
     run.select(n);

@@ -88,6 +88,21 @@ TEST_F(PrinterSetupTest, BadCodeTextBeepsAndIsEditedAgain) {
   EXPECT_FALSE(ReadPrinter("LASER"));
 }
 
+TEST_F(PrinterSetupTest, CodeTextFillingItsFieldIsRefusedWithAMessageNotCut) {
+  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
+  ctx->action = 1;
+  term.type_text("LASER");
+  term.type(key::kEnter);
+  // 45 characters into a field of 40: "123 45" cannot be taken whole.
+  term.type_text("27 27 27 27 27 27 27 27 27 27 27 27 27 123 45");
+  term.type(key::kEnter);   // refused
+  term.type(key::kReject);  // leave without writing
+  ASSERT_TRUE(ctx->call("UPD_PRN"));
+  EXPECT_TRUE(term.seen("FIELD FULL: A CODE MAY BE CUT"));
+  EXPECT_EQ(term.beeps(), 6);  // the five keys past the end, and the refusal
+  EXPECT_FALSE(ReadPrinter("LASER"));
+}
+
 TEST_F(PrinterSetupTest, DuplicatePortIsRefused) {
   ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());  // LPT1 is on file
   ctx->action = 1;
