@@ -368,6 +368,22 @@ void BM_BuildIndex(benchmark::State& state) {
   DataDir dir(BenchDir(kSmall));
   CardFile f(kCardDecl, dir);
   if (!f.open().ok()) std::abort();
+  for (auto _ : state) {
+    // A change (a card written back as it was), so that the build has
+    // something to do.
+    state.PauseTiming();
+    if (!f.set_record_order().ok() || !f.next().ok() || !f.put().ok()) std::abort();
+    state.ResumeTiming();
+    if (!f.build(CAR::TMYR_KEY).ok()) std::abort();
+  }
+}
+
+// The build of an index when nothing changed since its last build.
+void BM_BuildIndexUnchanged(benchmark::State& state) {
+  EnsureCards(kSmall);
+  DataDir dir(BenchDir(kSmall));
+  CardFile f(kCardDecl, dir);
+  if (!f.open().ok() || !f.build(CAR::TMYR_KEY).ok()) std::abort();
   for (auto _ : state)
     if (!f.build(CAR::TMYR_KEY).ok()) std::abort();
 }
@@ -461,6 +477,7 @@ BENCHMARK(BM_AddBatch1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddBatch1000_Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BuildIndex_Plain)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildIndexUnchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildAll)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BuildAll_Plain)->Unit(benchmark::kMillisecond)->Iterations(2);
 
