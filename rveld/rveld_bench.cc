@@ -1,7 +1,8 @@
 // How fast reports are built and go out. The reports over a large
 // collection run beside the sqlite3 shell producing the same rows in the
 // same order (each iteration times both, in turns; the first also checks
-// that the rows are the same); then token replacement on a large report
+// that the rows are the same; the run before them, after a change, also
+// builds the report's index); then token replacement on a large report
 // and the viewer's reading of a full file.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -242,8 +243,14 @@ void ReportSideBySide(benchmark::State& state, const ReportCase& c) {
     ctx.report_file = "device.prn";
     return RunReport(ctx, *member, services).end == ReportEnd::kRouted;
   };
-  // The first run after the collection was made also builds the index the
-  // report reads by; later runs find nothing changed.
+  // The first run follows a change of the main file (a record written back
+  // as it was), so it also builds the index the report reads by; later
+  // runs find nothing changed.
+  RecordFile& main = *ctx.file(member->main_file);
+  if (!main.set_record_order().ok() || !main.next().ok() || !main.put().ok()) {
+    state.SkipWithError("the main file could not be changed");
+    return;
+  }
   auto t0 = std::chrono::steady_clock::now();
   if (!ours_once()) {
     state.SkipWithError("the report failed");

@@ -203,11 +203,11 @@ DK_MERGE_CASE(RealSeasonAlreadyHeld, Start::kHoldingTheSeason, true, kDefaultSha
 DK_MERGE_CASE(RealSeasonInto150k, Start::kLarge, true, kDefaultShare, false)->Iterations(5);
 // The other side of the choice: the indexes set aside for a small append.
 DK_MERGE_CASE(RealSeasonInto150kIndexesAside, Start::kLarge, true, kIndexesAside, false)
-    ->Iterations(3);
+    ->Iterations(1);
 DK_MERGE_CASE(Synthetic150kIntoEmpty, Start::kEmpty, false, kDefaultShare, true)->Iterations(3);
 // The other side of the choice: the indexes kept for a large append.
 DK_MERGE_CASE(Synthetic150kIntoEmptyIndexesKept, Start::kEmpty, false, kIndexesKept, true)
-    ->Iterations(3);
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace dk::yearload
