@@ -16,6 +16,7 @@
 #include "veld/context.h"
 #include "veld/family_names.h"
 #include "veld/members/lists.h"
+#include "veld/testing/bench_names.h"
 
 namespace dk::veld {
 namespace {
@@ -32,14 +33,10 @@ struct Collection {
     ctx = std::make_unique<VeldContext>(path, term);
     (void)ctx->PLA.create();
     (void)ctx->PLA.begin_batch();
-    uint32_t h = 12345;
+    uint32_t h = kBenchNameSeed;
     for (int n = 1; n <= kPlayers; ++n) {
-      // Last names spread over the alphabet; the first name keeps them unique.
-      std::string last;
-      for (int k = 0; k < 8; ++k) {
-        h = h * 1103515245u + 12345u;
-        last += static_cast<char>('A' + (h >> 16) % 26);
-      }
+      // The first name keeps the names unique.
+      const std::string last = NextBenchLastName(h);
       ctx->PLA.clear(0);
       ctx->PLA->NAMENUM = n;
       ctx->PLA->LAST = last;
