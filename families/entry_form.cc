@@ -356,6 +356,19 @@ void FormRun::run() {
   }
   message(PromptOf(ctx_.action));
   s.show();
+  // Why a key or value was refused shows on the message line until the
+  // next key is taken; then the line shows what it showed before.
+  s.set_refusal_notice([this](std::string_view why) {
+    if (!why.empty()) {
+      if (!refusal_shown_) before_refusal_ = ctx_.message.str();
+      refusal_shown_ = true;
+      ctx_.message = CentredMessage(why);
+    } else {
+      refusal_shown_ = false;
+      ctx_.message = before_refusal_;
+    }
+    ctx_.screens.show_display(1);
+  });
 
   int last_field = 0;
   int last_key = 0;

@@ -77,6 +77,8 @@ class FormRun {
   RecordFile* file_ = nullptr;
   bool finished_ = false;
   bool passing_ = false;
+  bool refusal_shown_ = false;   // the message line tells why a key was refused
+  std::string before_refusal_;  // what it showed before
   std::array<int64_t, 4> locals_{};
   std::vector<std::byte> kept_;  // guard_changes: the record as last read
   Pointer kept_at_ = 0;

@@ -75,6 +75,7 @@ class Screens::Editor {
         continue;
       }
       if (k == key::kAccept || k == key::kReject) continue;  // only when alerted
+      refused_ = false;
       std::optional<Outcome> o;
       switch (f_.kind) {
         case FieldKind::kPause:
@@ -96,6 +97,7 @@ class Screens::Editor {
           o = line_key(k);
           break;
       }
+      if (!refused_) end_refusal();
       if (o) return *o;
     }
   }
@@ -153,23 +155,26 @@ class Screens::Editor {
       case FieldKind::kText:
       case FieldKind::kMemo:
         return Trimmed(st_.edit).empty();
+      // A value that is not valid is not blank: it is refused for itself.
       case FieldKind::kNumber: {
         auto v = ParseNumber(NumberMask::Parse(f_.mask), st_.edit);
-        return !v || *v == 0;
+        return v && *v == 0;
       }
       default: {
         auto v = ParsePattern(f_.kind, st_.edit);
-        return !v || *v == 0;
+        return v && *v == 0;
       }
     }
   }
 
-  bool store_entry() {
-    if (!st_.var.bound()) return true;
-    if (StoreField(f_, st_.var, st_.edit) != StoreResult::kStored) return false;
+  bool store_entry() { return store_entry_result() == StoreResult::kStored; }
+  StoreResult store_entry_result() {
+    if (!st_.var.bound()) return StoreResult::kStored;
+    StoreResult r = StoreField(f_, st_.var, st_.edit);
+    if (r != StoreResult::kStored) return r;
     st_.editing = false;
     s_.draw_field(n_);
-    return true;
+    return r;
   }
   bool store_menu() {
     if (!s_.store_menu_choice(n_, f_.items.empty() ? 0 : st_.item + 1)) return false;
@@ -184,19 +189,35 @@ class Screens::Editor {
     return true;
   }
 
-  std::optional<Outcome> stay_with_beep() {
+  // Refuses the key: a beep, and `why` to the screen's refusal notice.
+  std::optional<Outcome> stay_with_beep(std::string_view why = {}) {
     s_.beep();
+    refused_ = true;
+    OpenScreen& screen = s_.top();
+    if (!why.empty() && screen.refusal_notice) {
+      screen.refusal_notice(why);
+      screen.refusal_shown = true;
+    }
     return std::nullopt;
+  }
+  // A key was taken: a refusal shown before is over.
+  void end_refusal() {
+    OpenScreen& screen = s_.top();
+    if (!screen.refusal_shown) return;
+    screen.refusal_shown = false;
+    if (screen.refusal_notice) screen.refusal_notice("");
   }
 
   std::optional<Outcome> forward(int k) {
-    bool ok = false;
+    const bool required = f_.flags.has(FieldFlag::kRequired);
     if (f_.kind == FieldKind::kOption) {
-      ok = !(f_.flags.has(FieldFlag::kRequired) && st_.item < 0) && store_option();
-    } else {
-      ok = !(f_.flags.has(FieldFlag::kRequired) && blank()) && store_entry();
+      if (required && st_.item < 0) return stay_with_beep(refusal::kRequired);
+      if (!store_option()) return stay_with_beep();
+      return Outcome{Move::kForward, k};
     }
-    if (!ok) return stay_with_beep();
+    if (required && blank()) return stay_with_beep(refusal::kRequired);
+    if (StoreResult r = store_entry_result(); r != StoreResult::kStored)
+      return stay_with_beep(RefusalText(f_, st_.edit, r));
     return Outcome{Move::kForward, k};
   }
 
@@ -512,7 +533,7 @@ class Screens::Editor {
         if (f_.flags.has(FieldFlag::kUpper)) c = Upper(c);
         if (number) {
           bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ' ';
-          if (!allowed) return stay_with_beep();
+          if (!allowed) return stay_with_beep(refusal::kNumbersOnly);
         }
         if (st_.fresh && st_.cursor == 0) st_.edit.assign(static_cast<size_t>(w), ' ');
         auto put = [&](char ch) {
@@ -535,7 +556,7 @@ class Screens::Editor {
         if ((needs_point && !put('.')) || !put(c)) {
           st_.edit = before;
           st_.cursor = cursor_before;
-          return stay_with_beep();
+          return stay_with_beep(number ? refusal::kTooManyDigits : std::string_view{});
         }
         break;
       }
@@ -544,7 +565,8 @@ class Screens::Editor {
     if (number && !ParseNumber(NumberMask::Parse(f_.mask), st_.edit)) {
       st_.edit = before;  // the mask cannot hold it
       st_.cursor = cursor_before;
-      return stay_with_beep();
+      bool minus = k == '-' && !NumberMask::Parse(f_.mask).sign;
+      return stay_with_beep(minus ? refusal::kNoMinus : refusal::kTooManyDigits);
     }
     st_.editing = true;
     return std::nullopt;
@@ -583,7 +605,7 @@ class Screens::Editor {
       default: {
         if (!key::IsPrintable(k)) return std::nullopt;
         bool digit = k >= '0' && k <= '9';
-        if (!digit && k != ' ') return stay_with_beep();
+        if (!digit && k != ' ') return stay_with_beep(refusal::kNumbersOnly);
         if (st_.fresh && st_.cursor == next_slot(-1)) st_.edit = FormatPattern(f_.kind, 0);
         if (st_.cursor >= end) return stay_with_beep();
         st_.edit[static_cast<size_t>(st_.cursor)] = static_cast<char>(k);
@@ -690,6 +712,7 @@ class Screens::Editor {
   int n_;
   const FieldLayout& f_;
   FieldState& st_;
+  bool refused_ = false;  // the key being handled was refused
 };
 
 int Screens::accept() {

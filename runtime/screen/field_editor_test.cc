@@ -414,6 +414,63 @@ TEST_F(Accept, NumberTheVariableCannotStoreIsRefusedAndTheCursorStays) {
   EXPECT_EQ(percent.scaled(), 10000);
 }
 
+// A refused key or value beeps and tells the screen's refusal notice why;
+// the next key taken takes the text back.
+TEST_F(Accept, ARefusalSaysWhyUntilTheNextKeyIsTaken) {
+  struct Case {
+    FieldKind kind;
+    std::string_view mask;
+    std::string typed;  // then Enter
+    std::string_view said;
+  } cases[] = {
+      {FieldKind::kDate, "", "02301993", refusal::kBadDate},
+      {FieldKind::kDate, "", "13451993", refusal::kBadDate},
+      {FieldKind::kDate, "", "00001993", refusal::kBadDate},
+      {FieldKind::kDate, "", "12311800", refusal::kDateTooEarly},
+      {FieldKind::kDate, "", "1x", refusal::kNumbersOnly},
+      {FieldKind::kHeight, "", "512", refusal::kBadHeight},
+      {FieldKind::kNumber, "zzz9", "12a", refusal::kNumbersOnly},
+      {FieldKind::kNumber, "zzz9.99", "-5", refusal::kNoMinus},
+      {FieldKind::kNumber, "zzz9", "12345", refusal::kTooManyDigits},
+      {FieldKind::kText, "", "", refusal::kRequired},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    FieldLayout fields[] = {{.kind = c.kind,
+                             .row = 6,
+                             .col = 20,
+                             .width = 10,
+                             .mask = c.mask,
+                             .flags = FieldFlag::kRequired}};
+    ScreenLayout layout{.fields = fields};
+    Decimal<11, 0> number;
+    std::array<char, 10> text;
+    text.fill(' ');
+    Open(layout);
+    if (c.kind == FieldKind::kText)
+      s.bind(1, VarRef::Of(std::span<char>(text)));
+    else
+      s.bind(1, VarRef::Of(number));
+    std::vector<std::string> notices;
+    s.set_refusal_notice([&](std::string_view why) { notices.emplace_back(why); });
+    s.show();
+    int beeps = vt.beeps();
+    vt.type_text(c.typed);
+    vt.type({kEnter, kReject});
+    (void)s.accept();
+    EXPECT_GE(vt.beeps() - beeps, 1);
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.front(), c.said);
+    // The next key taken (Enter on a corrected number, or Home moving the
+    // cursor) takes the text back.
+    vt.clear_keys();
+    (void)Run({key::kHome, kReject});
+    EXPECT_EQ(notices.back(), "");
+    vt.clear_keys();
+    s.close();
+  }
+}
+
 // ---- Dates and patterns ------------------------------------------------------------------------
 
 TEST_F(Accept, PatternFieldsStoreOneNumberAndRefuseImpossibleValues) {

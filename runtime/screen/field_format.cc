@@ -16,6 +16,9 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// The first year a date field holds.
+constexpr int64_t kFirstDateYear = 1801;
+
 bool AllDigits(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -336,6 +339,29 @@ StoreResult StoreField(const FieldLayout& layout, VarRef& var, std::string_view 
     }
     default:
       return StoreResult::kInvalid;
+  }
+}
+
+std::string_view RefusalText(const FieldLayout& layout, std::string_view edit, StoreResult result) {
+  if (result == StoreResult::kStored) return {};
+  switch (layout.kind) {
+    case FieldKind::kNumber:
+      return result == StoreResult::kDoesNotFit ? refusal::kTooLarge : refusal::kNotANumber;
+    case FieldKind::kDate: {
+      // A whole date of a year before the first one the field holds.
+      auto groups = Groups(kDatePattern, edit);
+      if (groups && (*groups)[2].size() == 4 && Digits((*groups)[2]) < kFirstDateYear)
+        return refusal::kDateTooEarly;
+      return refusal::kBadDate;
+    }
+    case FieldKind::kHeight:
+      return refusal::kBadHeight;
+    case FieldKind::kZip:
+      return refusal::kBadZip;
+    case FieldKind::kPhone:
+      return refusal::kBadPhone;
+    default:
+      return refusal::kTextTooLong;
   }
 }
 

@@ -71,6 +71,26 @@ enum class StoreResult { kStored, kInvalid, kDoesNotFit };
 // unless kStored.
 StoreResult StoreField(const FieldLayout& layout, VarRef& var, std::string_view edit);
 
+// Why a value or a key was refused, in words for the message line.
+namespace refusal {
+inline constexpr std::string_view kNumbersOnly = "NUMBERS ONLY";
+inline constexpr std::string_view kNoMinus = "NO MINUS SIGN HERE";
+inline constexpr std::string_view kTooManyDigits = "TOO MANY DIGITS";
+inline constexpr std::string_view kNotANumber = "NOT A VALID NUMBER";
+inline constexpr std::string_view kTooLarge = "NUMBER TOO LARGE";
+inline constexpr std::string_view kBadDate = "NOT A VALID DATE";
+inline constexpr std::string_view kDateTooEarly = "FIRST DATE IS 01/01/1801";
+inline constexpr std::string_view kBadHeight = "INCHES GO FROM 0 TO 11";
+inline constexpr std::string_view kBadZip = "ZIP: 5 OR 9 DIGITS";
+inline constexpr std::string_view kBadPhone = "PHONE: 7 OR 10 DIGITS";
+inline constexpr std::string_view kRequired = "ENTRY REQUIRED";
+inline constexpr std::string_view kTextTooLong = "TEXT TOO LONG";
+}  // namespace refusal
+
+// The text that says why StoreField refused `edit` with `result` (one of
+// the refusal texts above); "" for kStored.
+std::string_view RefusalText(const FieldLayout& layout, std::string_view edit, StoreResult result);
+
 // Text with FF runs (FF, character, count) expanded.
 std::string ExpandRuns(std::string_view bytes);
 

@@ -2,7 +2,9 @@
 // editor (field_editor.cc). Not part of the screen services' interface.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/screen/screens.h"
@@ -35,6 +37,8 @@ struct Screens::OpenScreen {
   int key = 0;       // of the last Accept
   int field = 0;
   bool completing = false;  // a completion pass runs
+  std::function<void(std::string_view)> refusal_notice;  // set_refusal_notice
+  bool refusal_shown = false;  // the notice was given a text not yet taken back
 };
 
 // Menu items in screen order (rows first, left to right): indexes into

@@ -431,6 +431,11 @@ int Screens::key() const { return top().key; }
 int Screens::field() const { return top().field; }
 bool Screens::in_completion() const { return top().completing; }
 
+void Screens::set_refusal_notice(std::function<void(std::string_view)> notice) {
+  top().refusal_notice = std::move(notice);
+  top().refusal_shown = false;
+}
+
 void Screens::select(int n) {
   OpenScreen& s = top();
   s.selected = std::clamp(n, 1, std::max(field_count(), 1));

@@ -105,6 +105,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -242,6 +243,14 @@ class Screens {
   // Back to the top screen's base colour (07 with no screen open).
   void reset_colors();
   Attr color() const { return color_; }
+
+  // ---- Refusal notices ---------------------------------------------------------------------
+  // For the top screen: Accept calls `notice` with a short text (the
+  // refusal texts of field_format.h) when it refuses a key or a value, after
+  // the beep, and with "" at the next key it takes, so the procedure can say
+  // why on its message line. Refusals without a text (a full field) only
+  // beep. REQUIRES: a screen is open.
+  void set_refusal_notice(std::function<void(std::string_view)> notice);
 
   // ---- Keyboard, bell, clock -------------------------------------------------------------
   // How many keys Accept has read so far (help windows' own keys not

@@ -153,6 +153,41 @@ TEST_F(EntryForm, ANewPlayerTakesItsNumberAgainAtTheWrite) {
   EXPECT_EQ(ctx().PLA->NAMENUM, 6);
 }
 
+// A refused date or amount says why on the message line; the next key
+// taken gives the line back its prompt. The beep stays.
+TEST_F(EntryForm, ARefusedValueSaysWhyOnTheMessageLine) {
+  struct Case {
+    std::string date, paid;  // typed into Date and Paid
+    std::vector<int> then;   // keys after the refusal
+    std::string_view shown;
+  } cases[] = {
+      {"02301993", "", {}, "NOT A VALID DATE"},
+      {"12311800", "", {}, "FIRST DATE IS 01/01/1801"},
+      {"01011993", "-", {}, "NO MINUS SIGN HERE"},
+      {"01011993", "1x", {}, "NUMBERS ONLY"},
+      {"02301993", "", {key::kBackspace}, "Record will be Added"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date + c.paid);
+    ctx().PRG.clear(0);
+    term.last_screen.clear();
+    term.type_text("BECKETT");
+    term.type(key::kEnter);
+    term.type_text("12");
+    term.type(key::kEnter);
+    term.type_text(c.date);
+    term.type(key::kEnter);
+    term.type_text(c.paid);
+    for (int k : c.then) term.type(k);
+    int beeps = term.beeps();
+    Form("ENT_PRG", 1);
+    term.clear_keys();
+    EXPECT_GT(term.beeps(), beeps);
+    EXPECT_EQ(Message("ENT_PRG"), CentredMessage(c.shown)) << term.last_screen;
+    EXPECT_EQ(ctx().PRG.records(), 0);
+  }
+}
+
 // Walking back up to correct a field never throws the form away.
 TEST_F(EntryForm, UpInTheFirstFieldStaysThere) {
   ctx().PLA.clear(0);
