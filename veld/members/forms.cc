@@ -164,15 +164,21 @@ constexpr FormField kCardsFields[] = {
 };
 
 // ENT_QUANT
+// The labels start at column 30 with their colons aligned.
 constexpr FormText kQuantTexts[] = {
     {9, 31, "CARD INVENTORY ENTRY"},
+    {12, 30, "Label    :"},
+    {13, 30, "Condition:"},
+    {14, 30, "Defects  :"},
+    {15, 30, "Stored   :"},
+    {16, 30, "Quantity :"},
 };
 constexpr FormField kQuantFields[] = {
-    {.row = 12, .col = 42, .prompt = "Label", .field = "INV:LABEL", .kind = FieldKind::kText, .width = 5, .attrs = kLeft},
-    {.row = 13, .col = 42, .prompt = "Condition", .field = "INV:COND", .kind = FieldKind::kText, .width = 4, .attrs = kLeft},
-    {.row = 14, .col = 42, .prompt = "Defects", .field = "INV:DEFECTS", .kind = FieldKind::kText, .width = 6, .attrs = kLeft},
-    {.row = 15, .col = 42, .prompt = "Stored", .field = "INV:STORED", .kind = FieldKind::kText, .width = 10, .attrs = kLeft},
-    {.row = 16, .col = 42, .prompt = "Quantity", .field = "INV:QUANTITY", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 12, .col = 42, .field = "INV:LABEL", .kind = FieldKind::kText, .width = 5, .attrs = kLeft},
+    {.row = 13, .col = 42, .field = "INV:COND", .kind = FieldKind::kText, .width = 4, .attrs = kLeft},
+    {.row = 14, .col = 42, .field = "INV:DEFECTS", .kind = FieldKind::kText, .width = 6, .attrs = kLeft},
+    {.row = 15, .col = 42, .field = "INV:STORED", .kind = FieldKind::kText, .width = 10, .attrs = kLeft},
+    {.row = 16, .col = 42, .field = "INV:QUANTITY", .kind = FieldKind::kNumber, .mask = kQuantityMask, .attrs = kNumLock | kInsert},
 };
 
 // ENT_AUTOCARD
@@ -321,7 +327,7 @@ constexpr FormText kCardsoldTexts[] = {
 };
 constexpr FormField kCardsoldFields[] = {
     {.row = 13, .col = 35, .prompt = "Date", .field = "CDS:SOLD_DATE", .kind = FieldKind::kDate, .attrs = kNumLock | kInsert},
-    {.row = 14, .col = 35, .prompt = "Quantity Sold", .field = "CDS:CURQTY", .kind = FieldKind::kNumber, .mask = "zz9", .attrs = kNumLock | kInsert},
+    {.row = 14, .col = 35, .prompt = "Quantity Sold", .field = "CDS:CURQTY", .kind = FieldKind::kNumber, .mask = kQuantityMask, .attrs = kNumLock | kInsert},
     {.row = 15, .col = 35, .prompt = "Price Per Card", .field = "CDS:SALEPRICE", .kind = FieldKind::kNumber, .mask = "zzzz,zz9.99", .attrs = kNumLock | kInsert},
     {.row = 16, .col = 35, .prompt = "To Whom", .field = "CDS:SOLDTO", .kind = FieldKind::kText, .width = 30, .attrs = kLeft},
     {.row = 17, .col = 35, .prompt = "Address", .field = "CDS:SOLDTOADD", .kind = FieldKind::kText, .width = 25, .attrs = kLeft},
@@ -468,7 +474,7 @@ constexpr FormDisplay kMarvalDisplays[] = {
     {.row = 9, .col = 27, .field = "INV:COND"},
     {.row = 9, .col = 40, .field = "INV:DEFECTS"},
     {.row = 9, .col = 55, .field = "INV:STORED"},
-    {.row = 9, .col = 71, .field = "INV:QUANTITY", .kind = FieldKind::kNumber, .mask = "zzz9"},
+    {.row = 9, .col = 71, .field = "INV:QUANTITY", .kind = FieldKind::kNumber, .mask = kQuantityMask},
     {.row = 10, .col = 55, .field = "CON:CODE"},
     {.row = 20, .col = 7, .field = "MVA:GAIN1", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
     {.row = 20, .col = 18, .field = "MVA:GAIN2", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
@@ -484,7 +490,7 @@ constexpr FormDisplay kPervalDisplays[] = {
     {.row = 10, .col = 27, .field = "INV:COND"},
     {.row = 10, .col = 40, .field = "INV:DEFECTS"},
     {.row = 10, .col = 55, .field = "INV:STORED"},
-    {.row = 10, .col = 71, .field = "INV:QUANTITY", .kind = FieldKind::kNumber, .mask = "zzz9"},
+    {.row = 10, .col = 71, .field = "INV:QUANTITY", .kind = FieldKind::kNumber, .mask = kQuantityMask},
 };
 
 constexpr FormDisplay kAutocardDisplays[] = {
@@ -495,7 +501,7 @@ constexpr FormDisplay kAutocardDisplays[] = {
     {.row = 6, .col = 28, .field = "INV:COND"},
     {.row = 6, .col = 41, .field = "INV:DEFECTS"},
     {.row = 6, .col = 55, .field = "INV:STORED"},
-    {.row = 6, .col = 70, .field = "INV:QUANTITY", .kind = FieldKind::kNumber, .mask = "zzz9"},
+    {.row = 6, .col = 70, .field = "INV:QUANTITY", .kind = FieldKind::kNumber, .mask = kQuantityMask},
 };
 
 constexpr FormDisplay kCardsoldDisplays[] = {
@@ -508,7 +514,7 @@ constexpr FormDisplay kCardsoldDisplays[] = {
     {.row = 11, .col = 20, .field = "CDS:INVLABEL"},
     {.row = 11, .col = 32, .field = "CDS:COND"},
     {.row = 11, .col = 45, .field = "CDS:DEFECT"},
-    {.row = 11, .col = 62, .field = "CDS:ORGQTY", .kind = FieldKind::kNumber, .mask = "zzz9"},
+    {.row = 11, .col = 62, .field = "CDS:ORGQTY", .kind = FieldKind::kNumber, .mask = kQuantityMask},
     {.row = 12, .col = 15, .field = "CON:CODE"},
     {.row = 21, .col = 12, .field = "CDS:GAIN1", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
     {.row = 21, .col = 21, .field = "CDS:GAIN2", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},

@@ -3,6 +3,7 @@
 #include <any>
 #include <string>
 
+#include "runtime/screen/field_format.h"
 #include "runtime/screen/keys.h"
 #include "runtime/screen/stop_message.h"
 #include "veld/context.h"
@@ -129,6 +130,10 @@ void AfterItemWritten(ProgramContext& ctx, FormRun& run) {
 void UpOne(ProgramContext& ctx) {
   auto& inv = ctx.INV;
   int32_t was = inv->QUANTITY;
+  if (was >= NumberMask::Parse(kQuantityMask).max_scaled()) {
+    ctx.screens.beep();
+    return;
+  }
   inv->QUANTITY = was + 1;
   if (Status st = inv.put(); !st.ok()) {
     inv->QUANTITY = was;

@@ -3,9 +3,16 @@
 // UP_ONE and DOWN_ONE.
 #pragma once
 
+#include <string_view>
+
 #include "veld/family_names.h"
 
 namespace dk::veld {
+
+// A quantity of copies as the forms show and edit it (ENT_QUANT, the sale
+// form): F4 stops at the most it holds, so every quantity a key or a list
+// can store the forms can show and change.
+inline constexpr std::string_view kQuantityMask = "zzz9";
 
 class ProgramContext;
 
@@ -20,7 +27,8 @@ extern const ListHooks kInventoryListRules;
 extern const FormHooks kQuantityRules;
 
 // UP_ONE: one copy more of the item in INVENTR.DAT's buffer; rewrites it
-// and the quantity of its sale record.
+// and the quantity of its sale record. At the most kQuantityMask holds the
+// item is left as it is, with a beep.
 void UpOne(ProgramContext& ctx);
 // DOWN_ONE: one copy fewer; the item is deleted when none is left, and its
 // sale record gets the new quantity (0 after a delete). An item that holds

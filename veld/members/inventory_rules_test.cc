@@ -219,6 +219,34 @@ TEST_F(InventoryRules, FormChangesAddsAndDeletesKeepTheTotal) {
   EXPECT_EQ(Shown("DIS_QUANT"), (std::vector<std::string>{"A", "C"}));
 }
 
+// F4 stops at the most the item form can show, so a line raised by F4 can
+// always be opened and changed; the form takes every quantity up to it.
+TEST_F(InventoryRules, QuantitiesStayWithinWhatTheFormShows) {
+  AddItem(1, "A", 9998);
+  AddSale(1, 9998);
+  const int beeps = term.beeps();
+  term.type({key::F(4), key::F(4), key::F(4)});
+  RunItems();
+  EXPECT_EQ(Quantity(1), 9999);
+  EXPECT_EQ(SaleQuantity(1), 9999);
+  EXPECT_EQ(term.beeps() - beeps, 2) << "the last two F4 are refused";
+
+  // The form shows the line's quantity and changes it.
+  term.last_screen.clear();
+  term.clear_keys();
+  term.type({key::kEnter, key::kEnter, key::kEnter, key::kEnter, key::kEnter});
+  RunItems();
+  EXPECT_EQ(term.rows[16].substr(41, 4), "9999") << term.last_screen;
+  term.last_screen.clear();
+  term.clear_keys();
+  term.type({key::kEnter, key::kEnter, key::kEnter, key::kEnter, key::kEnter});
+  term.type_text("1500");
+  term.type(key::kEnter);
+  RunItems();
+  EXPECT_EQ(Quantity(1), 1500) << term.last_screen;
+  EXPECT_EQ(SaleQuantity(1), 1500);
+}
+
 TEST_F(InventoryRules, AFormLeftWithoutWritingLeavesTheTotal) {
   AddItem(1, "A", 3);
   term.type({key::kEnter, key::kEnter, key::kEnter, key::kEnter, key::kEnter});
