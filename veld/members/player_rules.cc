@@ -46,8 +46,10 @@ bool ConfirmDelete(ProgramContext& ctx, FormRun&) {
 
 }  // namespace
 
-bool ConfirmOnWarningScreen(ProgramContext& ctx) {
-  ScopedScreen screen(ctx.screens, kWarningScreen);
+bool ConfirmOnWarningScreen(ProgramContext& ctx) { return ConfirmOnScreen(ctx, kWarningScreen); }
+
+bool ConfirmOnScreen(ProgramContext& ctx, const ScreenLayout& warning) {
+  ScopedScreen screen(ctx.screens, warning);
   ctx.screens.hide_cursor();
   for (;;) {
     ctx.screens.refresh();

@@ -13,5 +13,7 @@ extern const FormHooks kPlayerRules;
 // Shows the delete warning screen of players and cards and waits for Enter
 // (true) or Esc or the reject key (false); other keys beep.
 bool ConfirmOnWarningScreen(ProgramContext& ctx);
+// The same on a warning screen of the caller's.
+bool ConfirmOnScreen(ProgramContext& ctx, const ScreenLayout& warning);
 
 }  // namespace dk::veld

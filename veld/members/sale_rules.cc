@@ -1,9 +1,12 @@
 #include "veld/members/sale_rules.h"
 
+#include <string>
+
 #include "veld/context.h"
 #include "veld/family_names.h"
 #include "veld/members/delete_passes.h"
 #include "veld/members/gains.h"
+#include "veld/members/player_rules.h"
 #include "veld/members/value_rules.h"
 
 namespace dk::veld {
@@ -168,11 +171,39 @@ void CardSaleAfterWrite(ProgramContext& ctx, FormRun& run) {
 struct ItemSale {
   std::string_view item_field;  // the field naming the item: "STI:CODE"
   std::string_view sold_flag;   // "STI:SOLDYN"
+  std::string_view kind;        // what the warning says goes: "COMPLETE SET"
 };
 
-constexpr ItemSale kSetSale{"STI:CODE", "STI:SOLDYN"};
-constexpr ItemSale kGuideSale{"PRG:CONAME", "PRG:SOLDYN"};
-constexpr ItemSale kMemorabiliaSale{"MRB:OBJECT", "MRB:SOLDYN"};
+constexpr ItemSale kSetSale{"STI:CODE", "STI:SOLDYN", "COMPLETE SET"};
+constexpr ItemSale kGuideSale{"PRG:CONAME", "PRG:SOLDYN", "PRICE GUIDE"};
+constexpr ItemSale kMemorabiliaSale{"MRB:OBJECT", "MRB:SOLDYN", "MEMORABILIA ITEM"};
+
+constexpr Attr kWarningColor = 0x4F;
+constexpr Attr kBlinkColor = 0xCF;
+constexpr int kWarningRows = 11, kWarningCols = 50;
+
+// The sale lives in the item's own record: deleting it deletes the item.
+// The warning names the item before anything goes.
+bool ConfirmItemDelete(ProgramContext& ctx, const ItemSale& sale) {
+  const std::string kind_line = "REMOVES THE " + std::string(sale.kind) + " ITSELF:";
+  const std::string item = ResolveField(ctx, sale.item_field).text();
+  const BoxLayout box[] = {
+      {.row = 1, .col = 1, .rows = kWarningRows, .cols = kWarningCols, .style = BoxStyle::kDouble}};
+  const TextLayout texts[] = {
+      {.row = 3, .col = 5, .text = "WARNING", .attr = kBlinkColor},
+      {.row = 3, .col = 13, .text = "* * *", .attr = kBlinkColor},
+      {.row = 3, .col = 19, .text = "DELETING THIS SALE"},
+      {.row = 5, .col = 5, .text = kind_line},
+      {.row = 7, .text = item, .centered = true},
+      {.row = 9, .col = 5, .text = "PRESS ENTER TO DELETE OR ESCAPE TO SAVE"},
+  };
+  const ScreenLayout warning{.rows = kWarningRows,
+                             .cols = kWarningCols,
+                             .base = kWarningColor,
+                             .boxes = box,
+                             .texts = texts};
+  return ConfirmOnScreen(ctx, warning);
+}
 
 constexpr int kItemField = 2;
 
@@ -201,6 +232,12 @@ void MemorabiliaChosen(ProgramContext& ctx, FormRun& run, const FormLookup& l, b
   ItemChosen(ctx, run, kMemorabiliaSale, l, read, chosen);
 }
 
+bool SetDelete(ProgramContext& ctx, FormRun&) { return ConfirmItemDelete(ctx, kSetSale); }
+bool GuideDelete(ProgramContext& ctx, FormRun&) { return ConfirmItemDelete(ctx, kGuideSale); }
+bool MemorabiliaDelete(ProgramContext& ctx, FormRun&) {
+  return ConfirmItemDelete(ctx, kMemorabiliaSale);
+}
+
 void SetSold(ProgramContext& ctx, FormRun&) { MarkSold(ctx, kSetSale); }
 void MemorabiliaSold(ProgramContext& ctx, FormRun&) { MarkSold(ctx, kMemorabiliaSale); }
 // A price guide is one copy: sold, none left.
@@ -220,9 +257,14 @@ const FormHooks kCardSaleRules{
     .after_write = &CardSaleAfterWrite,
 };
 
-const FormHooks kSetSaleRules{.after_lookup = &SetChosen, .before_write = &SetSold};
-const FormHooks kGuideSaleRules{.after_lookup = &GuideChosen, .before_write = &GuideSold};
+const FormHooks kSetSaleRules{.after_lookup = &SetChosen,
+                              .confirm_delete = &SetDelete,
+                              .before_write = &SetSold};
+const FormHooks kGuideSaleRules{.after_lookup = &GuideChosen,
+                                .confirm_delete = &GuideDelete,
+                                .before_write = &GuideSold};
 const FormHooks kMemorabiliaSaleRules{.after_lookup = &MemorabiliaChosen,
+                                      .confirm_delete = &MemorabiliaDelete,
                                       .before_write = &MemorabiliaSold};
 
 }  // namespace dk::veld

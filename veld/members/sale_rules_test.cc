@@ -360,11 +360,41 @@ TEST_F(ItemSale, AnItemSoldBeforeIsNotSoldAgain) {
   EXPECT_EQ(ctx().action, 1);
 }
 
-TEST_F(ItemSale, DeletingTheSaleOfAGuideDeletesTheGuide) {
+// The sale of a guide, set or piece of memorabilia is written into the
+// item's record: deleting the sale deletes the item, after a warning that
+// names it. Esc there keeps everything.
+TEST_F(ItemSale, DeletingASaleWarnsThatTheItemGoesWithIt) {
   AddGuide("BECKETT", /*sold=*/true);
-  term.type(key::kEnter);
-  Form("ENT_PRSOLD", 3);
-  EXPECT_EQ(ctx().PRG.records(), 0);
+  AddSet("TOPPS");
+  AddMemorabilia("BAT");
+  struct Case {
+    const char* form;
+    RecordFile* file;
+    const char* says;
+    const char* item;
+  } cases[] = {
+      {"ENT_PRSOLD", &ctx().PRG, "REMOVES THE PRICE GUIDE ITSELF:", "BECKETT"},
+      {"ENT_CSSOLD", &ctx().STI, "REMOVES THE COMPLETE SET ITSELF:", "TOPPS"},
+      {"ENT_MEMSOLD", &ctx().MRB, "REMOVES THE MEMORABILIA ITEM ITSELF:", "BAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    ASSERT_TRUE(c.file->set_record_order().ok());
+    ASSERT_TRUE(c.file->next().ok());
+    term.type(key::kEnter);  // "Press Enter to Delete": the warning
+    Form(c.form, 3);         // the script ends on the warning
+    EXPECT_NE(term.last_screen.find(c.says), std::string::npos) << term.last_screen;
+    EXPECT_NE(term.last_screen.find(c.item), std::string::npos);
+    EXPECT_EQ(c.file->records(), 1);
+    term.type({key::kEnter, key::kEsc});
+    Form(c.form, 3);
+    EXPECT_EQ(c.file->records(), 1) << "Esc on the warning keeps the item";
+    EXPECT_EQ(ctx().action, 3);
+    term.type({key::kEnter, key::kEnter});
+    Form(c.form, 3);
+    EXPECT_EQ(c.file->records(), 0);
+    EXPECT_EQ(ctx().action, 0);
+  }
 }
 
 }  // namespace
