@@ -43,17 +43,13 @@ Status CardsOfSet(File<CardRecord>& car, File<InventrRecord>& inv, std::string_v
   return Status::Ok();
 }
 
-Status TallySets(File<CardRecord>& car, File<InventrRecord>& inv, File<CompsetRecord>& com,
-                 std::vector<SetTally>* tallies) {
-  std::map<std::string, SetTally> by_code;
-  Status st = ForEachRecord(com, [&] {
-    SetTally& t = by_code[com->CODE.str()];
-    t.code = com->CODE.str();
-    t.description = com->DESC.str();
-  });
-  if (!st.ok()) return st;
+namespace {
+
+// Adds the counts of every card with a set code to `by_code`.
+Status CountCards(File<CardRecord>& car, File<InventrRecord>& inv,
+                  std::map<std::string, SetTally>& by_code) {
   std::vector<std::pair<std::string, int32_t>> set_cards;
-  st = ForEachRecord(car, [&] {
+  Status st = ForEachRecord(car, [&] {
     if (!car->SET.blank()) set_cards.emplace_back(car->SET.str(), car->UNIQUENUM.get());
   });
   if (!st.ok()) return st;
@@ -65,9 +61,36 @@ Status TallySets(File<CardRecord>& car, File<InventrRecord>& inv, File<CompsetRe
     if (Status e = CardHasCopy(inv, card, &held); !e.ok()) return e;
     t.held += held ? 1 : 0;
   }
+  return Status::Ok();
+}
+
+std::vector<SetTally> InCodeOrder(std::map<std::string, SetTally>& by_code) {
   std::vector<SetTally> out;
   for (auto& [code, t] : by_code) out.push_back(std::move(t));
-  *tallies = std::move(out);
+  return out;
+}
+
+}  // namespace
+
+Status TallyCardSets(File<CardRecord>& car, File<InventrRecord>& inv,
+                     std::vector<SetTally>* tallies) {
+  std::map<std::string, SetTally> by_code;
+  if (Status st = CountCards(car, inv, by_code); !st.ok()) return st;
+  *tallies = InCodeOrder(by_code);
+  return Status::Ok();
+}
+
+Status TallySets(File<CardRecord>& car, File<InventrRecord>& inv, File<CompsetRecord>& com,
+                 std::vector<SetTally>* tallies) {
+  std::map<std::string, SetTally> by_code;
+  Status st = ForEachRecord(com, [&] {
+    SetTally& t = by_code[com->CODE.str()];
+    t.code = com->CODE.str();
+    t.description = com->DESC.str();
+  });
+  if (!st.ok()) return st;
+  if (st = CountCards(car, inv, by_code); !st.ok()) return st;
+  *tallies = InCodeOrder(by_code);
   return Status::Ok();
 }
 

@@ -44,6 +44,12 @@ struct SetTally {
   int held = 0;             // of those, the ones held
 };
 
+// The counts of every code that cards carry, from CARD.DAT and INVENTR.DAT
+// alone (cards without a set code are not counted; descriptions are
+// empty). On an error *tallies is unchanged.
+Status TallyCardSets(File<CardRecord>& car, File<InventrRecord>& inv,
+                     std::vector<SetTally>* tallies);
+
 // Every code of COMPSET.DAT and every other code that cards carry, in code
 // order, with its counts (cards without a set code are not counted). On an
 // error *tallies is unchanged.

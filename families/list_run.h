@@ -61,6 +61,7 @@ class ListRun {
   void draw_header();
   void draw_entry(int row_index);  // 1-based
   void draw_rows();
+  void rows_shown();  // the after_page hook, once the rows on the screen changed
   int screen_row(int row_index) const;  // first screen line of a list row
 
   // ---- Main loop ---------------------------------------------------------------------

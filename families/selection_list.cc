@@ -203,6 +203,10 @@ void ListRun::draw_entry(int row_index) {
 void ListRun::draw_rows() {
   for (int r = 1; r <= m_.rows; ++r) draw_entry(r);
   ctx_.screens.show(kListBoxField);
+  rows_shown();
+}
+
+void ListRun::rows_shown() {
   if (m_.hooks && m_.hooks->after_page) m_.hooks->after_page(ctx_, *this);
 }
 
@@ -521,6 +525,14 @@ void ListRun::show_empty_notice() {
 bool ListRun::on_list_box(int key) {
   if (table_.empty()) return empty_list();
   if (locator_key(key)) return true;
+  for (const ListKeyCall& kc : m_.key_calls) {
+    if (kc.key == 0 || kc.key != key) continue;
+    if (read_highlighted()) {
+      if (!call(ListCall::kKey, key, kc.procedure)) return false;
+      same_page();
+    }
+    return true;
+  }
   bool has_form = m_.target == ListTarget::kForm;
   switch (key) {
     case key::kIns:
@@ -561,6 +573,7 @@ bool ListRun::on_list_box(int key) {
                               m_.lines_per_row);
           ctx_.screens.reset_colors();
           draw_entry(m_.rows);
+          rows_shown();
         } else {
           draw_rows();
         }
@@ -576,6 +589,7 @@ bool ListRun::on_list_box(int key) {
                             -m_.lines_per_row);
         ctx_.screens.reset_colors();
         draw_entry(1);
+        rows_shown();
       }
       file_->clear(0);
       set_range();
@@ -597,12 +611,6 @@ bool ListRun::on_list_box(int key) {
       first_page();
       return true;
     default:
-      for (const ListKeyCall& kc : m_.key_calls) {
-        if (kc.key != 0 && kc.key == key && read_highlighted()) {
-          if (!call(ListCall::kKey, key, kc.procedure)) return false;
-          same_page();
-        }
-      }
       return true;
   }
 }

@@ -95,7 +95,9 @@ struct Numbering {
 };
 
 // A key that calls a procedure on the highlighted record, then shows the
-// same page again (F4 and F5 of the inventory list).
+// same page again (F4 and F5 of the inventory list). It takes the key
+// before the list box's own use of it (Ins on a list that adds no record of
+// its own file).
 struct ListKeyCall {
   int key = 0;                 // 0 unused
   std::string_view procedure;  // "UP_ONE"
@@ -129,7 +131,8 @@ struct ListHooks {
   // Called when the list opens, before its first page. The list file's
   // record buffer is kept around the call, so a hook may read the file.
   void (*on_open)(ProgramContext&, ListRun&) = nullptr;
-  // Called after every page is shown (a totals line below the rows).
+  // Called after every page is shown and after the rows scroll by one (a
+  // totals line below the rows, a value beside each row).
   void (*after_page)(ProgramContext&, ListRun&) = nullptr;
   // Called at the top of each pass of the main loop, after the header.
   void (*each_pass)(ProgramContext&, ListRun&) = nullptr;

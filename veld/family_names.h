@@ -34,6 +34,7 @@ using families::ListMember;
 using families::ListRange;
 using families::ListRun;
 using families::ListTarget;
+using families::ListText;
 using families::ListTitle;
 using families::Numbering;
 using families::RelatedRead;

@@ -103,7 +103,7 @@ TEST_F(VeldMenusTest, InformationScreensArePaintedAsDeclared) {
       // Between the margins, outside the boxes.
       {3, 13, " ", 0x07},
       {12, 13, " ", 0x07},
-      {15, 40, " ", 0x07},
+      {15, 13, " ", 0x07},
       // The two boxes of the upper part.
       {4, 13, " ", 0x06},
       {11, 66, " ", 0x06},
@@ -118,8 +118,9 @@ TEST_F(VeldMenusTest, InformationScreensArePaintedAsDeclared) {
       {17, 3, " ", 0x4F},
       {24, 78, " ", 0x4F},
       {17, 5, "A", 0x4F},
-      // The second item in the screen's colour.
+      // The second and third items in the screen's colour.
       {14, 32, "P", 0x07},
+      {15, 32, "C", 0x07},
   };
   for (const Cell& c : cells) {
     EXPECT_EQ(tools.text_at(c.row, c.col, 1), c.ch) << c.row << "," << c.col;

@@ -8,6 +8,7 @@
 #include "veld/members/forms.h"
 #include "veld/members/inventory_rules.h"
 #include "veld/members/lists.h"
+#include "veld/members/set_rules.h"
 #include "veld/members/veld_menus.h"
 #include "veld/menu_host.h"
 
@@ -19,6 +20,7 @@ constexpr std::array kProcedures = {
     ProcedureEntry{"DEL_PROC", &DelProc},
     ProcedureEntry{"UP_ONE", [](VeldContext& ctx) { UpOne(ctx); }},
     ProcedureEntry{"DOWN_ONE", [](VeldContext& ctx) { DownOne(ctx); }},
+    ProcedureEntry{"ADD_SET_COPY", [](VeldContext& ctx) { AddSetCopy(ctx); }},
 };
 
 }  // namespace

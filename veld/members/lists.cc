@@ -7,6 +7,7 @@
 
 #include "runtime/screen/keys.h"
 #include "veld/members/inventory_rules.h"
+#include "veld/members/set_rules.h"
 #include "veld/members/stats_rules.h"
 
 namespace dk::veld {
@@ -307,6 +308,26 @@ constexpr ListColumn kSetNameColumns[] = {
     {.heading = "Set Name", .field = "COM:CODE", .col = 24, .width = 6},
     {.heading = "Description", .field = "COM:DESC", .col = 33, .width = 25},
 };
+// The set completion screens: the counts and the held mark beside the
+// rows are the hooks' (veld/members/set_rules.h).
+constexpr ListColumn kSetCompletionColumns[] = {
+    {.heading = "Set", .field = "COM:CODE", .col = 10, .width = 6},
+    {.heading = "Description", .field = "COM:DESC", .col = 18, .width = 25},
+};
+constexpr ListText kSetCompletionTexts[] = {{5, 47, "Cards   Held  Complete"}};
+constexpr ListColumn kSetCardColumns[] = {
+    {.heading = "Number", .field = "CAR:CARDNUMB", .col = 10, .width = 4, .kind = kNumber,
+     .mask = "zzz9"},
+    {.heading = "Last", .field = "PLA:LAST", .col = 17, .width = 20},
+    {.heading = "First", .field = "PLA:FIRST", .col = 39, .width = 15},
+    {.heading = "Team", .field = "CAR:TEAM", .col = 56, .width = 15},
+};
+constexpr ListText kSetCardTexts[] = {{5, 73, "Held"}};
+constexpr std::array<ListRange, 2> kCardsOfSet = {{{"CAR:SET", "COM:CODE"}}};
+constexpr std::array<RelatedRead, 2> kPlayerOfCard = {
+    {{"PLA:PLA_KEY", "PLA:NAMENUM", "CAR:NAMENUM"}}};
+constexpr std::array<ListKeyCall, 2> kSetCardKeys = {{{key::kIns, "ADD_SET_COPY"}}};
+
 constexpr ListColumn kSubsetColumns[] = {
     {.heading = "Code", .field = "SUB:CODE", .col = 22, .width = 6},
     {.heading = "Description", .field = "SUB:DESC", .col = 30, .width = 25},
@@ -916,6 +937,44 @@ constexpr ListMember kLists[] = {
      .columns = kStoredColumns,
      .target = ListTarget::kForm,
      .next = "ENT_STOLOC"},
+    // Set completion, from the Helpful Tools menu.
+    {.name = "SEL_SETS",
+     .help_id = "VELD76",
+     .title = "SET COMPLETION",
+     .title_col = Centred("SET COMPLETION"),
+     .file = "COMPSET.DAT",
+     .key = "COM:COM_KEY",
+     .rows = 16,
+     .bar_row = 6,
+     .bar_col = 9,
+     .bar_width = 36,
+     .heading_row = 5,
+     .columns = kSetCompletionColumns,
+     .target = ListTarget::kNextList,
+     .next = "SEL_SETCARDS",
+     .footer = "<ENTER> SHOWS THE CARDS OF THE SET",
+     .texts = kSetCompletionTexts,
+     .empty_notice = "NO SET CODES: ADD ONE UNDER SET-UP OR IMPORT A CHECKLIST",
+     .hooks = &kSetListRules},
+    {.name = "SEL_SETCARDS",
+     .help_id = "VELD77",
+     .title = "SET CHECKLIST",
+     .title_col = Centred("SET CHECKLIST"),
+     .file = "CARD.DAT",
+     .key = "CAR:SET_KEY",
+     .rows = 16,
+     .bar_row = 6,
+     .bar_col = 9,
+     .bar_width = 62,
+     .heading_row = 5,
+     .columns = kSetCardColumns,
+     .ranges = kCardsOfSet,
+     .related = kPlayerOfCard,
+     .key_calls = kSetCardKeys,
+     .footer = "<INS> ADDS A COPY OF THE HIGHLIGHTED CARD",
+     .texts = kSetCardTexts,
+     .empty_notice = "NO CARDS CARRY THIS SET CODE",
+     .hooks = &kSetCardListRules},
 };
 
 }  // namespace

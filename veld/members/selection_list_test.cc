@@ -372,5 +372,36 @@ TEST_F(ListHooksTest, OpeningHookKeepsTheRecordTheLookupOpensAt) {
   EXPECT_EQ(Shown("TEAMS")[static_cast<size_t>(HighlightRow("TEAMS") - 1)], "METS");
 }
 
+TEST_F(ListHooksTest, KeyCallTakesItsKeyBeforeTheListBox) {
+  ListMember m = LoggedTeams();
+  constexpr ListKeyCall kOnIns[] = {{key::kIns, "DEL_PROC"}, {}};
+  m.key_calls = {kOnIns[0], kOnIns[1]};
+  term.type({key::kIns, key::kPgDn});
+  RunList(ctx(), m);
+  EXPECT_EQ(ctx().heading.str(), "O Bkey Akey1") << "Ins ran the key's procedure, not an add";
+  EXPECT_EQ(ctx().TEA.records(), 3);
+}
+
+const ListHooks kPageHooks{
+    .after_page = [](ProgramContext&, ListRun& run) { Log(run) += "P"; },
+    .each_pass = [](ProgramContext& ctx,
+                    ListRun& run) { ctx.screens.text(24, 2, Log(run) + ".", 0x1F); },
+};
+
+TEST_F(ListHooksTest, RowsShownHookRunsAfterAScrollToo) {
+  for (int k = 0; k < 22; ++k) {
+    ctx().TEA.clear(0);
+    ctx().TEA->LOCATION = "TEAM" + std::to_string(10 + k);
+    ASSERT_TRUE(ctx().TEA.add().ok());
+  }
+  ListMember m = *FindList("TEAMS");
+  m.hooks = &kPageHooks;
+  // The bar walks down the 19 rows of the page; the next Down scrolls.
+  for (int k = 0; k < m.rows - 1; ++k) term.type(key::kDown);
+  term.type({key::kDown, key::kUp});
+  RunList(ctx(), m);
+  EXPECT_EQ(Row24(), "PP") << "the first page, then the scroll down; Up only moves the bar";
+}
+
 }  // namespace
 }  // namespace dk::veld

@@ -51,7 +51,7 @@ int FieldWidth(const FormField& f) {
 }
 
 TEST_F(Tables, EveryListAndFormIsDeclaredOnce) {
-  EXPECT_EQ(Lists().size(), 39u);
+  EXPECT_EQ(Lists().size(), 41u);
   EXPECT_EQ(Forms().size(), 25u);
   std::set<std::string_view> names;
   for (const auto& l : Lists()) EXPECT_TRUE(names.insert(l.name).second) << l.name;
