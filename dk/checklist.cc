@@ -320,6 +320,10 @@ Status MakePlan(CollectionFiles& files, const Release& release, const std::strin
                 Plan& plan) {
   PlayerIndex index;
   if (Status st = ReadPlayers(files, release.year, index); !st.ok()) return st;
+  // New players are numbered above every number a sale still keeps too.
+  int32_t kept = 0;
+  if (Status st = HighestKeptBySales(files.CDS, kPlayerDecl, &kept); !st.ok()) return st;
+  index.highest = std::max(index.highest, kept);
   std::set<int32_t> present;
   if (Status st = ForEachRecord(files.CAR, [&] {
         if (files.CAR->SET == code) present.insert(files.CAR->CARDNUMB);
