@@ -85,6 +85,128 @@ TEST_F(ViewerTest, ReportsMissingFileAndBadArea) {
         << top << " " << left << " " << rows << " " << cols;
 }
 
+TEST(ViewerLines, FormFeedsStartPages) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<int> want;
+  };
+  const Case cases[] = {
+      {"no form feed", "a\nb\n", {0}},
+      {"report pages", "a\r\nb\r\n\fc\r\n\fd\r\n", {0, 2, 3}},
+      {"form feed at the end", "a\r\n\f", {0}},
+      {"two in a row", "a\n\f\fb\n", {0, 1}},
+      {"inside a line", "a\fb\n", {0}},
+  };
+  for (const Case& c : cases) {
+    bool cut = false;
+    std::vector<int> pages;
+    ViewerLines(c.bytes, &cut, &pages);
+    EXPECT_EQ(pages, c.want) << c.what;
+  }
+}
+
+TEST(ViewerSearch, FindsWithoutRegardToCaseForwardAndBackward) {
+  EXPECT_EQ(FindInLine("RUTH, GEORGE", "george"), 6u);
+  EXPECT_EQ(FindInLine("PE\xA5" "A", "pe\xA4" "a"), 0u);  // n tilde matches N tilde
+  EXPECT_EQ(FindInLine("RUTH", ""), std::string_view::npos);
+  EXPECT_EQ(FindInLine("RUTH", "RUTHS"), std::string_view::npos);
+  const std::vector<std::string> lines = {"ruth", "cobb", "RUTH", "mays", "Ruth"};
+  EXPECT_EQ(FindLine(lines, "RUTH", -1, true), 0);
+  EXPECT_EQ(FindLine(lines, "RUTH", 0, true), 2);
+  EXPECT_EQ(FindLine(lines, "RUTH", 4, true), -1);
+  EXPECT_EQ(FindLine(lines, "RUTH", 4, false), 2);
+  EXPECT_EQ(FindLine(lines, "RUTH", 0, false), -1);
+}
+
+// A report of 3 pages of 30 lines: "PAGE p LINE l", with RUTH on lines
+// 5 and 40 and MAYS nowhere.
+class ViewerSearchTest : public RveldFixture {
+ protected:
+  void SetUp() override {
+    std::string text;
+    for (int page = 1; page <= 3; ++page) {
+      for (int line = 1; line <= 30; ++line) {
+        const int n = (page - 1) * 30 + line;
+        text += "PAGE " + std::to_string(page) + " LINE " + std::to_string(line);
+        if (n == 5 || n == 40) text += "   RUTH, GEORGE";
+        text += "\r\n";
+      }
+      text += "\f";
+    }
+    testing::WriteBytes(folder.file("view.txt"), text);
+  }
+  // Runs the viewer over the keys (Esc added) on 10 rows.
+  void View(std::vector<int> keys) {
+    keys.push_back(key::kEsc);
+    for (int k : keys) term.type(k);
+    ASSERT_EQ(ShowText(ctx->screens, folder.file("view.txt"), 1, 1, 10, 80, 0, 7), "");
+    EXPECT_EQ(term.keys_left(), 0u);
+  }
+  static std::vector<int> Typed(std::string_view text) {
+    std::vector<int> keys;
+    for (char c : text) keys.push_back(static_cast<unsigned char>(c));
+    keys.push_back(key::kEnter);
+    return keys;
+  }
+  static std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
+    std::vector<int> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  }
+};
+
+TEST_F(ViewerSearchTest, SlashFindsTheNextLineAndHighlightsTheMatch) {
+  View(Join({{'/'}, Typed("ruth")}));
+  // Line 5 is in view already: the view stays, the match is marked.
+  EXPECT_EQ(term.text_at(1, 1, 11), "PAGE 1 LINE");
+  EXPECT_EQ(term.text_at(5, 17, 4), "RUTH");
+  EXPECT_EQ(term.attrs_at(5, 16, 6), "70 07 07 07 07 70");
+  EXPECT_EQ(term.attr_at(4, 17), 0x70);  // other lines as they were
+  // The prompt was shown on the last row while typing.
+  EXPECT_TRUE(term.seen("Find: rut"));
+}
+
+TEST_F(ViewerSearchTest, NextAndPreviousMoveBetweenMatchesAndSayWhenThereIsNone) {
+  View(Join({{'/'}, Typed("RUTH"), {'n'}}));
+  // Line 40 (page 2, line 10) comes to the top row.
+  EXPECT_EQ(term.row_text(1).substr(0, 29), "PAGE 2 LINE 10   RUTH, GEORGE");
+  EXPECT_EQ(term.attr_at(1, 18), 0x07);
+
+  View(Join({{'/'}, Typed("RUTH"), {'n', 'n'}}));
+  EXPECT_TRUE(term.seen("NOT FOUND BELOW: RUTH"));
+  EXPECT_EQ(term.text_at(1, 1, 14), "PAGE 2 LINE 10");  // the view stays at the last match
+
+  // Back to line 5, out of view by then: it comes to the top row.
+  View(Join({{'/'}, Typed("RUTH"), {'n', 'N'}}));
+  EXPECT_EQ(term.text_at(1, 1, 13), "PAGE 1 LINE 5");
+  EXPECT_EQ(term.attr_at(1, 17), 0x07);
+
+  View(Join({{'/'}, Typed("MAYS")}));
+  EXPECT_TRUE(term.seen("NOT FOUND BELOW: MAYS"));
+  View({'n'});
+  EXPECT_TRUE(term.seen("NO SEARCH YET"));
+}
+
+TEST_F(ViewerSearchTest, GGoesToThePageAndRefusesAPageThatIsNotThere) {
+  View(Join({{'g'}, Typed("3")}));
+  EXPECT_EQ(term.text_at(1, 1, 13), "PAGE 3 LINE 1");
+  View(Join({{'g'}, Typed("4")}));
+  EXPECT_TRUE(term.seen("NO PAGE 4 (PAGES 1 TO 3)"));
+  EXPECT_EQ(term.text_at(1, 1, 13), "PAGE 1 LINE 1");
+}
+
+TEST_F(ViewerSearchTest, EscLeavesThePromptAndTheKeysKeepTheirMeaning) {
+  // Esc at the prompt gives up the search; the next Esc leaves the viewer.
+  View(Join({{'/', 'R', key::kEsc, key::kDown, key::kDown}}));
+  EXPECT_EQ(term.text_at(1, 1, 13), "PAGE 1 LINE 3");
+  EXPECT_EQ(term.attr_at(5, 17), 0x70);  // nothing marked
+  // Backspace takes back a typed character.
+  View(Join({{'/', 'X', key::kBackspace}, Typed("LINE 20")}));
+  EXPECT_TRUE(term.seen("Find: X"));
+  EXPECT_EQ(term.text_at(1, 1, 14), "PAGE 1 LINE 20");
+}
+
 TEST_F(ViewerTest, ShowFileShowsAnErrorWindowForAMissingFile) {
   term.type('x');  // the key that closes the error window
   ShowFile(ctx->screens, folder.file("gone.prn"));
