@@ -10,6 +10,8 @@ PACKAGES += cups cups-client cups-bsd
 PACKAGES += libpng-dev
 # libcairo2-dev: the reports' PDF disk copies; poppler-utils: the tests read them back (pdftotext).
 PACKAGES += libcairo2-dev poppler-utils
+# help2man: the manual pages are made from each program's --help.
+PACKAGES += help2man
 # libarchive-dev: dk's backups are tar archives; zlib1g-dev: their CRC-32 checksums;
 # nlohmann-json3-dev: dk's JSON export, backup manifest and checklists.
 PACKAGES += libarchive-dev zlib1g-dev nlohmann-json3-dev
@@ -17,7 +19,7 @@ JOBS     := $(shell nproc 2>/dev/null || echo 2)
 BUILD    := build
 ASAN     := build-asan
 
-.PHONY: all run test bench deps build build-asan clean
+.PHONY: all run test bench deps build build-asan clean install package
 
 all: build
 
@@ -55,6 +57,16 @@ test: build build-asan
 
 bench: build
 	@for b in $(BUILD)/bin/*_bench; do echo "== $$b"; $$b || exit 1; done
+
+# make install [PREFIX=/usr/local] [DESTDIR=/staging]: the programs, their
+# help files, logo pictures and manual pages.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# make package: a Debian package (dugout-keeper_VERSION_ARCH.deb) in $(BUILD).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN)

@@ -2,7 +2,8 @@
 // key is pressed, in the picture mode that setdge chose.
 //
 // Pictures are looked for in the current folder first, then in the folder
-// of this program (where the build puts them).
+// of this program (where the build puts them), then in the installed data
+// folder.
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,28 +21,38 @@
 #include "logoshow/pcx_decoder.h"
 #include "logoshow/ppm_writer.h"
 #include "logoshow/video_setting.h"
+#include "runtime/cli/program_info.h"
 #include "runtime/screen/curses_terminal.h"
+#include "runtime/screen/help_file.h"
 
 namespace {
 
-constexpr const char* kHelp =
-    "usage: logoshow\n"
-    "       logoshow --to-ppm FILE.PCX OUT.PPM\n"
-    "       logoshow --help\n"
-    "\n"
-    "Without arguments, shows the three logos (PV, HB and MT) one after the other,\n"
-    "each for ten seconds or until a key is pressed, in the picture mode chosen by\n"
-    "setdge, and returns to the text screen. The pictures are PV<n>.PCX, HB<n>.PCX\n"
-    "and MT<n>.PCX for the video setting n, looked for in the current folder and\n"
-    "then beside this program. When setdge has not been run, says so and waits\n"
-    "for a key.\n"
-    "\n"
-    "--to-ppm decodes FILE.PCX and writes it, full size, as a binary PPM (P6) to\n"
-    "OUT.PPM; exits 0, or 1 with a message when the file cannot be decoded, or 2\n"
-    "when OUT.PPM is FILE.PCX itself (by any name).\n"
-    "\n"
-    "The video setting is kept in $DK_VIDEO_SETTING, else\n"
-    "$XDG_CONFIG_HOME/dugout-keeper/video, else ~/.config/dugout-keeper/video.\n";
+constexpr dk::OptionHelp kLogoshowOptions[] = {
+    {"--to-ppm FILE.PCX OUT.PPM", "decode FILE.PCX and write it, full size, as a binary PPM (P6)\n"
+                                  "to OUT.PPM instead; 1 with a message when the file cannot be\n"
+                                  "decoded, 2 when OUT.PPM is FILE.PCX itself (by any name)"},
+};
+
+// What --help says of logoshow (also its manual page).
+constexpr dk::ProgramInfo kLogoshowInfo{
+    .name = "logoshow",
+    .summary = "show the three logo pictures of Dugout Keeper in the terminal",
+    .usage = "[--to-ppm FILE.PCX OUT.PPM]",
+    .description =
+        "Without arguments, shows the three logos (PV, HB and MT) one after the other,\n"
+        "each for ten seconds or until a key is pressed, in the picture mode chosen by\n"
+        "setdge, and returns to the text screen. The pictures are PV<n>.PCX, HB<n>.PCX\n"
+        "and MT<n>.PCX for the video setting n, looked for in the current folder, then\n"
+        "beside this program, then in the installed data folder (../share/dugout-keeper\n"
+        "from the program's folder). When setdge has not been run, says so and waits\n"
+        "for a key.\n"
+        "\n"
+        "The video setting is kept in $DK_VIDEO_SETTING, else\n"
+        "$XDG_CONFIG_HOME/dugout-keeper/video, else ~/.config/dugout-keeper/video.",
+    .options = kLogoshowOptions,
+    .exit_status = "0 when done, 1 when a picture or the terminal could not be used,\n"
+                   "2 for a wrong command line.",
+};
 
 // True when `out` names the file `in` names: the same path, a link to it or
 // a second name of it.
@@ -72,12 +83,6 @@ int ToPpm(const char* in, const char* out) {
   return 0;
 }
 
-std::string ProgramFolder() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.parent_path().string();
-}
-
 // The window's size in cells and pixels, as the terminal reports it now.
 dk::logo::WindowSize MeasureWindow() {
   winsize ws{};
@@ -91,7 +96,7 @@ int Show() {
   dk::logo::KitConfig config;
   config.stored_setting = setting_path ? dk::logo::LoadVideoSetting(*setting_path) : 0;
   config.picture_dirs = {"."};
-  if (std::string folder = ProgramFolder(); !folder.empty()) config.picture_dirs.push_back(folder);
+  for (const std::string& folder : dk::ProgramDataDirs()) config.picture_dirs.push_back(folder);
   config.window = MeasureWindow;
 
   std::string error;
@@ -111,11 +116,7 @@ int Show() {
 
 int main(int argc, char** argv) {
   if (argc == 1) return Show();
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kHelp, stdout);
-    return 0;
-  }
+  if (auto answered = dk::AnswerStandardOptions(argc, argv, kLogoshowInfo)) return *answered;
   if (argc == 4 && std::strcmp(argv[1], "--to-ppm") == 0) return ToPpm(argv[2], argv[3]);
-  std::fputs(kHelp, stderr);
-  return kUsageError;
+  return dk::UsageError(kLogoshowInfo, std::string("unknown arguments, starting with ") + argv[1]);
 }

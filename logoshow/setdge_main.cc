@@ -11,27 +11,33 @@
 
 #include "logoshow/setting_detect.h"
 #include "logoshow/video_setting.h"
+#include "runtime/cli/program_info.h"
 
 namespace {
 
-constexpr const char* kHelp =
-    "usage: setdge          find the best video setting for this terminal and keep it\n"
-    "       setdge N        keep the video setting N (3 to 7)\n"
-    "       setdge --help\n"
-    "\n"
-    "Video settings for logoshow:\n"
-    "  3  16 colours, half-block characters (two pixels a character cell)\n"
-    "  4  256 colours, half-block characters\n"
-    "  5  true colour (24-bit), half-block characters\n"
-    "  6  sixel graphics\n"
-    "  7  kitty graphics protocol\n"
-    "\n"
-    "Without N, the setting comes from what the terminal answers to a graphics\n"
-    "and a device-attributes query (sent only when the keyboard is a terminal;\n"
-    "one second at most), then from COLORTERM, the terminfo colours and TERM.\n"
-    "\n"
-    "The setting is kept in $DK_VIDEO_SETTING when that is set, else in\n"
-    "$XDG_CONFIG_HOME/dugout-keeper/video, else in ~/.config/dugout-keeper/video.\n";
+// What --help says of setdge (also its manual page).
+constexpr dk::ProgramInfo kSetdgeInfo{
+    .name = "setdge",
+    .summary = "choose and keep the picture mode logoshow draws in",
+    .usage = "[N]",
+    .description =
+        "Without N, finds the best video setting for this terminal and keeps it; with\n"
+        "N (3 to 7), keeps that setting. The settings:\n"
+        "  3  16 colours, half-block characters (two pixels a character cell)\n"
+        "  4  256 colours, half-block characters\n"
+        "  5  true colour (24-bit), half-block characters\n"
+        "  6  sixel graphics\n"
+        "  7  kitty graphics protocol\n"
+        "\n"
+        "Without N, the setting comes from what the terminal answers to a graphics\n"
+        "and a device-attributes query (sent only when the keyboard is a terminal;\n"
+        "one second at most), then from COLORTERM, the terminfo colours and TERM.\n"
+        "\n"
+        "The setting is kept in $DK_VIDEO_SETTING when that is set, else in\n"
+        "$XDG_CONFIG_HOME/dugout-keeper/video, else in ~/.config/dugout-keeper/video.",
+    .exit_status = "0 when the setting was kept, 1 when none could be found or kept,\n"
+                   "2 for a wrong command line.",
+};
 
 constexpr int kQueryTimeoutMs = 1000;
 
@@ -87,10 +93,7 @@ std::vector<std::string> TerminfoDirs() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kHelp, stdout);
-    return 0;
-  }
+  if (auto answered = dk::AnswerStandardOptions(argc, argv, kSetdgeInfo)) return *answered;
   int setting = 0;
   if (argc == 2) {
     char* end = nullptr;
@@ -98,8 +101,7 @@ int main(int argc, char** argv) {
     // Compared as a long: a number too large for an int must not wrap into 3 to 7.
     if (*argv[1] == '\0' || *end != '\0' || n < dk::logo::kFirstVideoSetting ||
         n > dk::logo::kLastVideoSetting) {
-      std::fprintf(stderr, "setdge: the video setting must be a number from 3 to 7\n");
-      return 2;
+      return dk::UsageError(kSetdgeInfo, "the video setting must be a number from 3 to 7");
     }
     setting = static_cast<int>(n);
   } else if (argc == 1) {
@@ -117,8 +119,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   } else {
-    std::fputs(kHelp, stderr);
-    return 2;
+    return dk::UsageError(kSetdgeInfo, "one video setting N at most");
   }
   const std::optional<std::string> path = dk::logo::VideoSettingPath(
       {std::getenv("DK_VIDEO_SETTING"), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")});

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/cli/program_info.h"
 #include "runtime/screen/curses_terminal.h"
 #include "runtime/screen/stop_message.h"
 #include "rveld/context.h"
@@ -12,7 +13,26 @@
 #include "rveld/reports/reports.h"
 #include "rveld/startup.h"
 
-int main() {
+// What --help says of rveld (also its manual page).
+constexpr dk::ProgramInfo kRveldInfo{
+    .name = "rveld",
+    .summary = "the reports of a baseball-card collection, on screen, printed or on disk",
+    .usage = "",
+    .description =
+        "Runs the reports on the collection in the current folder (veld starts it from\n"
+        "\"9. Reports\"). A finished report is shown in the viewer, printed through the\n"
+        "printer slots A to D, or copied to a disk file of the data folder; a name\n"
+        "ending in .PDF gives a PDF on A4 or Letter as the locale's country uses.\n"
+        "\n"
+        "Ports are set up in PORTS.CFG or by DK_PORT_LPT1 and the like; without a\n"
+        "setting a port prints through the system's spooler (lp).",
+    .exit_status = "0 when left from its menu, 1 when the terminal or a data file could\n"
+                   "not be used, 2 for a wrong command line.",
+};
+
+int main(int argc, char** argv) {
+  if (auto answered = dk::AnswerStandardOptions(argc, argv, kRveldInfo)) return *answered;
+  if (argc > 1) return dk::UsageError(kRveldInfo, std::string("unknown argument ") + argv[1]);
   std::string error;
   std::unique_ptr<dk::Terminal> terminal = dk::OpenCursesTerminal({}, &error);
   if (terminal == nullptr) {

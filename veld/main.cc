@@ -6,12 +6,35 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/cli/program_info.h"
 #include "runtime/screen/curses_terminal.h"
 #include "runtime/screen/help_file.h"
 #include "veld/context.h"
 #include "veld/startup.h"
 
-int main() {
+// What --help says of veld (also its manual page).
+constexpr dk::ProgramInfo kVeldInfo{
+    .name = "veld",
+    .summary = "keep a baseball-card collection: menus, lists and entry forms",
+    .usage = "",
+    .description =
+        "Works on the collection whose data files (PLAYER.DAT, CARD.DAT, ...) are in\n"
+        "the current folder: players and positions, teams, cards, the copies you hold,\n"
+        "autographs, memorabilia, price guides, sets, values, sales and yearly\n"
+        "statistics. It needs a terminal of at least 80 columns by 25 rows; F1 shows\n"
+        "the help of every screen.\n"
+        "\n"
+        "\"9. Reports\" starts rveld and \"Process Stats Data Disk\" starts yearload,\n"
+        "both from the folder veld itself was started from. With DK_RUN_BATCH_FILES=1\n"
+        "the batch files RVELD.BAT and YEARLOAD.BAT of the data folder are run\n"
+        "instead, through COMSPEC or /bin/sh.",
+    .exit_status = "0 when left from the main menu, 1 when the terminal or a data file\n"
+                   "could not be used, 2 for a wrong command line.",
+};
+
+int main(int argc, char** argv) {
+  if (auto answered = dk::AnswerStandardOptions(argc, argv, kVeldInfo)) return *answered;
+  if (argc > 1) return dk::UsageError(kVeldInfo, std::string("unknown argument ") + argv[1]);
   std::string error;
   std::unique_ptr<dk::Terminal> terminal = dk::OpenCursesTerminal({}, &error);
   if (terminal == nullptr) {

@@ -6,28 +6,35 @@
 #include <string>
 #include <vector>
 
+#include "runtime/cli/program_info.h"
 #include "yearload/diskette_writer.h"
 #include "yearload/season_import.h"
 
 namespace {
 
-constexpr const char kUsage[] =
-    "Usage: statdisk --csv DIR --year YEAR [--year YEAR | --year FIRST-LAST ...] [--to DATADIR]\n"
-    "\n"
-    "Writes the statistics diskette files YRSTATS.DAT (one season line per player\n"
-    "and year) and UPTEAMS.DAT (the teams) into DATADIR (default: the current\n"
-    "folder), from season data in the Lahman / Baseball Databank CSV layout.\n"
-    "Then run yearload in DATADIR to merge them into the collection.\n"
-    "\n"
-    "  --csv DIR     folder with People.csv, Teams.csv and the batting and pitching\n"
-    "                lines: Batting-YYYY.csv / Pitching-YYYY.csv for a season where\n"
-    "                they exist, else Batting.csv / Pitching.csv\n"
-    "  --year Y      a season to take; may be repeated; FIRST-LAST takes a range\n"
-    "  --to DATADIR  where to write the two files\n"
-    "  --help        this text\n"
-    "\n"
-    "Nothing is written when the input is bad. Exit status: 0 done, 1 bad input\n"
-    "or a file that could not be written, 2 wrong usage.\n";
+constexpr dk::OptionHelp kStatdiskOptions[] = {
+    {"--csv DIR", "folder with People.csv, Teams.csv and the batting and pitching\n"
+                  "lines: Batting-YYYY.csv / Pitching-YYYY.csv for a season where\n"
+                  "they exist, else Batting.csv / Pitching.csv"},
+    {"--year Y", "a season to take; may be repeated; FIRST-LAST takes a range"},
+    {"--to DATADIR", "where to write the two files (default: the current folder)"},
+};
+
+// What --help says of statdisk (also its manual page).
+constexpr dk::ProgramInfo kStatdiskInfo{
+    .name = "statdisk",
+    .summary = "write a yearly statistics file set from public season CSV files",
+    .usage = "--csv DIR --year YEAR [--year YEAR | --year FIRST-LAST ...] [--to DATADIR]",
+    .description =
+        "Writes the statistics diskette files YRSTATS.DAT (one season line per player\n"
+        "and year) and UPTEAMS.DAT (the teams) into DATADIR, from season data in the\n"
+        "Lahman / Baseball Databank CSV layout. Then run yearload in DATADIR to merge\n"
+        "them into the collection. Nothing is written when the input is bad; errors\n"
+        "name the file and the line.",
+    .options = kStatdiskOptions,
+    .exit_status = "0 when done, 1 for bad input or a file that could not be written,\n"
+                   "2 for a wrong command line.",
+};
 
 struct Args {
   std::string csv_dir;
@@ -80,14 +87,12 @@ std::string ParseArgs(int argc, char** argv, Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto answered = dk::AnswerStandardOptions(argc, argv, kStatdiskInfo)) return *answered;
   Args args;
-  if (std::string error = ParseArgs(argc, argv, args); !error.empty()) {
-    std::cerr << "statdisk: " << error << "\n"
-              << "Try 'statdisk --help'.\n";
-    return 2;
-  }
+  if (std::string error = ParseArgs(argc, argv, args); !error.empty())
+    return dk::UsageError(kStatdiskInfo, error);
   if (args.help) {
-    std::cout << kUsage;
+    std::cout << dk::HelpText(kStatdiskInfo);
     return 0;
   }
   dk::yearload::ImportResult imported;

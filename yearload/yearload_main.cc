@@ -3,10 +3,30 @@
 #include <iostream>
 #include <string>
 
+#include "runtime/cli/program_info.h"
 #include "runtime/screen/curses_terminal.h"
 #include "yearload/yearload_program.h"
 
-int main() {
+// What --help says of yearload (also its manual page).
+constexpr dk::ProgramInfo kYearloadInfo{
+    .name = "yearload",
+    .summary = "merge a yearly statistics file set into a baseball-card collection",
+    .usage = "",
+    .description =
+        "Merges the statistics diskette files YRSTATS.DAT and UPTEAMS.DAT of the\n"
+        "current folder (written by statdisk) into the collection there: new players\n"
+        "are numbered after the highest number, season lines already present are left\n"
+        "as they are, and the diskette files are removed after a complete merge. A run\n"
+        "stopped at any moment leaves the collection consistent; running it again\n"
+        "stores only what is still missing. veld starts it from \"Process Stats Data\n"
+        "Disk\".",
+    .exit_status = "0 when done, 1 when the terminal or a data file could not be used,\n"
+                   "2 for a wrong command line.",
+};
+
+int main(int argc, char** argv) {
+  if (auto answered = dk::AnswerStandardOptions(argc, argv, kYearloadInfo)) return *answered;
+  if (argc > 1) return dk::UsageError(kYearloadInfo, std::string("unknown argument ") + argv[1]);
   std::string error;
   auto terminal = dk::OpenCursesTerminal({}, &error);
   if (!terminal) {

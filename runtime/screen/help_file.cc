@@ -122,14 +122,20 @@ std::string ProgramDir() {
   return exe.parent_path().string();
 }
 
+std::vector<std::string> ProgramDataDirs() {
+  const std::string dir = ProgramDir();
+  if (dir.empty()) return {};
+  return {dir, (std::filesystem::path(dir) / kInstalledDataDir).lexically_normal().string()};
+}
+
 std::string FindHelpFile(const std::string& name, const std::string& data_dir) {
   std::error_code ec;
   std::filesystem::path in_data = std::filesystem::path(data_dir) / name;
   if (std::filesystem::is_regular_file(in_data, ec)) return in_data.string();
-  std::string dir = ProgramDir();
-  if (dir.empty()) return "";
-  std::filesystem::path beside = std::filesystem::path(dir) / name;
-  if (std::filesystem::is_regular_file(beside, ec)) return beside.string();
+  for (const std::string& dir : ProgramDataDirs()) {
+    std::filesystem::path installed = std::filesystem::path(dir) / name;
+    if (std::filesystem::is_regular_file(installed, ec)) return installed.string();
+  }
   return "";
 }
 

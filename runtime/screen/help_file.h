@@ -66,11 +66,20 @@ class HelpFile {
 std::vector<std::string> WrapHelpLines(const std::vector<std::string>& lines, int width);
 
 // Where the help file `name` is read from: `data_dir`/name when that file
-// exists, else name in the folder of the running program (/proc/self/exe)
-// when it exists there; "" when neither exists.
+// exists, else the first of ProgramDataDirs() that holds it; "" when none
+// does.
 std::string FindHelpFile(const std::string& name, const std::string& data_dir);
 
 // The folder of the running program; "" when it cannot be told.
 std::string ProgramDir();
+
+// Where an installation keeps the programs' own files (help files, logo
+// pictures), from the programs' folder: PREFIX/bin beside PREFIX/share.
+inline constexpr std::string_view kInstalledDataDir = "../share/dugout-keeper";
+
+// The folders that may hold the programs' own files, in the order they are
+// tried: the program's folder (a build), then kInstalledDataDir from it
+// (an installation). Empty when the program's folder cannot be told.
+std::vector<std::string> ProgramDataDirs();
 
 }  // namespace dk
