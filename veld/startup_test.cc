@@ -1,11 +1,19 @@
 #include "veld/startup.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <thread>
 
 #include "runtime/screen/keys.h"
 #include "veld/testing/shell_fixture.h"
@@ -189,6 +197,62 @@ TEST_F(StartupTest, RepeatsOfAUniqueKeyAreSetAsideNamedAndTheProgramStarts) {
   EXPECT_TRUE(ShowsMainMenu(term.shot(1)));
   ASSERT_TRUE(ctx.STA.open().ok());
   EXPECT_EQ(ctx.STA.records(), 1);
+}
+
+// A first start killed at any moment: every file is then either absent or
+// a whole empty file of ours, and the next start makes the rest.
+TEST(StartupKilled, FirstStartLeavesEveryFileWholeOrAbsent) {
+  const char* env = std::getenv("DK_KILL_RUNS");
+  const int runs = env ? std::max(1, std::atoi(env)) : 5;
+  // Kills fall anywhere within the time a whole first start takes here.
+  int64_t start_us = 0;
+  {
+    testing::TempFolder folder;
+    testing::RecordingTerminal term;
+    VeldContext ctx(folder.path(), term);
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(GOpenFiles(ctx));
+    start_us = std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now() - began)
+                   .count();
+  }
+  std::mt19937 rng(4242);
+  int absent = 0, whole = 0;
+  for (int run = 0; run < runs; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    testing::TempFolder folder;
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      testing::RecordingTerminal term;
+      VeldContext ctx(folder.path(), term);
+      _exit(GOpenFiles(ctx) ? 0 : 2);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % (start_us + 1)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the start failed by itself";
+
+    testing::RecordingTerminal term;
+    VeldContext ctx(folder.path(), term);
+    for (RecordFile* file : ctx.files()) {
+      Status st = file->open();
+      if (st.is(ErrorCode::kFileNotFound)) {
+        ++absent;
+      } else {
+        EXPECT_TRUE(st.ok()) << file->decl().file_name << ": " << st.text();
+        EXPECT_EQ(file->records(), 0) << file->decl().file_name;
+        ++whole;
+      }
+      file->close();
+    }
+    EXPECT_TRUE(GOpenFiles(ctx));
+    for (const auto& e : fs::directory_iterator(folder.path()))
+      EXPECT_NE(e.path().filename().string().front(), '.') << "left over: " << e.path();
+  }
+  // Not a check: shows what the kills met.
+  std::printf("killed first starts: %d, files absent after: %d, whole: %d\n", runs, absent, whole);
 }
 
 TEST_F(StartupTest, ExitItemAndEscOnTheMainMenu) {
