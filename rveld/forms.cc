@@ -177,19 +177,22 @@ constexpr FormField kPortFields[] = {
 };
 
 constexpr Attr kPrinterColour = 0x57, kPortColour = 0x5F;
+// Both pages of the printer form: page 2, whose fields need a row less,
+// opens over page 1 and must hide all of it, its bottom frame included.
+constexpr uint8_t kPrinterRows = 19;
 
 constexpr FormMember kForms[] = {
     {.name = "UPD_PRN", .called_by = "SHOPNTR", .title = "", .help_id = "SETUP3",
      .msg_row = 2, .msg_col = 29, .file = "VU3PNTR.DAT",
      .duplicate_key = "PRN:PNTR_KEY", .duplicate_after = 2,
      .texts = kPrinterPage1Texts, .fields = kPrinterPage1Fields, .hooks = &kPrinterPage1Hooks,
-     .window = FormWindow{.rows = 19, .cols = 64, .colour = kPrinterColour},
+     .window = FormWindow{.rows = kPrinterRows, .cols = 64, .colour = kPrinterColour},
      .pause = FormPause{.row = 17, .col = 44}, .guard_changes = true},
     {.name = "UPD_PRN2", .called_by = "UPD_PRN", .title = "", .help_id = "SETUP4",
      .msg_row = 2, .msg_col = 29, .file = "VU3PNTR.DAT",
      .texts = kPrinterPage2Texts, .fields = kPrinterPage2Fields, .hooks = &kPrinterPage2Hooks,
      .displays = kPrinterName,
-     .window = FormWindow{.rows = 18, .cols = 64, .colour = kPrinterColour},
+     .window = FormWindow{.rows = kPrinterRows, .cols = 64, .colour = kPrinterColour},
      .pause = FormPause{.row = 16, .col = 44}, .guard_changes = true},
     {.name = "UPDPORT", .called_by = "SHOPORT", .title = "", .help_id = "SETUP8",
      .msg_row = 2, .msg_col = 4, .file = "VU3PORT.DAT",

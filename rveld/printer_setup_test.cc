@@ -369,3 +369,68 @@ TEST_F(PrinterSetupTest, PrinterLookupLocatesByTypedName) {
 
 }  // namespace
 }  // namespace dk::rveld
+
+namespace dk::rveld {
+namespace {
+
+// The shot of the screen as the first key was read that shows `text`; ""
+// when none does.
+std::string ShotWith(const testing::ScriptTerminal& term, std::string_view text) {
+  for (const std::string& shot : term.shots)
+    if (shot.find(text) != std::string::npos) return shot;
+  return "";
+}
+
+// Where `text` stands in the row of `shot` that holds it, counted from the
+// start of the printer form's "Printer:  n  of  2" on the same row; -1 when
+// no row holds both.
+int ColumnInForm(const std::string& shot, std::string_view text) {
+  size_t at = shot.find(text);
+  if (at == std::string::npos) return -1;
+  size_t row_start = shot.rfind('\n', at);
+  row_start = row_start == std::string::npos ? 0 : row_start + 1;
+  size_t page = shot.find("Printer:  ", row_start);
+  if (page == std::string::npos || page > at) return -1;
+  return static_cast<int>(at - page);
+}
+
+class PrinterFormScreenTest : public testing::RveldFixture {};
+
+TEST_F(PrinterFormScreenTest, MessageCentredFailedCheckClearedAndPage2CoversPage1) {
+  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());  // STANDARD is on file
+  ctx->action = 1;
+  term.type_text("STANDARD");
+  term.type(key::kEnter);  // refused: the name exists
+  term.type(key::kEnd);
+  for (int i = 0; i < 8; ++i) term.type(key::kBackspace);
+  term.type_text("LASER");
+  term.type(key::kEnter);   // accepted now
+  term.type(key::kAccept);  // page 1 stored, page 2 opens
+  term.type(key::kAccept);
+  ASSERT_TRUE(ctx->call("UPD_PRN"));
+  EXPECT_EQ(ctx->action, 0);
+
+  // The message area is 30 wide, 26 columns right of "Printer:".
+  auto centred = [](std::string_view text) {
+    return 26 + (30 - static_cast<int>(text.size())) / 2;
+  };
+  const std::string first = term.shots.front();
+  EXPECT_EQ(ColumnInForm(first, "Record will be Added"), centred("Record will be Added")) << first;
+  std::string refused = ShotWith(term, "CREATES DUPLICATE ENTRY");
+  EXPECT_EQ(ColumnInForm(refused, "CREATES DUPLICATE ENTRY"), centred("CREATES DUPLICATE ENTRY"))
+      << refused;
+  // Once the name is one to keep, the prompt is back in place of the failure.
+  std::string fixed = term.shots[term.shots.size() - 2];  // on the accept key of page 1
+  EXPECT_EQ(fixed.find("CREATES DUPLICATE ENTRY"), std::string::npos) << fixed;
+  EXPECT_NE(fixed.find("Record will be Added"), std::string::npos) << fixed;
+
+  // Page 2 hides all of page 1: one bottom frame on the screen.
+  std::string page2 = ShotWith(term, "Printer:  2  of  2");
+  ASSERT_NE(page2, "");
+  int bottoms = 0;
+  for (size_t at = page2.find("└"); at != std::string::npos; at = page2.find("└", at + 1)) ++bottoms;
+  EXPECT_EQ(bottoms, 1) << page2;
+}
+
+}  // namespace
+}  // namespace dk::rveld
