@@ -6,6 +6,7 @@
 // and the viewer's reading of a full file.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -196,8 +198,10 @@ std::vector<std::string> Lines(const std::string& path, bool (*keep)(const std::
   return out;
 }
 
-// Runs the sqlite3 shell on STATS.DAT / INVENTR.DAT in `dir` with a script.
-bool RunShell(const std::string& dir, const std::string& main_file, const std::string& script) {
+// Runs the sqlite3 shell on STATS.DAT / INVENTR.DAT in `dir` with a script;
+// adds the CPU time it took (user and system) to *cpu_seconds.
+bool RunShell(const std::string& dir, const std::string& main_file, const std::string& script,
+              double* cpu_seconds) {
   {
     std::ofstream(dir + "/report.sql") << script;
   }
@@ -213,13 +217,24 @@ bool RunShell(const std::string& dir, const std::string& main_file, const std::s
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return false;
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  *cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -257,19 +272,23 @@ void ReportSideBySide(benchmark::State& state, const ReportCase& c) {
     return;
   }
   const double first_run = Seconds(t0);
-  std::vector<double> ours, shell;
+  std::vector<double> ours, shell, ours_cpu, shell_cpu;
   bool checked = false;
   for (auto _ : state) {
     auto time_ours = [&] {
       auto start = std::chrono::steady_clock::now();
+      const double cpu = CpuSeconds();
       bool ok = ours_once();
       ours.push_back(Seconds(start));
+      ours_cpu.push_back(CpuSeconds() - cpu);
       return ok;
     };
     auto time_shell = [&] {
       auto start = std::chrono::steady_clock::now();
-      bool ok = RunShell(dir, main_file, c.script);
+      double cpu = 0;
+      bool ok = RunShell(dir, main_file, c.script, &cpu);
       shell.push_back(Seconds(start));
+      shell_cpu.push_back(cpu);
       return ok;
     };
     bool ok = ours.size() % 2 == 0 ? time_ours() && time_shell() : time_shell() && time_ours();
@@ -299,6 +318,9 @@ void ReportSideBySide(benchmark::State& state, const ReportCase& c) {
   state.counters["ours_ms"] = Median(ours) * 1000;
   state.counters["shell_ms"] = Median(shell) * 1000;
   state.counters["ratio"] = Median(ours) / Median(shell);
+  state.counters["ours_cpu_ms"] = Median(ours_cpu) * 1000;
+  state.counters["shell_cpu_ms"] = Median(shell_cpu) * 1000;
+  state.counters["cpu_ratio"] = Median(ours_cpu) / Median(shell_cpu);
 }
 
 void BM_StatReport(benchmark::State& state) {
