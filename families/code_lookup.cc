@@ -8,9 +8,9 @@ LookupResult LookUpCode(ProgramContext& ctx, RecordFile& code_file, const KeyRef
                         std::string_view list) {
   if (code_file.get(key).ok()) return LookupResult::kFound;
   int saved_action = ctx.action;
-  ctx.action = 4;
+  ctx.action = action::kLookUp;
   (void)ctx.call(list);
-  bool picked = ctx.action == 0;
+  bool picked = ctx.action == action::kDone;
   ctx.action = saved_action;
   return picked ? LookupResult::kPicked : LookupResult::kNotPicked;
 }

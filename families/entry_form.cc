@@ -22,11 +22,11 @@ constexpr int kOpeningField = 1;
 
 std::string_view PromptOf(int action) {
   switch (action) {
-    case 1:
+    case action::kAdd:
       return kPromptAdd;
-    case 2:
+    case action::kChange:
       return kPromptChange;
-    case 3:
+    case action::kDelete:
       return kPromptDelete;
     default:
       return {};
@@ -219,8 +219,8 @@ bool FormRun::is_duplicate() {
   if (!key) return false;
   // A write that rewrites the record last read (a change, or a sale marked
   // on the record that was looked up) may keep that record's own key.
-  if (ctx_.action < 1 || ctx_.action > 3 ||
-      m_.write[static_cast<size_t>(ctx_.action - 1)] != Write::kAdd)
+  if (ctx_.action < action::kAdd || ctx_.action > action::kDelete ||
+      m_.write[static_cast<size_t>(ctx_.action - action::kAdd)] != Write::kAdd)
     return file_->duplicate(*key);
   // An added record is no record of the file yet: any record with its key
   // value is a duplicate, whichever record was read last (numbering reads
@@ -247,13 +247,13 @@ void FormRun::data_field(int n) {
 }
 
 void FormRun::closing_field() {
-  if (ctx_.action < 1 || ctx_.action > 3) {
+  if (ctx_.action < action::kAdd || ctx_.action > action::kDelete) {
     finished_ = true;
     return;
   }
   if (m_.hooks && m_.hooks->before_write) m_.hooks->before_write(ctx_, *this);
   Status st;
-  const Write write = m_.write[static_cast<size_t>(ctx_.action - 1)];
+  const Write write = m_.write[static_cast<size_t>(ctx_.action - action::kAdd)];
   if (m_.guard_changes && write != Write::kAdd) {
     if (!guarded_write(write, &st)) return;
   } else {
@@ -288,7 +288,7 @@ void FormRun::closing_field() {
     kept_.assign(file_->record().begin(), file_->record().end());
     kept_at_ = file_->pointer();
   }
-  ctx_.action = 0;
+  ctx_.action = action::kDone;
   finished_ = true;
   if (m_.hooks && m_.hooks->after_write) m_.hooks->after_write(ctx_, *this);
 }
@@ -327,7 +327,7 @@ bool FormRun::guarded_write(Write write, Status* status) {
 
 void FormRun::confirmation_field(int key) {
   if (key == key::kEnter || key == key::kAccept) {
-    if (ctx_.action == 3 && m_.hooks && m_.hooks->confirm_delete &&
+    if (ctx_.action == action::kDelete && m_.hooks && m_.hooks->confirm_delete &&
         !m_.hooks->confirm_delete(ctx_, *this)) {
       finished_ = true;
       return;
@@ -409,7 +409,7 @@ void FormRun::run() {
         select(kOpeningField + 1);
         continue;
       }
-      if (ctx_.action == 3) select(m_.confirmation_field());
+      if (ctx_.action == action::kDelete) select(m_.confirmation_field());
     } else if (n == m_.closing_field()) {
       closing_field();
     } else if (n == m_.confirmation_field()) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "families/field_ref.h"
+#include "families/program_context.h"
 #include "families/selection_list.h"
 #include "runtime/record/record_file.h"
 #include "runtime/screen/screen_layout.h"
@@ -118,7 +119,7 @@ class ListRun {
   };
   std::vector<Related> related_;
 
-  int saved_action_ = 0;
+  int saved_action_ = action::kDone;
   int32_t highlight_ = 1;
   Pointer wanted_ = 0;
   bool records_ = true;

@@ -22,6 +22,20 @@
 #include "runtime/screen/screens.h"
 #include "runtime/screen/terminal.h"
 
+namespace dk {
+
+// The action codes of ProgramContext::action: what a list asks of the form
+// it calls, and what the form or a lookup list gives back.
+namespace action {
+inline constexpr int kDone = 0;    // the work is done, or a row was picked
+inline constexpr int kAdd = 1;     // add a record
+inline constexpr int kChange = 2;  // change the record in the buffer
+inline constexpr int kDelete = 3;  // delete the record in the buffer
+inline constexpr int kLookUp = 4;  // a lookup list is to pick a record
+}  // namespace action
+
+}  // namespace dk
+
 namespace dk::families {
 
 class ProgramContext : public CollectionFiles {
@@ -32,7 +46,7 @@ class ProgramContext : public CollectionFiles {
   virtual ~ProgramContext() = default;
 
   // ---- Values shared by the engines and procedures --------------------------------
-  int action = 0;      // 0 done or picked, 1 add, 2 change, 3 delete, 4 look up
+  int action = action::kDone;  // one of the action codes above
   int choice = 0;      // item number chosen in the menu worked last (rows first); 0 none
   String<30> message;  // the message line of forms and selection screens
   String<45> heading;  // the heading a lookup list shows (ListTitle::kListHeading)

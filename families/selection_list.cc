@@ -408,7 +408,7 @@ bool ListRun::call(ListCall kind, int key, std::string_view procedure) {
   const ListHooks* h = m_.hooks;
   if (h && h->before_call) h->before_call(ctx_, *this, kind, key);
   (void)ctx_.call(procedure);
-  bool done = kind == ListCall::kKey || ctx_.action == 0;
+  bool done = kind == ListCall::kKey || ctx_.action == action::kDone;
   return !(h && h->after_call) || h->after_call(ctx_, *this, kind, key, done);
 }
 
@@ -427,9 +427,9 @@ bool ListRun::add_path() {
     }
   }
   set_range();
-  ctx_.action = 1;
+  ctx_.action = action::kAdd;
   if (!call(ListCall::kAdd, key::kIns, m_.next)) return false;
-  if (ctx_.action == 0) {
+  if (ctx_.action == action::kDone) {
     wanted_ = file_->pointer();
     find_record();
   }
@@ -541,7 +541,7 @@ bool ListRun::on_list_box(int key) {
     case key::kAccept: {
       bool read = read_highlighted();
       if (read && saved_action_ == 4) {
-        ctx_.action = 0;
+        ctx_.action = action::kDone;
         return false;
       }
       if (m_.target == ListTarget::kNone ||
@@ -551,18 +551,18 @@ bool ListRun::on_list_box(int key) {
         same_page();
         return true;
       }
-      ctx_.action = 2;
+      ctx_.action = action::kChange;
       if (!call(ListCall::kChange, key, m_.next)) return false;
-      if (ctx_.action != 0) return true;
+      if (ctx_.action != action::kDone) return true;
       wanted_ = file_->pointer();
       find_record();
       return true;
     }
     case key::kDel:
       if (!has_form || !read_highlighted()) return true;
-      ctx_.action = 3;
+      ctx_.action = action::kDelete;
       if (!call(ListCall::kDelete, key, m_.next)) return false;
-      if (ctx_.action == 0) same_page();
+      if (ctx_.action == action::kDone) same_page();
       return true;
     case key::kDown:
       position_after_last();

@@ -87,7 +87,7 @@ constexpr size_t kOpenedAs = 0;  // locals(): the action code the form opened wi
 // An add starts from an empty record.
 void ClearForAdd(ProgramContext& ctx, FormRun& run) {
   run.locals()[kOpenedAs] = ctx.action;
-  if (ctx.action == 1) run.file().clear();
+  if (ctx.action == action::kAdd) run.file().clear();
 }
 
 // Page 1 is stored: page 2 changes the same record. Left without
@@ -95,10 +95,10 @@ void ClearForAdd(ProgramContext& ctx, FormRun& run) {
 // change.
 void GoOnToPage2(ProgramContext& ctx, FormRun& run) {
   if (run.locals()[kOpenedAs] == 3) return;
-  ctx.action = 2;
+  ctx.action = action::kChange;
   (void)ctx.call("UPD_PRN2");
-  if (ctx.action == 0) return;
-  ctx.action = 2;
+  if (ctx.action == action::kDone) return;
+  ctx.action = action::kChange;
   run.resume(run.member().confirmation_field());
 }
 

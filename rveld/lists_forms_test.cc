@@ -24,9 +24,9 @@ class RveldMembersTest : public testing::RveldFixture {
     const ListMember* list = FindRveldList(name);
     EXPECT_NE(list, nullptr) << name;
     if (list == nullptr) return false;
-    ctx->action = 4;
+    ctx->action = action::kLookUp;
     families::RunList(*ctx, *list);
-    return ctx->action == 0;
+    return ctx->action == action::kDone;
   }
   // Row `row` of the first screen the list showed, one byte per column:
   // the frame and shade characters (more than one byte each) as '#'.
@@ -136,7 +136,7 @@ TEST_F(RveldMembersTest, ALookupOpensAtTheCodeOrTheNextOneAndEnterPicksIt) {
   term.shots.clear();
   term.type({key::kIns, key::kDel, key::kEsc});
   EXPECT_FALSE(LookUp("SEL_TEAM"));
-  EXPECT_EQ(ctx->action, 4);
+  EXPECT_EQ(ctx->action, action::kLookUp);
   EXPECT_EQ(ctx->TEA.records(), 3);
 }
 

@@ -220,7 +220,7 @@ void UpdCnfg(RveldContext& ctx) {
     if (stopped) continue;
     if (last == kCnfgClosing || from == kCnfgClosing) {
       if (write()) {
-        ctx.action = 0;
+        ctx.action = action::kDone;
         return;
       }
     }

@@ -14,7 +14,7 @@ void PrSetup(RveldContext& ctx);
 // UPDCNFG. The form of the four printer slots on record 1 of VU3CNFG.DAT
 // as the caller read it into ctx.CFG; each printer and port must be on
 // file (a lookup list offers them). Writes record 1 when completed; sets
-// ctx.action to 0 then. The reject key leaves without writing.
+// ctx.action to action::kDone then. The reject key leaves without writing.
 void UpdCnfg(RveldContext& ctx);
 
 }  // namespace dk::rveld

@@ -54,7 +54,7 @@ TEST_F(PrinterSetupTest, ExistingPrinterFilesAreLeftAlone) {
 
 TEST_F(PrinterSetupTest, PrinterFormStoresNormalizedCodeTexts) {
   ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
-  ctx->action = 1;
+  ctx->action = action::kAdd;
   term.type_text("LASER");
   term.type(key::kEnter);
   term.type_text("  27   69 ");  // setup string
@@ -64,7 +64,7 @@ TEST_F(PrinterSetupTest, PrinterFormStoresNormalizedCodeTexts) {
   term.type_text("27 120 0");              // utility (draft)
   term.type({key::kEnter, key::kAccept});
   ASSERT_TRUE(ctx->call("UPD_PRN"));
-  EXPECT_EQ(ctx->action, 0);
+  EXPECT_EQ(ctx->action, action::kDone);
   ASSERT_TRUE(ReadPrinter("LASER"));
   EXPECT_EQ(ctx->PRN->SETUP.text(), "027 069");
   EXPECT_EQ(static_cast<int>(ctx->PRN->HEX_GRP.SETUPL), 2);
@@ -77,7 +77,7 @@ TEST_F(PrinterSetupTest, PrinterFormStoresNormalizedCodeTexts) {
 
 TEST_F(PrinterSetupTest, BadCodeTextBeepsAndIsEditedAgain) {
   ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
-  ctx->action = 1;
+  ctx->action = action::kAdd;
   term.type_text("LASER");
   term.type(key::kEnter);
   term.type_text("27,69");
@@ -90,7 +90,7 @@ TEST_F(PrinterSetupTest, BadCodeTextBeepsAndIsEditedAgain) {
 
 TEST_F(PrinterSetupTest, CodeTextFillingItsFieldIsRefusedWithAMessageNotCut) {
   ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
-  ctx->action = 1;
+  ctx->action = action::kAdd;
   term.type_text("LASER");
   term.type(key::kEnter);
   // 45 characters into a field of 40: "123 45" cannot be taken whole.
@@ -105,17 +105,17 @@ TEST_F(PrinterSetupTest, CodeTextFillingItsFieldIsRefusedWithAMessageNotCut) {
 
 TEST_F(PrinterSetupTest, DuplicatePortIsRefused) {
   ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());  // LPT1 is on file
-  ctx->action = 1;
+  ctx->action = action::kAdd;
   term.type_text("lpt1");
   term.type({key::kEnter, key::kReject});
   ASSERT_TRUE(ctx->call("UPDPORT"));
   EXPECT_EQ(ctx->message.raw(), families::CentredMessage("CREATES DUPLICATE ENTRY"));
   EXPECT_EQ(ctx->POR.records(), 1);
-  ctx->action = 1;
+  ctx->action = action::kAdd;
   term.type_text("lpt2");
   term.type({key::kEnter, key::kEnter});
   ASSERT_TRUE(ctx->call("UPDPORT"));
-  EXPECT_EQ(ctx->action, 0);
+  EXPECT_EQ(ctx->action, action::kDone);
   ctx->POR->NAME = "LPT2";
   EXPECT_TRUE(ctx->POR.get(POR::PORT_KEY).ok());
 }
@@ -137,13 +137,13 @@ TEST_F(PrinterSetupTest, ANameAlreadyOnFileIsRefusedAtItsFieldEvenWhenItIsTheLas
     SCOPED_TRACE(c.typed);
     const int64_t before = c.file->records();
     const int beeps = term.beeps();
-    ctx->action = 1;
+    ctx->action = action::kAdd;
     term.type_text(c.typed);
     term.type({key::kEnter, key::kReject});  // the name, then leave from where the cursor is
     ASSERT_TRUE(ctx->call(c.form));
     EXPECT_EQ(ctx->message.raw(), families::CentredMessage("CREATES DUPLICATE ENTRY"));
     EXPECT_EQ(term.beeps() - beeps, 1);
-    EXPECT_EQ(ctx->action, 1);
+    EXPECT_EQ(ctx->action, action::kAdd);
     EXPECT_EQ(c.file->records(), before);
     // The message stands on the screen while the name is edited again.
     EXPECT_NE(term.shots.back().find("CREATES DUPLICATE ENTRY"), std::string::npos);
@@ -168,14 +168,14 @@ TEST_F(PrinterSetupTest, SlotFormClearsThePortOfASlotWithoutPrinter) {
   ctx->CFG->PNTRB = "STANDARD";
   ctx->CFG->PORTB = "LPT1";
   ASSERT_TRUE(ctx->CFG.put().ok());
-  ctx->action = 2;
+  ctx->action = action::kChange;
   // Slot A as it is; slot B's printer blanked: its port is cleared and the
   // cursor goes on to slot C's printer.
   term.type({key::kEnter, key::kEnter});
   for (int i = 0; i < 20; ++i) term.type(key::kDel);
   term.type({key::kEnter, key::kAccept});
   UpdCnfg(*ctx);
-  EXPECT_EQ(ctx->action, 0);
+  EXPECT_EQ(ctx->action, action::kDone);
   ASSERT_TRUE(ReadRecord1(ctx->CFG).ok());
   EXPECT_EQ(ctx->CFG->PNTRB.text(), "");
   EXPECT_EQ(ctx->CFG->PORTB.text(), "");
@@ -252,14 +252,14 @@ TEST_F(PrinterSetupTest, NewPrinterAndItsTestPageThroughTheSetupMenu) {
 TEST_F(PrinterSetupTest, UnknownSlotPrinterIsPickedFromTheList) {
   ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
   ASSERT_TRUE(ReadRecord1(ctx->CFG).ok());
-  ctx->action = 2;
+  ctx->action = action::kChange;
   for (int i = 0; i < 20; ++i) term.type(key::kDel);
   term.type_text("NOBODY");
   term.type({key::kEnter, key::kEnter, key::kAccept});  // pick STANDARD, then accept
   UpdCnfg(*ctx);
   ASSERT_TRUE(ReadRecord1(ctx->CFG).ok());
   EXPECT_EQ(ctx->CFG->PNTRA.text(), "STANDARD");
-  EXPECT_EQ(ctx->action, 0);
+  EXPECT_EQ(ctx->action, action::kDone);
 }
 
 }  // namespace
@@ -272,7 +272,7 @@ TEST_F(PrinterSetupTest, ChangeByAnotherStationIsNotOverwritten) {
   ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
   ctx->POR->NAME = "LPT1";
   ASSERT_TRUE(ctx->POR.get(POR::PORT_KEY).ok());
-  ctx->action = 2;
+  ctx->action = action::kChange;
   for (int i = 0; i < 4; ++i) term.type(key::kDel);
   term.type_text("LPT9");
   term.type({key::kEnter, key::kEnter, key::kReject});
@@ -360,9 +360,9 @@ TEST_F(PrinterSetupTest, PrinterLookupLocatesByTypedName) {
     term.type_text(c.typed);
     term.type(key::kEnter);
     ctx->PRN.clear();
-    ctx->action = 4;
+    ctx->action = action::kLookUp;
     ASSERT_TRUE(ctx->call("VUPNTR"));
-    ASSERT_EQ(ctx->action, 0) << c.typed << ": Enter picks";
+    ASSERT_EQ(ctx->action, action::kDone) << c.typed << ": Enter picks";
     EXPECT_EQ(ctx->PRN->ID.text(), c.picked) << c.typed;
   }
 }
@@ -398,7 +398,7 @@ class PrinterFormScreenTest : public testing::RveldFixture {};
 
 TEST_F(PrinterFormScreenTest, MessageCentredFailedCheckClearedAndPage2CoversPage1) {
   ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());  // STANDARD is on file
-  ctx->action = 1;
+  ctx->action = action::kAdd;
   term.type_text("STANDARD");
   term.type(key::kEnter);  // refused: the name exists
   term.type(key::kEnd);
@@ -408,7 +408,7 @@ TEST_F(PrinterFormScreenTest, MessageCentredFailedCheckClearedAndPage2CoversPage
   term.type(key::kAccept);  // page 1 stored, page 2 opens
   term.type(key::kAccept);
   ASSERT_TRUE(ctx->call("UPD_PRN"));
-  EXPECT_EQ(ctx->action, 0);
+  EXPECT_EQ(ctx->action, action::kDone);
 
   // The message area is 30 wide, 26 columns right of "Printer:".
   auto centred = [](std::string_view text) {
@@ -428,7 +428,8 @@ TEST_F(PrinterFormScreenTest, MessageCentredFailedCheckClearedAndPage2CoversPage
   std::string page2 = ShotWith(term, "Printer:  2  of  2");
   ASSERT_NE(page2, "");
   int bottoms = 0;
-  for (size_t at = page2.find("└"); at != std::string::npos; at = page2.find("└", at + 1)) ++bottoms;
+  for (size_t at = page2.find("└"); at != std::string::npos; at = page2.find("└", at + 1))
+    ++bottoms;
   EXPECT_EQ(bottoms, 1) << page2;
 }
 

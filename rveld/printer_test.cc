@@ -159,7 +159,7 @@ std::string TestPage(const Vu3pntrRecord& prn, const Vu3toknRecord& tokens,
 void PrtTest(RveldContext& ctx) {
   Vu3toknRecord tokens{};
   if (ReadRecord1(ctx.TOK).ok()) tokens = ctx.TOK.rec();
-  ctx.action = 0;
+  ctx.action = action::kDone;
   ctx.page_counter = 1;
   std::string name(ctx.report_file.text());
   if (!name.empty() && name.front() == '+') name.erase(0, 1);
@@ -209,9 +209,9 @@ void SelPrinter(RveldContext& ctx) {
       continue;
     }
     if (field == 4) {
-      ctx.action = 2;
+      ctx.action = action::kChange;
       PrtTest(ctx);
-      if (ctx.action == 0) return;
+      if (ctx.action == action::kDone) return;
       screens.select(3);
     }
   }

@@ -20,7 +20,7 @@ std::string TestPage(const Vu3pntrRecord& prn, const Vu3toknRecord& tokens,
                      const std::string& date);
 
 // PRTTEST. Writes the test page of the printer in ctx.PRN into the report
-// file and routes it. Sets ctx.action to 0.
+// file and routes it. Sets ctx.action to action::kDone.
 void PrtTest(RveldContext& ctx);
 
 }  // namespace dk::rveld

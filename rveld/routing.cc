@@ -375,7 +375,7 @@ class SlotWindow {
 
   // F4: the slot form on record 1, then the list again.
   void edit_slots() {
-    ctx_.action = 2;
+    ctx_.action = action::kChange;
     if (ReadRecord1(ctx_.CFG).ok()) UpdCnfg(ctx_);
     load();
     ctx_.screens.show();
@@ -650,7 +650,7 @@ std::string GetFileName(RveldContext& ctx) {
     return Check::kPass;
   };
   if (!window.work(check_name, true)) return "";
-  ctx.action = 0;
+  ctx.action = action::kDone;
   return name.str();
 }
 

@@ -29,7 +29,7 @@ int GetCopies(RveldContext& ctx);
 // GET_FILENAME. The same window asking for a disk file name instead of the
 // copies. Returns the name to write to (checked by FileValid, never the
 // report file itself, never a file of the program), "" when the user left
-// with Esc or the reject key; sets ctx.action to 0 on success.
+// with Esc or the reject key; sets ctx.action to action::kDone on success.
 std::string GetFileName(RveldContext& ctx);
 
 // PRINTR_READY. True when the device of ctx.port can take output; else

@@ -129,7 +129,7 @@ TEST_F(RoutingTest, RefusedDiskNameSaysWhyAndTheFirstKeyReplacesTheName) {
   EXPECT_EQ(GetFileName(*ctx), "A.TXT");
   EXPECT_EQ(term.beeps(), 3);
   for (const Refused& r : refused) EXPECT_TRUE(Seen(r.why)) << r.typed;
-  EXPECT_EQ(ctx->action, 0);
+  EXPECT_EQ(ctx->action, action::kDone);
   EXPECT_EQ(ReadBytes(folder.file("OLD.TXT")), "old");
 }
 

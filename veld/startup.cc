@@ -102,7 +102,7 @@ bool Veld(VeldContext& ctx) {
   ctx.screens.reset_colors();
   if (ctx.settings.run_batch_files && !ctx.settings.program_dir.empty())
     WriteMissingBatchFiles(ctx.dir.path(), ctx.settings.program_dir);
-  ctx.action = 0;
+  ctx.action = action::kDone;
   RunVeldMenu(ctx, *FindVeldMenu("MAINMENU"));
   ctx.close_all();
   return true;

@@ -780,7 +780,7 @@ int RunScreen(RveldContext& ctx, const SelectionScreen& screen) {
       continue;
     }
     if (field == fields) {
-      ctx.action = 0;
+      ctx.action = action::kDone;
       break;
     }
     if (!CheckField(ctx, screen.roles[field - 1])) s.select(field);
@@ -814,9 +814,9 @@ int SEL_MV6(RveldContext& ctx) { return RunScreen(ctx, kMv6Screen); }
 
 int SelectPlayer(RveldContext& ctx) {
   int saved = ctx.action;
-  ctx.action = 4;
+  ctx.action = action::kLookUp;
   (void)ctx.call("SEL_MV1");
-  bool picked = ctx.action == 0;
+  bool picked = ctx.action == action::kDone;
   ctx.action = saved;
   return picked ? key::kEnter : key::kEsc;
 }

@@ -38,7 +38,7 @@ TEST_F(SelectionScreenTest, AShortYearIsRefusedUntilFourDigitsOrZero) {
     EXPECT_EQ(SEL_YRNUM(ctx), key::kEnter);
     EXPECT_EQ(ctx.year.scaled(), c.year);
     EXPECT_EQ(term.beeps() - beeps, c.beeps);
-    EXPECT_EQ(ctx.action, 0);
+    EXPECT_EQ(ctx.action, action::kDone);
   }
   TypeYear("92");
   term.type(key::kReject);
@@ -136,7 +136,7 @@ TEST_F(SelectionScreenTest, AnUnknownGuideCompanyStaysOnItsField) {
   EXPECT_EQ(SEL_PGYRNUM(ctx), key::kEnter);
   EXPECT_EQ(ctx.name.str(), "BECKETT");
   EXPECT_EQ(ctx.year.scaled(), 1992);
-  EXPECT_EQ(ctx.action, 0);
+  EXPECT_EQ(ctx.action, action::kDone);
 }
 
 TEST_F(SelectionScreenTest, TeamScreensLookTheTeamUpAndCheckTheYearWhereTheyShould) {
@@ -208,7 +208,7 @@ TEST_F(SelectionScreenTest, AnUnknownCodeOpensItsListAndThePickIsUsed) {
     for (int k = 0; k < c.fields_after; ++k) term.type(key::kEnter);
     EXPECT_EQ(c.screen(ctx), key::kEnter);
     EXPECT_EQ(c.value(ctx), "CC");
-    EXPECT_EQ(ctx.action, 0);
+    EXPECT_EQ(ctx.action, action::kDone);
     EXPECT_EQ(term.keys_left(), 0u);
   }
 }

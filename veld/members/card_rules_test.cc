@@ -64,7 +64,7 @@ TEST_F(CardRules, YearNeedsFourDigits) {
     ctx().CAR.clear(0);
     term.type_text(c.year);
     term.type(key::kEnter);
-    Form(1);
+    Form(action::kAdd);
     EXPECT_EQ(Message(), CentredMessage(c.message));
   }
 }
@@ -72,11 +72,11 @@ TEST_F(CardRules, YearNeedsFourDigits) {
 TEST_F(CardRules, CardHeldToThePlayerWhoseNameItShows) {
   NewCard(5);
   term.type(key::kEnter);
-  Form(1);
+  Form(action::kAdd);
   EXPECT_EQ(term.rows[7].substr(23, 4), "BABE");
   EXPECT_EQ(term.rows[7].substr(43, 4), "RUTH");
   term.type(key::kAccept);
-  Form(1);
+  Form(action::kAdd);
   ASSERT_EQ(ctx().CAR.records(), 1);
   EXPECT_EQ(ctx().CAR->NAMENUM, player_);
 }
@@ -94,7 +94,7 @@ TEST_F(CardRules, NumberAboveItsSetsLastNumberIsRefused) {
     term.last_screen.clear();
     NewCard(c.number, c.set);
     term.type(key::kAccept);
-    Form(1);
+    Form(action::kAdd);
     EXPECT_EQ(ctx().CAR.records(), c.written ? 1 : 0) << term.last_screen;
     if (!c.written) {
       EXPECT_EQ(Message(), CentredMessage("NUMBER IS GREATER THAN SET MAX"));
@@ -108,7 +108,7 @@ TEST_F(CardRules, RefusedNumberIsCorrectedOnTheNumberField) {
   term.type(key::kAccept);
   term.type_text("792");  // on the Number field the check sent the cursor to
   term.type(key::kAccept);
-  Form(1);
+  Form(action::kAdd);
   ASSERT_EQ(ctx().CAR.records(), 1) << term.last_screen;
   EXPECT_EQ(ctx().CAR->CARDNUMB, 792);
 }
@@ -119,7 +119,7 @@ TEST_F(CardRules, ACardNotDraftedSkipsToTheJerseyNumber) {
   term.type({'N', key::kEnter});
   term.type_text("44");
   term.type(key::kAccept);
-  Form(1);
+  Form(action::kAdd);
   ASSERT_EQ(ctx().CAR.records(), 1) << term.last_screen;
   EXPECT_EQ(ctx().CAR->JERSEY, 44);
   EXPECT_EQ(ctx().CAR->DRAFTDATE, 0);
@@ -130,7 +130,7 @@ TEST_F(CardRules, ATeamRecordWithoutANameIsNoTeam) {
   NewCard(5);
   ctx().CAR->TEAM = "";
   term.type(key::kAccept);
-  Form(1);
+  Form(action::kAdd);
   EXPECT_EQ(ctx().CAR.records(), 0);
   EXPECT_EQ(Message(), CentredMessage("TEAM IS REQUIRED"));
 }
@@ -147,7 +147,7 @@ TEST_F(CardRules, DeleteOnTheWarningScreenTakesTheCardsInventory) {
     ctx().INV->INVUNIQUE = 1;
     ASSERT_TRUE(ctx().INV.add().ok());
     term.type({key::kEnter, warning_key});
-    Form(3);
+    Form(action::kDelete);
     bool deleted = warning_key == key::kEnter;
     EXPECT_EQ(ctx().delete_scope, 2);
     EXPECT_EQ(ctx().CAR.records(), deleted ? 0 : 1);

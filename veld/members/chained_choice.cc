@@ -39,7 +39,7 @@ void ChainOnEntry(ProgramContext& ctx, const ChainedChoice& chain) {
   ctx.INV->INVUNIQUE = Number(ctx, chain.item_num);
   if (!ctx.INV.get(INV::INV_KEY2).ok()) ctx.INV.clear(0);
   SetListHeading(ctx, chain.headings[0]);
-  if (ctx.action == 1) {
+  if (ctx.action == action::kAdd) {
     ctx.PLA.clear(0);
     ctx.CAR.clear(0);
     ctx.INV.clear(0);

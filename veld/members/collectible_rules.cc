@@ -92,7 +92,7 @@ void MemorabiliaAfterField(ProgramContext& ctx, FormRun& run, int n) {
 // The copies held and sold are not on the form: a guide is entered as its
 // one copy, and its sale (ENT_PRSOLD) sets them again.
 void PriceGuideBeforeWrite(ProgramContext& ctx, FormRun&) {
-  if (ctx.action == 1) ctx.PRG->QUANTITY = 1;
+  if (ctx.action == action::kAdd) ctx.PRG->QUANTITY = 1;
 }
 
 // ---- ENT_COMPSET ----------------------------------------------------------------------------

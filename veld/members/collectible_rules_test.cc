@@ -51,7 +51,7 @@ TEST_F(CollectibleRules, MemorabiliaFieldsAreSkippedByTheAnswers) {
     term.type(key::kAccept);
     int beeps = term.beeps();
     int64_t before = ctx().MRB.records();
-    Form("ENT_MEMBIL", 1);
+    Form("ENT_MEMBIL", action::kAdd);
     ASSERT_EQ(ctx().MRB.records(), before + 1) << term.last_screen;
     auto& m = ctx().MRB;
     EXPECT_EQ(term.beeps(), beeps);
@@ -78,7 +78,7 @@ TEST_F(CollectibleRules, ACompleteSetNotPurchasedGoesOnToItsCondition) {
   term.type({'N', key::kEnter});
   term.type_text("EX");
   term.type(key::kEnter);
-  Form("ENT_COMPSET", 1);
+  Form("ENT_COMPSET", action::kAdd);
   ASSERT_EQ(ctx().STI.records(), 1) << term.last_screen;
   EXPECT_EQ(ctx().STI->PURCHASED.str(), "N");
   EXPECT_EQ(ctx().STI->CONDITION.str(), "EX");
@@ -93,7 +93,7 @@ TEST_F(CollectibleRules, APriceGuideIsEnteredAsOneCopyHeld) {
   term.type(key::kEnter);
   term.type_text("06151992");
   term.type(key::kAccept);
-  Form("ENT_PRG", 1);
+  Form("ENT_PRG", action::kAdd);
   ASSERT_EQ(ctx().PRG.records(), 1) << term.last_screen;
   EXPECT_EQ(ctx().PRG->QUANTITY, 1);
   EXPECT_EQ(ctx().PRG->SOLDQTY, 0);
@@ -101,8 +101,8 @@ TEST_F(CollectibleRules, APriceGuideIsEnteredAsOneCopyHeld) {
   ctx().PRG->QUANTITY = 0;
   ASSERT_TRUE(ctx().PRG.put().ok());
   term.type(key::kAccept);
-  Form("ENT_PRG", 2);
-  EXPECT_EQ(ctx().action, 0);
+  Form("ENT_PRG", action::kChange);
+  EXPECT_EQ(ctx().action, action::kDone);
   EXPECT_EQ(ctx().PRG->QUANTITY, 0);
 }
 
@@ -124,7 +124,7 @@ TEST_F(CollectibleRules, AnAutographedCardKeepsItsItemAndIsStoredWithIt) {
   term.type({'N', key::kEnter});  // not guaranteed: on to My Story
   term.type_text("story");
   term.type(key::kAccept);
-  Form("ENT_AUTOCARD", 1);
+  Form("ENT_AUTOCARD", action::kAdd);
   ASSERT_EQ(ctx().AUT.records(), 1) << term.last_screen;
   auto& a = ctx().AUT;
   EXPECT_EQ(a->NAMENUM, player);

@@ -116,9 +116,9 @@ TEST_F(EntryForm, RejectKeyAndEscLeaveWithoutWriting) {
     ctx().TEA.clear(0);
     for (int k : c.keys) term.type(k);
     term.type({key::kEnter, key::kEnter, key::kEnter});  // would write if the form still ran
-    Form("ENT_TEAM", 1);
+    Form("ENT_TEAM", action::kAdd);
     term.clear_keys();
-    EXPECT_EQ(ctx().action, 1);
+    EXPECT_EQ(ctx().action, action::kAdd);
     EXPECT_EQ(ctx().TEA.records(), 0);
   }
 }
@@ -143,8 +143,8 @@ TEST_F(EntryForm, ANewPlayerTakesItsNumberAgainAtTheWrite) {
   term.type(key::kEnter);
   term.type_text("BABE");
   term.type(key::kAccept);
-  Form("ENT_NAME", 1);
-  ASSERT_EQ(ctx().action, 0) << term.last_screen;
+  Form("ENT_NAME", action::kAdd);
+  ASSERT_EQ(ctx().action, action::kDone) << term.last_screen;
   EXPECT_EQ(ctx().PLA.records(), 3);
   ctx().PLA.clear(0);
   ctx().PLA->LAST = "RUTH";
@@ -180,7 +180,7 @@ TEST_F(EntryForm, ARefusedValueSaysWhyOnTheMessageLine) {
     term.type_text(c.paid);
     for (int k : c.then) term.type(k);
     int beeps = term.beeps();
-    Form("ENT_PRG", 1);
+    Form("ENT_PRG", action::kAdd);
     term.clear_keys();
     EXPECT_GT(term.beeps(), beeps);
     EXPECT_EQ(Message("ENT_PRG"), CentredMessage(c.shown)) << term.last_screen;
@@ -198,8 +198,8 @@ TEST_F(EntryForm, UpInTheFirstFieldStaysThere) {
   term.type({key::kEnd});
   term.type_text("X");  // still in Last: RUTHX
   term.type(key::kAccept);
-  Form("ENT_NAME", 1);
-  EXPECT_EQ(ctx().action, 0) << term.last_screen;
+  Form("ENT_NAME", action::kAdd);
+  EXPECT_EQ(ctx().action, action::kDone) << term.last_screen;
   ASSERT_EQ(ctx().PLA.records(), 1);
   ASSERT_TRUE(ctx().PLA.set(PLA::PLA_NAME).ok());
   ASSERT_TRUE(ctx().PLA.next().ok());
@@ -216,8 +216,8 @@ TEST_F(EntryForm, AFoundCodeIsWrittenAsItsRecordHoldsIt) {
   term.type({key::kEnter, key::kEnter, key::kEnter, key::kEnter});
   term.type_text("pItChEr");
   term.type({key::kEnter, key::kAccept});
-  Form("ENT_NAME", 1);
-  ASSERT_EQ(ctx().action, 0) << term.last_screen;
+  Form("ENT_NAME", action::kAdd);
+  ASSERT_EQ(ctx().action, action::kDone) << term.last_screen;
   ctx().PLA.clear(0);
   ctx().PLA->LAST = "RYAN";
   ctx().PLA->FIRST = "NOLAN";
@@ -239,7 +239,7 @@ TEST_F(EntryForm, ANestedFormGivesBackTheCallersPrompt) {
   term.type_text("PITCHER");
   term.type({key::kEnter, 'Y', key::kEnter});  // the position is added
   term.type(key::kEnter);                      // and picked
-  Form("ENT_NAME", 2);
+  Form("ENT_NAME", action::kChange);
   EXPECT_EQ(ctx().POS.records(), 1);
   EXPECT_EQ(Message("ENT_NAME"), CentredMessage("Record will be Changed")) << term.last_screen;
 }
@@ -254,13 +254,13 @@ TEST_F(EntryForm, ErrorTextStaysUntilTheNextFieldPutsThePromptBack) {
     term.type({key::kEnter, key::kEnter, key::kEnter, key::kEnter});  // to Nick: duplicate
   };
   fill();
-  Form("ENT_NAME", 1);
+  Form("ENT_NAME", action::kAdd);
   EXPECT_EQ(Message("ENT_NAME"), CentredMessage("CREATES DUPLICATE ENTRY"));
   EXPECT_EQ(term.beeps(), 1);
   fill();
   term.type_text("BAMBINO");  // the cursor is back on Nick
   term.type(key::kEnter);
-  Form("ENT_NAME", 1);
+  Form("ENT_NAME", action::kAdd);
   EXPECT_EQ(Message("ENT_NAME"), CentredMessage("Record will be Added"));
   EXPECT_EQ(term.beeps(), 2);
 }
@@ -275,10 +275,10 @@ TEST_F(EntryForm, WriteRefusedForADuplicateKeyShowsTheErrorAndWritesNothing) {
   ctx().PLA->NAMENUM = 1;  // the form holds the season to the player in the buffer
   term.type_text("1990");
   term.type({key::kEnter, key::kAccept});
-  Form("ENT_STATPIT", 1);
+  Form("ENT_STATPIT", action::kAdd);
   EXPECT_EQ(Message("ENT_STATPIT"), CentredMessage("CREATES DUPLICATE KEY"));
   EXPECT_EQ(ctx().STA.records(), 1);
-  EXPECT_EQ(ctx().action, 1);
+  EXPECT_EQ(ctx().action, action::kAdd);
 }
 
 TEST_F(EntryForm, LookupLeftWithoutAChoiceKeepsTheTypedValue) {
@@ -292,7 +292,7 @@ TEST_F(EntryForm, LookupLeftWithoutAChoiceKeepsTheTypedValue) {
   term.type(key::kEnter);
   term.type_text("CUBS");
   term.type({key::kEnter, key::kEsc});
-  Form("ENT_CARDS", 1);
+  Form("ENT_CARDS", action::kAdd);
   EXPECT_EQ(ctx().CAR->TEAM.str(), "CUBS");
   EXPECT_EQ(term.rows[11].substr(33, 4), "CUBS");
   EXPECT_EQ(ctx().CAR.records(), 0);
@@ -307,8 +307,8 @@ TEST_F(EntryForm, AcceptKeyRunsEveryCheckOnceAndLooksUpABlankTeam) {
   // The pass reaches the blank team, which is looked up: the list opens at
   // METS and Enter picks it; the pass then goes on to the write.
   term.type({key::kAccept, key::kEnter, key::kAccept});
-  Form("ENT_CARDS", 1);
-  EXPECT_EQ(ctx().action, 0);
+  Form("ENT_CARDS", action::kAdd);
+  EXPECT_EQ(ctx().action, action::kDone);
   ASSERT_EQ(ctx().CAR.records(), 1);
   EXPECT_EQ(ctx().CAR->TEAM.str(), "METS");
 }
@@ -339,7 +339,7 @@ TEST_F(EntryForm, PlayerTakesThePitcherFlagOfThePositionReadOrChosen) {
     term.type(key::kEnter);
     for (int k : c.in_list) term.type(k);
     term.type(key::kReject);
-    Form("ENT_NAME", 1);
+    Form("ENT_NAME", action::kAdd);
     EXPECT_EQ(ctx().PLA->POSITION.str(), c.position);
     EXPECT_EQ(ctx().PLA->PITCHYN.str(), c.flag);
     EXPECT_EQ(ctx().delete_scope, 1);
@@ -360,14 +360,14 @@ TEST_F(EntryForm, PlayerDeleteGoesThroughTheWarningScreen) {
   EXPECT_NE(term.last_screen.find("PRESS ENTER TO DELETE OR ESCAPE TO SAVE"), std::string::npos);
   EXPECT_EQ(ctx().PLA.records(), 2);
 
-  // Esc on the warning keeps everything; the form returns with action 3.
+  // Esc on the warning keeps everything; the form returns with action::kDelete.
   ctx().PLA.clear(0);
   ctx().PLA->LAST = "RUTH";
   ctx().PLA->FIRST = "BABE";
   ASSERT_TRUE(ctx().PLA.get(PLA::PLA_NAME).ok());
   term.type({key::kEnter, key::kEsc});
-  Form("ENT_NAME", 3);
-  EXPECT_EQ(ctx().action, 3);
+  Form("ENT_NAME", action::kDelete);
+  EXPECT_EQ(ctx().action, action::kDelete);
   EXPECT_EQ(ctx().PLA.records(), 2);
   EXPECT_EQ(ctx().CAR.records(), 1);
 
@@ -450,8 +450,8 @@ TEST_F(EntryForm, AnUnknownCodeCanBeAddedInTheLookupListAndPicked) {
   term.type({key::kEnter, 'Y', key::kEnter});  // Pitcher: YES; written
   term.type(key::kEnter);                      // the new position is picked
   term.type(key::kAccept);                     // the player is written
-  Form("ENT_NAME", 1);
-  EXPECT_EQ(ctx().action, 0);
+  Form("ENT_NAME", action::kAdd);
+  EXPECT_EQ(ctx().action, action::kDone);
   EXPECT_EQ(ctx().POS.records(), 1);
   ASSERT_EQ(ctx().PLA.records(), 1);
   EXPECT_EQ(ctx().PLA->POSITION.str(), "PITCHER");
@@ -486,7 +486,7 @@ constexpr FormMember kStepForm{.name = "ENT_STEPS",
                                .displays = kStepDisplays};
 
 TEST_F(EntryForm, DisplaysShowTheDisplayStepAndAPassSkipsIt) {
-  ctx().action = 1;
+  ctx().action = action::kAdd;
   term.type_text("METS");
   term.type(key::kEnter);  // the keys run out on Nickname
   RunForm(ctx(), kStepForm);
@@ -494,12 +494,12 @@ TEST_F(EntryForm, DisplaysShowTheDisplayStepAndAPassSkipsIt) {
   EXPECT_EQ(term.rows[20].substr(9, 20), "STEP 3              ");
   term.clear_keys();
   term.last_screen.clear();
-  ctx().action = 1;
+  ctx().action = action::kAdd;
   ctx().TEA.clear(0);
   term.type_text("METS");
   term.type({key::kEnter, key::kAccept});
   RunForm(ctx(), kStepForm);
-  EXPECT_EQ(ctx().action, 0);
+  EXPECT_EQ(ctx().action, action::kDone);
   EXPECT_EQ(ctx().TEA.records(), 1);
   // The three steps before, one more after the accept key; none in the pass.
   EXPECT_EQ(ctx().choice, 4);

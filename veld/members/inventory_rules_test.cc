@@ -66,7 +66,7 @@ class InventoryRules : public ListsFormsTest {
     ctx().CAR.clear(0);
     ctx().CAR->UNIQUENUM = kCard;
     ASSERT_TRUE(ctx().CAR.get(CAR::CARD_UNIQUE).ok());
-    ctx().action = 2;
+    ctx().action = action::kChange;
     Run("DIS_QUANT");
   }
   // The total as row 23 shows it.

@@ -68,7 +68,7 @@ void RunScript(benchmark::State& state, const std::vector<int>& keys) {
   int64_t runs = 0;
   for (auto _ : state) {
     for (int k : keys) c.term.type(k);
-    c.ctx->action = 0;
+    c.ctx->action = action::kDone;
     RunList(*c.ctx, list, &total);
     ++runs;
   }

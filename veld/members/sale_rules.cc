@@ -82,11 +82,11 @@ bool UpdateSaleGains(ProgramContext& ctx) {
 void CardSaleOnEntry(ProgramContext& ctx, FormRun& run) {
   Veld(ctx).delete_scope = kScopeSoldItem;
   auto& locals = run.locals();
-  if (ctx.action == 1) {
-    ctx.action = 4;
+  if (ctx.action == action::kAdd) {
+    ctx.action = action::kLookUp;
     (void)ctx.call("VAL_MAR");
-    bool chosen = ctx.action == 0;
-    ctx.action = 1;
+    bool chosen = ctx.action == action::kDone;
+    ctx.action = action::kAdd;
     // Without a chosen market value there is nothing to sell from: the
     // form leaves without writing rather than sell from whatever value the
     // buffer happens to hold.
@@ -213,7 +213,7 @@ void ItemChosen(ProgramContext& ctx, FormRun& run, const ItemSale& sale, const F
                 bool read, bool chosen) {
   if (l.field != sale.item_field || !(read || chosen)) return;
   ctx.screens.show();
-  if (ctx.action == 1 && FieldHolds(ResolveField(ctx, sale.sold_flag), "Y"))
+  if (ctx.action == action::kAdd && FieldHolds(ResolveField(ctx, sale.sold_flag), "Y"))
     run.fail(kAlreadySold, kItemField);
 }
 

@@ -35,7 +35,7 @@ class CardSale : public CollectionTest {
     term.type_text(price);
     term.type(key::kAccept);
     int64_t before = ctx().CDS.records();
-    Form("ENT_CARDSOLD", 1);
+    Form("ENT_CARDSOLD", action::kAdd);
     return ctx().CDS.records() > before ? ctx().CDS.pointer() : 0;
   }
   // Changes the quantity of the sale at `sale`.
@@ -44,7 +44,7 @@ class CardSale : public CollectionTest {
     term.type(key::kEnter);  // the date stands
     term.type_text(std::to_string(quantity));
     term.type(key::kAccept);
-    Form("ENT_CARDSOLD", 2);
+    Form("ENT_CARDSOLD", action::kChange);
   }
   int32_t LeftOnSale(Pointer sale) {
     EXPECT_TRUE(ctx().CDS.get(sale).ok());
@@ -76,7 +76,7 @@ TEST_F(CardSale, ASaleCopiesTheItemAndStoresSixGainsForTheQuantitySold) {
   for (size_t i = 0; i < want.size(); ++i)
     EXPECT_EQ(gains[i]->scaled(), want[i]) << "gain " << i + 1;
   EXPECT_EQ(Quantity(kItem), 6);
-  EXPECT_EQ(ctx().action, 0);
+  EXPECT_EQ(ctx().action, action::kDone);
 }
 
 TEST_F(CardSale, TheSoldCardsListSellsAndShowsTheSale) {
@@ -100,7 +100,7 @@ TEST_F(CardSale, TheGainsAndTheItemAreShownOnTheForm) {
   term.type(key::kEnter);
   term.type_text("3.50");
   term.type(key::kEnter);  // on To Whom now: the display step has run
-  Form("ENT_CARDSOLD", 1);
+  Form("ENT_CARDSOLD", action::kAdd);
   EXPECT_EQ(Screen(9, 21, 15), "SMITH");
   EXPECT_EQ(Screen(11, 62, 4), "10");
   EXPECT_EQ(Screen(12, 15, 4), "EX");
@@ -137,7 +137,7 @@ TEST_F(CardSale, ASecondSaleCannotTakeMoreThanIsLeft) {
   ASSERT_NE(Sell(3), 0u);
   EXPECT_EQ(Sell(8), 0u);
   EXPECT_EQ(Message("ENT_CARDSOLD"), kQuantityTooHigh);
-  EXPECT_EQ(ctx().action, 1);
+  EXPECT_EQ(ctx().action, action::kAdd);
   EXPECT_EQ(Quantity(kItem), 7);
 }
 
@@ -211,9 +211,9 @@ TEST_F(CardSale, AnOldSaleNeverMeetsALineAddedLater) {
 TEST_F(CardSale, NoMarketValueChosenLeavesWithoutASale) {
   term.type(key::kEsc);  // out of the market value list
   term.type({key::kEnter, key::kEnter, key::kAccept});
-  Form("ENT_CARDSOLD", 1);
+  Form("ENT_CARDSOLD", action::kAdd);
   EXPECT_EQ(ctx().CDS.records(), 0);
-  EXPECT_EQ(ctx().action, 1);
+  EXPECT_EQ(ctx().action, action::kAdd);
   EXPECT_EQ(Quantity(kItem), 10);
 }
 
@@ -221,9 +221,9 @@ TEST_F(CardSale, WithoutAnyMarketValueNothingIsSold) {
   ASSERT_TRUE(ctx().MVA.erase().ok());
   ASSERT_EQ(ctx().MVA.records(), 0);
   term.type({key::kEsc, key::kEsc, key::kEsc});
-  Form("ENT_CARDSOLD", 1);
+  Form("ENT_CARDSOLD", action::kAdd);
   EXPECT_EQ(ctx().CDS.records(), 0);
-  EXPECT_EQ(ctx().action, 1);
+  EXPECT_EQ(ctx().action, action::kAdd);
   EXPECT_EQ(Quantity(kItem), 10);
 }
 
@@ -255,7 +255,7 @@ TEST_F(CardSale, DeletingASaleGivesNoCopiesBack) {
   ASSERT_NE(sale, 0u);
   ASSERT_TRUE(ctx().CDS.get(sale).ok());
   term.type(key::kEnter);  // confirmed
-  Form("ENT_CARDSOLD", 3);
+  Form("ENT_CARDSOLD", action::kDelete);
   EXPECT_EQ(ctx().CDS.records(), 0);
   EXPECT_EQ(Quantity(kItem), 7);
 }
@@ -313,7 +313,7 @@ TEST_F(ItemSale, ASaleIsWrittenIntoTheItemAndMarksItSold) {
     term.type_text("250.00");
     term.type(key::kAccept);
     Form(c.form, 1);
-    ASSERT_EQ(ctx().action, 0) << term.last_screen;
+    ASSERT_EQ(ctx().action, action::kDone) << term.last_screen;
     EXPECT_EQ(c.file->records(), 1) << "the sale is no new record";
     EXPECT_TRUE(FieldHolds(ResolveField(ctx(), c.flag), "Y"));
     EXPECT_EQ(ResolveField(ctx(), c.amount).scaled(), 25000);
@@ -343,7 +343,7 @@ TEST_F(ItemSale, TheGuidesIssueAndDateAreShown) {
   ctx().PRG.clear(0);
   term.type_text("BECKETT");
   term.type({key::kEnter, key::kEnter});
-  Form("ENT_PRSOLD", 1);
+  Form("ENT_PRSOLD", action::kAdd);
   EXPECT_EQ(Screen(11, 51, 3), "12");
   EXPECT_EQ(Screen(11, 56, 10), "8/23/1992");  // day 70000
 }
@@ -355,9 +355,9 @@ TEST_F(ItemSale, AnItemSoldBeforeIsNotSoldAgain) {
   ASSERT_TRUE(ctx().PRG->ISSUE.set_scaled(12));
   ctx().PRG->DATE = 70000;  // as typed over a guide shown: the read finds it
   term.type({key::kEnter, key::kAccept});
-  Form("ENT_PRSOLD", 1);
+  Form("ENT_PRSOLD", action::kAdd);
   EXPECT_EQ(Message("ENT_PRSOLD"), kAlreadySold);
-  EXPECT_EQ(ctx().action, 1);
+  EXPECT_EQ(ctx().action, action::kAdd);
 }
 
 // The sale of a guide, set or piece of memorabilia is written into the
@@ -389,11 +389,11 @@ TEST_F(ItemSale, DeletingASaleWarnsThatTheItemGoesWithIt) {
     term.type({key::kEnter, key::kEsc});
     Form(c.form, 3);
     EXPECT_EQ(c.file->records(), 1) << "Esc on the warning keeps the item";
-    EXPECT_EQ(ctx().action, 3);
+    EXPECT_EQ(ctx().action, action::kDelete);
     term.type({key::kEnter, key::kEnter});
     Form(c.form, 3);
     EXPECT_EQ(c.file->records(), 0);
-    EXPECT_EQ(ctx().action, 0);
+    EXPECT_EQ(ctx().action, action::kDone);
   }
 }
 

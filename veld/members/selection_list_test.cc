@@ -193,16 +193,16 @@ TEST_F(SelectionList, LookupOpensAtTheCodeOrTheNextOneAndEnterPicks) {
     term.last_screen.clear();
     ctx().ST.clear(0);
     ctx().ST->ST = c.preset;
-    ctx().action = 4;
+    ctx().action = action::kLookUp;
     term.type(key::kEnter);
     Run("STATES");
-    EXPECT_EQ(ctx().action, 0) << "Enter picks";
+    EXPECT_EQ(ctx().action, action::kDone) << "Enter picks";
     EXPECT_EQ(ctx().ST->ST.str(), c.highlighted);
   }
-  ctx().action = 4;
+  ctx().action = action::kLookUp;
   term.type(key::kEsc);
   Run("STATES");
-  EXPECT_EQ(ctx().action, 4) << "Esc picks nothing";
+  EXPECT_EQ(ctx().action, action::kLookUp) << "Esc picks nothing";
 }
 
 TEST_F(SelectionList, InsNumbersANewPlayerAfterTheHighest) {
@@ -239,13 +239,13 @@ TEST_F(SelectionList, TheAcceptKeyPicksInALookupAndChangesWhileBrowsing) {
   ctx().ST->ST = "NY";
   ASSERT_TRUE(ctx().ST.add().ok());
   ctx().ST.clear(0);
-  ctx().action = 4;
+  ctx().action = action::kLookUp;
   term.type(key::kAccept);
   Run("STATES");
-  EXPECT_EQ(ctx().action, 0) << "picked";
+  EXPECT_EQ(ctx().action, action::kDone) << "picked";
   EXPECT_EQ(ctx().ST->ST.str(), "NY");
 
-  ctx().action = 0;
+  ctx().action = action::kDone;
   term.type(key::kAccept);  // the state form opens to change NY
   term.type(key::kEnter);   // Abbreviation unchanged
   term.type_text("NEW YORK");
@@ -367,7 +367,7 @@ TEST_F(ListHooksTest, OpeningHookKeepsTheRecordTheLookupOpensAt) {
   ListMember m = LoggedTeams();
   ctx().TEA.clear(0);
   ctx().TEA->LOCATION = "METS";
-  ctx().action = 4;
+  ctx().action = action::kLookUp;
   RunList(ctx(), m);
   EXPECT_EQ(Shown("TEAMS")[static_cast<size_t>(HighlightRow("TEAMS") - 1)], "METS");
 }

@@ -37,8 +37,8 @@ T& StateOf(ListRun& run) {
 }
 
 void ShowFailure(ProgramContext& ctx, const RecordFile& file, const Status& st) {
-  (void)StopMessage(ctx.screens, std::string(file.decl().label) + st.text(),
-                    ctx.quit ? ctx.quit : [] {});
+  (void)StopMessage(
+      ctx.screens, std::string(file.decl().label) + st.text(), ctx.quit ? ctx.quit : [] {});
 }
 
 // The screen row of the table's row `index` (0 the first).
@@ -160,7 +160,7 @@ void AddSetCopy(ProgramContext& ctx) {
     ShowFailure(ctx, ctx.INV, st);
     return;
   }
-  ctx.action = 1;
+  ctx.action = action::kAdd;
   (void)ctx.call("ENT_QUANT");
 }
 

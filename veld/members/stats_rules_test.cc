@@ -105,7 +105,7 @@ class SeasonLists : public ListsFormsTest {
     ctx().PLA.clear(0);
     ctx().PLA->NAMENUM = player;
     ASSERT_TRUE(ctx().PLA.get(PLA::PLA_KEY).ok());
-    ctx().action = 2;
+    ctx().action = action::kChange;
     Run(list);
   }
   // Columns `col` to `col + width - 1` of the totals line.
@@ -275,7 +275,7 @@ TEST_F(SeasonForms, ThirdsOfAnInningAboveTwoAreRefused) {
   term.type(key::kEnter);
   term.type_text("2");
   term.type(key::kAccept);
-  Form("ENT_STATPIT", 1);
+  Form("ENT_STATPIT", action::kAdd);
   EXPECT_EQ(term.beeps(), 1);
   ASSERT_EQ(ctx().STA.records(), 1) << term.last_screen;
   EXPECT_EQ(ctx().STA->SP4, 2);

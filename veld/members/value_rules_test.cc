@@ -51,7 +51,7 @@ TEST_F(ValueRules, MarketValueAddedThroughTheChainKeepsTheItemAndItsGains) {
   term.type({key::kEnter});
   term.type_text("5.00");
   term.type({key::kAccept});
-  Form("ENT_MARVAL", 1);
+  Form("ENT_MARVAL", action::kAdd);
   ASSERT_EQ(ctx().MVA.records(), 1) << term.last_screen;
   auto& v = ctx().MVA;
   v.clear(0);
@@ -65,7 +65,7 @@ TEST_F(ValueRules, MarketValueAddedThroughTheChainKeepsTheItemAndItsGains) {
   EXPECT_EQ(v->GAIN1.scaled(), 60);
   EXPECT_EQ(v->GAIN2.scaled(), 300);
   EXPECT_EQ(v->GAIN3.scaled(), 240);
-  EXPECT_EQ(ctx().action, 0);
+  EXPECT_EQ(ctx().action, action::kDone);
   EXPECT_EQ(Trim(ctx().heading.str()), "MARKET VALUE CARD INVENTORY DISPLAY");
 }
 
@@ -76,7 +76,7 @@ TEST_F(ValueRules, MarketValueShowsTheItemAndItsGainsBeforeEachField) {
   ctx().MVA->INVLABEL = "A1";
   ASSERT_TRUE(ctx().MVA.put().ok());
   term.type({key::kEnter, key::kEnter, key::kEnter});  // the chain reads what the record names
-  Form("ENT_MARVAL", 2);
+  Form("ENT_MARVAL", action::kChange);
   EXPECT_EQ(Screen(7, 36, 20), "JOHN");
   EXPECT_EQ(Screen(8, 38, 15), "YANKEES");
   EXPECT_EQ(Screen(9, 27, 4), "EX");
@@ -105,7 +105,7 @@ TEST_F(ValueRules, AConditionWithoutARecordCountsAsNothing) {
   term.type({key::kEnter});
   term.type_text("5.00");
   term.type({key::kAccept});
-  Form("ENT_MARVAL", 1);
+  Form("ENT_MARVAL", action::kAdd);
   ASSERT_EQ(ctx().MVA.records(), 1) << term.last_screen;
   auto& v = ctx().MVA;
   v.clear(0);
@@ -131,7 +131,7 @@ TEST_F(ValueRules, AnotherCardOfThePlayerTakesAnItemOfThatCard) {
   term.type(key::kEnter);                 // read: card 11
   term.type({key::kEnter, key::kEnter});  // label A1 is no item of card 11 yet: the list
   term.type(key::kAccept);
-  Form("ENT_MARVAL", 2);
+  Form("ENT_MARVAL", action::kChange);
   auto& v = ctx().MVA;
   v.clear(0);
   v->INVUNIQUE = kItem + 1;
@@ -153,11 +153,11 @@ TEST_F(ValueRules, AValueWhoseGainsDoNotFitIsNotWritten) {
   term.type({key::kEnter, key::kEnter, key::kEnter, key::kEnter, key::kEnter});
   term.type_text("60000.00");  // now worth 120000.00 in this condition
   term.type(key::kAccept);
-  Form("ENT_MARVAL", 1);
+  Form("ENT_MARVAL", action::kAdd);
   EXPECT_EQ(ctx().MVA.records(), 0);
   EXPECT_EQ(Message("ENT_MARVAL"), kGainTooLarge);
   EXPECT_GE(term.beeps(), 1);
-  EXPECT_EQ(ctx().action, 1);
+  EXPECT_EQ(ctx().action, action::kAdd);
 }
 
 TEST_F(ValueRules, PersonalValueAddedThroughTheChainKeepsTheItem) {
@@ -165,7 +165,7 @@ TEST_F(ValueRules, PersonalValueAddedThroughTheChainKeepsTheItem) {
   term.type({key::kEnter, key::kEnter});
   term.type_text("rookie year");
   term.type(key::kAccept);
-  Form("ENT_PERVAL", 1);
+  Form("ENT_PERVAL", action::kAdd);
   ASSERT_EQ(ctx().PER.records(), 1) << term.last_screen;
   auto& p = ctx().PER;
   p.clear(0);
