@@ -7,6 +7,7 @@
 #include <set>
 
 #include "data/catalog.h"
+#include "runtime/testing/scratch_dir.h"
 
 namespace dk {
 namespace {
@@ -40,10 +41,9 @@ TEST(CollectionFiles, EachFileIsKeptOpenOrRestsBetweenMenuPasses) {
 }
 
 TEST(CollectionFiles, AMenuPassClosesAllButTheFilesKeptOpen) {
-  char pattern[] = "/tmp/collection_files_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
+  dk::testing::ScratchDir scratch;
   {
-    CollectionFiles files(pattern);
+    CollectionFiles files(scratch.path());
     for (RecordFile* f : files.collection_files()) ASSERT_TRUE(f->create().ok());
     for (RecordFile* f : files.collection_files()) ASSERT_TRUE(f->open().ok());
     files.close_resting_files();
@@ -52,7 +52,6 @@ TEST(CollectionFiles, AMenuPassClosesAllButTheFilesKeptOpen) {
       EXPECT_EQ(f->is_open(), kept) << f->decl().file_name;
     }
   }
-  std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

@@ -12,22 +12,12 @@
 #include "data/catalog.h"
 #include "data/record_text.h"
 #include "runtime/record/record_file.h"
+#include "runtime/testing/scratch_dir.h"
 
 namespace dk {
 namespace {
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "keys_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~ScratchDir() { std::filesystem::remove_all(path_); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using dk::testing::ScratchDir;
 
 class KeysTest : public ::testing::Test {
  protected:

@@ -15,26 +15,16 @@
 #include <vector>
 
 #include "data/cards.h"
-#include "data/holdings.h"
 #include "data/codes.h"
+#include "data/holdings.h"
 #include "data/players.h"
 #include "data/values.h"
+#include "runtime/testing/scratch_dir.h"
 
 namespace dk {
 namespace {
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "numbering_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~ScratchDir() { std::filesystem::remove_all(path_); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using dk::testing::ScratchDir;
 
 // The three files that number their records, each by its own key and field.
 struct Numbered {
@@ -55,7 +45,10 @@ void PrintTo(const Numbered& numbered, std::ostream* os) { *os << numbered.name;
 class NumberingTest : public ::testing::TestWithParam<Numbered> {
  protected:
   NumberingTest()
-      : dir_(scratch_.path()), file_(*GetParam().decl, dir_), sales_(dir_), other_(*GetParam().decl, dir_) {
+      : dir_(scratch_.path()),
+        file_(*GetParam().decl, dir_),
+        sales_(dir_),
+        other_(*GetParam().decl, dir_) {
     dir_.set_stop_handler([this](const FileDecl&, const Status& s) { stops_.push_back(s.text()); });
   }
   void SetUp() override {
@@ -83,7 +76,8 @@ class NumberingTest : public ::testing::TestWithParam<Numbered> {
     file.clear();
     auto bytes = file.record();
     const std::string tag = std::to_string(seed) + "-";
-    for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<std::byte>(tag[k % tag.size()]);
+    for (size_t k = 0; k < bytes.size(); ++k)
+      bytes[k] = static_cast<std::byte>(tag[k % tag.size()]);
   }
   // Adds records with these numbers as they are.
   void Add(std::initializer_list<int32_t> numbers) {

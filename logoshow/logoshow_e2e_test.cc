@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "runtime/testing/built_program.h"
 #include "runtime/testing/tmux_session.h"
 
 namespace dk {
@@ -16,17 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
-
-std::string Bin() {
-  const char* bin = std::getenv("DK_BIN");
-  return bin == nullptr ? "" : std::string(bin);
-}
-
-#define REQUIRE_TMUX()                                                          \
-  do {                                                                          \
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";     \
-    if (Bin().empty()) GTEST_SKIP() << "DK_BIN is not set: programs not found"; \
-  } while (0)
 
 // A folder of its own for the setting file; the current folder of the
 // programs, which holds no pictures (logoshow finds them beside itself).
@@ -58,10 +48,11 @@ class LogoShowEndToEnd : public ::testing::Test {
 };
 
 TEST_F(LogoShowEndToEnd, AfterSetdgeThreeKeysShowTheLogosAndEndInTextMode) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("setdge");
   {
-    TmuxSession setup(
-        {.command = {Bin() + "/setdge", "5"}, .working_dir = dir_.string(), .env = {SettingEnv()}});
+    TmuxSession setup({.command = {dk::testing::BuiltProgram("setdge"), "5"},
+                       .working_dir = dir_.string(),
+                       .env = {SettingEnv()}});
     ASSERT_TRUE(setup.started()) << setup.error();
     ASSERT_TRUE(setup.wait_for_exit()) << setup.capture();
     EXPECT_EQ(setup.exit_status(), 0) << setup.capture();
@@ -76,7 +67,7 @@ TEST_F(LogoShowEndToEnd, AfterSetdgeThreeKeysShowTheLogosAndEndInTextMode) {
   TmuxSession s({.command = {"/bin/sh", "-c",
                              "echo 'typed before the logos'; printf '  and a second line\\n'; "
                              "\"$0\"; echo \"logoshow ended $?\"; read line",
-                             Bin() + "/logoshow"},
+                             dk::testing::BuiltProgram("logoshow")},
                  .working_dir = dir_.string(),
                  .env = {SettingEnv()}});
   ASSERT_TRUE(s.started()) << s.error();
@@ -115,9 +106,9 @@ TEST_F(LogoShowEndToEnd, AfterSetdgeThreeKeysShowTheLogosAndEndInTextMode) {
 // pictures are not drawn over that notice; once the window is large enough
 // the next logo shows.
 TEST_F(LogoShowEndToEnd, InATooSmallWindowTheNoticeStaysUntilItIsLarger) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("logoshow");
   std::ofstream(dir_ / "video") << "5\n";
-  TmuxSession s({.command = {Bin() + "/logoshow"},
+  TmuxSession s({.command = {dk::testing::BuiltProgram("logoshow")},
                  .working_dir = dir_.string(),
                  .env = {SettingEnv()},
                  .width = 70,
@@ -142,10 +133,11 @@ TEST_F(LogoShowEndToEnd, InATooSmallWindowTheNoticeStaysUntilItIsLarger) {
 }
 
 TEST_F(LogoShowEndToEnd, SetdgeOnATerminalAsksItAndKeepsASetting) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("setdge");
   const auto start = std::chrono::steady_clock::now();
-  TmuxSession s(
-      {.command = {Bin() + "/setdge"}, .working_dir = dir_.string(), .env = {SettingEnv()}});
+  TmuxSession s({.command = {dk::testing::BuiltProgram("setdge")},
+                 .working_dir = dir_.string(),
+                 .env = {SettingEnv()}});
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for_exit()) << s.capture();
   EXPECT_EQ(s.exit_status(), 0) << s.capture();
@@ -159,9 +151,10 @@ TEST_F(LogoShowEndToEnd, SetdgeOnATerminalAsksItAndKeepsASetting) {
 }
 
 TEST_F(LogoShowEndToEnd, WithoutSetdgeItSaysSoAndEndsOnAKey) {
-  REQUIRE_TMUX();
-  TmuxSession s(
-      {.command = {Bin() + "/logoshow"}, .working_dir = dir_.string(), .env = {SettingEnv()}});
+  DK_REQUIRE_PROGRAM("logoshow");
+  TmuxSession s({.command = {dk::testing::BuiltProgram("logoshow")},
+                 .working_dir = dir_.string(),
+                 .env = {SettingEnv()}});
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for("Press Any Key To Exit......")) << s.capture();
   EXPECT_EQ(s.capture_row(15), std::string(20, ' ') + "SETDGE.COM has not been run .. aborting");
@@ -183,12 +176,13 @@ int RunCommand(const std::string& command, std::string* out) {
 }
 
 TEST_F(LogoShowEndToEnd, ToPpmWritesTheDecodedPictureOrSaysWhyNot) {
-  if (Bin().empty()) GTEST_SKIP() << "DK_BIN is not set: programs not found";
+  if (dk::testing::ProgramFolder().empty()) GTEST_SKIP() << "DK_BIN is not set: programs not found";
   const std::string ppm = (dir_ / "pv5.ppm").string();
   std::string out;
-  ASSERT_EQ(
-      RunCommand("'" + Bin() + "/logoshow' --to-ppm '" + Bin() + "/PV5.PCX' '" + ppm + "'", &out),
-      0)
+  ASSERT_EQ(RunCommand("'" + dk::testing::ProgramFolder() + "/logoshow' --to-ppm '" +
+                           dk::testing::ProgramFolder() + "/PV5.PCX' '" + ppm + "'",
+                       &out),
+            0)
       << out;
   std::ifstream in(ppm, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -197,32 +191,32 @@ TEST_F(LogoShowEndToEnd, ToPpmWritesTheDecodedPictureOrSaysWhyNot) {
   EXPECT_EQ(bytes.size(), header.size() + 320 * 200 * 3);
 
   std::ofstream(dir_ / "BAD.PCX") << "\x0a\x05\x01";
-  EXPECT_EQ(RunCommand("'" + Bin() + "/logoshow' --to-ppm '" + (dir_ / "BAD.PCX").string() + "' '" +
-                           ppm + "'",
+  EXPECT_EQ(RunCommand("'" + dk::testing::ProgramFolder() + "/logoshow' --to-ppm '" +
+                           (dir_ / "BAD.PCX").string() + "' '" + ppm + "'",
                        &out),
             1);
   EXPECT_NE(out.find("BAD.PCX: shorter than a PCX header"), std::string::npos) << out;
 
-  EXPECT_EQ(RunCommand("'" + Bin() + "/logoshow' --help", &out), 0);
+  EXPECT_EQ(RunCommand("'" + dk::testing::ProgramFolder() + "/logoshow' --help", &out), 0);
   EXPECT_NE(out.find("--to-ppm"), std::string::npos) << out;
-  EXPECT_EQ(RunCommand("'" + Bin() + "/logoshow' --bogus", &out), 2);
+  EXPECT_EQ(RunCommand("'" + dk::testing::ProgramFolder() + "/logoshow' --bogus", &out), 2);
 }
 
 TEST_F(LogoShowEndToEnd, ToPpmRefusesToWriteOverItsInputByAnyName) {
-  if (Bin().empty()) GTEST_SKIP() << "DK_BIN is not set: programs not found";
+  if (dk::testing::ProgramFolder().empty()) GTEST_SKIP() << "DK_BIN is not set: programs not found";
   const fs::path input = dir_ / "PV5.PCX";
-  fs::copy_file(Bin() + "/PV5.PCX", input);
+  fs::copy_file(dk::testing::ProgramFolder() + "/PV5.PCX", input);
   fs::create_symlink(input, dir_ / "link.ppm");
   fs::create_hard_link(input, dir_ / "second.ppm");
   std::ifstream original(input, std::ios::binary);
   const std::string before((std::istreambuf_iterator<char>(original)),
                            std::istreambuf_iterator<char>());
-  for (const fs::path& out : {input, dir_ / "link.ppm", dir_ / "second.ppm",
-                              dir_ / "." / "PV5.PCX"}) {
+  for (const fs::path& out :
+       {input, dir_ / "link.ppm", dir_ / "second.ppm", dir_ / "." / "PV5.PCX"}) {
     SCOPED_TRACE(out.string());
     std::string said;
-    EXPECT_EQ(RunCommand("'" + Bin() + "/logoshow' --to-ppm '" + input.string() + "' '" +
-                             out.string() + "'",
+    EXPECT_EQ(RunCommand("'" + dk::testing::ProgramFolder() + "/logoshow' --to-ppm '" +
+                             input.string() + "' '" + out.string() + "'",
                          &said),
               2);
     EXPECT_NE(said.find("is the picture to read"), std::string::npos) << said;
@@ -233,25 +227,28 @@ TEST_F(LogoShowEndToEnd, ToPpmRefusesToWriteOverItsInputByAnyName) {
 }
 
 TEST_F(LogoShowEndToEnd, SetdgeKeepsAForcedSettingAndRefusesOthers) {
-  if (Bin().empty()) GTEST_SKIP() << "DK_BIN is not set: programs not found";
+  if (dk::testing::ProgramFolder().empty()) GTEST_SKIP() << "DK_BIN is not set: programs not found";
   const std::string env = SettingEnv() + " ";
   std::string out;
-  EXPECT_EQ(RunCommand(env + "'" + Bin() + "/setdge' 7", &out), 0) << out;
+  EXPECT_EQ(RunCommand(env + "'" + dk::testing::ProgramFolder() + "/setdge' 7", &out), 0) << out;
   std::ifstream kept(dir_ / "video");
   std::string line;
   EXPECT_TRUE(std::getline(kept, line));
   EXPECT_EQ(line, "7");
   for (const char* bad : {"2", "8", "x", "5x", "4294967299", "-4294967293"}) {
-    EXPECT_EQ(RunCommand(env + "'" + Bin() + "/setdge' " + bad, &out), 2) << bad;
+    EXPECT_EQ(RunCommand(env + "'" + dk::testing::ProgramFolder() + "/setdge' " + bad, &out), 2)
+        << bad;
   }
-  EXPECT_EQ(RunCommand(env + "TERM=dumb '" + Bin() + "/setdge' </dev/null", &out), 1);
-  EXPECT_NE(out.find("cannot show pictures"), std::string::npos) << out;
   EXPECT_EQ(
-      RunCommand(env + "TERM=xterm-256color COLORTERM=truecolor '" + Bin() + "/setdge' </dev/null",
-                 &out),
-      0);
+      RunCommand(env + "TERM=dumb '" + dk::testing::ProgramFolder() + "/setdge' </dev/null", &out),
+      1);
+  EXPECT_NE(out.find("cannot show pictures"), std::string::npos) << out;
+  EXPECT_EQ(RunCommand(env + "TERM=xterm-256color COLORTERM=truecolor '" +
+                           dk::testing::ProgramFolder() + "/setdge' </dev/null",
+                       &out),
+            0);
   EXPECT_NE(out.find("Video setting 5"), std::string::npos) << out;
-  EXPECT_EQ(RunCommand("'" + Bin() + "/setdge' --help", &out), 0);
+  EXPECT_EQ(RunCommand("'" + dk::testing::ProgramFolder() + "/setdge' --help", &out), 0);
   EXPECT_NE(out.find("dugout-keeper/video"), std::string::npos) << out;
 }
 

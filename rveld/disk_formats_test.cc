@@ -168,7 +168,7 @@ class FileSink : public ByteSink {
 
 TEST(ReportPdf, PagesAreA4OrLetter) {
   if (!HaveReader()) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
-  testing::TempFolder folder;
+  testing::ScratchDir folder;
   struct Case {
     Paper paper;
     const char* size;

@@ -34,7 +34,7 @@ TEST(FileValid, AcceptsPlainDosNamesOnly) {
 }
 
 TEST(CheckDiskName, RefusesProgramFilesTheReportAndWhatIsNoPlainFile) {
-  testing::TempFolder folder;
+  testing::ScratchDir folder;
   testing::WriteBytes(folder.file("OLD.TXT"), "old");
   std::filesystem::create_symlink(folder.file("OLD.TXT"), folder.file("LINK.TXT"));
   std::filesystem::create_directory(folder.file("SUB"));

@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(OpenDevice, RefusesLinksFoldersAndFifosAndAppendsToFiles) {
-  testing::TempFolder folder;
+  testing::ScratchDir folder;
   testing::WriteBytes(folder.file("target"), "keep");
   fs::create_symlink(folder.file("target"), folder.file("LPT1.PRN"));
   fs::create_directory(folder.file("folder"));
@@ -65,7 +65,7 @@ TEST(OpenDevice, FailedCommandGivesItsOwnTextOrItsStatus) {
 }
 
 TEST(OpenDiskFile, RefusesLinksAndTruncatesPlainFiles) {
-  testing::TempFolder folder;
+  testing::ScratchDir folder;
   testing::WriteBytes(folder.file("target"), "keep me");
   fs::create_symlink(folder.file("target"), folder.file("link"));
   std::string error;

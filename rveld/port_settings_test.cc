@@ -11,7 +11,7 @@
 namespace dk::rveld {
 namespace {
 
-using testing::TempFolder;
+using testing::ScratchDir;
 using testing::WriteBytes;
 
 // "/bin/sh" stands for the spooler: a program that exists.
@@ -38,7 +38,7 @@ TEST(DeviceOfPort, EachKindOfValueInTheSettingsFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    TempFolder folder;
+    ScratchDir folder;
     WriteBytes(folder.file("PORTS.CFG"), "lpt2 = " + std::string(c.value) + "\n");
     PortDevice d = DeviceOfPort(PortSettings{.spooler = std::string(kSpooler)}, folder.path(), "LPT2");
     if (!c.error.empty()) {
@@ -55,7 +55,7 @@ TEST(DeviceOfPort, EachKindOfValueInTheSettingsFile) {
 }
 
 TEST(DeviceOfPort, EnvironmentThenDataFolderThenConfigFolderThenDefault) {
-  TempFolder folder;
+  ScratchDir folder;
   WriteBytes(folder.file("PORTS.CFG"), "\n# comment\nLPT1 = /dev/lp#1\nLPT2 = data2\n");
   WriteBytes(folder.file("user.cfg"), "LPT1 = user1\nLPT2 = user2\nLPT3 = user3\n");
   PortSettings s{.spooler = std::string(kSpooler), .config_file = folder.file("user.cfg")};
@@ -81,7 +81,7 @@ TEST(DeviceOfPort, EnvironmentThenDataFolderThenConfigFolderThenDefault) {
 }
 
 TEST(DeviceOfPort, BadLineIsNamedForEveryPortAndOddPortNamesSelectNothing) {
-  TempFolder folder;
+  ScratchDir folder;
   WriteBytes(folder.file("PORTS.CFG"), "LPT1 = office\nLPT2 office\n");
   PortSettings s{.spooler = std::string(kSpooler)};
   EXPECT_EQ(DeviceOfPort(s, folder.path(), "LPT1").error,

@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/screen/virtual_terminal.h"
+#include "runtime/testing/built_program.h"
 #include "runtime/testing/tmux_session.h"
 #include "rveld/testing/rveld_fixture.h"
 
@@ -19,24 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bin() {
-  const char* bin = std::getenv("DK_BIN");
-  return bin == nullptr ? "" : std::string(bin);
-}
-
-#define REQUIRE_PROGRAM(name)                                               \
-  do {                                                                      \
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed"; \
-    if (Bin().empty() || !fs::exists(Bin() + "/" name))                     \
-      GTEST_SKIP() << "the " name " program is not built in DK_BIN";        \
-  } while (0)
-
 constexpr std::string_view kTitle = "REPORTS MAIN MENU";
 
 TEST(RveldEndToEnd, MenusOpenAndCloseAndExitEndsTheProgram) {
-  REQUIRE_PROGRAM("rveld");
-  testing::TempFolder folder;
-  TmuxSession session(TmuxOptions{.command = {Bin() + "/rveld"}, .working_dir = folder.path()});
+  DK_REQUIRE_PROGRAM("rveld");
+  testing::ScratchDir folder;
+  TmuxSession session(
+      TmuxOptions{.command = {dk::testing::BuiltProgram("rveld")}, .working_dir = folder.path()});
   ASSERT_TRUE(session.started()) << session.error();
   ASSERT_TRUE(session.wait_for(kTitle, std::chrono::seconds(20))) << session.capture();
   EXPECT_NE(session.capture_row(9).find(" 1. Player Information"), std::string::npos);
@@ -73,13 +63,14 @@ TEST(RveldEndToEnd, MenusOpenAndCloseAndExitEndsTheProgram) {
 // with no setting at all, the spooler's default destination (a fake lp on
 // the PATH that keeps its input).
 TEST(RveldEndToEnd, PrinterTestPageReachesThePortsDeviceOrTheDefaultPrinter) {
-  REQUIRE_PROGRAM("rveld");
+  DK_REQUIRE_PROGRAM("rveld");
   for (bool spooler : {false, true}) {
     SCOPED_TRACE(spooler ? "lp on the PATH" : "DK_PORT_LPT1");
-    testing::TempFolder folder;
+    testing::ScratchDir folder;
     const std::string device = folder.file("printer.out");
     // The PATH is set by env itself: the session's own environment may lose it.
-    std::vector<std::string> command = {"/usr/bin/env", "DK_PORT_LPT1=" + device, Bin() + "/rveld"};
+    std::vector<std::string> command = {"/usr/bin/env", "DK_PORT_LPT1=" + device,
+                                        dk::testing::BuiltProgram("rveld")};
     if (spooler) {
       fs::create_directory(folder.file("bin"));
       testing::WriteBytes(folder.file("bin/lp"), "#!/bin/sh\ncat > '" + device + "'\n");
@@ -180,13 +171,11 @@ void FillCollection(const std::string& dir) {
 class RveldPicks : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    if (Bin().empty() || !fs::exists(Bin() + "/rveld"))
-      GTEST_SKIP() << "the rveld program is not built in DK_BIN";
+    DK_REQUIRE_PROGRAM("rveld");
     FillCollection(folder.path());
     if (HasFatalFailure()) return;
     session = std::make_unique<TmuxSession>(
-        TmuxOptions{.command = {Bin() + "/rveld"}, .working_dir = folder.path()});
+        TmuxOptions{.command = {dk::testing::BuiltProgram("rveld")}, .working_dir = folder.path()});
     ASSERT_TRUE(session->started()) << session->error();
     ASSERT_TRUE(session->wait_for(kTitle, std::chrono::seconds(20))) << session->capture();
   }
@@ -206,7 +195,7 @@ class RveldPicks : public ::testing::Test {
     return session->capture();
   }
 
-  testing::TempFolder folder;
+  testing::ScratchDir folder;
   std::unique_ptr<TmuxSession> session;
 };
 
@@ -262,9 +251,10 @@ TEST_F(RveldPicks, AWrongTeamOpensTheTeamListAndThePickedTeamIsUsed) {
 }
 
 TEST(RveldEndToEnd, APrinterNamedAsTheLastOnFileIsADuplicateAtItsNameField) {
-  REQUIRE_PROGRAM("rveld");
-  testing::TempFolder folder;
-  TmuxSession session(TmuxOptions{.command = {Bin() + "/rveld"}, .working_dir = folder.path()});
+  DK_REQUIRE_PROGRAM("rveld");
+  testing::ScratchDir folder;
+  TmuxSession session(
+      TmuxOptions{.command = {dk::testing::BuiltProgram("rveld")}, .working_dir = folder.path()});
   ASSERT_TRUE(session.started()) << session.error();
   ASSERT_TRUE(session.wait_for(kTitle, std::chrono::seconds(20))) << session.capture();
   // "12. Printer Setup", " Setup Printers ": STANDARD is the only printer.
@@ -286,10 +276,11 @@ TEST(RveldEndToEnd, APrinterNamedAsTheLastOnFileIsADuplicateAtItsNameField) {
 }
 
 TEST(RveldEndToEnd, VeldStartsTheReportsAndGetsItsMenuBack) {
-  REQUIRE_PROGRAM("rveld");
-  REQUIRE_PROGRAM("veld");
-  testing::TempFolder folder;
-  TmuxSession session(TmuxOptions{.command = {Bin() + "/veld"}, .working_dir = folder.path()});
+  DK_REQUIRE_PROGRAM("rveld");
+  DK_REQUIRE_PROGRAM("veld");
+  testing::ScratchDir folder;
+  TmuxSession session(
+      TmuxOptions{.command = {dk::testing::BuiltProgram("veld")}, .working_dir = folder.path()});
   ASSERT_TRUE(session.started()) << session.error();
   ASSERT_TRUE(session.wait_for("GRANDSTAND SERIES", std::chrono::seconds(30))) << session.capture();
   ASSERT_TRUE(session.send_keys({"Right", "Right", "Enter"}));  // " 9. Reports"

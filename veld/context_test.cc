@@ -9,7 +9,7 @@ namespace dk::veld {
 namespace {
 
 TEST(VeldContext, FilesAreTheCatalogsInStartupOrder) {
-  testing::TempFolder folder;
+  testing::ScratchDir folder;
   VirtualTerminal term;
   VeldContext ctx(folder.path(), term);
   ASSERT_EQ(ctx.files().size(), kStartupFiles.size());

@@ -243,7 +243,7 @@ TEST(Cascade, KilledMidwayLeavesEveryFileWholeOrDone) {
   // order: no file is done whose pass comes after one that is not.
   for (int delay_ms : {0, 5, 10, 15, 20, 30, 45, 70}) {
     SCOPED_TRACE(delay_ms);
-    testing::TempFolder folder;
+    testing::ScratchDir folder;
     VirtualTerminal term;
     VeldContext ctx(folder.path(), term);
     for (RecordFile* file : ctx.files()) {
@@ -299,7 +299,7 @@ TEST(Cascade, StorageFaultUndoesItsOwnPassOnly) {
   // all, the other player's cards are whole, and the later passes
   // (inventory, seasons) run all the same.
   namespace fs = std::filesystem;
-  testing::TempFolder made;
+  testing::ScratchDir made;
   {
     VirtualTerminal term;
     VeldContext ctx(made.path(), term);
@@ -335,7 +335,7 @@ TEST(Cascade, StorageFaultUndoesItsOwnPassOnly) {
     for (int n = 1; n <= 5000; ++n) {
       SCOPED_TRACE(std::string(calls == Calls::kAll ? "every call" : "reads") + " from call " +
                    std::to_string(n));
-      testing::TempFolder folder;
+      testing::ScratchDir folder;
       fs::copy(made.path(), folder.path());
       VirtualTerminal term;
       VeldContext ctx(folder.path(), term);

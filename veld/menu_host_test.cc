@@ -57,7 +57,7 @@ TEST_F(VeldMenusTest, EverySubMenuOpensAndLeaves) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.title));
-    testing::TempFolder where;
+    testing::ScratchDir where;
     testing::RecordingTerminal t;
     VeldContext context(where.path(), t);
     for (int k : c.to_menu) t.type(k);
@@ -197,7 +197,7 @@ TEST_F(VeldMenusTest, RebuildFilesIsChoiceTenOfTheSetUpMenu) {
 }
 
 // A program folder with a stand-in for `program` that runs `script`.
-std::string StandIn(const testing::TempFolder& programs, std::string_view program,
+std::string StandIn(const testing::ScratchDir& programs, std::string_view program,
                     std::string_view script) {
   const std::string path = programs.file(program);
   std::ofstream(path) << "#!/bin/sh\n" << script;
@@ -206,7 +206,7 @@ std::string StandIn(const testing::TempFolder& programs, std::string_view progra
 }
 
 // A batch file planted in the data folder: it must never run by default.
-void Plant(const testing::TempFolder& folder, std::string_view batch) {
+void Plant(const testing::ScratchDir& folder, std::string_view batch) {
   std::ofstream(folder.file(batch)) << "#!/bin/sh\ntouch planted-ran\n";
   fs::permissions(folder.file(batch), fs::perms::owner_all);
 }
@@ -214,7 +214,7 @@ void Plant(const testing::TempFolder& folder, std::string_view batch) {
 TEST_F(VeldMenusTest, ReportsItemStartsTheProgramBesideVeldAndComesBack) {
   // The stand-in notes where it ran and which data files it found still in
   // use (a write-ahead log beside a file is there while the file is open).
-  testing::TempFolder programs;
+  testing::ScratchDir programs;
   ctx.settings.program_dir = StandIn(programs, "rveld",
                                      "pwd > ran.txt\n"
                                      "ls | grep -e '-wal$' > wal.txt\n"
@@ -250,7 +250,7 @@ TEST_F(VeldMenusTest, MissingProgramIsNoFailureOfTheMenu) {
 }
 
 TEST_F(VeldMenusTest, StatsDiskItemComesBackToHelpfulTools) {
-  testing::TempFolder programs;
+  testing::ScratchDir programs;
   ctx.settings.program_dir = StandIn(programs, "yearload", "touch yearload-ran\n");
   Plant(folder, "YEARLOAD.BAT");
   term.type({key::kDown, key::kEnter, key::kUp, key::kEnter, key::kReject});

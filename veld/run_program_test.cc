@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadBytes;
-using testing::TempFolder;
+using testing::ScratchDir;
 
 TEST(InterpreterCommand, ComspecOrTheShell) {
   using Args = std::vector<std::string>;
@@ -32,7 +32,7 @@ TEST(InterpreterCommand, ComspecOrTheShell) {
 
 TEST(ChildCommand, TheProgramBesideVeldUnlessBatchFilesAreAsked) {
   using Args = std::vector<std::string>;
-  TempFolder programs;
+  ScratchDir programs;
   for (std::string_view name : {"rveld", "yearload"}) {
     std::ofstream(programs.file(name)) << "#!/bin/sh\n";
     fs::permissions(programs.file(name), fs::perms::owner_all);
@@ -70,7 +70,7 @@ TEST(ChildCommand, TheProgramBesideVeldUnlessBatchFilesAreAsked) {
 }
 
 TEST(ShellQuote, SurvivesTheShell) {
-  TempFolder folder;
+  ScratchDir folder;
   for (std::string_view text : {"plain", "with blank", "it's", "$HOME `x` \"q\" \\ *"}) {
     std::string script = "printf %s " + ShellQuote(text) + " > out.txt";
     ASSERT_EQ(RunAndWait({"/bin/sh", "-c", script}, folder.path()), 0) << text;
@@ -79,7 +79,7 @@ TEST(ShellQuote, SurvivesTheShell) {
 }
 
 TEST(RunAndWait, ReportsHowTheChildEnded) {
-  TempFolder folder;
+  ScratchDir folder;
   EXPECT_EQ(RunAndWait({"/bin/sh", "-c", "exit 0"}, folder.path()), 0);
   EXPECT_EQ(RunAndWait({"/bin/sh", "-c", "exit 3"}, folder.path()), 3);
   EXPECT_EQ(RunAndWait({"/bin/sh", "-c", "kill -9 $$"}, folder.path()), 128 + 9);
@@ -103,8 +103,8 @@ class BatchFileTest : public ::testing::Test {
       fs::permissions(path, fs::perms::owner_all);
     }
   }
-  TempFolder programs;
-  TempFolder data;
+  ScratchDir programs;
+  ScratchDir data;
   std::string program_dir;
 };
 

@@ -14,16 +14,12 @@
 
 #include "data/collection_files.h"
 #include "data/for_each_record.h"
+#include "runtime/testing/built_program.h"
 #include "runtime/testing/tmux_session.h"
 #include "veld/testing/shell_fixture.h"
 
 namespace dk::veld {
 namespace {
-
-std::string Bin() {
-  const char* bin = std::getenv("DK_BIN");
-  return bin == nullptr ? "" : std::string(bin);
-}
 
 // What a command prints on its standard output.
 std::string Output(const std::string& command) {
@@ -39,9 +35,9 @@ std::string Output(const std::string& command) {
 constexpr auto kStartWait = std::chrono::seconds(30);
 
 TEST(SetCompletionEndToEnd, CopyAddedFromTheSetListRaisesTheCompletion) {
-  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  ASSERT_FALSE(Bin().empty()) << "DK_BIN is not set";
-  testing::TempFolder folder;
+  DK_REQUIRE_PROGRAM("veld");
+  DK_REQUIRE_PROGRAM("dk");
+  testing::ScratchDir folder;
   {
     std::ofstream(folder.file("list.json"))
         << R"({"name": "1993 Topps Baseball", "sets": [{"name": "Series 1", "cards": [)"
@@ -49,9 +45,10 @@ TEST(SetCompletionEndToEnd, CopyAddedFromTheSetListRaisesTheCompletion) {
            R"({"number": "3", "name": "Ryne Sandberg"}, {"number": "4", "name": "Roger Clemens"})"
            R"(]}]})";
   }
-  const std::string dk = Bin() + "/dk --data " + folder.path();
-  ASSERT_NE(Output(dk + " checklist import " + folder.file("list.json")).find("cards entered:       4"),
-            std::string::npos);
+  const std::string dk = ::dk::testing::ProgramFolder() + "/dk --data " + folder.path();
+  ASSERT_NE(
+      Output(dk + " checklist import " + folder.file("list.json")).find("cards entered:       4"),
+      std::string::npos);
   {
     // The codes the inventory form looks up.
     CollectionFiles files(folder.path());
@@ -64,7 +61,7 @@ TEST(SetCompletionEndToEnd, CopyAddedFromTheSetListRaisesTheCompletion) {
     ASSERT_TRUE(files.STR.add().ok());
   }
 
-  TmuxSession veld({.command = {Bin() + "/veld"}, .working_dir = folder.path()});
+  TmuxSession veld({.command = {dk::testing::BuiltProgram("veld")}, .working_dir = folder.path()});
   ASSERT_TRUE(veld.started()) << veld.error();
   ASSERT_TRUE(veld.wait_for("GRANDSTAND SERIES", kStartWait)) << veld.capture();
   ASSERT_TRUE(veld.send_keys({"Home", "Down", "Down", "Right", "Right", "Enter"}));
@@ -103,10 +100,10 @@ TEST(SetCompletionEndToEnd, CopyAddedFromTheSetListRaisesTheCompletion) {
   CollectionFiles files(folder.path());
   int items = 0;
   ASSERT_TRUE(ForEachRecord(files.INV, [&] {
-    ++items;
-    EXPECT_EQ(files.INV->QUANTITY.get(), 1);
-    EXPECT_EQ(files.INV->COND.str(), "MT");
-  }).ok());
+                ++items;
+                EXPECT_EQ(files.INV->QUANTITY.get(), 1);
+                EXPECT_EQ(files.INV->COND.str(), "MT");
+              }).ok());
   EXPECT_EQ(items, 1);
   const std::string status = Output(dk + " checklist status 93TOP");
   EXPECT_NE(status.find("4 cards, 1 held, 25.0% complete"), std::string::npos) << status;

@@ -152,8 +152,7 @@ TEST_F(StartupTest, EveryFileThatIsNotAHealthyFileOfOursStopsWithItsLabel) {
        },
        "not a regular file"},
       {"read-only file",
-       [](const std::string& path) { fs::permissions(path, fs::perms::owner_read); },
-       "READ ONLY"},
+       [](const std::string& path) { fs::permissions(path, fs::perms::owner_read); }, "READ ONLY"},
   };
   for (RecordFile* file : ctx.files()) {
     const std::string path = folder.file(file->decl().file_name);
@@ -207,7 +206,7 @@ TEST(StartupKilled, FirstStartLeavesEveryFileWholeOrAbsent) {
   // Kills fall anywhere within the time a whole first start takes here.
   int64_t start_us = 0;
   {
-    testing::TempFolder folder;
+    testing::ScratchDir folder;
     testing::RecordingTerminal term;
     VeldContext ctx(folder.path(), term);
     const auto began = std::chrono::steady_clock::now();
@@ -220,7 +219,7 @@ TEST(StartupKilled, FirstStartLeavesEveryFileWholeOrAbsent) {
   int absent = 0, whole = 0;
   for (int run = 0; run < runs; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
-    testing::TempFolder folder;
+    testing::ScratchDir folder;
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "runtime/testing/built_program.h"
 #include "runtime/testing/tmux_session.h"
 #include "veld/testing/shell_fixture.h"
 
@@ -16,23 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bin() {
-  const char* bin = std::getenv("DK_BIN");
-  return bin == nullptr ? "" : std::string(bin);
-}
-
-#define REQUIRE_TMUX()                                                                     \
-  do {                                                                                     \
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";                \
-    if (Bin().empty()) GTEST_SKIP() << "DK_BIN is not set: the veld program is not found"; \
-  } while (0)
-
 constexpr std::string_view kMainTitle = "GRANDSTAND SERIES";
 
 class VeldEndToEnd : public ::testing::Test {
  protected:
   // Starts the veld of the build, or another copy of it.
-  void Start(std::string program = Bin() + "/veld", std::vector<std::string> env = {}) {
+  void Start(std::string program = dk::testing::BuiltProgram("veld"),
+             std::vector<std::string> env = {}) {
     session = std::make_unique<TmuxSession>(
         TmuxOptions{.command = {program}, .working_dir = folder.path(), .env = std::move(env)});
     ASSERT_TRUE(session->started()) << session->error();
@@ -42,12 +33,12 @@ class VeldEndToEnd : public ::testing::Test {
   // The style of the cell at row, col (from 1).
   StyledCell Cell(int row, int col) { return session->capture_styled().at(row - 1).at(col - 1); }
 
-  testing::TempFolder folder;
+  testing::ScratchDir folder;
   std::unique_ptr<TmuxSession> session;
 };
 
 TEST_F(VeldEndToEnd, FreshFolderReachesTheMainMenu) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("veld");
   Start();
   EXPECT_EQ(session->capture_row(4).substr(0, 3), "\u2502");
   EXPECT_NE(session->capture_row(11).find("1. Player Information"), std::string::npos);
@@ -60,7 +51,7 @@ TEST_F(VeldEndToEnd, FreshFolderReachesTheMainMenu) {
 }
 
 TEST_F(VeldEndToEnd, EverySubMenuOpensAndCloses) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("veld");
   Start();
   struct Case {
     std::vector<std::string_view> to_menu;  // from item 1, before Enter
@@ -88,7 +79,7 @@ TEST_F(VeldEndToEnd, EverySubMenuOpensAndCloses) {
 }
 
 TEST_F(VeldEndToEnd, F1ShowsTheMainMenuHelp) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("veld");
   Start();
   ASSERT_TRUE(session->send_keys({"F1"}));
   ASSERT_TRUE(session->wait_for("Everything in Dugout Keeper starts here")) << session->capture();
@@ -98,13 +89,13 @@ TEST_F(VeldEndToEnd, F1ShowsTheMainMenuHelp) {
 }
 
 TEST_F(VeldEndToEnd, ReportsStartsTheProgramBesideVeldAndComesBackToTheSameMenu) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("veld");
   // A veld installed with a stand-in for the reports program beside it: it
   // shows a line, waits for Enter and leaves a mark in the data folder it
   // ran in. A batch file in the data folder must not run.
   const std::string installed = folder.file("installed");
   fs::create_directory(installed);
-  fs::copy_file(Bin() + "/veld", installed + "/veld");
+  fs::copy_file(dk::testing::BuiltProgram("veld"), installed + "/veld");
   std::ofstream(installed + "/rveld")
       << "#!/bin/sh\necho 'REPORTS STAND-IN RUNNING'\nread answer\npwd > ran.txt\n";
   fs::permissions(installed + "/rveld", fs::perms::owner_all);
@@ -130,12 +121,12 @@ TEST_F(VeldEndToEnd, ReportsStartsTheProgramBesideVeldAndComesBackToTheSameMenu)
 }
 
 TEST_F(VeldEndToEnd, MissingReportsProgramSaysSoAndWaitsForAKey) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("veld");
   // A veld installed in a folder of its own, with no reports program beside
   // it, says so.
   const std::string alone = folder.file("installed");
   fs::create_directory(alone);
-  fs::copy_file(Bin() + "/veld", alone + "/veld");
+  fs::copy_file(dk::testing::BuiltProgram("veld"), alone + "/veld");
   Start(alone + "/veld");
   ASSERT_TRUE(session->send_keys({"Right", "Right", "Enter"}));
   ASSERT_TRUE(session->wait_for("the reports program is not installed")) << session->capture();
@@ -145,8 +136,8 @@ TEST_F(VeldEndToEnd, MissingReportsProgramSaysSoAndWaitsForAKey) {
 }
 
 TEST_F(VeldEndToEnd, AskedForBatchFileMissingGivesTheInterpretersWordsOnABlankScreen) {
-  REQUIRE_TMUX();
-  Start(Bin() + "/veld", {"DK_RUN_BATCH_FILES=1"});
+  DK_REQUIRE_PROGRAM("veld");
+  Start(dk::testing::BuiltProgram("veld"), {"DK_RUN_BATCH_FILES=1"});
   // Written at the start when missing; gone now, the interpreter finds none.
   ASSERT_TRUE(fs::remove(folder.file("RVELD.BAT")));
   ASSERT_TRUE(session->send_keys({"Right", "Right", "Enter"}));
@@ -173,8 +164,8 @@ TEST_F(VeldEndToEnd, AskedForBatchFileMissingGivesTheInterpretersWordsOnABlankSc
 }
 
 TEST_F(VeldEndToEnd, StatsDiskItemStartsTheUpdateProgramAndComesBack) {
-  REQUIRE_TMUX();
-  if (!fs::exists(Bin() + "/yearload")) GTEST_SKIP() << "yearload is not built";
+  DK_REQUIRE_PROGRAM("veld");
+  if (!fs::exists(dk::testing::BuiltProgram("yearload"))) GTEST_SKIP() << "yearload is not built";
   Start();
   ASSERT_TRUE(session->send_keys({"Down", "Down", "Right", "Right", "Enter"}));
   ASSERT_TRUE(session->wait_for("HELPFUL TOOLS")) << session->capture();
@@ -190,7 +181,7 @@ TEST_F(VeldEndToEnd, StatsDiskItemStartsTheUpdateProgramAndComesBack) {
 }
 
 TEST_F(VeldEndToEnd, CtrlCEndsTheProgramAndGivesTheTerminalBack) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("veld");
   Start();
   ASSERT_TRUE(session->send_keys({"Right", "Enter"}));
   ASSERT_TRUE(session->wait_for("VALUE MENU"));

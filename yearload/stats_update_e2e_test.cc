@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/testing/built_program.h"
 #include "runtime/testing/tmux_session.h"
 #include "yearload/test_files.h"
 
@@ -31,11 +32,6 @@ namespace fs = std::filesystem;
 
 constexpr int kYear = 1993;
 constexpr auto kLongWait = std::chrono::seconds(30);
-
-std::string Bin() {
-  const char* bin = std::getenv("DK_BIN");
-  return bin == nullptr ? "" : bin;
-}
 
 std::string SeasonFolder() {
   const char* shared = std::getenv("DK_SHARED_DATA");
@@ -327,8 +323,8 @@ constexpr std::string_view kToolsTitle = "HELPFUL TOOLS";
 class StatsUpdate : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    if (Bin().empty()) GTEST_SKIP() << "DK_BIN is not set: the programs are not found";
+    DK_REQUIRE_PROGRAM("veld");
+    DK_REQUIRE_PROGRAM("statdisk");
     mlb_ = SeasonFolder();
     if (mlb_.empty())
       GTEST_SKIP() << "the public season data is not there (DK_SHARED_DATA/mlb/People.csv)";
@@ -336,15 +332,16 @@ class StatsUpdate : public ::testing::Test {
 
   // Runs statdisk for the season into the data folder; its exit status.
   int WriteDiskette() {
-    std::string command = Bin() + "/statdisk --csv " + mlb_ + " --year " + std::to_string(kYear) +
-                          " --to " + dir() + " >" + dir() + "/statdisk.out 2>&1";
+    std::string command = dk::testing::ProgramFolder() + "/statdisk --csv " + mlb_ + " --year " +
+                          std::to_string(kYear) + " --to " + dir() + " >" + dir() +
+                          "/statdisk.out 2>&1";
     int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
 
   void StartVeld() {
     veld_ = std::make_unique<TmuxSession>(
-        TmuxOptions{.command = {Bin() + "/veld"}, .working_dir = dir()});
+        TmuxOptions{.command = {dk::testing::BuiltProgram("veld")}, .working_dir = dir()});
     ASSERT_TRUE(veld_->started()) << veld_->error();
     // The first start creates every data file: give a loaded machine time.
     ASSERT_TRUE(veld_->wait_for(kMainTitle, kLongWait)) << veld_->capture();

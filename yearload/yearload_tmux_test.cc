@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "runtime/testing/built_program.h"
 #include "yearload/diskette_writer.h"
 #include "yearload/test_files.h"
 #include "yearload/update_files.h"
@@ -55,9 +56,7 @@ std::vector<std::string> Lines(const std::string& pane) {
 }
 
 TEST(YearloadTmux, MergesADisketteOnARealTerminal) {
-  if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-  const char* bin = std::getenv("DK_BIN");
-  ASSERT_TRUE(bin) << "DK_BIN is not set";
+  DK_REQUIRE_PROGRAM("yearload");
   ScratchDir scratch;
   {
     DataDir dir(scratch.path());
@@ -76,8 +75,8 @@ TEST(YearloadTmux, MergesADisketteOnARealTerminal) {
   ASSERT_EQ(WriteDiskette({{line}, {{"GIANTS", "New York Giants", true}}}, scratch.path()), "");
 
   Tmux tmux;
-  std::string command = "cd " + scratch.path() + " && " + bin + "/yearload; echo EXIT=$? > " +
-                        scratch.path() + "/exit.txt; sleep 10";
+  std::string command = "cd " + scratch.path() + " && " + dk::testing::BuiltProgram("yearload") +
+                        "; echo EXIT=$? > " + scratch.path() + "/exit.txt; sleep 10";
   ASSERT_EQ(tmux.run("new-session -d -s t -x 80 -y 25 '" + command + "'"), 0);
   std::string pane = tmux.wait_for(" PRESS ANY KEY TO EXIT TO MENU", scratch.path());
   auto rows = Lines(pane);

@@ -9,22 +9,18 @@
 #include <map>
 #include <string>
 
+#include "runtime/testing/built_program.h"
 #include "runtime/testing/tmux_session.h"
 
 namespace dk {
 namespace {
 
-std::string FormTest() {
-  const char* bin = std::getenv("DK_BIN");
-  return bin == nullptr ? "" : std::string(bin) + "/formtest";
-}
+std::string FormTest() { return dk::testing::BuiltProgram("formtest"); }
 
 class FormTestE2E : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    if (FormTest().empty() || !std::filesystem::exists(FormTest()))
-      GTEST_SKIP() << "DK_BIN is not set or formtest is not built";
+    DK_REQUIRE_PROGRAM("formtest");
     // An empty working directory: the help file must come from beside the program.
     dir = std::filesystem::temp_directory_path() /
           ("dk_formtest_" + std::to_string(getpid()) + "_" +

@@ -15,6 +15,7 @@
 
 #include "runtime/screen/colors.h"
 #include "runtime/screen/keys.h"
+#include "runtime/testing/built_program.h"
 #include "runtime/testing/tmux_session.h"
 
 namespace dk {
@@ -22,17 +23,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-std::string KeyEcho() {
-  const char* bin = std::getenv("DK_BIN");
-  return bin == nullptr ? "" : std::string(bin) + "/keyecho";
-}
-
-// Skips the test unless tmux and keyecho are there.
-#define REQUIRE_TMUX()                                                             \
-  do {                                                                             \
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";        \
-    if (KeyEcho().empty()) GTEST_SKIP() << "DK_BIN is not set: keyecho not found"; \
-  } while (0)
+std::string KeyEcho() { return dk::testing::BuiltProgram("keyecho"); }
 
 // Waits for keyecho's count of keys to reach `count`.
 bool WaitForKeyCount(TmuxSession& s, int count) {
@@ -40,7 +31,7 @@ bool WaitForKeyCount(TmuxSession& s, int count) {
 }
 
 TEST(TerminalEndToEnd, EveryKeyArrivesAsItsCode) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("keyecho");
   TmuxSession s({.command = {KeyEcho()}});
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for("Press a key.")) << s.capture();
@@ -103,7 +94,7 @@ TEST(TerminalEndToEnd, EveryKeyArrivesAsItsCode) {
 }
 
 TEST(TerminalEndToEnd, CtrlEnterAndCtrlEscArriveWhereTheTerminalReportsThem) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("keyecho");
   TmuxSession s({.command = {KeyEcho()}, .extended_keys = true});
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for("Press a key.")) << s.capture();
@@ -120,7 +111,7 @@ TEST(TerminalEndToEnd, CtrlEnterAndCtrlEscArriveWhereTheTerminalReportsThem) {
 }
 
 TEST(TerminalEndToEnd, EscIsTakenAtOnce) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("keyecho");
   TmuxSession s({.command = {KeyEcho()}});
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for("Press a key.")) << s.capture();
@@ -133,7 +124,7 @@ TEST(TerminalEndToEnd, EscIsTakenAtOnce) {
 }
 
 TEST(TerminalEndToEnd, DrawsBoxesShadesAndBlocks) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("keyecho");
   TmuxSession s({.command = {KeyEcho()}});
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for("KEY ECHO")) << s.capture();
@@ -177,7 +168,7 @@ void ExpectLook(const StyledCell& got, const StyledCell& want, std::string_view 
 }
 
 TEST_P(TerminalColours, AttributesShowAsTheTerminalAllows) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("keyecho");
   const ColourCase& c = GetParam();
   TmuxSession s({.command = {KeyEcho()}, .env = c.env, .term = c.term});
   ASSERT_TRUE(s.started()) << s.error();
@@ -212,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(TerminalEndToEnd, CentresInALargerPaneAndWaitsOutATooSmallOne) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("keyecho");
   TmuxSession s({.command = {KeyEcho()}, .width = 100, .height = 31});
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for("KEY ECHO")) << s.capture();
@@ -238,7 +229,7 @@ TEST(TerminalEndToEnd, CentresInALargerPaneAndWaitsOutATooSmallOne) {
 }
 
 TEST(TerminalEndToEnd, EndsWithItsStatusAndLeavesTheTerminalClean) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("keyecho");
   TmuxSession s(
       {.command = {"sh", "-c",
                    "echo BEFORE; '" + KeyEcho() + "' --exit 3; echo \"AFTER $?\"; exec sleep 60"}});
@@ -255,7 +246,7 @@ TEST(TerminalEndToEnd, EndsWithItsStatusAndLeavesTheTerminalClean) {
 }
 
 TEST(TerminalEndToEnd, ExitWithoutClosingTheTerminalStillRestoresIt) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("keyecho");
   TmuxSession s(
       {.command = {"sh", "-c",
                    "echo BEFORE; '" + KeyEcho() + "'; echo \"AFTER $?\"; exec sleep 60"}});
@@ -269,7 +260,7 @@ TEST(TerminalEndToEnd, ExitWithoutClosingTheTerminalStillRestoresIt) {
 }
 
 TEST(TerminalEndToEnd, RawOutputIsFollowedByAFullRedraw) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("keyecho");
   TmuxSession s({.command = {KeyEcho(), "--raw"}});
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for("Press a key.")) << s.capture();
@@ -284,7 +275,7 @@ TEST(TerminalEndToEnd, RawOutputIsFollowedByAFullRedraw) {
 }
 
 TEST(TerminalEndToEnd, TypedKeysCanBeSeenWaitingAndThrownAway) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("keyecho");
   TmuxSession s({.command = {KeyEcho(), "--peek"}});
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for("Press a key.")) << s.capture();
@@ -297,7 +288,7 @@ TEST(TerminalEndToEnd, TypedKeysCanBeSeenWaitingAndThrownAway) {
 }
 
 TEST(TerminalEndToEnd, ReportsTheExitStatusOfTheProgram) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("keyecho");
   TmuxSession s({.command = {KeyEcho(), "--exit", "5"}});
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for("KEY ECHO")) << s.capture();
@@ -320,7 +311,7 @@ int ChildOf(int pid) {
 }
 
 TEST(TerminalEndToEnd, SignalsRestoreTheTerminal) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("keyecho");
   for (int signal_number : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal_number);
     TmuxSession s(
@@ -339,7 +330,7 @@ TEST(TerminalEndToEnd, SignalsRestoreTheTerminal) {
 }
 
 TEST(TerminalEndToEnd, HandsTheTerminalToAChildAndRedrawsExactly) {
-  REQUIRE_TMUX();
+  DK_REQUIRE_PROGRAM("keyecho");
   TmuxSession s({.command = {KeyEcho(), "--child", "echo CHILD RUNNING; read line"}});
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for("Press a key.")) << s.capture();

@@ -13,6 +13,8 @@
 
 #include "runtime/record/field_types.h"
 #include "runtime/screen/virtual_terminal.h"
+#include "runtime/testing/scratch_dir.h"
+#include "runtime/testing/status_check.h"
 #include "rveld/context.h"
 #include "rveld/reports/report_engine.h"
 #include "rveld/reports/reports.h"
@@ -21,27 +23,23 @@ namespace dk::rveld {
 
 class ReportFixture : public ::testing::Test {
  protected:
-  ReportFixture() : dir_(MakeDir()), ctx(dir_, term) {
+  ReportFixture() : dir_(scratch_.path()), ctx(dir_, term) {
     term.set_time_of_day((13 * 3600 + 5 * 60) * 100);  // 1:05 PM
     services.today = [] { return *DayNumber(1993, 4, 2); };
     services.route = [this](RveldContext&, std::string_view file) { routed.emplace_back(file); };
     services.ask_selection = false;
   }
-  ~ReportFixture() override {
-    ctx.close_all();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  ~ReportFixture() override { ctx.close_all(); }
 
   // Creates the files of `prefixes` empty.
   void Create(std::initializer_list<std::string_view> prefixes) {
-    for (std::string_view p : prefixes) ASSERT_TRUE(ctx.file(p)->create().ok()) << p;
+    for (std::string_view p : prefixes) ASSERT_TRUE(dk::testing::IsOk(ctx.file(p)->create())) << p;
   }
   template <class F>
   void Add(RecordFile& file, F fill) {
     file.clear();
     fill();
-    ASSERT_TRUE(file.add().ok()) << file.decl().file_name;
+    ASSERT_TRUE(dk::testing::IsOk(file.add())) << file.decl().file_name;
   }
 
   // Runs the report of the table named `name` ("PG_MENU").
@@ -96,11 +94,7 @@ class ReportFixture : public ::testing::Test {
     return Columns({{3, " 1:05PM"}, {col, name}, {68, "04/02/1993"}});
   }
 
-  static std::string MakeDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "dk_reports_XXXXXX").string();
-    return mkdtemp(templ.data());
-  }
-
+  dk::testing::ScratchDir scratch_;
   std::string dir_;
 
  public:

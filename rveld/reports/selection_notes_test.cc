@@ -14,7 +14,7 @@ namespace {
 
 class SelectionNotesTest : public ::testing::Test {
  protected:
-  testing::TempFolder folder;
+  testing::ScratchDir folder;
   testing::ScriptTerminal term;
   RveldContext ctx{folder.path(), term};
 };

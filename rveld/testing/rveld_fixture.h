@@ -12,24 +12,13 @@
 
 #include "runtime/screen/keys.h"
 #include "runtime/screen/virtual_terminal.h"
+#include "runtime/testing/scratch_dir.h"
 #include "rveld/context.h"
 
 namespace dk::rveld::testing {
 
-// A folder of its own under the system's temporary folder, removed with
-// everything in it at the end.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-
- private:
-  std::string path_;
-};
+// The scratch folder of every test.
+using ::dk::testing::ScratchDir;
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, std::string_view bytes);
@@ -82,7 +71,7 @@ struct RveldFixture : public ::testing::Test {
   RveldFixture();
   std::string printed() const { return ReadBytes(folder.file("LPT1.OUT")); }
 
-  TempFolder folder;
+  ScratchDir folder;
   ScriptTerminal term;
   std::unique_ptr<RveldContext> ctx;
 };

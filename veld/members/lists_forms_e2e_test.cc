@@ -8,24 +8,19 @@
 #include <memory>
 #include <string>
 
+#include "runtime/testing/built_program.h"
 #include "runtime/testing/tmux_session.h"
 #include "veld/testing/shell_fixture.h"
 
 namespace dk::veld {
 namespace {
 
-std::string Bin() {
-  const char* bin = std::getenv("DK_BIN");
-  return bin == nullptr ? "" : std::string(bin);
-}
-
 class ListsFormsEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    if (Bin().empty()) GTEST_SKIP() << "DK_BIN is not set: the veld program is not found";
+    DK_REQUIRE_PROGRAM("veld");
     session = std::make_unique<TmuxSession>(
-        TmuxOptions{.command = {Bin() + "/veld"}, .working_dir = folder.path()});
+        TmuxOptions{.command = {dk::testing::BuiltProgram("veld")}, .working_dir = folder.path()});
     ASSERT_TRUE(session->started()) << session->error();
     ASSERT_TRUE(session->wait_for("GRANDSTAND SERIES")) << session->capture();
   }
@@ -46,7 +41,7 @@ class ListsFormsEndToEnd : public ::testing::Test {
 
   bool Shows(std::string_view text) { return session->capture().find(text) != std::string::npos; }
 
-  testing::TempFolder folder;
+  testing::ScratchDir folder;
   std::unique_ptr<TmuxSession> session;
 };
 

@@ -11,6 +11,8 @@
 
 #include "runtime/screen/keys.h"
 #include "runtime/screen/virtual_terminal.h"
+#include "runtime/testing/scratch_dir.h"
+#include "runtime/testing/status_check.h"
 #include "veld/context.h"
 #include "veld/family_names.h"
 #include "veld/members/lists.h"
@@ -45,15 +47,11 @@ class ScriptTerminal : public VirtualTerminal {
 class ListsFormsTest : public ::testing::Test {
  protected:
   ListsFormsTest() {
-    char tmpl[] = "/tmp/lists_forms_XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    ctx_ = std::make_unique<VeldContext>(dir_, term);
-    for (RecordFile* f : ctx_->files()) EXPECT_TRUE(f->create().ok()) << f->decl().file_name;
+    ctx_ = std::make_unique<VeldContext>(scratch_.path(), term);
+    for (RecordFile* f : ctx_->files())
+      EXPECT_TRUE(dk::testing::IsOk(f->create())) << f->decl().file_name;
   }
-  ~ListsFormsTest() override {
-    ctx_.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  ~ListsFormsTest() override { ctx_.reset(); }
 
   VeldContext& ctx() { return *ctx_; }
 
@@ -66,7 +64,7 @@ class ListsFormsTest : public ::testing::Test {
     p->LAST = last;
     p->FIRST = first;
     p->PITCHYN = pitcher;
-    EXPECT_TRUE(p.add().ok()) << last;
+    EXPECT_TRUE(dk::testing::IsOk(p.add())) << last;
     return number;
   }
 
@@ -116,7 +114,7 @@ class ListsFormsTest : public ::testing::Test {
   ScriptTerminal term;
 
  private:
-  std::string dir_;
+  dk::testing::ScratchDir scratch_;
   std::unique_ptr<VeldContext> ctx_;
   int32_t next_number_ = 1;
 };

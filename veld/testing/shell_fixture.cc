@@ -8,17 +8,6 @@
 
 namespace dk::veld::testing {
 
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "veld_test.XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make a temporary folder";
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 int32_t LongField(const RecordFile& file, std::string_view field) {
   const FieldDecl* decl = file.decl().field(field);
   if (decl == nullptr || decl->type != FieldType::kLong) {

@@ -12,24 +12,13 @@
 #include <vector>
 
 #include "runtime/screen/virtual_terminal.h"
+#include "runtime/testing/scratch_dir.h"
 #include "veld/context.h"
 
 namespace dk::veld::testing {
 
-// A folder of its own under the system's temporary folder, removed with
-// everything in it at the end.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-
- private:
-  std::string path_;
-};
+// The scratch folder of every test.
+using ::dk::testing::ScratchDir;
 
 // The value of a LONG field of the record in the file's buffer.
 int32_t LongField(const RecordFile& file, std::string_view field);
@@ -76,7 +65,7 @@ class ShellTest : public ::testing::Test {
   // Creates every collection file, empty, and closes it.
   void CreateAllFiles();
 
-  TempFolder folder;
+  ScratchDir folder;
   RecordingTerminal term;
   VeldContext ctx;
 };
