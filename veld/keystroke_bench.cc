@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "data/players.h"
@@ -39,6 +40,13 @@ constexpr const char* kPgDnKeys = "\x1b[6~";
 // ---- The players --------------------------------------------------------------------
 
 struct Players {
+  Players() = default;
+  Players(Players&& other) noexcept
+      : dir(std::exchange(other.dir, {})), sorted_last(std::move(other.sorted_last)) {}
+  ~Players() {
+    std::error_code ignored;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+  }
   std::string dir;
   std::vector<std::string> sorted_last;  // last names in the list's order
 };
@@ -76,13 +84,6 @@ const Players& MakePlayers() {
   }();
   return p;
 }
-
-struct RemoveAtExit {
-  ~RemoveAtExit() {
-    std::error_code ignored;
-    if (!MakePlayers().dir.empty()) std::filesystem::remove_all(MakePlayers().dir, ignored);
-  }
-};
 
 // ---- A small terminal emulator --------------------------------------------------------
 // Enough of what curses writes to an xterm to know the characters on the
@@ -303,7 +304,6 @@ double Percentile(std::vector<double> v, double p) {
 enum class Case { kPgDn, kDownAtPageEnd, kLocatorLetter };
 
 void Keystrokes(benchmark::State& state, Case c) {
-  static RemoveAtExit remove;
   const Players& players = MakePlayers();
   const std::vector<std::string>& sorted = players.sorted_last;
   const std::string program = VeldProgram();

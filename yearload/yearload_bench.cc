@@ -68,16 +68,15 @@ Diskette SyntheticDiskette(int lines) {
 // The collection of 150,000 season lines (15,000 players, 10 seasons each),
 // made once by a merge and copied for every run.
 const std::string& LargeCollection() {
-  static ScratchDir* scratch = [] {
-    auto* s = new ScratchDir;
-    DataDir dir(s->path());
+  static ScratchDir scratch;
+  static const bool made = [] {
+    DataDir dir(scratch.path());
     CreateCollection(dir);
     MergeCounts counts;
-    if (!WriteDiskette(SyntheticDiskette(150000), s->path()).empty() || !Merge(dir, &counts))
-      std::abort();
-    return s;
+    return WriteDiskette(SyntheticDiskette(150000), scratch.path()).empty() && Merge(dir, &counts);
   }();
-  return scratch->path();
+  if (!made) std::abort();
+  return scratch.path();
 }
 
 void CopyFiles(const std::string& from, const std::string& to) {
