@@ -20,6 +20,7 @@
 #include "families/program_context.h"
 #include "runtime/record/record_file.h"
 #include "runtime/screen/terminal.h"
+#include "rveld/report_details.h"
 
 namespace dk::rveld {
 
@@ -100,6 +101,7 @@ class RveldContext : public families::ProgramContext {
   String<20> printer;          // name of the printer in use
   String<20> printer_to_test;  // asked by the printer test, kept for the run
   String<30> disk_file;        // the disk file name typed last, kept for the run
+  ReportDetails details;       // the detail lines of the report being routed
 
   PortSettings port_settings;
   // The reports, called by name from the menus: main.cc sets the report

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -137,6 +138,26 @@ TEST_F(PdfCopyTest, EightyColumnsFillThePageWidth) {
   EXPECT_LT(x_max, page_width);
   EXPECT_GT(x_max - x_min, 0.8 * page_width);  // the 80 columns span the page
   EXPECT_NEAR(half_max - x_min, (x_max - x_min) / 2, 2.0);  // and the font is monospace
+}
+
+TEST_F(PdfCopyTest, CsvCopyWritesTheDetailLinesAndNeedsThem) {
+  WriteBytes(folder.file("device.prn"), ThreePageReport());
+  ctx->details = {.columns = {"NAME", "VALUE"}, .rows = {{"PE\xA5" "A, TONY", "1.50"}}};
+  CopyTo("CARDS.CSV");
+  EXPECT_EQ(ReadBytes(folder.file("CARDS.CSV")), "NAME,VALUE\r\n\"PE\xC3\x91" "A, TONY\",1.50\r\n");
+  EXPECT_TRUE(ctx->details.columns.empty());  // they belonged to that report only
+
+  // A report without detail columns (or after its routing) has nothing to
+  // write: a note says so and no file is made.
+  WriteBytes(folder.file("device.prn"), ThreePageReport());
+  term.type({key::kRight, key::kRight, key::kEnter});  // Disk
+  term.type_text("NONE.CSV");
+  term.type({key::kEnter, key::kEnter, key::kEnter});
+  term.type('x');        // the key that closes the note
+  term.type(key::kEsc);  // leave the routing menu
+  RouteFile(*ctx, "device.prn");
+  EXPECT_TRUE(term.seen("THIS REPORT HAS NO COLUMNS FOR A CSV FILE"));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("NONE.CSV")));
 }
 
 TEST(ReportPdf, PaperFollowsTheLocale) {

@@ -20,6 +20,7 @@
 #include "rveld/printer_setup.h"
 #include "rveld/printer_store.h"
 #include "rveld/report_copy.h"
+#include "rveld/report_details.h"
 #include "rveld/report_pdf.h"
 #include "rveld/viewer.h"
 #include "runtime/text/regular_file.h"
@@ -479,6 +480,7 @@ bool PrintReport(RveldContext& ctx, const std::string& report_path) {
 enum class DiskFormat {
   kReport,  // the report file's bytes with the printer's control strings
   kPdf,     // ".PDF": the pages as a PDF (report_pdf.h)
+  kCsv,     // ".CSV": the detail lines as CSV rows (report_details.h)
 };
 
 DiskFormat FormatOfName(std::string_view name) {
@@ -487,6 +489,7 @@ DiskFormat FormatOfName(std::string_view name) {
   std::string extension(name.substr(dot + 1));
   for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (extension == "PDF") return DiskFormat::kPdf;
+  if (extension == "CSV") return DiskFormat::kCsv;
   return DiskFormat::kReport;
 }
 
@@ -518,6 +521,11 @@ CopyEnd CopyAsPdf(RveldContext& ctx, std::FILE* report, Output& out) {
 bool CopyToDisk(RveldContext& ctx, const std::string& report_path) {
   std::string name = GetFileName(ctx);
   if (name.empty()) return false;  // left with Esc or the reject key
+  const DiskFormat format = FormatOfName(name);
+  if (format == DiskFormat::kCsv && ctx.details.columns.empty()) {
+    ShowNote(ctx.screens, "THIS REPORT HAS NO COLUMNS FOR A CSV FILE");
+    return false;
+  }
   ScopedScreen window(ctx.screens, kDiskWindow);
   ctx.screens.hide_cursor();
   ctx.screens.refresh();
@@ -530,12 +538,15 @@ bool CopyToDisk(RveldContext& ctx, const std::string& report_path) {
   ReportFile report = OpenReportFile(report_path);
   if (report == nullptr) return false;  // nothing to copy: the file stays empty
   CopyEnd end = CopyEnd::kDone;
-  switch (FormatOfName(name)) {
+  switch (format) {
     case DiskFormat::kReport:
       end = CopyToOutput(ctx, report.get(), *out, 1);
       break;
     case DiskFormat::kPdf:
       end = CopyAsPdf(ctx, report.get(), *out);
+      break;
+    case DiskFormat::kCsv:
+      end = WriteDetailsCsv(ctx.details, *out) ? CopyEnd::kDone : CopyEnd::kFailed;
       break;
   }
   if (!out->close()) {
@@ -690,6 +701,11 @@ void RouteFile(RveldContext& ctx, std::string_view file_name) {
   std::string name(file_name);
   if (!name.empty() && name.front() == '+') name.erase(0, 1);
   const std::string path = ctx.path(name);
+  // The detail lines belong to this report only.
+  struct ForgetDetails {
+    RveldContext& ctx;
+    ~ForgetDetails() { ctx.details = {}; }
+  } forget{ctx};
   ScopedScreen window(ctx.screens, kRouteWindow);
   int choice = 1;
   for (;;) {

@@ -123,4 +123,23 @@ std::vector<const ReportColumn*> DetailColumns(const ReportMember& member) {
   return out;
 }
 
+std::string ColumnName(const ReportColumn& column) {
+  std::string_view name = column.name;
+  if (column.value == ColumnValue::kField) name = name.substr(name.find(':') + 1);
+  return std::string(name);
+}
+
+std::vector<std::string> DetailRow(const ReportRun& run,
+                                   const std::vector<const ReportColumn*>& columns) {
+  std::vector<std::string> row;
+  row.reserve(columns.size());
+  for (const ReportColumn* column : columns) {
+    std::string text = ColumnText(run, *column);
+    const size_t first = text.find_first_not_of(' ');
+    text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    row.push_back(std::move(text));
+  }
+  return row;
+}
+
 }  // namespace dk::rveld

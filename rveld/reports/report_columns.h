@@ -113,4 +113,12 @@ Section Render(const ReportRun& run, SectionDecl section);
 // out), line by line and in the order declared.
 std::vector<const ReportColumn*> DetailColumns(const ReportMember& member);
 
+// A value column's name as a table header: a field's name without its
+// file's prefix ("PAID" for PRG:PAID), any other value's own name.
+std::string ColumnName(const ReportColumn& column);
+// The texts of `columns` for the record in the buffers, as printed,
+// without the blanks around them.
+std::vector<std::string> DetailRow(const ReportRun& run,
+                                   const std::vector<const ReportColumn*>& columns);
+
 }  // namespace dk::rveld

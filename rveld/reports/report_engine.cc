@@ -210,6 +210,9 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
   if (any) StartGroup(body);
   run_.running = 1;
   Pointer last_printed = 0;
+  const std::vector<const ReportColumn*> detail_columns = DetailColumns(m());
+  ctx_.details = {};
+  for (const ReportColumn* c : detail_columns) ctx_.details.columns.push_back(ColumnName(*c));
   // Step 10.
   while (!done_ && !cancelled_) {
     last_printed = file_.pointer();
@@ -219,6 +222,7 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
       m().print_detail(run_, body);
     else
       body.print(Render(run_, m().detail));
+    if (!detail_columns.empty()) ctx_.details.rows.push_back(DetailRow(run_, detail_columns));
     if (run_.stop) done_ = true;
     ++run_.running;
     CheckKeyboard();

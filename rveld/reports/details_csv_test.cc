@@ -1,0 +1,91 @@
+// The detail lines of a report as CSV: what the engine records while a
+// report runs, written out and read back by a CSV parser.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "runtime/text/csv_reader.h"
+#include "rveld/report_details.h"
+#include "rveld/reports/report_test_util.h"
+#include "rveld/reports/reports.h"
+
+namespace dk::rveld {
+namespace {
+
+using Row = std::vector<std::string>;
+
+class TextSink : public ByteSink {
+ public:
+  bool write(std::string_view bytes) override {
+    text += bytes;
+    return true;
+  }
+  std::string text;
+};
+
+class DetailsCsvTest : public ReportFixture {
+ protected:
+  void SetUp() override {
+    Create({"MRB", "PRG", "STI", "CON"});
+    ctx.year = {};
+  }
+  void Sold(std::string_view object, std::string_view buyer, int amount, int fetched) {
+    Add(ctx.MRB, [&] {
+      ctx.MRB->OBJECT = object;
+      ctx.MRB->SOLDYN = "Y";
+      ctx.MRB->SOLDDATE = *DayNumber(1992, 5, 1);
+      ASSERT_TRUE(ctx.MRB->PURAMT.set_scaled(amount));
+      ASSERT_TRUE(ctx.MRB->PURVALUE.set_scaled(amount));
+      ASSERT_TRUE(ctx.MRB->SOLDAMT.set_scaled(fetched));
+      ctx.MRB->SOLDTO = buyer;
+      ctx.MRB->SOLDCITY = "BOSTON";
+      ctx.MRB->SOLDST = "MA";
+      ctx.MRB->SOLDZIP = 2134;
+      ASSERT_TRUE(ctx.MRB->SOLDPHONE.set_scaled(6175551212));
+    });
+  }
+};
+
+TEST_F(DetailsCsvTest, OneRowPerDetailLineWithTheColumnsAsDeclared) {
+  Sold("BAT", "O'NEIL, \"DOC\" PE\xA5" "A", 5000, 12000);
+  Sold("CAP", "JOE DEALER", 100, 300);
+  ASSERT_TRUE(ctx.year.set_scaled(1992));
+  ASSERT_EQ(Run("PRT_SLDM").end, ReportEnd::kRouted);
+
+  TextSink csv;
+  ASSERT_TRUE(WriteDetailsCsv(ctx.details, csv));
+  std::ofstream(Path("SOLD.CSV"), std::ios::binary) << csv.text;
+  // Read back by the CSV reader the programs use for public data.
+  CsvReader reader(Path("SOLD.CSV"), "SOLD.CSV");
+  ASSERT_TRUE(reader.ok()) << reader.error();
+  std::vector<Row> rows = {reader.header()};
+  while (reader.next()) rows.push_back(reader.fields());
+  ASSERT_TRUE(reader.ok()) << reader.error();
+  ASSERT_EQ(rows.size(), 3u) << csv.text;
+  EXPECT_EQ(rows[0], (Row{"NUMBER", "OBJECT", "SOLDDATE", "PURCHASE AMOUNT",
+                                                "CURRENT VALUE", "SALE AMOUNT", "SOLDTO",
+                                                "SOLDADD", "SOLDCITY", "SOLDST", "SOLDZIP",
+                                                "SOLDPHONE"}));
+  EXPECT_EQ(rows[1], (Row{"1", "BAT", "05/01/1992", "50.00", "50.00",
+                                                "120.00", "O'NEIL, \"DOC\" PE\xC3\x91" "A", "",
+                                                "BOSTON", "MA", "02134", "(617) 555-1212"}));
+  EXPECT_EQ(rows[2][0], "2");
+  EXPECT_EQ(rows[2][1], "CAP");
+  EXPECT_EQ(rows[2][5], "3.00");
+  // The totals of the pages are not rows.
+  EXPECT_EQ(csv.text.find("TOTALS"), std::string::npos);
+}
+
+TEST_F(DetailsCsvTest, AFailingOutputIsReported) {
+  class Full : public ByteSink {
+   public:
+    bool write(std::string_view) override { return false; }
+  } full;
+  ReportDetails details{.columns = {"A"}, .rows = {{"1"}}};
+  EXPECT_FALSE(WriteDetailsCsv(details, full));
+}
+
+}  // namespace
+}  // namespace dk::rveld
