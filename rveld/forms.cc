@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "families/field_ref.h"
 #include "families/form_run.h"
 #include "rveld/code_text.h"
 #include "rveld/context.h"
@@ -94,7 +95,7 @@ void ClearForAdd(ProgramContext& ctx, FormRun& run) {
 // completing it, page 1 stays open at its pause field, its next write a
 // change.
 void GoOnToPage2(ProgramContext& ctx, FormRun& run) {
-  if (run.locals()[kOpenedAs] == 3) return;
+  if (run.locals()[kOpenedAs] == action::kDelete) return;
   ctx.action = action::kChange;
   (void)ctx.call("UPD_PRN2");
   if (ctx.action == action::kDone) return;
@@ -102,10 +103,35 @@ void GoOnToPage2(ProgramContext& ctx, FormRun& run) {
   run.resume(run.member().confirmation_field());
 }
 
+// UPDCNFG: a slot B to D left without a printer has no port: the port is
+// cleared and not checked, and the cursor goes on to the next slot's
+// printer (a completion pass goes on from there).
+void SlotWithoutPrinter(ProgramContext& ctx, FormRun& run, const families::FormLookup& lookup,
+                        bool read, bool chosen) {
+  if (read || chosen || !lookup.blank_allowed) return;
+  const auto& fields = run.member().fields;
+  auto printer = std::find_if(fields.begin(), fields.end(),
+                              [&](const FormField& f) { return f.field == lookup.field; });
+  if (printer == fields.end() || printer + 1 == fields.end()) return;
+  const int n = static_cast<int>(printer - fields.begin()) + 2;
+  (void)families::ResolveField(ctx, (printer + 1)->field).set_text("");
+  ctx.screens.show(n + 1);
+  const int next = n + 2;  // the next slot's printer, or the pause field
+  if (!ctx.screens.in_completion()) {
+    run.select(next);
+  } else if (next == run.member().confirmation_field()) {
+    run.select(run.member().closing_field());  // the pass takes the pause field as accepted
+  } else {
+    run.select(next);
+    ctx.screens.start_completion();
+  }
+}
+
 constexpr FormHooks kPrinterPage1Hooks{
     .on_entry = ClearForAdd, .after_field = EditCodeText, .after_write = GoOnToPage2};
 constexpr FormHooks kPrinterPage2Hooks{.after_field = EditCodeText};
 constexpr FormHooks kPortHooks{.on_entry = ClearForAdd};
+constexpr FormHooks kSlotHooks{.after_lookup = SlotWithoutPrinter};
 
 // ---- UPD_PRN ------------------------------------------------------------------------------
 
@@ -176,6 +202,39 @@ constexpr FormField kPortFields[] = {
     {.row = 4, .col = 24, .prompt = "Name of Port", .field = "POR:NAME", .kind = FieldKind::kText, .width = 4, .attrs = kRequired | kUpper | kLeft},
 };
 
+// ---- UPDCNFG ------------------------------------------------------------------------------
+
+constexpr FormText kSlotTexts[] = {
+    {1, 14, "Setup Printer/Port"}, {4, 10, "Printer                Port"}, {6, 7, "A:"}, {7, 7, "B:"},
+    {8, 7, "C:"}, {9, 7, "D:"}, {11, 12, "Press ENTER to accept"},
+};
+constexpr FormField kSlotFields[] = {
+    {.row = 6, .col = 10, .field = "CFG:PNTRA", .kind = FieldKind::kText, .width = 20, .attrs = kLeft},
+    {.row = 6, .col = 33, .field = "CFG:PORTA", .kind = FieldKind::kText, .width = 4, .attrs = kUpper | kLeft},
+    {.row = 7, .col = 10, .field = "CFG:PNTRB", .kind = FieldKind::kText, .width = 20, .attrs = kLeft},
+    {.row = 7, .col = 33, .field = "CFG:PORTB", .kind = FieldKind::kText, .width = 4, .attrs = kUpper | kLeft},
+    {.row = 8, .col = 10, .field = "CFG:PNTRC", .kind = FieldKind::kText, .width = 20, .attrs = kLeft},
+    {.row = 8, .col = 33, .field = "CFG:PORTC", .kind = FieldKind::kText, .width = 4, .attrs = kUpper | kLeft},
+    {.row = 9, .col = 10, .field = "CFG:PNTRD", .kind = FieldKind::kText, .width = 20, .attrs = kLeft},
+    {.row = 9, .col = 33, .field = "CFG:PORTD", .kind = FieldKind::kText, .width = 4, .attrs = kUpper | kLeft},
+};
+// Every slot's printer and port must be on file; slot A always has a
+// printer, slots B to D may be left without one.
+constexpr families::FormLookup SlotPrinter(std::string_view field, bool blank_allowed) {
+  return {.field = field, .blank_allowed = blank_allowed, .key = "PRN:PNTR_KEY",
+          .key_field = "PRN:ID", .list = "VUPNTR", .copies = {FieldCopy{field, "PRN:ID"}}};
+}
+constexpr families::FormLookup SlotPort(std::string_view field) {
+  return {.field = field, .blank_allowed = false, .key = "POR:PORT_KEY",
+          .key_field = "POR:NAME", .list = "VUPORT", .copies = {FieldCopy{field, "POR:NAME"}}};
+}
+constexpr families::FormLookup kSlotLookups[] = {
+    SlotPrinter("CFG:PNTRA", false), SlotPort("CFG:PORTA"),
+    SlotPrinter("CFG:PNTRB", true),  SlotPort("CFG:PORTB"),
+    SlotPrinter("CFG:PNTRC", true),  SlotPort("CFG:PORTC"),
+    SlotPrinter("CFG:PNTRD", true),  SlotPort("CFG:PORTD"),
+};
+
 constexpr Attr kPrinterColour = 0x57, kPortColour = 0x5F;
 // Both pages of the printer form: page 2, whose fields need a row less,
 // opens over page 1 and must hide all of it, its bottom frame included.
@@ -200,6 +259,12 @@ constexpr FormMember kForms[] = {
      .texts = kPortTexts, .fields = kPortFields, .hooks = &kPortHooks,
      .window = FormWindow{.rows = 7, .cols = 37, .colour = kPortColour},
      .pause = FormPause{.row = 5, .col = 31}, .guard_changes = true},
+    // Called with the action code 2 on record 1 as the caller read it.
+    {.name = "UPDCNFG", .called_by = "ROUTE_FILE", .title = "", .help_id = "UPDCNFG",
+     .msg_row = 2, .msg_col = 7, .file = "VU3CNFG.DAT",
+     .texts = kSlotTexts, .fields = kSlotFields, .lookups = kSlotLookups, .hooks = &kSlotHooks,
+     .window = FormWindow{.rows = 14, .cols = 43, .colour = kPortColour},
+     .pause = FormPause{.row = 11, .col = 33}, .guard_changes = true},
 };
 // clang-format on
 

@@ -106,7 +106,7 @@ TEST_F(RveldMembersTest, EveryFormNamesFieldsOfItsFileAndFitsItsWindow) {
       EXPECT_GE(field.col - 1 - static_cast<int>(field.prompt.size()) - 1, 1) << field.field;
     }
   }
-  EXPECT_EQ(names.size(), 3u);
+  EXPECT_EQ(names.size(), 4u);
 }
 
 TEST_F(RveldMembersTest, ALookupOpensAtTheCodeOrTheNextOneAndEnterPicksIt) {

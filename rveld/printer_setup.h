@@ -11,10 +11,12 @@ namespace dk::rveld {
 // report file name keeps the temporary name for the rest of the run.
 void PrSetup(RveldContext& ctx);
 
-// UPDCNFG. The form of the four printer slots on record 1 of VU3CNFG.DAT
-// as the caller read it into ctx.CFG; each printer and port must be on
-// file (a lookup list offers them). Writes record 1 when completed; sets
-// ctx.action to action::kDone then. The reject key leaves without writing.
+// UPDCNFG (a form of rveld/forms.h). The form of the four printer slots on
+// record 1 of VU3CNFG.DAT as the caller read it into ctx.CFG, with the
+// action code action::kChange; each printer and port must be on file (a
+// lookup list offers them). Writes record 1 when completed; sets ctx.action
+// to action::kDone then.
+// The reject key leaves without writing.
 void UpdCnfg(RveldContext& ctx);
 
 }  // namespace dk::rveld
