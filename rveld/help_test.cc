@@ -5,6 +5,8 @@
 #include <string>
 
 #include "runtime/screen/help_file.h"
+#include "rveld/forms.h"
+#include "rveld/lists.h"
 #include "rveld/rveld_menus.h"
 
 namespace dk::rveld {
@@ -19,6 +21,14 @@ TEST(Vu3plusHelp, EveryScreenHasASectionThatFitsTheWindow) {
   for (const menus::MenuDecl& menu : RveldMenus()) {
     EXPECT_FALSE(menu.help_id.empty()) << menu.name;
     EXPECT_NE(help->section(menu.help_id), nullptr) << menu.name << " " << menu.help_id;
+  }
+  for (const families::ListMember& list : RveldLists()) {
+    EXPECT_FALSE(list.help_id.empty()) << list.name;
+    EXPECT_NE(help->section(list.help_id), nullptr) << list.name << " " << list.help_id;
+  }
+  for (const families::FormMember& form : RveldForms()) {
+    EXPECT_FALSE(form.help_id.empty()) << form.name;
+    EXPECT_NE(help->section(form.help_id), nullptr) << form.name << " " << form.help_id;
   }
   for (std::string_view id : {"ROUTE", "GET_CPY2", "PRNT_ERR", "SHOWFIL", "showfil", "SETUP1",
                               "SETUP2", "SETUP3", "SETUP4", "SETUP5", "SETUP6", "SETUP7", "SETUP8",
