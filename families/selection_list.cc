@@ -121,7 +121,7 @@ void ListRun::build_screen() {
   for (const ListColumn& c : m_.columns)
     if (!c.heading.empty())
       texts_.push_back({.row = m_.heading_row + c.line,
-                        .col = c.col,
+                        .col = c.heading_col != 0 ? c.heading_col : c.col,
                         .text = c.heading,
                         .attr = heading_colour()});
   for (const ListText& t : m_.texts)
@@ -159,8 +159,11 @@ void ListRun::draw_header() {
       break;
     case ListHeader::kPlayer:
     case ListHeader::kPlayerCard: {
-      std::string names = pla.LAST.str() + ", " + pla.FIRST.str() + ", " + pla.MIDDLE.str() + ", " +
-                          pla.NICKNAME.str();
+      // The names with commas between; a blank middle name or nickname
+      // leaves no comma behind.
+      std::string names = pla.LAST.str();
+      for (const std::string& part : {pla.FIRST.str(), pla.MIDDLE.str(), pla.NICKNAME.str()})
+        if (!part.empty()) names += ", " + part;
       s.blank(4, 3, 1, 76);
       s.center(4, names);
       if (m_.header == ListHeader::kPlayerCard) {

@@ -38,6 +38,7 @@ struct ListColumn {
   std::string_view mask = "";    // kNumber: the picture
   std::string_view suffix = "";  // shown right after the value ("%")
   uint8_t line = 0;              // two-line rows: 0 first line, 1 second
+  uint8_t heading_col = 0;       // where the heading starts; 0: at `col`
 };
 
 // A field of the list's file held to the value of an owner's field: the

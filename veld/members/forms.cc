@@ -316,7 +316,7 @@ constexpr FormText kCardsoldTexts[] = {
     {6, 34, "CARD SOLD ENTRY"},
     {9, 14, "Player"},
     {9, 36, ","},
-    {9, 52, ","},
+    {9, 53, ","},  // after the first name's 15 characters
     {10, 14, "Year"},
     {10, 25, "Company"},
     {10, 36, "Number"},
@@ -507,7 +507,7 @@ constexpr FormDisplay kAutocardDisplays[] = {
 constexpr FormDisplay kCardsoldDisplays[] = {
     {.row = 9, .col = 21, .field = "CDS:LASTNAME"},
     {.row = 9, .col = 38, .field = "CDS:FIRSTNAME"},
-    {.row = 9, .col = 54, .field = "CDS:MIDDLE"},
+    {.row = 9, .col = 55, .field = "CDS:MIDDLE"},
     {.row = 10, .col = 19, .field = "CDS:CARDYR", .kind = FieldKind::kNumber, .mask = "zzz9"},
     {.row = 10, .col = 33, .field = "CDS:CARDCOMP"},
     {.row = 10, .col = 43, .field = "CDS:CARDNUM", .kind = FieldKind::kNumber, .mask = "zzz9"},

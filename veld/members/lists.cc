@@ -74,7 +74,8 @@ constexpr ListColumn kInventoryColumns[] = {
 // A season's team shows as far as the column after it leaves room.
 constexpr ListColumn kPitchingColumns[] = {
     {.heading = "Year", .field = "STA:YEAR", .col = 2, .width = 4, .kind = kNumber, .mask = "zzz9"},
-    {.heading = "Team", .field = "STA:TEAM", .col = 7, .width = 5},
+    // The team whole on the row's second line: the first has no room for it.
+    {.heading = "", .field = "STA:TEAM", .col = 7, .width = 15, .line = 1},
     {.heading = "ERA", .field = "STA:SP1", .col = 12, .width = 5, .kind = kNumber, .mask = "z9.99"},
     {.heading = "W", .field = "STA:SB1", .col = 18, .width = 3, .kind = kNumber, .mask = "zz9"},
     {.heading = "L", .field = "STA:SB2", .col = 22, .width = 3, .kind = kNumber, .mask = "zz9"},
@@ -94,7 +95,7 @@ constexpr ListColumn kPitchingColumns[] = {
 
 constexpr ListColumn kBattingColumns[] = {
     {.heading = "Year", .field = "STA:YEAR", .col = 2, .width = 4, .kind = kNumber, .mask = "zzz9"},
-    {.heading = "Team", .field = "STA:TEAM", .col = 8, .width = 6},
+    {.heading = "", .field = "STA:TEAM", .col = 7, .width = 15, .line = 1},
     {.heading = "PCT", .field = "STA:SN1", .col = 14, .width = 4, .kind = kNumber, .mask = ".999"},
     {.heading = "G", .field = "STA:SB1", .col = 20, .width = 3, .kind = kNumber, .mask = "zz9"},
     {.heading = "AB", .field = "STA:SB2", .col = 25, .width = 3, .kind = kNumber, .mask = "zz9"},
@@ -191,18 +192,21 @@ constexpr ListColumn kPersonalValueColumns[] = {
 // The card's number and year stand together under "Card Year".
 constexpr ListColumn kMarketValueColumns[] = {
     {.heading = "Purchased", .field = "MVA:PURDATE", .col = 3, .width = 10, .kind = kDate},
+    // The amount headings stand over the digits an amount usually fills.
     {.heading = "Price",
      .field = "MVA:PURPRICE",
      .col = 14,
      .width = 11,
      .kind = kNumber,
-     .mask = "zzzz,zz9.99"},
+     .mask = "zzzz,zz9.99",
+     .heading_col = 19},
     {.heading = "Current",
      .field = "MVA:CURVAL",
      .col = 26,
      .width = 11,
      .kind = kNumber,
-     .mask = "zzzz,zz9.99"},
+     .mask = "zzzz,zz9.99",
+     .heading_col = 29},
     {.heading = "Player", .field = "MVA:LASTNAME", .col = 38, .width = 20},
     {.heading = "Card Year",
      .field = "CAR:CARDNUMB",

@@ -102,6 +102,10 @@ TEST_F(CardSale, TheGainsAndTheItemAreShownOnTheForm) {
   term.type(key::kEnter);  // on To Whom now: the display step has run
   Form("ENT_CARDSOLD", action::kAdd);
   EXPECT_EQ(Screen(9, 21, 15), "SMITH");
+  // Both commas stay clear of the names: last, first and middle.
+  EXPECT_EQ(term.rows[9].substr(35, 1), ",");
+  EXPECT_EQ(Screen(9, 38, 15), "JOHN");
+  EXPECT_EQ(term.rows[9].substr(52, 1), ",");
   EXPECT_EQ(Screen(11, 62, 4), "10");
   EXPECT_EQ(Screen(12, 15, 4), "EX");
   EXPECT_EQ(Screen(21, 12, 9), "2.40");

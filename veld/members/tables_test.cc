@@ -2,6 +2,7 @@
 // and the screen.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -127,15 +128,16 @@ TEST_F(Tables, ListBoxesAndColumnsFitTheScreen) {
     }
     EXPECT_LE(l.title_col + static_cast<int>(l.title.size()) - 1, 79);
     int bar_end = l.bar_col + l.bar_width - 1;
-    int last_end = 0;
+    std::array<int, 2> last_end = {0, 0};  // per line of a row
     for (const ListColumn& c : l.columns) {
       int end = c.col + std::max<int>(c.width, static_cast<int>(c.heading.size())) - 1;
       EXPECT_GE(c.col, l.bar_col) << c.field;
       EXPECT_LE(end + static_cast<int>(c.suffix.size()), bar_end) << c.field;
-      if (c.line == 0) {
-        EXPECT_GT(c.col, last_end) << c.field << " overlaps the column before";
-        last_end = c.col + c.width - 1;
-      }
+      ASSERT_LT(c.line, 2) << c.field;
+      // One blank at least between the values of a line, so that no value
+      // reads as part of the next.
+      EXPECT_GT(c.col, last_end[c.line] + 1) << c.field << " touches the column before";
+      last_end[c.line] = c.col + c.width + static_cast<int>(c.suffix.size()) - 1;
       if (c.kind == ColumnKind::kNumber) {
         EXPECT_EQ(c.mask.size(), c.width) << c.field;
       }
@@ -344,6 +346,47 @@ TEST_F(MemberLists, AnEmptyListOfOwnersSaysWhatIsMissingAndAddsNothing) {
                           static_cast<RecordFile*>(&ctx().STA)})
       EXPECT_EQ(f->records(), 0) << f->decl().file_name;
   }
+}
+
+// Where the values and headings of some lists stand on the screen.
+TEST_F(MemberLists, ValuesAndHeadingsStandApartAndWhole) {
+  const int32_t player = AddPlayer("MADDUX", "GREG", 5, "Y");
+  ctx().STA.clear(0);
+  ctx().STA->NAMENUM = player;
+  ctx().STA->YEAR = 1993;
+  ctx().STA->TEAM = "DIAMONDBACKS";
+  ASSERT_TRUE(ctx().STA.add().ok());
+  ctx().CAR.clear(0);
+  ctx().CAR->UNIQUENUM = 1;
+  ctx().CAR->NAMENUM = player;
+  ctx().CAR->YEAR = 1993;
+  ASSERT_TRUE(ctx().CAR.add().ok());
+  ctx().MVA.clear(0);
+  ctx().MVA->NAMENUM = player;
+  ctx().MVA->UNIQUENUM = 1;
+  ASSERT_TRUE(ctx().MVA.add().ok());
+  auto screen_of = [&](std::string_view list) {
+    ctx().PLA.clear(0);
+    ctx().PLA->NAMENUM = player;
+    EXPECT_TRUE(ctx().PLA.get(PLA::PLA_KEY).ok());
+    term.last_screen.clear();
+    Run(list);
+  };
+  // A season's team stands whole on the row's second line.
+  screen_of("ENT_PITSTAT");
+  const ListMember* seasons = FindList("ENT_PITSTAT");
+  EXPECT_EQ(term.rows[seasons->bar_row].substr(1, 5), "1993 ");
+  EXPECT_EQ(term.rows[seasons->bar_row + 1].substr(6, 13), "DIAMONDBACKS ") << term.last_screen;
+  // The amount headings of the market values.
+  screen_of("VAL_MAR");
+  const ListMember* values = FindList("VAL_MAR");
+  EXPECT_EQ(term.rows[values->heading_row].substr(18, 5), "Price");
+  EXPECT_EQ(term.rows[values->heading_row].substr(28, 7), "Current");
+  // The player's names without a comma for the blank middle name and nickname.
+  screen_of("SEL_CARDINFO");
+  std::string names = term.rows[4].substr(2, 76);  // inside the frame
+  while (!names.empty() && names.back() == ' ') names.pop_back();
+  EXPECT_TRUE(names.ends_with("MADDUX, GREG")) << names;
 }
 
 // The player list and form and the ten code tables have their help windows.
