@@ -163,6 +163,14 @@ struct FormMember {
   bool guard_changes = false;
 
   bool has_pause() const { return pause.row != 0; }
+  // The number of the field that edits `field` ("CDS:SOLD_DATE"), as the
+  // hooks see it: the data fields count from 2, after the opening field;
+  // 0 when no field of the form edits it.
+  int field_number(std::string_view field) const {
+    for (size_t k = 0; k < fields.size(); ++k)
+      if (fields[k].field == field) return static_cast<int>(k) + 2;
+    return 0;
+  }
   int closing_field() const { return static_cast<int>(fields.size()) + (has_pause() ? 3 : 2); }
   int confirmation_field() const { return static_cast<int>(fields.size()) + (has_pause() ? 2 : 3); }
 };

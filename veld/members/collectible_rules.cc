@@ -41,8 +41,6 @@ constexpr ChainedChoice kAutographChain{
     .item_num = "AUT:INVUNIQUENUM",
 };
 
-constexpr int kWithWhomField = 7;
-
 constexpr FieldSkip kAutographSkips[] = {
     {8, "N", 10},  // not purchased: on to Authenticity Guaranteed
     {18, "N", 4},  // not guaranteed: on to My Story
@@ -62,7 +60,7 @@ void AutographBeforeField(ProgramContext& ctx, FormRun& run) {
 }
 
 void AutographAfterField(ProgramContext& ctx, FormRun& run, int n) {
-  if (n == kWithWhomField) ctx.AUT->STORED = ctx.INV->STORED.text();
+  if (n == run.member().field_number("AUT:WHO")) ctx.AUT->STORED = ctx.INV->STORED.text();
   ApplySkips(ctx, run, kAutographSkips, n);
 }
 

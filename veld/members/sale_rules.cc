@@ -14,10 +14,6 @@ namespace {
 
 // ---- The card sale ---------------------------------------------------------------------
 
-constexpr int kDateField = 2;
-constexpr int kQuantityField = 3;
-constexpr int kSellField = 11;  // hidden, just before the closing field
-
 // What the run keeps between its hooks (FormRun::locals).
 enum Local : size_t {
   kAvailable = 0,  // copies this sale may take: what the item holds plus what the sale took before
@@ -121,7 +117,7 @@ void Sell(ProgramContext& ctx, FormRun& run) {
   auto& s = ctx.CDS;
   auto& locals = run.locals();
   if (!UpdateSaleGains(ctx)) {
-    run.fail(kGainTooLarge, kQuantityField);
+    run.fail(kGainTooLarge, run.member().field_number("CDS:CURQTY"));
     return;
   }
   if (s->CURQTY == locals[kAvailable]) {
@@ -136,20 +132,15 @@ void Sell(ProgramContext& ctx, FormRun& run) {
 
 void CardSaleAfterField(ProgramContext& ctx, FormRun& run, int n) {
   auto& s = ctx.CDS;
-  switch (n) {
-    case kDateField: {
-      auto date = DateOf(s->SOLD_DATE);
-      s->SOLD_YEAR = date ? date->year : 0;
-      break;
-    }
-    case kQuantityField:
-      if (s->CURQTY > run.locals()[kAvailable]) run.fail(kQuantityTooHigh, kQuantityField);
-      break;
-    case kSellField:
-      Sell(ctx, run);
-      break;
-    default:
-      break;
+  const FormMember& form = run.member();
+  if (n == form.field_number("CDS:SOLD_DATE")) {
+    auto date = DateOf(s->SOLD_DATE);
+    s->SOLD_YEAR = date ? date->year : 0;
+  } else if (n == form.field_number("CDS:CURQTY")) {
+    if (s->CURQTY > run.locals()[kAvailable]) run.fail(kQuantityTooHigh, n);
+  } else if (n == form.closing_field() - 1) {
+    // The hidden field just before the closing field: the sale is made.
+    Sell(ctx, run);
   }
 }
 
@@ -205,8 +196,6 @@ bool ConfirmItemDelete(ProgramContext& ctx, const ItemSale& sale) {
   return ConfirmOnScreen(ctx, warning);
 }
 
-constexpr int kItemField = 2;
-
 // The item read or chosen is shown. A new sale of an item sold before
 // would write over that sale.
 void ItemChosen(ProgramContext& ctx, FormRun& run, const ItemSale& sale, const FormLookup& l,
@@ -214,7 +203,7 @@ void ItemChosen(ProgramContext& ctx, FormRun& run, const ItemSale& sale, const F
   if (l.field != sale.item_field || !(read || chosen)) return;
   ctx.screens.show();
   if (ctx.action == action::kAdd && FieldHolds(ResolveField(ctx, sale.sold_flag), "Y"))
-    run.fail(kAlreadySold, kItemField);
+    run.fail(kAlreadySold, run.member().field_number(sale.item_field));
 }
 
 void MarkSold(ProgramContext& ctx, const ItemSale& sale) {

@@ -32,8 +32,8 @@ constexpr ChainedChoice kPersonalChain{
 
 // The last data field of the market value form, passed just before the
 // closing field, and the field sent back to when the gains do not fit.
-constexpr int kAsOfField = 12;
-constexpr int kPriceField = 6;
+constexpr std::string_view kAsOfField = "MVA:ASOF";
+constexpr std::string_view kPriceField = "MVA:PURPRICE";
 
 // Brings the market value up to date with the chosen item: its numbers,
 // its condition, the purchase year and the gains. A gain that does not fit
@@ -67,7 +67,9 @@ void MarketBeforeField(ProgramContext& ctx, FormRun& run) {
 }
 
 void MarketAfterField(ProgramContext& ctx, FormRun& run, int n) {
-  if (n == kAsOfField && !UpdateMarketValue(ctx)) run.fail(kGainTooLarge, kPriceField);
+  const FormMember& form = run.member();
+  if (n == form.field_number(kAsOfField) && !UpdateMarketValue(ctx))
+    run.fail(kGainTooLarge, form.field_number(kPriceField));
 }
 
 // The record written holds what the values are now, whatever a completion
