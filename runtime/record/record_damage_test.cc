@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,11 +18,13 @@
 #include "runtime/record/record_file.h"
 #include "runtime/record/record_test_util.h"
 #include "runtime/record/row_codec.h"
+#include "runtime/testing/fault_vfs.h"
 
 namespace dk {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::FaultVfs;
 using testing::ItemFile;
 using testing::kIdKey;
 using testing::kItemDecl;
@@ -174,6 +177,57 @@ INSTANTIATE_TEST_SUITE_P(
                  std::filesystem::rename(s.file("TEAMS.DAT"), s.file("ITEMS.DAT"));
                },
                91, "holds TEAMS.DAT"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Refusals that the file system makes only once the file is opened, after
+// the header check passed (the superuser meets them on read-only mounts and
+// network shares): told as what they are, never as a damaged file, and
+// never at the first save. The file is left as it was.
+struct Refusal {
+  const char* name;
+  std::function<void(FaultVfs&)> refuse;
+  int code;
+  const char* text;
+};
+
+class RefusedFile : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedFile, OpenAndCreateSayWhatIsRefused) {
+  ScratchDir scratch;
+  DataDir dir(scratch.path());
+  MakeItems(dir, 3);
+  FaultVfs vfs;
+  DataDir refused(scratch.path());
+  refused.set_sqlite_vfs(vfs.name());
+  GetParam().refuse(vfs);
+  ItemFile f(kItemDecl, refused);
+  const Status opened = f.open();
+  EXPECT_EQ(opened.number(), GetParam().code) << opened.text();
+  EXPECT_THAT(opened.text(), ::testing::StartsWith(GetParam().text));
+  const Status created = f.create();
+  EXPECT_EQ(created.number(), GetParam().code) << created.text();
+  EXPECT_THAT(created.text(), ::testing::StartsWith(GetParam().text));
+  f.close();
+  vfs.allow_opening();
+  ItemFile g(kItemDecl, dir);
+  ASSERT_TRUE(g.open().ok());
+  EXPECT_EQ(g.records(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterTheHeaderCheck, RefusedFile,
+    ::testing::Values(
+        Refusal{"OpenDenied", [](FaultVfs& v) { v.refuse_open("ITEMS.DAT", EACCES); }, 5,
+                "ACCESS DENIED"},
+        Refusal{"OpenNotPermitted", [](FaultVfs& v) { v.refuse_open("ITEMS.DAT", EPERM); }, 5,
+                "ACCESS DENIED"},
+        Refusal{"ReadOnlyFileSystem", [](FaultVfs& v) { v.refuse_open("ITEMS.DAT", EROFS); }, 5,
+                "READ ONLY"},
+        Refusal{"WritingRefused", [](FaultVfs& v) { v.refuse_writing("ITEMS.DAT"); }, 5,
+                "READ ONLY"},
+        // Not a permission: the disk's own trouble, still not a damaged file.
+        Refusal{"TooManyOpenFiles", [](FaultVfs& v) { v.refuse_open("ITEMS.DAT", EMFILE); }, 93,
+                ""}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(DamagedFile, DamagedPagesFailReadsWithoutSilentLoss) {

@@ -43,6 +43,10 @@ Status CheckKey(const FileDecl& decl, KeyRef key) {
                    what + " is not a key of " + std::string(decl.file_name));
 }
 
+Status ReadOnly(const std::string& detail) {
+  return Status::Error(ErrorCode::kAccessDenied, std::string(kReadOnlyText) + " (" + detail + ")");
+}
+
 // What open and create say about a file the header check does not pass.
 Status Refusal(const HeaderResult& header) {
   switch (header.check) {
@@ -53,7 +57,7 @@ Status Refusal(const HeaderResult& header) {
     case HeaderCheck::kDenied:
       return ErrorWith(ErrorCode::kAccessDenied, header.detail);
     case HeaderCheck::kReadOnly:
-      return Status::Error(ErrorCode::kAccessDenied, "READ ONLY (" + header.detail + ")");
+      return ReadOnly(header.detail);
     case HeaderCheck::kMissing:
     case HeaderCheck::kOurs:
       break;
@@ -110,6 +114,12 @@ const unsigned char* RecordFile::Impl::encode(int k, const std::byte* record) {
 Status RecordFile::Impl::connect(const std::string& path, int flags) {
   if (Status st = db_.open(path, flags, file_.dir().sqlite_vfs()); !st.ok()) return st;
   sqlite3_busy_timeout(db_.get(), file_.dir().lock_timeout_ms());
+  // A file that may not be written is opened for reading only; it is told
+  // now, before anything is typed that could not be saved.
+  if ((flags & SQLITE_OPEN_READWRITE) != 0 && sqlite3_db_readonly(db_.get(), "main") == 1) {
+    db_.close();
+    return ReadOnly("the file may not be written; allow writing to it");
+  }
   return Status::Ok();
 }
 
@@ -158,8 +168,10 @@ Status RecordFile::Impl::check_readonly(const std::string& path) {
                          "-wal does not fit this file (a log left by another copy of it?): "
                          "move " + std::string(decl_.file_name) + "-wal and -shm away, "
                          "or put back the file they belong to");
-  // Whatever else goes wrong here says the file is not one of ours.
-  if (!st.ok() && !st.is(ErrorCode::kLocked) && !st.is(ErrorCode::kNotADataFile))
+  // Whatever else goes wrong here, apart from a lock or a refusal of the
+  // file or its file system, says the file is not one of ours.
+  if (!st.ok() && !st.is(ErrorCode::kLocked) && !st.is(ErrorCode::kNotADataFile) &&
+      !st.is(ErrorCode::kAccessDenied))
     st = ErrorWith(ErrorCode::kNotADataFile, st.text());
   if (!st.ok()) return st;
   if (tables != 1) return ErrorWith(ErrorCode::kNotADataFile, "no records table");

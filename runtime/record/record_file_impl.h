@@ -233,7 +233,9 @@ class RecordFile::Impl {
   // first row, keeping the query open as the live cursor.
   int start(Query q, bool forward, bool read);
   void position_at_written(int64_t pointer);
-  Status sql_error(int rc) { return sqlite::ToStatus(rc, db_.error_text()); }
+  Status sql_error(int rc) {
+    return sqlite::ToStatus(rc, db_.error_text(), db_.get() != nullptr ? sqlite3_system_errno(db_.get()) : 0);
+  }
 
   RecordFile& file_;
   const FileDecl& decl_;

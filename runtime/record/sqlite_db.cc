@@ -1,10 +1,17 @@
 #include "runtime/record/sqlite_db.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace dk::sqlite {
 
 namespace {
 
-ErrorCode CodeOf(int rc) {
+bool PermissionErrno(int sys_errno) {
+  return sys_errno == 0 || sys_errno == EACCES || sys_errno == EPERM || sys_errno == EROFS;
+}
+
+ErrorCode CodeOf(int rc, int sys_errno) {
   switch (rc & 0xFF) {
     case SQLITE_OK:
     case SQLITE_ROW:
@@ -24,8 +31,9 @@ ErrorCode CodeOf(int rc) {
     case SQLITE_PERM:
     case SQLITE_READONLY:
     case SQLITE_AUTH:
-    case SQLITE_CANTOPEN:  // the file is known to exist: it may not be opened
       return ErrorCode::kAccessDenied;
+    case SQLITE_CANTOPEN:
+      return PermissionErrno(sys_errno) ? ErrorCode::kAccessDenied : ErrorCode::kDiskError;
     default:  // SQLITE_IOERR, SQLITE_FULL, SQLITE_NOMEM, SQLITE_PROTOCOL, ...
       return ErrorCode::kDiskError;
   }
@@ -33,8 +41,8 @@ ErrorCode CodeOf(int rc) {
 
 }  // namespace
 
-Status ToStatus(int rc, std::string_view what) {
-  const ErrorCode code = CodeOf(rc);
+Status ToStatus(int rc, std::string_view what, int sys_errno) {
+  const ErrorCode code = CodeOf(rc, sys_errno);
   switch (code) {
     case ErrorCode::kOk:
       return Status::Ok();
@@ -44,9 +52,14 @@ Status ToStatus(int rc, std::string_view what) {
     default:
       break;
   }
-  std::string text(ErrorText(code));
+  const bool read_only = (rc & 0xFF) == SQLITE_READONLY || sys_errno == EROFS;
+  std::string text(read_only ? kReadOnlyText : ErrorText(code));
   text += " (";
   text += sqlite3_errstr(rc);
+  if (sys_errno != 0) {
+    text += ", ";
+    text += std::strerror(sys_errno);
+  }
   if (!what.empty()) {
     text += ": ";
     text += what;
@@ -61,8 +74,9 @@ Status Db::open(const std::string& path, int flags, const std::string& vfs) {
                            vfs.empty() ? nullptr : vfs.c_str());
   db_.reset(raw);  // closed again below on failure
   if (rc != SQLITE_OK) {
+    const int sys_errno = raw != nullptr ? sqlite3_system_errno(raw) : 0;
     db_.reset();
-    return ToStatus(rc, path);
+    return ToStatus(rc, path, sys_errno);
   }
   return Status::Ok();
 }

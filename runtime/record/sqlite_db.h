@@ -17,8 +17,11 @@ namespace dk::sqlite {
 
 // The error code for a SQLite result code (extended codes included). `what`
 // names the failing step in the text of codes that have no fixed text of
-// their own to keep.
-Status ToStatus(int rc, std::string_view what = {});
+// their own to keep. `sys_errno` is the system's error behind a file that
+// could not be opened (0 when not known): one that only says the file or
+// its file system refuses us is ACCESS DENIED, or READ ONLY when writing is
+// what is refused; other reasons are a disk error.
+Status ToStatus(int rc, std::string_view what = {}, int sys_errno = 0);
 
 // A prepared statement. Binds and steps; the statement is reset by reset()
 // or by the Scope below, never implicitly.

@@ -28,6 +28,9 @@ enum class ErrorCode : int {
   kOutOfOrder = 96,         // next() before any set, a batch inside a batch, ...
 };
 
+// The text of kAccessDenied when reading is allowed and only writing is not.
+inline constexpr std::string_view kReadOnlyText = "READ ONLY";
+
 // The fixed text of a code ("RECORD NOT FOUND"); "" for kOk.
 std::string_view ErrorText(ErrorCode code);
 

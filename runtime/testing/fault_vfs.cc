@@ -96,20 +96,21 @@ FaultVfs::FaultVfs() : real_(sqlite3_vfs_find(nullptr)), vfs_(*real_) {
   vfs_.zName = name_.c_str();
   vfs_.pAppData = this;
   vfs_.xOpen = &Open;
+  vfs_.xGetLastError = &GetLastError;
   vfs_.pNext = nullptr;
   sqlite3_vfs_register(&vfs_, 0);
 }
 
 FaultVfs::~FaultVfs() { sqlite3_vfs_unregister(&vfs_); }
 
-bool FaultVfs::is_target(const char* path) const {
-  if (file_name_.empty()) return true;
+bool FaultVfs::IsFileOf(const char* path, const std::string& file_name) {
+  if (file_name.empty()) return true;
   // The data file and its side files ("CARD.DAT-wal") share its name.
   std::string_view full = path != nullptr ? path : "";
   size_t slash = full.rfind('/');
   std::string_view base = slash == std::string_view::npos ? full : full.substr(slash + 1);
-  if (!base.starts_with(file_name_)) return false;
-  return base.size() == file_name_.size() || base[file_name_.size()] == '-';
+  if (!base.starts_with(file_name)) return false;
+  return base.size() == file_name.size() || base[file_name.size()] == '-';
 }
 
 bool FaultVfs::fails(const char* path, bool read) {
@@ -126,10 +127,22 @@ int FaultVfs::Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, 
   f->vfs = self;
   f->path = name;
   f->real()->pMethods = nullptr;
+  file->pMethods = nullptr;
+  if (!self->refused_.empty() && IsFileOf(name, self->refused_)) return SQLITE_CANTOPEN;
+  if (!self->read_only_.empty() && IsFileOf(name, self->read_only_) &&
+      (flags & SQLITE_OPEN_MAIN_DB) != 0 && (flags & SQLITE_OPEN_READWRITE) != 0) {
+    flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+  }
   int rc = self->real_->xOpen(self->real_, name, f->real(), flags, out_flags);
   // SQLite calls xClose only when xOpen set the methods.
   file->pMethods = f->real()->pMethods != nullptr ? &File::kMethods : nullptr;
   return rc;
+}
+
+int FaultVfs::GetLastError(sqlite3_vfs* vfs, int n, char* out) {
+  auto* self = static_cast<FaultVfs*>(vfs->pAppData);
+  if (!self->refused_.empty()) return self->refused_errno_;
+  return self->real_->xGetLastError(self->real_, n, out);
 }
 
 }  // namespace dk::testing

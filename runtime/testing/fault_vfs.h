@@ -5,6 +5,10 @@
 // ("CARD.DAT" with its "-wal" and "-journal"). Memory mapping is refused, so
 // every page read goes through the VFS. Registered under a name of its own
 // while it exists; a DataDir uses it through set_sqlite_vfs(name()).
+//
+// It can also refuse what a file's owner or its file system refuses, even
+// to the superuser: opening a file at all, or opening it for writing (the
+// file is then given read-only, as the system's own VFS does).
 #pragma once
 
 #include <sqlite3.h>
@@ -34,6 +38,25 @@ class FaultVfs {
     file_name_ = std::move(file_name);
     calls_ = 0;
   }
+  // From now, opening the files of `file_name` fails with SQLITE_CANTOPEN,
+  // and the system error reported for it is `sys_errno` (EACCES, ENOENT...).
+  void refuse_open(std::string file_name, int sys_errno) {
+    refused_ = std::move(file_name);
+    refused_errno_ = sys_errno;
+    read_only_.clear();
+  }
+  // From now, the data file `file_name` (not its side files) opens
+  // read-only when asked for writing, like a file without write permission.
+  void refuse_writing(std::string file_name) {
+    read_only_ = std::move(file_name);
+    refused_.clear();
+  }
+  // Ends refuse_open() and refuse_writing().
+  void allow_opening() {
+    refused_.clear();
+    read_only_.clear();
+  }
+
   // The counted calls since the last fail_from().
   int64_t calls() const { return calls_; }
   // True when a call has been failed since the last fail_from().
@@ -47,7 +70,9 @@ class FaultVfs {
   // Counts a storage call of the file at `path`, if it is one that is
   // counted; true when it is to fail.
   bool fails(const char* path, bool read);
-  bool is_target(const char* path) const;
+  static int GetLastError(sqlite3_vfs* vfs, int n, char* out);
+  bool is_target(const char* path) const { return IsFileOf(path, file_name_); }
+  static bool IsFileOf(const char* path, const std::string& file_name);
 
   sqlite3_vfs* real_;
   sqlite3_vfs vfs_;
@@ -56,6 +81,9 @@ class FaultVfs {
   Calls kind_ = Calls::kAll;
   int64_t calls_ = 0;
   int64_t fail_from_ = 0;
+  std::string refused_;
+  int refused_errno_ = 0;
+  std::string read_only_;
 };
 
 }  // namespace dk::testing
