@@ -254,7 +254,7 @@ std::vector<std::string> Clubs(CollectionFiles& files) {
 Status OpenFiles(CollectionFiles& files) {
   for (RecordFile* f : files.collection_files()) {
     Status st = f->open();
-    if (st.is(ErrorCode::kFileNotFound)) st = f->create();
+    if (st.is(ErrorCode::kFileNotFound)) st = f->create_missing();
     if (!st.ok()) return Status::Error(st.code(), std::string(f->decl().file_name) + ": " + st.text());
   }
   return Status::Ok();

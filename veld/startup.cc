@@ -63,6 +63,8 @@ void InstallVeldStopHandler(VeldContext& ctx) {
 bool GOpenFiles(VeldContext& ctx) {
   for (RecordFile* file : ctx.files()) {
     Status status = file->open();
+    // Another program may make the file meanwhile: it is then opened, not emptied.
+    if (status.is(ErrorCode::kFileNotFound)) status = file->create_missing();
     if (status.is(ErrorCode::kRebuildKeys)) {
       ctx.screens.set_colors(0, 7);
       status = file->build(RecordFile::Repeats::kSetAside);
@@ -72,8 +74,6 @@ bool GOpenFiles(VeldContext& ctx) {
       if (status.ok() && !file->set_aside().empty())
         StopMessage(ctx.screens, std::string(file->decl().label) + SetAsideNotice(*file),
                     ctx.quit);
-    } else if (status.is(ErrorCode::kFileNotFound)) {
-      status = file->create();
     }
     if (!status.ok()) {
       // A file that could not be repaired or made: nothing may go on.

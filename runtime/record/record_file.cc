@@ -274,6 +274,14 @@ Status RecordFile::Impl::create() {
   return st;
 }
 
+Status RecordFile::Impl::create_missing() {
+  if (!layout_.ok()) return layout_;
+  close();
+  const std::string path = file_.dir().file_path(decl_.file_name);
+  if (CheckFileHeader(path).check == HeaderCheck::kMissing) return create_new(path);
+  return open();
+}
+
 // A file made under a scratch name, whole, and only then given its name: a
 // start stopped at any moment leaves either no file or a complete empty one.
 Status RecordFile::Impl::create_new(const std::string& path) {
@@ -393,6 +401,7 @@ std::span<char> RecordFile::memo() {
 
 Status RecordFile::open() { return impl_->open(); }
 Status RecordFile::create() { return impl_->create(); }
+Status RecordFile::create_missing() { return impl_->create_missing(); }
 void RecordFile::close() { impl_->close(); }
 bool RecordFile::is_open() const { return impl_->is_open(); }
 

@@ -131,6 +131,11 @@ class RecordFile {
   // declaration is emptied; a file that open() would refuse with 90 or 91
   // is left alone and create returns that error.
   Status create();
+  // Makes an empty file when no file of that name exists and leaves it
+  // open. When one exists, for instance made by another program since this
+  // one found it missing, it is opened instead and never emptied: the
+  // result is then what open() gives for it.
+  Status create_missing();
   // Closes the file; forgets the sequence and the record last read (the
   // buffer keeps its contents). An unfinished batch is rolled back.
   void close();

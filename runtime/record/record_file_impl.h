@@ -82,6 +82,7 @@ class RecordFile::Impl {
   // Files.
   Status open();
   Status create();
+  Status create_missing();
   Status create_new(const std::string& path);
   void close();
   // Opens the file on first use (calling the stop handler when that fails).

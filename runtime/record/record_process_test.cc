@@ -285,7 +285,7 @@ TEST(TwoCreators, BothEndWithOneFileHoldingBothRecords) {
       DataDir dir(scratch.path());
       ItemFile f(kItemDecl, dir);
       Status st = f.open();
-      if (st.is(ErrorCode::kFileNotFound)) st = f.create();
+      if (st.is(ErrorCode::kFileNotFound)) st = f.create_missing();
       if (!st.ok()) {
         std::fprintf(stderr, "writer %d: %s\n", w, st.text().c_str());
         _exit(2);
@@ -305,6 +305,24 @@ TEST(TwoCreators, BothEndWithOneFileHoldingBothRecords) {
   EXPECT_EQ(Contents(f, true), (std::map<int, std::string>{{10, "W0"}, {11, "W1"}}));
   f.close();
   EXPECT_THAT(Leftovers(scratch.path()), ::testing::IsEmpty());
+}
+
+// A program that found the file missing while another made it and added a
+// record meanwhile opens that file: the record stays.
+TEST(TwoCreators, FileMadeMeanwhileIsOpenedNotEmptied) {
+  ScratchDir scratch;
+  DataDir dir(scratch.path());
+  ItemFile late(kItemDecl, dir);
+  ASSERT_TRUE(late.open().is(ErrorCode::kFileNotFound));
+  {
+    DataDir other_dir(scratch.path());
+    ItemFile first(kItemDecl, other_dir);
+    ASSERT_TRUE(first.create().ok());
+    SetItem(first, 7, "FIRST");
+    ASSERT_TRUE(first.add().ok());
+  }
+  ASSERT_TRUE(late.create_missing().ok());
+  EXPECT_EQ(Contents(late, true), (std::map<int, std::string>{{7, "FIRST"}}));
 }
 
 // ---- Two writers ----------------------------------------------------------------
