@@ -214,10 +214,10 @@ TEST_F(ChecklistRulesTest, StatusCountsHeldCardsAndListsTheMissing) {
     // Card 1 and 2 held; card 3 only by a line of quantity 0; card 4 by a
     // second line after one of quantity 0.
     CollectionFiles files(dir_.path());
-    auto item = [&](int32_t card, int32_t item, int32_t quantity) {
+    auto item = [&](int32_t card, int32_t line, int32_t quantity) {
       files.INV.clear(0);
       files.INV->UNIQUENUM = card;
-      files.INV->INVUNIQUE = item;
+      files.INV->INVUNIQUE = line;
       files.INV->QUANTITY = quantity;
       ASSERT_TRUE(files.INV.add().ok());
     };
@@ -321,7 +321,9 @@ TEST_F(SharedChecklistTest, BaseSetEnteredOnceWithTheSeasonsPlayers) {
     const bool entered = per_number.count(n) > 0;
     const bool in_summary = summary.find("\n      " + std::to_string(n) + " ") != std::string::npos;
     EXPECT_NE(entered, in_summary) << "card " << n;
-    if (entered) EXPECT_EQ(per_number[n], 1) << "card " << n;
+    if (entered) {
+      EXPECT_EQ(per_number[n], 1) << "card " << n;
+    }
     listed += in_summary ? 1 : 0;
   }
   EXPECT_EQ(per_number.size() + static_cast<size_t>(listed), 825u);

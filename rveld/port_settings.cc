@@ -119,8 +119,8 @@ std::optional<PortDevice> DeviceFromFile(const PortSettings& settings, const std
     }
     text = Trim(text);
     if (text.empty()) continue;
-    auto bad = [&](const std::string& why) {
-      return PortDevice{.error = std::string(label) + " LINE " + std::to_string(number) + ": " + why};
+    auto bad = [&](const std::string& reason) {
+      return PortDevice{.error = std::string(label) + " LINE " + std::to_string(number) + ": " + reason};
     };
     size_t eq = text.find('=');
     if (eq == std::string_view::npos) return bad("WRITE PORT = WHERE IT PRINTS");

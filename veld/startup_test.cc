@@ -168,7 +168,9 @@ TEST_F(StartupTest, EveryFileThatIsNotAHealthyFileOfOursStopsWithItsLabel) {
       EXPECT_NE(said.find(Words(std::string(file->decl().label))), std::string::npos) << said;
       EXPECT_NE(said.find(c.reason), std::string::npos) << said;
       EXPECT_EQ(fs::symlink_status(path).type(), type);
-      if (type == fs::file_type::regular) EXPECT_EQ(testing::ReadBytes(path), bytes);
+      if (type == fs::file_type::regular) {
+        EXPECT_EQ(testing::ReadBytes(path), bytes);
+      }
       fs::remove(path);
       fs::rename(path + ".keep", path);
     }
