@@ -491,9 +491,18 @@ void CursesTerminal::DecodePending(bool more_may_follow) {
     DecodedKey decoded = DecodeKey(pending_, more_may_follow);
     if (decoded.kind == DecodedKey::Kind::kNeedMore) return;
     // Under the too-small notice keys are thrown away, but for the reject
-    // key (and Ctrl+C), so that the program can still be left.
+    // key, which backs out one screen. Ctrl+C there leaves the program in
+    // one press: the input is taken as ended, so that every screen gets the
+    // reject key and the program leaves by its own way out, closing its
+    // files, as it does when the terminal hangs up.
     if (decoded.kind == DecodedKey::Kind::kKey && (!too_small_ || decoded.code == key::kReject))
       keys_.push_back(decoded.code);
+    if (too_small_ && decoded.kind == DecodedKey::Kind::kKey &&
+        IsCtrlC(std::string_view(pending_).substr(0, decoded.length))) {
+      input_ended_ = true;
+      pending_.clear();
+      return;
+    }
     pending_.erase(0, decoded.length);
   }
 }

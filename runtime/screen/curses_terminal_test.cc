@@ -194,9 +194,10 @@ TEST_F(CursesTerminalOnPty, TooSmallATerminalShowsANoticeAndThrowsKeysAwayButRej
   EXPECT_TRUE(WaitForOutput("60 columns and 20 rows"));
   Type("q");
   EXPECT_EQ(terminal_->read_key(200), key::kNone);
-  // The reject key still gets through, so that the program can be left.
-  Type("\x03");
+  // The reject key still gets through, so that a screen can be left.
+  Type("\x1b[27;5u");  // Ctrl+Esc
   EXPECT_EQ(terminal_->read_key(2000), key::kReject);
+  EXPECT_EQ(terminal_->read_key(200), key::kNone);
   EXPECT_TRUE(WaitForOutput("too small"));
 
   TakeOutput();
@@ -207,6 +208,20 @@ TEST_F(CursesTerminalOnPty, TooSmallATerminalShowsANoticeAndThrowsKeysAwayButRej
   EXPECT_EQ(terminal_->grid_origin(), (Terminal::Origin{.row = 3, .col = 11}));
   Type("k");
   EXPECT_EQ(terminal_->read_key(2000), 'k');
+}
+
+// Ctrl+C under the notice leaves the program in one press: every screen,
+// however deep, gets the reject key, and keys typed after it are not taken.
+TEST_F(CursesTerminalOnPty, CtrlCUnderTheTooSmallNoticeRejectsEveryScreenAfterIt) {
+  Resize(60, 20);
+  EXPECT_EQ(terminal_->key_waiting(), key::kNone);  // takes the resize
+  ASSERT_TRUE(WaitForOutput("too small"));
+  Type("\x03k");
+  for (int screen = 0; screen < 5; ++screen) EXPECT_EQ(terminal_->read_key(2000), key::kReject);
+  Resize(100, 30);
+  EXPECT_EQ(terminal_->key_waiting(), key::kNone);
+  Type("k");
+  EXPECT_EQ(terminal_->read_key(200), key::kReject);
 }
 
 // Input from a pipe that ends: no key will ever come.

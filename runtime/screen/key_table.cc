@@ -47,6 +47,8 @@ constexpr std::array<KeyBinding, 28> kBindings = {{
      .sequences = {"\x1b[27;5;27~", "\x1b[27;5u", "\x03", "\x1b[27;5;99~", "\x1b[99;5u"}},
 }};
 
+constexpr std::string_view kCtrlCSequences[] = {"\x03", "\x1b[27;5;99~", "\x1b[99;5u"};
+
 constexpr size_t kLongestSequence = 32;
 
 int Lookup(std::string_view sequence) {
@@ -118,6 +120,13 @@ DecodedKey DecodeCharacter(std::string_view input, bool more_may_follow) {
 }
 
 }  // namespace
+
+bool IsCtrlC(std::string_view sequence) {
+  for (std::string_view s : kCtrlCSequences) {
+    if (s == sequence) return true;
+  }
+  return false;
+}
 
 std::span<const KeyBinding> KeyBindings() { return kBindings; }
 

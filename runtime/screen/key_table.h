@@ -52,4 +52,8 @@ struct DecodedKey {
 // REQUIRES: input is not empty.
 DecodedKey DecodeKey(std::string_view input, bool more_may_follow);
 
+// Whether `sequence` (the bytes of one decoded key) is Ctrl+C, one of the
+// reject key's sequences that also asks to leave the program.
+bool IsCtrlC(std::string_view sequence);
+
 }  // namespace dk

@@ -108,6 +108,16 @@ TEST(KeyTable, AcceptAndRejectArriveFromModifiedKeysAndAlternates) {
   }
 }
 
+// Of the reject key's sequences only Ctrl+C's ask to leave the program.
+TEST(KeyTable, CtrlCIsToldApartFromCtrlEsc) {
+  for (std::string_view ctrl_c : {"\x03", "\x1b[27;5;99~", "\x1b[99;5u"}) {
+    EXPECT_TRUE(IsCtrlC(ctrl_c)) << ctrl_c.substr(1);
+    EXPECT_EQ(DecodeKey(ctrl_c, true).code, key::kReject);
+  }
+  for (std::string_view other : {"\x1b[27;5;27~", "\x1b[27;5u", "\x13", "c", "\x03\x03"})
+    EXPECT_FALSE(IsCtrlC(other)) << other.substr(1);
+}
+
 TEST(KeyTable, UnfinishedSequencesWaitUnlessInputHasStopped) {
   for (std::string_view start :
        {"\x1b", "\x1b[", "\x1b[6;", "\x1bO", "\x1b[[", "\xC3", "\xE2\x96"}) {
