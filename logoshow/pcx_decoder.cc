@@ -1,12 +1,10 @@
 #include "logoshow/pcx_decoder.h"
 
 #include <array>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "logoshow/pcx_format.h"
+#include "runtime/text/regular_file.h"
 
 namespace dk::logo {
 namespace {
@@ -194,17 +192,12 @@ PcxResult DecodePcx(std::span<const uint8_t> file) {
 }
 
 PcxResult ReadPcxFile(const std::string& path) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) return Fail(path + ": cannot open");
-  if (!std::filesystem::is_regular_file(status)) return Fail(path + ": not a regular file");
-  if (std::filesystem::file_size(path, ec) > kMaxPcxFileBytes || ec)
-    return Fail(path + ": file too large");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(path + ": cannot open");
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return Fail(path + ": read error");
-  PcxResult r = DecodePcx(bytes);
+  // One open that never waits, then the checks on what was opened: a FIFO
+  // or a folder put at the name between a check and the open cannot hang.
+  std::string bytes, error;
+  if (!ReadRegularFile(path, &bytes, &error, kMaxPcxFileBytes)) return Fail(path + ": " + error);
+  PcxResult r = DecodePcx(
+      std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
   if (!r.ok()) r.error = path + ": " + r.error;
   return r;
 }

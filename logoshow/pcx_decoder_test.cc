@@ -1,12 +1,14 @@
 #include "logoshow/pcx_decoder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <vector>
 
 #include "logoshow/colour_tables.h"
 #include "logoshow/pcx_encoder.h"
 #include "logoshow/pcx_format.h"
+#include "runtime/testing/scratch_dir.h"
 
 namespace dk::logo {
 namespace {
@@ -194,10 +196,17 @@ TEST(PcxDecoder, DamagedHeadersAreRefused) {
 TEST(PcxDecoder, FilesThatCannotBeReadAreErrorsNamingThem) {
   const PcxResult missing = ReadPcxFile("/nonexistent/XX9.PCX");
   EXPECT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error, "/nonexistent/XX9.PCX: cannot open");
+  EXPECT_EQ(missing.error, "/nonexistent/XX9.PCX: No such file or directory");
   const PcxResult folder = ReadPcxFile("/tmp");
   EXPECT_FALSE(folder.ok());
   EXPECT_EQ(folder.error, "/tmp: not a regular file");
+  // A FIFO is refused at once, without waiting for a writer.
+  dk::testing::ScratchDir scratch;
+  const std::string fifo = scratch.path() + "/PV3.PCX";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const PcxResult pipe = ReadPcxFile(fifo);
+  EXPECT_FALSE(pipe.ok());
+  EXPECT_EQ(pipe.error, fifo + ": not a regular file");
 }
 
 }  // namespace
