@@ -71,44 +71,50 @@ constexpr ListColumn kInventoryColumns[] = {
      .mask = "zzzzzzz9"},
 };
 
-// A season's team shows as far as the column after it leaves room.
+// A number's heading ends where its value ends, over its last digits.
+constexpr ListColumn OverValue(ListColumn c) {
+  c.heading_col = static_cast<uint8_t>(c.col + c.width - c.heading.size());
+  return c;
+}
+
+// The season lines; a season's team stands on the row's second line.
 constexpr ListColumn kPitchingColumns[] = {
     {.heading = "Year", .field = "STA:YEAR", .col = 2, .width = 4, .kind = kNumber, .mask = "zzz9"},
     // The team whole on the row's second line: the first has no room for it.
     {.heading = "", .field = "STA:TEAM", .col = 7, .width = 15, .line = 1},
-    {.heading = "ERA", .field = "STA:SP1", .col = 12, .width = 5, .kind = kNumber, .mask = "z9.99"},
-    {.heading = "W", .field = "STA:SB1", .col = 18, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "L", .field = "STA:SB2", .col = 22, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "IP", .field = "STA:SP2", .col = 27, .width = 3, .kind = kNumber, .mask = "zz9"},
+    OverValue({.heading = "ERA", .field = "STA:SP1", .col = 12, .width = 5, .kind = kNumber, .mask = "z9.99"}),
+    OverValue({.heading = "W", .field = "STA:SB1", .col = 18, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "L", .field = "STA:SB2", .col = 22, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "IP", .field = "STA:SP2", .col = 27, .width = 3, .kind = kNumber, .mask = "zz9"}),
     {.heading = "", .field = "STA:SP4", .col = 31, .width = 1, .kind = kNumber, .mask = "9"},
-    {.heading = "G", .field = "STA:SB3", .col = 34, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "CG", .field = "STA:SB4", .col = 38, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "SV", .field = "STA:SB5", .col = 42, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "H", .field = "STA:SB6", .col = 47, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "R", .field = "STA:SB7", .col = 52, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "ER", .field = "STA:SB8", .col = 57, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "BB", .field = "STA:SB9", .col = 62, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "SO", .field = "STA:SB10", .col = 67, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "SHO", .field = "STA:SB11", .col = 72, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "GS", .field = "STA:SP3", .col = 77, .width = 3, .kind = kNumber, .mask = "zz9"},
+    OverValue({.heading = "G", .field = "STA:SB3", .col = 34, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "CG", .field = "STA:SB4", .col = 38, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "SV", .field = "STA:SB5", .col = 42, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "H", .field = "STA:SB6", .col = 47, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "R", .field = "STA:SB7", .col = 52, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "ER", .field = "STA:SB8", .col = 57, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "BB", .field = "STA:SB9", .col = 62, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "SO", .field = "STA:SB10", .col = 67, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "SHO", .field = "STA:SB11", .col = 72, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "GS", .field = "STA:SP3", .col = 77, .width = 3, .kind = kNumber, .mask = "zz9"}),
 };
 
 constexpr ListColumn kBattingColumns[] = {
     {.heading = "Year", .field = "STA:YEAR", .col = 2, .width = 4, .kind = kNumber, .mask = "zzz9"},
     {.heading = "", .field = "STA:TEAM", .col = 7, .width = 15, .line = 1},
-    {.heading = "PCT", .field = "STA:SN1", .col = 14, .width = 4, .kind = kNumber, .mask = ".999"},
-    {.heading = "G", .field = "STA:SB1", .col = 20, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "AB", .field = "STA:SB2", .col = 25, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "R", .field = "STA:SB3", .col = 30, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "H", .field = "STA:SB4", .col = 35, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "2B", .field = "STA:SB5", .col = 40, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "3B", .field = "STA:SB6", .col = 45, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "HR", .field = "STA:SB7", .col = 50, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "RBI", .field = "STA:SB8", .col = 55, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "SB", .field = "STA:SB9", .col = 60, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "BB", .field = "STA:SB10", .col = 65, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "SO", .field = "STA:SB11", .col = 70, .width = 3, .kind = kNumber, .mask = "zz9"},
-    {.heading = "SLG%", .field = "STA:SN2", .col = 75, .width = 4, .kind = kNumber, .mask = ".999"},
+    OverValue({.heading = "PCT", .field = "STA:SN1", .col = 14, .width = 4, .kind = kNumber, .mask = ".999"}),
+    OverValue({.heading = "G", .field = "STA:SB1", .col = 20, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "AB", .field = "STA:SB2", .col = 25, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "R", .field = "STA:SB3", .col = 30, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "H", .field = "STA:SB4", .col = 35, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "2B", .field = "STA:SB5", .col = 40, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "3B", .field = "STA:SB6", .col = 45, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "HR", .field = "STA:SB7", .col = 50, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "RBI", .field = "STA:SB8", .col = 55, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "SB", .field = "STA:SB9", .col = 60, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "BB", .field = "STA:SB10", .col = 65, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "SO", .field = "STA:SB11", .col = 70, .width = 3, .kind = kNumber, .mask = "zz9"}),
+    OverValue({.heading = "SLG%", .field = "STA:SN2", .col = 75, .width = 4, .kind = kNumber, .mask = ".999"}),
 };
 
 constexpr ListColumn kAutographColumns[] = {

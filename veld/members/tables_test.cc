@@ -377,6 +377,13 @@ TEST_F(MemberLists, ValuesAndHeadingsStandApartAndWhole) {
   const ListMember* seasons = FindList("ENT_PITSTAT");
   EXPECT_EQ(term.rows[seasons->bar_row].substr(1, 5), "1993 ");
   EXPECT_EQ(term.rows[seasons->bar_row + 1].substr(6, 13), "DIAMONDBACKS ") << term.last_screen;
+  // A number's heading ends over the value's last digit.
+  for (const ListColumn& c : seasons->columns) {
+    if (c.kind != ColumnKind::kNumber || c.heading.empty()) continue;
+    const size_t end = static_cast<size_t>(c.col + c.width - 1);
+    EXPECT_EQ(term.rows[seasons->heading_row].substr(end - c.heading.size(), c.heading.size()),
+              c.heading);
+  }
   // The amount headings of the market values.
   screen_of("VAL_MAR");
   const ListMember* values = FindList("VAL_MAR");
