@@ -20,6 +20,7 @@
 #include "dk/scratch_folder.h"
 #include "runtime/record/file_copy.h"
 #include "runtime/record/record_file.h"
+#include "runtime/text/regular_file.h"
 
 namespace dk::housekeeping {
 
@@ -123,11 +124,14 @@ const FileDecl* FindDecl(std::string_view name) {
 std::string Unpack(const std::string& path, const std::string& folder,
                    std::map<std::string, int64_t>& sizes, std::map<std::string, std::string>& crcs,
                    std::string& manifest) {
+  // Opened without waiting: a FIFO at the name is refused, not waited on.
+  std::string error;
+  FilePtr in = OpenRegularFile(path, &error);
+  if (in == nullptr) return path + ": " + error;
   std::unique_ptr<archive, ArchiveReadFree> a(archive_read_new());
   archive_read_support_filter_all(a.get());
   archive_read_support_format_tar(a.get());
-  if (archive_read_open_filename(a.get(), path.c_str(), kReadBlock) != ARCHIVE_OK)
-    return ArchiveError(a.get(), path);
+  if (archive_read_open_FILE(a.get(), in.get()) != ARCHIVE_OK) return ArchiveError(a.get(), path);
   const std::string damaged = path + ": damaged archive or not a backup: ";
   archive_entry* entry = nullptr;
   int rc;

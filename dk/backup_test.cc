@@ -4,6 +4,7 @@
 #include <archive_entry.h>
 #include <zlib.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,6 +127,10 @@ TEST_F(BackupTest, DamagedArchivesAreRefused) {
     EXPECT_EQ(error.rfind(dir_.file("bad.tar.gz") + ": ", 0), 0u) << c.name << ": " << error;
     EXPECT_TRUE(fs::is_empty(to)) << c.name;
   }
+  // A FIFO at the archive's name is refused at once, not waited on.
+  const std::string fifo = dir_.file("fifo.tar.gz");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(Restore(fifo, dir_.file("to")), fifo + ": not a regular file");
 }
 
 // Writes an uncompressed tar of (name, bytes) entries.
