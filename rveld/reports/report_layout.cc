@@ -1,8 +1,35 @@
 #include "rveld/reports/report_layout.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "rveld/reports/report_format.h"
 
 namespace dk::rveld {
+
+namespace {
+
+// Opens the report file without following a link and without waiting: a
+// FIFO without a reader at the name would hold the program for ever, and
+// whatever is not a plain file there is refused.
+std::FILE* OpenPlainFile(const std::string& path, bool append) {
+  const int fd = ::open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK |
+                            (append ? O_APPEND : O_TRUNC),
+                        0644);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  std::FILE* out = nullptr;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    out = ::fdopen(fd, append ? "ab" : "wb");
+  }
+  if (out == nullptr) ::close(fd);
+  return out;
+}
+
+}  // namespace
 
 ReportLayout::ReportLayout(PageFormat format, int& line, int& page)
     : format_(std::move(format)), line_(line), page_(page) {}
@@ -13,7 +40,7 @@ Status ReportLayout::open(const DataDir& dir, std::string_view name) {
   bool append = !name.empty() && name.front() == '+';
   if (append) name.remove_prefix(1);
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  out_ = std::fopen(dir.file_path(name).c_str(), append ? "ab" : "wb");
+  out_ = OpenPlainFile(dir.file_path(name), append);
   if (out_ == nullptr) return Status::Error(ErrorCode::kAccessDenied);
   page_open_ = false;
   failed_ = false;

@@ -1,6 +1,7 @@
 #include "rveld/reports/report_layout.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,10 @@ TEST_F(ReportLayoutTest, PlusNameAppendsAndAPlainNameStartsAfresh) {
 TEST_F(ReportLayoutTest, AFolderThatCannotTakeTheFileIsAnError) {
   ReportLayout body({}, line, page);
   EXPECT_EQ(body.open(*dir_, "no_such_dir/out.prn").code(), ErrorCode::kAccessDenied);
+  // A FIFO without a reader is refused at once, for a new file and for "+".
+  ASSERT_EQ(::mkfifo(dir_->file_path("pipe.prn").c_str(), 0600), 0);
+  EXPECT_EQ(body.open(*dir_, "pipe.prn").code(), ErrorCode::kAccessDenied);
+  EXPECT_EQ(body.open(*dir_, "+pipe.prn").code(), ErrorCode::kAccessDenied);
 }
 
 }  // namespace
