@@ -269,7 +269,10 @@ class Merger {
     if (!f_.STA.set_aside().empty())
       result_.notice = std::string(f_.STA.decl().label) + SetAsideNotice(f_.STA);
     f_.STA.close();
-    for (RecordFile* file : {static_cast<RecordFile*>(&f_.YST), static_cast<RecordFile*>(&f_.UPT)})
+    // UPTEAMS.DAT goes first: it is the file whose presence says an update
+    // is waiting (it is written last), so a run stopped between the two
+    // removals leaves no update to merge rather than one without its lines.
+    for (RecordFile* file : {static_cast<RecordFile*>(&f_.UPT), static_cast<RecordFile*>(&f_.YST)})
       if (Status s = file->remove(); !s.ok() && !s.is(ErrorCode::kFileNotFound)) {
         fail(*file, s);
         return;
