@@ -31,8 +31,7 @@ constexpr dk::ProgramInfo kRveldInfo{
 };
 
 int main(int argc, char** argv) {
-  if (auto answered = dk::AnswerStandardOptions(argc, argv, kRveldInfo)) return *answered;
-  if (argc > 1) return dk::UsageError(kRveldInfo, std::string("unknown argument ") + argv[1]);
+  if (auto answered = dk::AnswerArgumentlessCommandLine(argc, argv, kRveldInfo)) return *answered;
   std::string error;
   std::unique_ptr<dk::Terminal> terminal = dk::OpenCursesTerminal({}, &error);
   if (terminal == nullptr) {

@@ -33,8 +33,7 @@ constexpr dk::ProgramInfo kVeldInfo{
 };
 
 int main(int argc, char** argv) {
-  if (auto answered = dk::AnswerStandardOptions(argc, argv, kVeldInfo)) return *answered;
-  if (argc > 1) return dk::UsageError(kVeldInfo, std::string("unknown argument ") + argv[1]);
+  if (auto answered = dk::AnswerArgumentlessCommandLine(argc, argv, kVeldInfo)) return *answered;
   std::string error;
   std::unique_ptr<dk::Terminal> terminal = dk::OpenCursesTerminal({}, &error);
   if (terminal == nullptr) {

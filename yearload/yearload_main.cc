@@ -25,8 +25,7 @@ constexpr dk::ProgramInfo kYearloadInfo{
 };
 
 int main(int argc, char** argv) {
-  if (auto answered = dk::AnswerStandardOptions(argc, argv, kYearloadInfo)) return *answered;
-  if (argc > 1) return dk::UsageError(kYearloadInfo, std::string("unknown argument ") + argv[1]);
+  if (auto answered = dk::AnswerArgumentlessCommandLine(argc, argv, kYearloadInfo)) return *answered;
   std::string error;
   auto terminal = dk::OpenCursesTerminal({}, &error);
   if (!terminal) {

@@ -81,4 +81,11 @@ std::optional<int> AnswerStandardOptions(int argc, const char* const* argv,
   return written ? 0 : 1;
 }
 
+std::optional<int> AnswerArgumentlessCommandLine(int argc, const char* const* argv,
+                                                 const ProgramInfo& info) {
+  if (auto answered = AnswerStandardOptions(argc, argv, info)) return answered;
+  if (argc > 1) return UsageError(info, std::string("unknown argument ") + argv[1]);
+  return std::nullopt;
+}
+
 }  // namespace dk

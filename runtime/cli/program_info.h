@@ -49,4 +49,10 @@ int UsageError(const ProgramInfo& info, std::string_view problem);
 std::optional<int> AnswerStandardOptions(int argc, const char* const* argv,
                                          const ProgramInfo& info);
 
+// For a program that takes no arguments: --help and --version answered as
+// AnswerStandardOptions does, any other argument a usage error (2).
+// nullopt when there are no arguments and the program is to run.
+std::optional<int> AnswerArgumentlessCommandLine(int argc, const char* const* argv,
+                                                 const ProgramInfo& info);
+
 }  // namespace dk

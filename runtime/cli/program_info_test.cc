@@ -80,5 +80,30 @@ TEST(ProgramInfo, UsageErrorSaysWhatAndWhereToLookAndGivesTwo) {
             "demo: unknown option --x\nTry 'demo --help' for more information.\n");
 }
 
+// A program without arguments runs on none, answers --help and --version,
+// and refuses anything else as a usage error.
+TEST(ProgramInfo, ArgumentlessProgramRunsOnlyWithoutArguments) {
+  struct Case {
+    std::vector<const char*> argv;
+    std::optional<int> status;
+  };
+  const Case cases[] = {
+      {{"demo"}, std::nullopt},
+      {{"demo", "--help"}, 0},
+      {{"demo", "--csv"}, 2},
+      {{"demo", "--help", "x"}, 2},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    auto status =
+        AnswerArgumentlessCommandLine(static_cast<int>(c.argv.size()), c.argv.data(), kInfo);
+    (void)::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status) << c.argv.size() << " " << c.argv.back();
+    EXPECT_EQ(err.empty(), status != 2) << err;
+  }
+}
+
 }  // namespace
 }  // namespace dk
