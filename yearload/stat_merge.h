@@ -4,7 +4,7 @@
 // Teams the collection lacks are added; the positions "PITCHER" ("Y") and
 // "OTHER PLAYER" ("N") are made sure of; every diskette player not found by
 // last, first and middle name with a blank nickname becomes a new player
-// numbered after the highest number in use; every season line the
+// numbered above every number ever given or kept by a sale; every season line the
 // collection does not have yet is appended to STATS.DAT, and the keys of
 // the appended lines are computed at the end; then both diskette files are
 // deleted.

@@ -15,11 +15,11 @@ constexpr dk::ProgramInfo kYearloadInfo{
     .description =
         "Merges the statistics diskette files YRSTATS.DAT and UPTEAMS.DAT of the\n"
         "current folder (written by statdisk) into the collection there: new players\n"
-        "are numbered after the highest number, season lines already present are left\n"
-        "as they are, and the diskette files are removed after a complete merge. A run\n"
-        "stopped at any moment leaves the collection consistent; running it again\n"
-        "stores only what is still missing. veld starts it from \"Process Stats Data\n"
-        "Disk\".",
+        "are numbered above every number ever given, so a number never comes back;\n"
+        "season lines already present are left as they are; the diskette files are\n"
+        "removed after a complete merge. A run stopped at any moment leaves the\n"
+        "collection consistent; running it again stores only what is still missing.\n"
+        "veld starts it from \"Process Stats Data Disk\".",
     .exit_status = "0 when done, 1 when the terminal or a data file could not be used,\n"
                    "2 for a wrong command line.",
 };
