@@ -5,16 +5,12 @@
 // builds the report's index); then token replacement on a large report
 // and the viewer's reading of a full file.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,14 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "runtime/bench/side_by_side.h"
 #include "runtime/screen/virtual_terminal.h"
 #include "rveld/context.h"
 #include "rveld/report_copy.h"
 #include "rveld/reports/report_engine.h"
 #include "rveld/reports/reports.h"
 #include "rveld/viewer.h"
-
-extern char** environ;
 
 namespace dk::rveld {
 namespace {
@@ -154,9 +149,7 @@ bool StatDetail(const std::string& line) {
 // The inventory report's card line (from column 11) and line of copies
 // (from column 13), not its page header.
 bool InventoryDetail(const std::string& line) {
-  auto from = [&](size_t col) {
-    return line.size() > col && line.find_first_not_of(' ') == col;
-  };
+  auto from = [&](size_t col) { return line.size() > col && line.find_first_not_of(' ') == col; };
   if (line.find("TEAM             YEAR  COMP") == 10 || line.find("LABEL   CONDITION") == 12)
     return false;
   return from(10) || from(12);
@@ -177,7 +170,8 @@ const char* const kStatScript =
 const char* const kInventoryScript =
     "ATTACH 'PLAYER.DAT' AS p; ATTACH 'CARD.DAT' AS c;\n"
     ".output out.txt\n"
-    "SELECT rtrim(printf('          %-15.15s  %4d    %-1.1s    %4d  %-6.6s  %-6.6s  %-6.6s   %-4.4s',"
+    "SELECT rtrim(printf('          %-15.15s  %4d    %-1.1s    %4d  %-6.6s  %-6.6s  %-6.6s   "
+    "%-4.4s',"
     "   car.TEAM, car.YEAR, car.MANUFACTURER, car.CARDNUMB, car.\"SET\", car.SUBSET, car.ABR,"
     "   car.ROOKIE)) || char(10) ||"
     " rtrim(printf('            %-5.5s      %-4.4s     %-6.6s    %-10.10s                     %3d',"
@@ -196,49 +190,6 @@ std::vector<std::string> Lines(const std::string& path, bool (*keep)(const std::
     if (!keep || keep(line)) out.push_back(line);
   }
   return out;
-}
-
-// Runs the sqlite3 shell on STATS.DAT / INVENTR.DAT in `dir` with a script;
-// adds the CPU time it took (user and system) to *cpu_seconds.
-bool RunShell(const std::string& dir, const std::string& main_file, const std::string& script,
-              double* cpu_seconds) {
-  {
-    std::ofstream(dir + "/report.sql") << script;
-  }
-  std::string db = dir + "/" + main_file;
-  std::string read = ".read " + dir + "/report.sql";
-  std::string cd_dir = dir;
-  pid_t pid = 0;
-  const char* argv[] = {"sqlite3", "-readonly", "-batch", db.c_str(), read.c_str(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, cd_dir.c_str());
-  int rc = posix_spawnp(&pid, "sqlite3", &actions, nullptr, const_cast<char**>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-  };
-  *cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
 void ReportSideBySide(benchmark::State& state, const ReportCase& c) {
@@ -266,61 +217,31 @@ void ReportSideBySide(benchmark::State& state, const ReportCase& c) {
     state.SkipWithError("the main file could not be changed");
     return;
   }
-  auto t0 = std::chrono::steady_clock::now();
+  const auto t0 = std::chrono::steady_clock::now();
   if (!ours_once()) {
     state.SkipWithError("the report failed");
     return;
   }
-  const double first_run = Seconds(t0);
-  std::vector<double> ours, shell, ours_cpu, shell_cpu;
-  bool checked = false;
-  for (auto _ : state) {
-    auto time_ours = [&] {
-      auto start = std::chrono::steady_clock::now();
-      const double cpu = CpuSeconds();
-      bool ok = ours_once();
-      ours.push_back(Seconds(start));
-      ours_cpu.push_back(CpuSeconds() - cpu);
-      return ok;
-    };
-    auto time_shell = [&] {
-      auto start = std::chrono::steady_clock::now();
-      double cpu = 0;
-      bool ok = RunShell(dir, main_file, c.script, &cpu);
-      shell.push_back(Seconds(start));
-      shell_cpu.push_back(cpu);
-      return ok;
-    };
-    bool ok = ours.size() % 2 == 0 ? time_ours() && time_shell() : time_shell() && time_ours();
-    if (!ok) {
-      state.SkipWithError("a run failed (is the sqlite3 shell installed?)");
-      return;
-    }
-    state.SetIterationTime(ours.back());
-    if (!checked) {
-      std::vector<std::string> mine = Lines(dir + "/device.prn", c.compared);
-      std::vector<std::string> theirs = Lines(dir + "/out.txt", nullptr);
-      state.counters["rows"] = static_cast<double>(theirs.size());
-      if (mine != theirs || mine.empty()) {
-        auto differ = std::mismatch(mine.begin(), mine.end(), theirs.begin(), theirs.end());
-        std::string report = differ.first == mine.end() ? "(none)" : *differ.first;
-        std::string rows = differ.second == theirs.end() ? "(none)" : *differ.second;
-        state.SkipWithError(("the shell's rows differ from the report's at row " +
-                             std::to_string(differ.first - mine.begin() + 1) + ": \"" + report +
-                             "\" against \"" + rows + "\"")
-                                .c_str());
-        return;
-      }
-      checked = true;
-    }
-  }
-  state.counters["first_run_ms"] = first_run * 1000;
-  state.counters["ours_ms"] = Median(ours) * 1000;
-  state.counters["shell_ms"] = Median(shell) * 1000;
-  state.counters["ratio"] = Median(ours) / Median(shell);
-  state.counters["ours_cpu_ms"] = Median(ours_cpu) * 1000;
-  state.counters["shell_cpu_ms"] = Median(shell_cpu) * 1000;
-  state.counters["cpu_ratio"] = Median(ours_cpu) / Median(shell_cpu);
+  state.counters["first_run_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  bench::RunSideBySide(
+      state,
+      {.ours = ours_once,
+       .baseline =
+           [&](double* cpu) { return bench::RunSqliteShell(dir, main_file, c.script, true, cpu); },
+       .compare = [&]() -> std::string {
+         std::vector<std::string> mine = Lines(dir + "/device.prn", c.compared);
+         std::vector<std::string> theirs = Lines(dir + "/out.txt", nullptr);
+         state.counters["rows"] = static_cast<double>(theirs.size());
+         if (mine == theirs && !mine.empty()) return "";
+         auto differ = std::mismatch(mine.begin(), mine.end(), theirs.begin(), theirs.end());
+         std::string report = differ.first == mine.end() ? "(none)" : *differ.first;
+         std::string rows = differ.second == theirs.end() ? "(none)" : *differ.second;
+         return "the shell's rows differ from the report's at row " +
+                std::to_string(differ.first - mine.begin() + 1) + ": \"" + report +
+                "\" against \"" + rows + "\"";
+       },
+       .failure = "a run failed (is the sqlite3 shell installed?)"});
 }
 
 void BM_StatReport(benchmark::State& state) {

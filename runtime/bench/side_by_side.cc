@@ -1,0 +1,115 @@
+#include "runtime/bench/side_by_side.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <fstream>
+
+extern char** environ;
+
+namespace dk::bench {
+namespace {
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double Seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+}  // namespace
+
+bool RunProgram(const std::vector<std::string>& argv, const std::string& dir,
+                const std::string& out_path, double* cpu_seconds) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  if (!out_path.empty())
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return false;
+  *cpu_seconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool RunSqliteShell(const std::string& dir, const std::string& db, const std::string& script,
+                    bool read_only, double* cpu_seconds) {
+  const std::string script_path = dir + "/baseline.sql";
+  { std::ofstream(script_path) << script; }
+  std::vector<std::string> argv = {"sqlite3", "-batch"};
+  if (read_only) argv.push_back("-readonly");
+  argv.push_back(db);
+  argv.push_back(".read " + script_path);
+  return RunProgram(argv, dir, dir + "/baseline.out", cpu_seconds);
+}
+
+void RunSideBySide(benchmark::State& state, const SideBySide& pair) {
+  std::vector<double> ours, base, ours_cpu, base_cpu;
+  bool compared = !pair.compare;
+  for (auto _ : state) {
+    auto time_ours = [&] {
+      const auto start = std::chrono::steady_clock::now();
+      const double cpu = ProcessCpuSeconds();
+      const bool ok = pair.ours();
+      ours.push_back(SecondsSince(start));
+      ours_cpu.push_back(ProcessCpuSeconds() - cpu);
+      return ok;
+    };
+    auto time_base = [&] {
+      const auto start = std::chrono::steady_clock::now();
+      double cpu = 0;
+      const bool ok = pair.baseline(&cpu);
+      base.push_back(SecondsSince(start));
+      base_cpu.push_back(cpu);
+      return ok;
+    };
+    const bool ok = ours.size() % 2 == 0 ? time_ours() && time_base() : time_base() && time_ours();
+    if (!ok) {
+      state.SkipWithError(pair.failure.c_str());
+      return;
+    }
+    state.SetIterationTime(ours.back());
+    if (!compared) {
+      if (std::string differ = pair.compare(); !differ.empty()) {
+        state.SkipWithError(differ.c_str());
+        return;
+      }
+      compared = true;
+    }
+  }
+  if (ours.empty()) return;
+  state.counters["ours_ms"] = Median(ours) * 1000;
+  state.counters["base_ms"] = Median(base) * 1000;
+  state.counters["ratio"] = Median(ours) / Median(base);
+  state.counters["ours_cpu_ms"] = Median(ours_cpu) * 1000;
+  state.counters["base_cpu_ms"] = Median(base_cpu) * 1000;
+  state.counters["cpu_ratio"] = Median(ours_cpu) / Median(base_cpu);
+}
+
+}  // namespace dk::bench
