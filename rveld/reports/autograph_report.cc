@@ -37,7 +37,7 @@ int Select(ReportRun& run) {
 ReadPlan Start(ReportRun& run) {
   RveldContext& ctx = run.ctx;
   static constexpr std::string_view kTitles[] = {"PURCHASE PRICE", "CURRENT VALUE", "PLAYER"};
-  ctx.title = CentredField(kTitles[Choice(run) - 1], 45);
+  ctx.title = CentredField(kTitles[Choice(run) - 1], kTitleWidth);
   run.mark = ctx.PLA->NAMENUM.get();
   switch (Choice(run)) {
     case kByValue:
@@ -50,10 +50,9 @@ ReadPlan Start(ReportRun& run) {
   }
 }
 
-Section Title(ReportRun& run) {
-  return {"", "", TitleLine(run, 32, "AUTOGRAPH REPORT BY"),
-          Line().at(19, run.ctx.title.raw()).str(), ""};
-}
+constexpr auto kTitleLine = TitleLine(32, "AUTOGRAPH REPORT BY");
+constexpr ReportColumn kTitleOrder[] = {RunTitle(19)};
+constexpr ReportLine kTitle[] = {{}, {}, kTitleLine, kTitleOrder, {}};
 
 constexpr ReportColumn kHeading1[] = {
     Label(7, "PLAYER                         GUARANTEED   DATE      PRICE    VALUE")};
@@ -128,7 +127,7 @@ const std::array kReports = {
         .top_count = true,
         .select = Select,
         .start = Start,
-        .title = Title,
+        .title = kTitle,
         .page_header = kHeader,
         .qualify = Qualify,
         .detail = kDetail,

@@ -20,7 +20,8 @@ int YearSelect(ReportRun& run) { return SEL_YRNUM(run.ctx); }
 
 ReadPlan WslStart(ReportRun&) { return {.key = CAR::YEAR_KEY}; }
 
-Section WslTitle(ReportRun& run) { return {"", TitleLine(run, 34, "CARD WISH LIST")}; }
+constexpr auto kWslTitleLine = TitleLine(34, "CARD WISH LIST");
+constexpr ReportLine kWslTitle[] = {{}, kWslTitleLine};
 
 constexpr ReportColumn kWslHeading1[] = {
     Label(16, "PLAYER                             YEAR  COMPANY  NUMBER")};
@@ -58,9 +59,8 @@ constexpr ReportLine kWslDetail[] = {{}, kWslLine1, kWslLine2};
 
 ReadPlan PerStart(ReportRun&) { return {.key = PER::PER_KEY2}; }
 
-Section PerTitle(ReportRun& run) {
-  return {"", "", TitleLine(run, 31, "PERSONAL VALUE REPORT"), ""};
-}
+constexpr auto kPerTitleLine = TitleLine(31, "PERSONAL VALUE REPORT");
+constexpr ReportLine kPerTitle[] = {{}, {}, kPerTitleLine, {}};
 
 constexpr ReportColumn kPerHeading1[] = {
     Label(8, "PLAYER                          YEAR  COMP  NUMBER  LABEL  COND  DEFECT")};
@@ -159,7 +159,7 @@ const std::array kReports = {
         .page_length = 50,
         .select = YearSelect,
         .start = PerStart,
-        .title = PerTitle,
+        .title = kPerTitle,
         .page_header = kPerHeader,
         .qualify = PerQualify,
         .detail = kPerDetail,
@@ -171,7 +171,7 @@ const std::array kReports = {
         .page_length = 50,
         .select = YearSelect,
         .start = WslStart,
-        .title = WslTitle,
+        .title = kWslTitle,
         .page_header = kWslHeader,
         .qualify = WslQualify,
         .detail = kWslDetail,

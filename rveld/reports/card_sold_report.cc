@@ -51,7 +51,7 @@ int Select(ReportRun& run) {
 ReadPlan Start(ReportRun& run) {
   RveldContext& ctx = run.ctx;
   const SoldOrder& order = OrderOf(run);
-  ctx.title = CentredField(order.title, 45);
+  ctx.title = CentredField(order.title, kTitleWidth);
   run.mark = ctx.PLA->NAMENUM.get();
   if (order.choice == kByPlayer) ctx.CDS->NAMENUM = static_cast<int32_t>(run.mark);
   return {.key = order.key,
@@ -60,10 +60,9 @@ ReadPlan Start(ReportRun& run) {
           .at_buffer = order.choice == kByPlayer};
 }
 
-Section Title(ReportRun& run) {
-  return {"", TitleLine(run, 23, "RETURN ON INVESTMENT FOR CARDS SOLD"),
-          Line().at(18, run.ctx.title.raw()).str(), ""};
-}
+constexpr auto kTitleLine = TitleLine(23, "RETURN ON INVESTMENT FOR CARDS SOLD");
+constexpr ReportColumn kTitleOrder[] = {RunTitle(18)};
+constexpr ReportLine kTitle[] = {{}, kTitleLine, kTitleOrder, {}};
 
 constexpr ReportColumn kHeading1[] = {
     Label(7, "PLAYER                           PURCHASE      SALE       GAIN/     GAIN/")};
@@ -123,7 +122,7 @@ const std::array kReports = {
         .top_count = true,
         .select = Select,
         .start = Start,
-        .title = Title,
+        .title = kTitle,
         .page_header = kHeader,
         .qualify = Qualify,
         .detail = kDetail,

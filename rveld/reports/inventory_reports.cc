@@ -94,10 +94,11 @@ bool FailsExtra(const RveldContext& ctx, Extra extra) {
 // ---- Sections both reports share ---------------------------------------------------
 // run.total[0] sums the quantities.
 
-Section InventoryTitle(ReportRun& run, int title_col) {
-  return {"", TitleLine(run, 34, "CARD INVENTORY"), Line().at(title_col, run.ctx.title.raw()).str(),
-          ""};
-}
+// The title blocks: the report's name, then its order (the run's title)
+// at column 18 or 20.
+constexpr auto kTitleLine = TitleLine(34, "CARD INVENTORY");
+constexpr ReportColumn kOrderAt18[] = {RunTitle(18)};
+constexpr ReportColumn kOrderAt20[] = {RunTitle(20)};
 
 // The group header names the player and numbers the groups.
 constexpr ReportColumn kPlayerLine[] = {Of(1, ColumnValue::kGroups, 0, "NUMBER", kInteger, 5),
@@ -135,11 +136,11 @@ int CardSelect(ReportRun& run) { return CardOrder(run).select(run.ctx); }
 
 ReadPlan CardStart(ReportRun& run) {
   const InventoryOrder& order = CardOrder(run);
-  run.ctx.title = CentredField(order.title, 45);
+  run.ctx.title = CentredField(order.title, kTitleWidth);
   return {.key = order.key, .build = true, .also_build = INV::INV_IDX};
 }
 
-Section CardTitle(ReportRun& run) { return InventoryTitle(run, 18); }
+constexpr ReportLine kCardTitle[] = {{}, kTitleLine, kOrderAt18, {}};
 
 constexpr ReportColumn kPlayerHeading[] = {Label(8, "PLAYER")};
 constexpr ReportColumn kCardHeading1[] = {
@@ -195,11 +196,11 @@ int LineSelect(ReportRun& run) { return LineOrder(run).select(run.ctx); }
 
 ReadPlan LineStart(ReportRun& run) {
   const InventoryOrder& order = LineOrder(run);
-  run.ctx.title = CentredField(order.title, 45);
+  run.ctx.title = CentredField(order.title, kTitleWidth);
   return {.key = order.key, .build = true, .backward = order.by_order && run.ctx.order == "H"};
 }
 
-Section LineTitle(ReportRun& run) { return InventoryTitle(run, 20); }
+constexpr ReportLine kLineTitle[] = {{}, kTitleLine, kOrderAt20, {}};
 
 constexpr ReportColumn kLineHeading1[] = {
     Label(11, "TEAM             YEAR  COMP  NUMBER SET     SUBSET  ABBREV  ROOKIE")};
@@ -243,15 +244,13 @@ int PlayerSelect(ReportRun& run) { return SelectPlayer(run.ctx); }
 
 ReadPlan PlayerStart(ReportRun& run) {
   RveldContext& ctx = run.ctx;
-  ctx.title = CentredField("CARDS FOR THIS PLAYER", 45);
+  ctx.title = CentredField("CARDS FOR THIS PLAYER", kTitleWidth);
   run.mark = ctx.PLA->NAMENUM.get();
   ctx.INV->NAMENUM = static_cast<int32_t>(run.mark);
   return {.key = INV::INV_KEY3, .at_buffer = true};
 }
 
-Section PlayerTitle(ReportRun& run) {
-  return {TitleLine(run, 34, "CARD INVENTORY"), Line().at(20, run.ctx.title.raw()).str(), ""};
-}
+constexpr ReportLine kPlayerTitle[] = {kTitleLine, kOrderAt20, {}};
 
 constexpr ReportLine kPlayerPageHeader[] = {kPlayerHeading, kLineHeading1, kLineHeading2, {}};
 
@@ -285,7 +284,7 @@ const std::array kReports = {
         .page_length = 50,
         .select = PlayerSelect,
         .start = PlayerStart,
-        .title = PlayerTitle,
+        .title = kPlayerTitle,
         .page_header = kPlayerPageHeader,
         .qualify = PlayerQualify,
         .detail = kPlayerDetail,
@@ -299,7 +298,7 @@ const std::array kReports = {
         .page_length = 49,
         .select = CardSelect,
         .start = CardStart,
-        .title = CardTitle,
+        .title = kCardTitle,
         .page_header = kCardHeader,
         .qualify = CardQualify,
         .detail = kCardDetail,
@@ -314,7 +313,7 @@ const std::array kReports = {
         .page_length = 49,
         .select = LineSelect,
         .start = LineStart,
-        .title = LineTitle,
+        .title = kLineTitle,
         .page_header = kLineHeader,
         .qualify = LineQualify,
         .detail = kLineDetail,

@@ -96,7 +96,7 @@ int Select(ReportRun& run) {
 ReadPlan Start(ReportRun& run) {
   RveldContext& ctx = run.ctx;
   const ValueOrder& order = OrderOf(run);
-  ctx.title = CentredField(order.title, 45);
+  ctx.title = CentredField(order.title, kTitleWidth);
   run.mark = ctx.PLA->NAMENUM.get();
   if (order.rule == Rule::kPlayer) {
     ctx.MVA.clear(-1);
@@ -135,13 +135,13 @@ Verdict Qualify(ReportRun& run) {
   return Verdict::kKeep;
 }
 
-Section Title(const ReportRun& run, int col, std::string_view name) {
-  return {"", TitleLine(run, col, name), Line().at(18, run.ctx.title.raw()).str(), ""};
-}
+// Both title blocks show the order (the run's title) under the name.
+constexpr ReportColumn kTitleOrder[] = {RunTitle(18)};
 
 // ---- PRT_MV1 -----------------------------------------------------------------------
 
-Section CurrentTitle(ReportRun& run) { return Title(run, 34, "CURRENT VALUE"); }
+constexpr auto kCurrentTitleLine = TitleLine(34, "CURRENT VALUE");
+constexpr ReportLine kCurrentTitle[] = {{}, kCurrentTitleLine, kTitleOrder, {}};
 
 constexpr ReportColumn kCurrentHeading1[] = {
     Label(8, "PLAYER                             PURCHASE       CURRENT        TOTAL")};
@@ -192,7 +192,8 @@ constexpr ReportLine kCurrentTotals[] = {{}, kCurrentSums, {}};
 
 // ---- PRT_MV2 -----------------------------------------------------------------------
 
-Section GainTitle(ReportRun& run) { return Title(run, 32, "GAIN/LOSS IN VALUE"); }
+constexpr auto kGainTitleLine = TitleLine(32, "GAIN/LOSS IN VALUE");
+constexpr ReportLine kGainTitle[] = {{}, kGainTitleLine, kTitleOrder, {}};
 
 constexpr ReportColumn kGainHeading1[] = {
     Label(8, "PLAYER                           PURCHASE      PURCHASE       CURRENT")};
@@ -247,7 +248,7 @@ const std::array kReports = {
         .page_length = 47,
         .select = Select,
         .start = Start,
-        .title = CurrentTitle,
+        .title = kCurrentTitle,
         .page_header = kCurrentHeader,
         .qualify = Qualify,
         .detail = kCurrentDetail,
@@ -260,7 +261,7 @@ const std::array kReports = {
         .page_length = 46,
         .select = Select,
         .start = Start,
-        .title = GainTitle,
+        .title = kGainTitle,
         .page_header = kGainHeader,
         .qualify = Qualify,
         .detail = kGainDetail,

@@ -23,6 +23,27 @@ Datum FieldDatum(const ReportRun& run, std::string_view name) {
           .scale = field.decl->type == FieldType::kDecimal ? field.decl->decimals : 0};
 }
 
+// The selection values a column prints, by name: the values as the
+// selection screens and the start of the run leave them.
+struct SelectionValue {
+  std::string_view name;
+  Datum (*datum)(const RveldContext&);
+};
+constexpr SelectionValue kSelectionValues[] = {
+    {"YEAR", [](const RveldContext& ctx) { return Datum{.number = ctx.year.scaled()}; }},
+    {"CODE", [](const RveldContext& ctx) { return Datum{.text = std::string(ctx.code.raw())}; }},
+    {"NAME", [](const RveldContext& ctx) { return Datum{.text = std::string(ctx.name.raw())}; }},
+    {"TEAM", [](const RveldContext& ctx) { return Datum{.text = std::string(ctx.team.raw())}; }},
+    {"TITLE", [](const RveldContext& ctx) { return Datum{.text = std::string(ctx.title.raw())}; }},
+};
+static_assert(kTitleWidth == decltype(RveldContext::title)::kSize);
+
+const SelectionValue* FindSelection(std::string_view name) {
+  for (const SelectionValue& s : kSelectionValues)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
 Datum ValueOf(const ReportRun& run, const ReportColumn& c) {
   const size_t slot = static_cast<size_t>(c.slot);
   switch (c.value) {
@@ -46,6 +67,16 @@ Datum ValueOf(const ReportRun& run, const ReportColumn& c) {
       return {.text = run.value_text};
     case ColumnValue::kPlayer:
       return {.text = NameOfPlayer(run.ctx)};
+    case ColumnValue::kSelection: {
+      const SelectionValue* selection = FindSelection(c.name);
+      return selection ? selection->datum(run.ctx) : Datum{};
+    }
+    case ColumnValue::kSavedText:
+      return {.text = run.saved_text};
+    case ColumnValue::kRunTime:
+      return {.number = run.run_time};
+    case ColumnValue::kRunDate:
+      return {.number = run.run_date};
     case ColumnValue::kHook:
       if (c.number) return {.number = c.number(run), .scale = c.form == ColumnForm::kMoney ? 2 : 0};
       return {.text = c.text ? c.text(run) : std::string()};
@@ -61,6 +92,8 @@ int64_t Whole(const Datum& d) {
 
 }  // namespace
 
+bool IsSelectionName(std::string_view name) { return FindSelection(name) != nullptr; }
+
 int FixedWidth(ColumnForm form) {
   switch (form) {
     case ColumnForm::kDate:
@@ -68,6 +101,8 @@ int FixedWidth(ColumnForm form) {
       return 10;
     case ColumnForm::kPhone:
       return 14;
+    case ColumnForm::kTime:
+      return 7;
     default:
       return 0;
   }
@@ -98,6 +133,10 @@ std::string ColumnText(const ReportRun& run, const ReportColumn& column) {
       return ZipField(Whole(d));
     case ColumnForm::kPhone:
       return PhoneField(Whole(d));
+    case ColumnForm::kCentred:
+      return CentredField(d.text, column.width);
+    case ColumnForm::kTime:
+      return TimeField(d.number);
   }
   return {};
 }

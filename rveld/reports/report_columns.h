@@ -3,14 +3,15 @@
 // A section is a list of lines; a line is a list of columns; a column is
 // where a value stands (its first column, counted from 1), what the value
 // is (a label, a record field named as the tables name fields, "PRG:PAID",
-// or a value of the run), and the form it prints in with its width. An
-// empty line prints blank. Rendering a section puts each column's text at
-// its place, as the line builder of report_format.h does.
+// a selection value, or a value of the run), and the form it prints in with
+// its width. An empty line prints blank. Rendering a section puts each
+// column's text at its place, as the line builder of report_format.h does.
 //
 // The same tables say what a report's detail lines hold, column by column,
 // for anything that writes the report in another shape.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -34,6 +35,8 @@ enum class ColumnForm : uint8_t {
   kDate,     // MM/DD/YYYY of a day number, 10 characters
   kZip,      // 12345 or 12345-6789, 10 characters
   kPhone,    // (123) 456-7890, 14 characters
+  kCentred,  // a text centred in `width`, the extra blank to the right
+  kTime,     // " 1:05PM" of a time of day, 7 characters
 };
 
 // Where a column's value comes from.
@@ -48,6 +51,11 @@ enum class ColumnValue : uint8_t {
   kGroups,     // run.groups, the number of groups started so far
   kValueText,  // run.value_text, a text the report computed for the record
   kPlayer,     // the name of the player in the PLAYER.DAT buffer ("LAST, FIRST")
+  kSelection,  // the selection value of the context named `name`: "YEAR",
+               // "CODE", "NAME", "TEAM", or "TITLE" (the run's centred title)
+  kSavedText,  // run.saved_text, a selection value saved before the title centres it
+  kRunTime,    // run.run_time, the time of day the run started
+  kRunDate,    // run.run_date, the day of the run
   kHook,       // what the column's `text` or `number` hook gives for the run
 };
 
@@ -85,6 +93,17 @@ constexpr ReportColumn Player(int col) {
           .form = ColumnForm::kText,
           .width = 30};
 }
+// A selection value of the context, by its name ("YEAR").
+constexpr ReportColumn Selection(int col, std::string_view name, ColumnForm form, int width) {
+  return {.col = col, .value = ColumnValue::kSelection, .name = name, .form = form, .width = width};
+}
+// The characters of the run's title (RveldContext::title), which the start
+// of a report centres in them.
+inline constexpr int kTitleWidth = 45;
+// The run's title at `col`.
+constexpr ReportColumn RunTitle(int col) {
+  return Selection(col, "TITLE", ColumnForm::kText, kTitleWidth);
+}
 // A value of the run: kValue, kGroup, kTotal (of `slot`), kMark, kGroups
 // or kValueText.
 constexpr ReportColumn Of(int col, ColumnValue value, int slot, std::string_view name,
@@ -95,10 +114,36 @@ constexpr ReportColumn Of(int col, ColumnValue value, int slot, std::string_view
 using ReportLine = std::span<const ReportColumn>;
 using SectionDecl = std::span<const ReportLine>;
 
+// The title line every title block carries: the time of the run at
+// column 3, the report's name (a label, or the run's title), the date of
+// the run at column 68.
+inline constexpr int kTitleTimeCol = 3;
+inline constexpr int kTitleDateCol = 68;
+constexpr std::array<ReportColumn, 3> TitleLine(ReportColumn name) {
+  return {ReportColumn{.col = kTitleTimeCol,
+                       .value = ColumnValue::kRunTime,
+                       .name = "TIME",
+                       .form = ColumnForm::kTime},
+          name,
+          ReportColumn{.col = kTitleDateCol,
+                       .value = ColumnValue::kRunDate,
+                       .name = "DATE",
+                       .form = ColumnForm::kDate}};
+}
+constexpr std::array<ReportColumn, 3> TitleLine(int name_col, std::string_view name) {
+  return TitleLine(Label(name_col, name));
+}
+// The selected year of a title block, "FOR YEAR: 1957".
+inline constexpr ReportColumn kForYearLine[] = {Label(3, "FOR YEAR:"),
+                                                Selection(13, "YEAR", ColumnForm::kInteger, 4)};
+
+// True when `name` is a selection value a kSelection column can print.
+bool IsSelectionName(std::string_view name);
+
 // The characters a column takes: its width, or its text's for a label.
 int ColumnWidth(const ReportColumn& column);
-// The width a form always has (date 10, zip 10, phone 14); 0 for a form
-// whose width the column gives.
+// The width a form always has (date 10, zip 10, phone 14, time 7); 0 for
+// a form whose width the column gives.
 int FixedWidth(ColumnForm form);
 
 // The text of `column` for the record in the buffers, in its form and

@@ -91,6 +91,46 @@ TEST_F(ReportColumnsTest, SectionsRenderLineByLine) {
   EXPECT_EQ(Render(Run(), kSection), (Section{"", "   7   BECKETT     END"}));
 }
 
+// The title blocks of the reports whose own tests look only at their
+// detail lines: each declared line, blank ones included, up to the page
+// header that opens the body.
+class ReportTitleTest : public ReportFixture {};
+
+TEST_F(ReportTitleTest, TitleBlocksPrintTheirDeclaredLines) {
+  Create({"PLA", "CAR", "INV", "MVA", "STI", "PRG", "CON", "POS", "TEA"});
+  struct Case {
+    std::string_view report;
+    int choice;
+    std::string_view name;  // the selected position
+    int year;
+    std::string expected;  // the title block and the start of the page header
+  };
+  const Case cases[] = {
+      {"PRT_INV2", 2, "", 0,
+       "\n" + TitleAt(34, "CARD INVENTORY") + "\n" + Columns({{34, "SORTED BY DEFECTS"}}) +
+           "\n\n\n" + Columns({{8, "PLAYER"}})},
+      {"PRT_MV2", 2, "", 0,
+       "\n" + TitleAt(32, "GAIN/LOSS IN VALUE") + "\n" + Columns({{32, "SORTED BY ROOKIE"}}) +
+           "\n\n" + Columns({{8, "PLAYER"}})},
+      {"PI_POS", 1, "PITCHER", 1957,
+       TitleAt(33, "PLAYER INFORMATION") + "\n" + Columns({{31, "FOR POSITION"}, {44, "PITCHER"}}) +
+           "\n\n" + Columns({{3, "FOR YEAR:"}, {13, "1957"}}) + "\n\n" + Columns({{18, "PLAYER"}})},
+      {"PRT_SLDCS", 1, "", 1992,
+       "\n" + TitleAt(32, "RETURN ON INVESTMENT") + "\n" + Columns({{36, "COMPLETE SETS"}}) +
+           "\n\n" + Columns({{7, "CODE"}})},
+      {"PRT_SLDPG", 1, "", 0,
+       "\n" + TitleAt(31, "RETURN ON INVESTMENT") + "\n" + Columns({{35, "PRICE GUIDES"}}) +
+           "\n\n" + Columns({{14, "COMPANY"}})},
+  };
+  for (const Case& c : cases) {
+    ctx.choice = c.choice;
+    ctx.name = c.name;
+    ASSERT_TRUE(ctx.year.set_scaled(c.year));
+    ASSERT_EQ(Run(c.report).end, ReportEnd::kRouted) << c.report;
+    EXPECT_EQ(ReportText().substr(0, c.expected.size()), c.expected) << c.report;
+  }
+}
+
 // The detail columns of a report are its value columns in print order,
 // labels left out.
 TEST(ReportColumns, DetailColumnsOfAReport) {

@@ -171,7 +171,7 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
     ReportLayout title({}, line, page);
     Status s = title.open(ctx_.dir, ctx_.report_file.text());
     if (!s.ok()) return Unreported(s);
-    if (m().title) title.print(m().title(run_));
+    title.print(Render(run_, m().title));
     s = title.close();
     if (!s.ok()) return Unreported(s);
   }
@@ -290,14 +290,6 @@ ReportOutcome RunReport(RveldContext& ctx, const ReportMember& member,
   if (outcome.end == ReportEnd::kRouted && services.route)
     services.route(ctx, ctx.report_file.text());
   return outcome;
-}
-
-std::string TitleLine(const ReportRun& run, int name_col, std::string_view name, int date_width) {
-  return Line()
-      .at(3, TimeField(run.run_time))
-      .at(name_col, name)
-      .at(68, DateField(run.run_date, date_width))
-      .str();
 }
 
 Amounts ValuesAsAmounts(ReportRun& run) { return run.values; }

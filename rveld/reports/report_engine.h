@@ -82,7 +82,9 @@ struct ReportMember {
   // fields; returns how the file is read. Called after the buffer of the
   // main file was cleared to its lowest values.
   ReadPlan (*start)(ReportRun&) = nullptr;
-  Section (*title)(ReportRun&) = nullptr;
+  // The title block, declared; rendered after start, into the report file
+  // created anew.
+  SectionDecl title;
   // The page header, declared; rendered once, when the body opens.
   SectionDecl page_header;
   // The rules of a record just read: skip, range end, look-ups, computed
@@ -139,11 +141,6 @@ int32_t Today();
 // Runs one report.
 ReportOutcome RunReport(RveldContext& ctx, const ReportMember& member,
                         const ReportServices& services);
-
-// The title line every title block carries: the time at column 3, the
-// report's name at `name_col`, the date at column 68.
-std::string TitleLine(const ReportRun& run, int name_col, std::string_view name,
-                      int date_width = 10);
 
 // An amounts hook: the record adds its computed values (run.values) to
 // the sums.

@@ -26,6 +26,7 @@ TEST(ReportTable, EveryMemberIsDeclaredSoundly) {
     EXPECT_LE(m->page_length, 52);
     EXPECT_NE(m->start, nullptr);
     EXPECT_NE(m->qualify, nullptr);
+    EXPECT_FALSE(m->title.empty());
     EXPECT_FALSE(m->detail.empty());
     EXPECT_FALSE(m->page_header.empty());
   }
@@ -60,15 +61,18 @@ const FieldDecl* DeclaredField(std::string_view qualified) {
   return nullptr;
 }
 
-bool IsTextForm(ColumnForm form) { return form == ColumnForm::kText || form == ColumnForm::kRight; }
+bool IsTextForm(ColumnForm form) {
+  return form == ColumnForm::kText || form == ColumnForm::kRight || form == ColumnForm::kCentred;
+}
 
 // Every line of every declared section of every report: its columns in
-// order, on the 80 columns of a line, none over another; each field
-// declared and printed in a form of its kind; each column with what its
-// form and value need.
+// order, on the 80 columns of a line, none over another; each field and
+// selection value declared and printed in a form of its kind; each column
+// with what its form and value need.
 TEST(ReportTable, EverySectionLayoutFitsWithoutOverlap) {
   for (const ReportMember* m : AllReports()) {
-    const std::pair<std::string_view, SectionDecl> sections[] = {{"page header", m->page_header},
+    const std::pair<std::string_view, SectionDecl> sections[] = {{"title", m->title},
+                                                                 {"page header", m->page_header},
                                                                  {"detail", m->detail},
                                                                  {"group header", m->group_header},
                                                                  {"group footer", m->group_footer},
@@ -102,8 +106,16 @@ TEST(ReportTable, EverySectionLayoutFitsWithoutOverlap) {
             EXPECT_TRUE(IsTextForm(c.form) ? c.text != nullptr : c.number != nullptr);
           else
             EXPECT_TRUE(c.text == nullptr && c.number == nullptr) << "a hook that is not called";
-          if (c.value == ColumnValue::kPlayer || c.value == ColumnValue::kValueText) {
+          if (c.value == ColumnValue::kPlayer || c.value == ColumnValue::kValueText ||
+              c.value == ColumnValue::kSavedText) {
             EXPECT_TRUE(IsTextForm(c.form));
+          }
+          if (c.value == ColumnValue::kSelection) {
+            EXPECT_TRUE(IsSelectionName(c.name)) << "no such selection value";
+          }
+          EXPECT_EQ(c.value == ColumnValue::kRunTime, c.form == ColumnForm::kTime);
+          if (c.value == ColumnValue::kRunDate) {
+            EXPECT_EQ(c.form, ColumnForm::kDate);
           }
           if (c.value == ColumnValue::kValue || c.value == ColumnValue::kGroup ||
               c.value == ColumnValue::kTotal) {

@@ -27,10 +27,9 @@ ReadPlan SetStart(ReportRun& run) {
   return {.key = CAR::SET_KEY, .build = true};
 }
 
-Section SetTitle(ReportRun& run) {
-  return {"", TitleLine(run, 26, "INDIVIDUAL COMPLETE SET REPORT"),
-          Line().at(36, "FOR").at(40, TextField(run.ctx.code.raw(), 6)).str(), ""};
-}
+constexpr auto kSetTitleLine = TitleLine(26, "INDIVIDUAL COMPLETE SET REPORT");
+constexpr ReportColumn kSetTitleCode[] = {Label(36, "FOR"), Selection(40, "CODE", kText, 6)};
+constexpr ReportLine kSetTitle[] = {{}, kSetTitleLine, kSetTitleCode, {}};
 
 constexpr ReportColumn kSetHeading1[] = {
     Label(9, "DESCRIPTION                    START  END     COST        VALUE")};
@@ -109,11 +108,10 @@ int PosSelect(ReportRun& run) { return SEL_PYRNUM(run.ctx); }
 
 ReadPlan PlayersStart(ReportRun&) { return {.key = PLA::PLA_NAME, .also_build = CAR::YRNAME}; }
 
-Section PosTitle(ReportRun& run) {
-  return {TitleLine(run, 33, "PLAYER INFORMATION"),
-          Line().at(31, "FOR POSITION").at(44, TextField(run.ctx.name.raw(), 15)).str(), "",
-          Line().at(3, "FOR YEAR:").at(13, IntField(run.ctx.year.scaled(), 4)).str(), ""};
-}
+constexpr auto kInformationLine = TitleLine(33, "PLAYER INFORMATION");
+constexpr ReportColumn kPosTitlePosition[] = {Label(31, "FOR POSITION"),
+                                              Selection(44, "NAME", kText, 15)};
+constexpr ReportLine kPosTitle[] = {kInformationLine, kPosTitlePosition, {}, kForYearLine, {}};
 
 constexpr ReportColumn kPosHeading[] = {
     Label(18, "PLAYER                           TEAM             YEAR")};
@@ -155,15 +153,10 @@ constexpr ReportLine kPosDetail[] = {kPosLine};
 
 int RosterSelect(ReportRun& run) { return SEL_TYRNUM(run.ctx); }
 
-Section RosterTitle(ReportRun& run) {
-  return {TitleLine(run, 28, "PLAYER INFORMATION ROSTER"),
-          Line()
-              .at(30, "FOR")
-              .at(34, IntField(run.ctx.year.scaled(), 4))
-              .at(39, TextField(run.ctx.team.raw(), 15))
-              .str(),
-          ""};
-}
+constexpr auto kRosterTitleLine = TitleLine(28, "PLAYER INFORMATION ROSTER");
+constexpr ReportColumn kRosterTitleTeam[] = {Label(30, "FOR"), Selection(34, "YEAR", kInteger, 4),
+                                             Selection(39, "TEAM", kText, 15)};
+constexpr ReportLine kRosterTitle[] = {kRosterTitleLine, kRosterTitleTeam, {}};
 
 constexpr ReportColumn kRosterHeading[] = {
     Label(16, "PLAYER                           POSITION         JERSEY")};
@@ -202,10 +195,8 @@ int AbbrSelect(ReportRun& run) { return SEL_INV9(run.ctx); }
 
 ReadPlan AbbrStart(ReportRun&) { return {.key = CAR::ABB_KEY, .build = true}; }
 
-Section AbbrTitle(ReportRun& run) {
-  return {TitleLine(run, 33, "PLAYER INFORMATION"), Line().at(36, "ABBREVIATION").str(), "",
-          Line().at(3, "FOR YEAR:").at(13, IntField(run.ctx.year.scaled(), 4)).str(), ""};
-}
+constexpr ReportColumn kAbbrTitleWhat[] = {Label(36, "ABBREVIATION")};
+constexpr ReportLine kAbbrTitle[] = {kInformationLine, kAbbrTitleWhat, {}, kForYearLine, {}};
 
 constexpr ReportColumn kAbbrHeading[] = {
     Label(10, "YEAR  PLAYER                           TEAM              ABBREVIATION")};
@@ -241,7 +232,7 @@ const std::array kReports = {
         .page_length = 48,
         .select = SetSelect,
         .start = SetStart,
-        .title = SetTitle,
+        .title = kSetTitle,
         .page_header = kSetHeader,
         .qualify = SetQualify,
         .detail = kSetDetail,
@@ -256,7 +247,7 @@ const std::array kReports = {
         .page_length = 52,
         .select = PosSelect,
         .start = PlayersStart,
-        .title = PosTitle,
+        .title = kPosTitle,
         .page_header = kPosHeader,
         .qualify = PosQualify,
         .detail = kPosDetail,
@@ -267,7 +258,7 @@ const std::array kReports = {
         .page_length = 52,
         .select = RosterSelect,
         .start = PlayersStart,
-        .title = RosterTitle,
+        .title = kRosterTitle,
         .page_header = kRosterHeader,
         .qualify = RosterQualify,
         .detail = kRosterDetail,
@@ -278,7 +269,7 @@ const std::array kReports = {
         .page_length = 52,
         .select = AbbrSelect,
         .start = AbbrStart,
-        .title = AbbrTitle,
+        .title = kAbbrTitle,
         .page_header = kAbbrHeader,
         .qualify = AbbrQualify,
         .detail = kAbbrDetail,

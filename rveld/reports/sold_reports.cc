@@ -18,10 +18,6 @@ using enum ColumnForm;
 
 int YearSelect(ReportRun& run) { return SEL_YRNUM(run.ctx); }
 
-Section SoldTitle(const ReportRun& run, int col, int kind_col, std::string_view kind) {
-  return {"", TitleLine(run, col, "RETURN ON INVESTMENT"), Line().at(kind_col, kind).str(), ""};
-}
-
 // The totals line: the label, then the sums of paid, current value and
 // sale amount at their columns and widths.
 struct SumAt {
@@ -40,7 +36,9 @@ constexpr std::array<ReportColumn, 4> TotalsLine(int label_col, std::string_view
 
 ReadPlan SetsStart(ReportRun&) { return {.key = STI::SET_KEY}; }
 
-Section SetsTitle(ReportRun& run) { return SoldTitle(run, 32, 36, "COMPLETE SETS"); }
+constexpr auto kSetsTitleLine = TitleLine(32, "RETURN ON INVESTMENT");
+constexpr ReportColumn kSetsTitleWhat[] = {Label(36, "COMPLETE SETS")};
+constexpr ReportLine kSetsTitle[] = {{}, kSetsTitleLine, kSetsTitleWhat, {}};
 
 constexpr ReportColumn kSetsHeading1[] = {
     Label(7, "CODE   START END  STORED      COND     PURCHASE     CURRENT        SALE")};
@@ -91,7 +89,10 @@ constexpr ReportLine kSetsTotals[] = {{}, kSetsSums};
 
 ReadPlan MemStart(ReportRun&) { return {.key = MRB::MRB_KEY}; }
 
-Section MemTitle(ReportRun& run) { return SoldTitle(run, 31, 35, "MEMORABILIA"); }
+// The memorabilia and price guide reports put the name one column left.
+constexpr auto kTitleLine = TitleLine(31, "RETURN ON INVESTMENT");
+constexpr ReportColumn kMemTitleWhat[] = {Label(35, "MEMORABILIA")};
+constexpr ReportLine kMemTitle[] = {{}, kTitleLine, kMemTitleWhat, {}};
 
 constexpr ReportColumn kMemHeading1[] = {
     Label(10, "OBJECT        DATE        PURCHASE      CURRENT        SALE")};
@@ -132,7 +133,8 @@ constexpr ReportLine kMemTotals[] = {{}, kMemSums};
 
 ReadPlan GuideStart(ReportRun&) { return {.key = PRG::PRG_KEY}; }
 
-Section GuideTitle(ReportRun& run) { return SoldTitle(run, 31, 35, "PRICE GUIDES"); }
+constexpr ReportColumn kGuideTitleWhat[] = {Label(35, "PRICE GUIDES")};
+constexpr ReportLine kGuideTitle[] = {{}, kTitleLine, kGuideTitleWhat, {}};
 
 constexpr ReportColumn kGuideHeading1[] = {
     Label(14, "COMPANY         ISSUE    DATE       PURCHASE  CURRENT      SALE")};
@@ -186,7 +188,7 @@ const std::array kReports = {
         .page_length = 49,
         .select = YearSelect,
         .start = SetsStart,
-        .title = SetsTitle,
+        .title = kSetsTitle,
         .page_header = kSetsHeader,
         .qualify = SetsQualify,
         .detail = kSetsDetail,
@@ -199,7 +201,7 @@ const std::array kReports = {
         .page_length = 52,
         .select = YearSelect,
         .start = MemStart,
-        .title = MemTitle,
+        .title = kMemTitle,
         .page_header = kMemHeader,
         .qualify = MemQualify,
         .detail = kMemDetail,
@@ -212,7 +214,7 @@ const std::array kReports = {
         .page_length = 49,
         .select = YearSelect,
         .start = GuideStart,
-        .title = GuideTitle,
+        .title = kGuideTitle,
         .page_header = kGuideHeader,
         .qualify = GuideQualify,
         .detail = kGuideDetail,

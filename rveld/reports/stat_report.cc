@@ -90,20 +90,23 @@ int Select(ReportRun& run) { return SEL_YRNUMB(run.ctx); }
 
 ReadPlan Start(ReportRun& run) {
   const StatChoice& c = ChoiceOf(run);
-  run.ctx.title = CentredField(c.title, 45);
+  run.ctx.title = CentredField(c.title, kTitleWidth);
   // ERA ranks the lowest first; every other statistic the highest.
   return {.key = c.key, .build = true, .backward = c.form != StatForm::kEra};
 }
 
-Section Title(ReportRun& run) {
-  RveldContext& ctx = run.ctx;
-  return {"",
-          TitleLine(run, 19, ctx.title.raw()),
-          "",
-          Line().at(6, "PRINTED FOR YEAR:").at(24, IntField(ctx.year.scaled(), 4)).str(),
-          Line().at(6, "PRINTED FOR:").at(19, TextField(GroupText(run), 30)).str(),
-          ""};
-}
+// The statistic's name is the run's title, on the title line.
+constexpr auto kTitleLine = TitleLine(RunTitle(19));
+constexpr ReportColumn kTitleYear[] = {Label(6, "PRINTED FOR YEAR:"),
+                                       Selection(24, "YEAR", kInteger, 4)};
+constexpr ReportColumn kTitleGroup[] = {Label(6, "PRINTED FOR:"),
+                                        {.col = 19,
+                                         .value = ColumnValue::kHook,
+                                         .name = "PRINTED FOR",
+                                         .form = kText,
+                                         .width = 30,
+                                         .text = GroupText}};
+constexpr ReportLine kTitle[] = {{}, kTitleLine, {}, kTitleYear, kTitleGroup, {}};
 
 constexpr ReportColumn kHeading[] = {
     Label(9, "PLAYER                          YEAR   TEAM               STATISTIC")};
@@ -194,7 +197,7 @@ const std::array kReports = {
         .top_count = true,
         .select = Select,
         .start = Start,
-        .title = Title,
+        .title = kTitle,
         .page_header = kPageHeader,
         .qualify = Qualify,
         .detail = kDetail,

@@ -33,11 +33,14 @@ ReadPlan PgStart(ReportRun& run) {
   return {.key = PRG::PRG_KEY, .at_buffer = !ctx.name.blank()};
 }
 
-Section PgTitle(ReportRun& run) {
-  return {"", TitleLine(run, 32, "PRICE GUIDE REPORT"),
-          Line().at(34, CentredField(run.saved_text, 15)).str(),
-          Line().at(3, "FOR YEAR:").at(13, IntField(run.ctx.year.scaled(), 4)).str(), ""};
-}
+// The company as selected, centred under the name.
+constexpr auto kPgTitleLine = TitleLine(32, "PRICE GUIDE REPORT");
+constexpr ReportColumn kPgTitleCompany[] = {{.col = 34,
+                                             .value = ColumnValue::kSavedText,
+                                             .name = "COMPANY",
+                                             .form = kCentred,
+                                             .width = 15}};
+constexpr ReportLine kPgTitle[] = {{}, kPgTitleLine, kPgTitleCompany, kForYearLine, {}};
 
 constexpr ReportColumn kPgHeading[] = {
     Label(8, "COMPANY         ISSUE  DATE         COND       PAID    VALUE  GAIN/LOSS")};
@@ -92,7 +95,8 @@ constexpr ReportLine kPgTotals[] = {{}, kPgSums};
 
 ReadPlan CsStart(ReportRun&) { return {.key = STI::SET_KEY}; }
 
-Section CsTitle(ReportRun& run) { return {TitleLine(run, 32, "ALL COMPLETE SETS", 11), ""}; }
+constexpr auto kCsTitleLine = TitleLine(32, "ALL COMPLETE SETS");
+constexpr ReportLine kCsTitle[] = {kCsTitleLine, {}};
 
 constexpr ReportColumn kCsHeading1[] = {
     Label(10, "CODE   START  END  STORED      COND  PURCHASE     VALUE      GAIN/")};
@@ -139,7 +143,8 @@ int YearSelect(ReportRun& run) { return SEL_YRNUM(run.ctx); }
 
 ReadPlan MemStart(ReportRun&) { return {.key = MRB::MRB_KEY}; }
 
-Section MemTitle(ReportRun& run) { return {"", TitleLine(run, 32, "MEMORABILIA REPORT"), ""}; }
+constexpr auto kMemTitleLine = TitleLine(32, "MEMORABILIA REPORT");
+constexpr ReportLine kMemTitle[] = {{}, kMemTitleLine, {}};
 
 constexpr ReportColumn kMemHeading1[] = {
     Label(7, "OBJECT     DATE       LOCATION                         PURCHASE    VALUE")};
@@ -206,7 +211,7 @@ const std::array kReports = {
         .page_length = 51,
         .select = PgSelect,
         .start = PgStart,
-        .title = PgTitle,
+        .title = kPgTitle,
         .page_header = kPgHeader,
         .qualify = PgQualify,
         .detail = kPgDetail,
@@ -220,7 +225,7 @@ const std::array kReports = {
         .main_file = "STI",
         .page_length = 51,
         .start = CsStart,
-        .title = CsTitle,
+        .title = kCsTitle,
         .page_header = kCsHeader,
         .qualify = CsQualify,
         .detail = kCsDetail,
@@ -233,7 +238,7 @@ const std::array kReports = {
         .page_length = 51,
         .select = YearSelect,
         .start = MemStart,
-        .title = MemTitle,
+        .title = kMemTitle,
         .page_header = kMemHeader,
         .qualify = MemQualify,
         .detail = kMemDetail,
