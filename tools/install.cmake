@@ -6,13 +6,17 @@
 # The programs go to PREFIX/bin; their help files and logo pictures to
 # PREFIX/share/dugout-keeper, where the programs look for them (see
 # ProgramDataDirs in runtime/screen/help_file.h); a manual page per program,
-# made from its --help text, to PREFIX/share/man/man1.
+# made from its --help text and compressed as Debian installs manual pages,
+# to PREFIX/share/man/man1.
 include(GNUInstallDirs)
 set(DK_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/dugout-keeper)
 
 find_program(HELP2MAN help2man)
-if(NOT HELP2MAN)
-  message(WARNING "help2man not found: the manual pages are not made")
+find_program(GZIP gzip)
+set(DK_MAN_PAGES ON)
+if(NOT HELP2MAN OR NOT GZIP)
+  message(WARNING "help2man or gzip not found: the manual pages are not made")
+  set(DK_MAN_PAGES OFF)
 endif()
 
 # dk_install_program(target [SUMMARY text]) installs a program with its
@@ -22,18 +26,20 @@ function(dk_install_program target)
   cmake_parse_arguments(P "" "SUMMARY" "" ${ARGN})
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set_property(GLOBAL APPEND PROPERTY DK_INSTALLED_PROGRAMS ${target})
-  if(NOT HELP2MAN)
+  if(NOT DK_MAN_PAGES)
     return()
   endif()
   set(page ${CMAKE_BINARY_DIR}/man/${target}.1)
-  add_custom_command(OUTPUT ${page}
+  # gzip -n: no name or time stamp inside, so the same page gives the same bytes.
+  add_custom_command(OUTPUT ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
     COMMAND ${CMAKE_COMMAND} -DHELP2MAN=${HELP2MAN} -DPROGRAM=$<TARGET_FILE:${target}>
             -DOUTPUT=${page} "-DSUMMARY=${P_SUMMARY}" -P ${PROJECT_SOURCE_DIR}/tools/man_page.cmake
+    COMMAND ${GZIP} -9nf ${page}
     DEPENDS ${target} ${PROJECT_SOURCE_DIR}/tools/man_page.cmake
     COMMENT "Manual page of ${target}")
-  add_custom_target(${target}_man ALL DEPENDS ${page})
-  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  add_custom_target(${target}_man ALL DEPENDS ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()
 
 # dk_install_data(file...) installs help files and pictures where the

@@ -2,7 +2,7 @@
 # programs rely on: every program answers --version and --help from
 # PREFIX/bin, its help files and logo pictures are in PREFIX/share/
 # dugout-keeper (kInstalledDataDir from the programs' folder), and each has a
-# manual page.
+# compressed manual page.
 #   cmake -DBUILD=... -DSCRATCH=... -DPROGRAMS=a;b -DDATA=x;y -P install_test.cmake
 file(REMOVE_RECURSE ${SCRATCH})
 set(prefix /opt/dugout)
@@ -24,8 +24,14 @@ foreach(program IN LISTS PROGRAMS)
   if(NOT out MATCHES "^Usage: ${program}")
     message(FATAL_ERROR "${program} --help does not start with its usage: ${out}")
   endif()
-  if(NOT EXISTS ${root}/share/man/man1/${program}.1)
-    message(FATAL_ERROR "no manual page ${program}.1")
+  set(page ${root}/share/man/man1/${program}.1.gz)
+  if(NOT EXISTS ${page})
+    message(FATAL_ERROR "no manual page ${program}.1.gz")
+  endif()
+  # A page man can read: gzip data whose text starts as help2man writes it.
+  execute_process(COMMAND gzip -dc ${page} OUTPUT_VARIABLE text RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR NOT text MATCHES "\\.TH ")
+    message(FATAL_ERROR "${program}.1.gz is no readable manual page: status ${status}")
   endif()
 endforeach()
 foreach(file IN LISTS DATA)
