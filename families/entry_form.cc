@@ -244,6 +244,17 @@ void FormRun::data_field(int n) {
     return;
   }
   if (m_.hooks && m_.hooks->after_field) m_.hooks->after_field(ctx_, *this, n);
+  skip_after(n);
+}
+
+void FormRun::skip_after(int n) {
+  const std::string_view field = m_.fields[static_cast<size_t>(n - 2)].field;
+  for (const FieldSkip& s : m_.skips) {
+    if (s.field != field) continue;
+    if (!s.when.empty() && !FieldHolds(ResolveField(ctx_, field), s.when)) continue;
+    select_relative(m_.field_number(s.to) - n);
+    return;
+  }
 }
 
 void FormRun::closing_field() {

@@ -106,6 +106,16 @@ struct FormPause {
   uint8_t col = 0;
 };
 
+// A field completed with the value `when` sends the cursor to the field
+// `to` instead of the next one; the fields passed over keep what they hold.
+// Moving back from a field does not complete it, so a skip never runs on
+// the way back; a completion pass goes on from the field skipped to.
+struct FieldSkip {
+  std::string_view field;  // the field completed, "AUT:PURYN"
+  std::string_view when;   // the value it holds, "N"; "" any value
+  std::string_view to;     // "AUT:GUARENT"
+};
+
 // What the closing field does per action code 1, 2, 3.
 enum class Write : uint8_t { kAdd, kPut, kDelete };
 
@@ -146,6 +156,10 @@ struct FormMember {
   std::span<const FormText> texts;      // the title with its position comes first
   std::span<const FormField> fields;    // the data fields, numbered from 2
   std::span<const FormLookup> lookups = {};
+  // Where the cursor goes after a field, by what it holds: the first skip
+  // of the field completed whose value matches, after the form's
+  // after_field hook.
+  std::span<const FieldSkip> skips = {};
   const FormHooks* hooks = nullptr;
   std::span<const FormDisplay> displays = {};
   FormWindow window = {};

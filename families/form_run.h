@@ -65,6 +65,8 @@ class FormRun {
   // False when the lookup left the field to be edited again.
   bool lookup(const FormLookup& l, int n, bool* blank_skipped);
   bool is_duplicate();
+  // The declared skip of data field `n`, when its value matches one.
+  void skip_after(int n);
   void closing_field();
   // The write of a guarded change or delete (FormMember::guard_changes);
   // false when another station changed the record since the form read it.

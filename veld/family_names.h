@@ -43,6 +43,7 @@ using families::RunList;
 // ---- Entry forms ------------------------------------------------------------------------
 using families::CentredMessage;
 using families::FieldCopy;
+using families::FieldSkip;
 using families::FormDisplay;
 using families::FormField;
 using families::FormHooks;

@@ -813,6 +813,31 @@ constexpr FormLookup kCardsoldLookups[] = {
      .copies = {{{"CDS:SOLDTOST", "ST:ST"}}}},
 };
 
+// ---- Skips: the fields passed over by an answer ---------------------------------
+
+constexpr FieldSkip kAutocardSkips[] = {
+    {.field = "AUT:PURYN", .when = "N", .to = "AUT:GUARENT"},  // not purchased
+    {.field = "AUT:GUARENT", .when = "N", .to = "AUT:STORY"},  // not guaranteed
+};
+
+// The autograph group stands in two columns: Autographed, Guarantee, Date
+// and Place on the left, Purchased, Price and Value on the right; it is
+// worked column by column.
+constexpr FieldSkip kMembilSkips[] = {
+    {.field = "MRB:PURYN", .when = "N", .to = "MRB:AUTOYN"},     // not purchased
+    {.field = "MRB:AUTOYN", .when = "N", .to = "MRB:STORY"},     // not autographed
+    {.field = "MRB:AUTOPUR", .when = "Y", .to = "MRB:AUTOAMT"},  // autograph purchased: its price
+    {.field = "MRB:AUTOAMT", .when = "", .to = "MRB:AUTOVAL"},
+    {.field = "MRB:AUTOVAL", .when = "", .to = "MRB:GUARENT"},    // back to the left column
+    {.field = "MRB:GUARENT", .when = "Y", .to = "MRB:AUTODATE"},  // the certificate's date
+    {.field = "MRB:GUARENT", .when = "N", .to = "MRB:STORY"},     // not guaranteed
+    {.field = "MRB:AUTODATE", .when = "", .to = "MRB:PLACE"},
+};
+
+constexpr FieldSkip kCompsetSkips[] = {
+    {.field = "STI:PURCHASED", .when = "N", .to = "STI:CONDITION"},  // not purchased
+};
+
 constexpr FormMember kForms[] = {
     {.name = "ENT_NAME",
      .called_by = "SEL_NAME",
@@ -924,6 +949,7 @@ constexpr FormMember kForms[] = {
      .texts = kAutocardTexts,
      .fields = kAutocardFields,
      .lookups = kAutocardLookups,
+     .skips = kAutocardSkips,
      .hooks = &kAutographRules,
      .displays = kAutocardDisplays},
     {.name = "ENT_MEMBIL",
@@ -936,7 +962,7 @@ constexpr FormMember kForms[] = {
      .texts = kMembilTexts,
      .fields = kMembilFields,
      .lookups = kMembilLookups,
-     .hooks = &kMemorabiliaRules},
+     .skips = kMembilSkips},
     {.name = "ENT_PRG",
      .called_by = "PR_GUIDE",
      .title = "PRICE GUIDE ENTRY",
@@ -960,7 +986,7 @@ constexpr FormMember kForms[] = {
      .texts = kCompsetTexts,
      .fields = kCompsetFields,
      .lookups = kCompsetLookups,
-     .hooks = &kCompleteSetRules},
+     .skips = kCompsetSkips},
     {.name = "ENT_CSSOLD",
      .called_by = "SEL_CSSOLD",
      .title = "COMPLETE SETS SOLD",

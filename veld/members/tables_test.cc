@@ -184,6 +184,19 @@ TEST_F(Tables, FormsNameFieldsOfTheFileTheyWrite) {
   }
 }
 
+// A skip names fields of its form: the one completed and the one the
+// cursor goes to, which is another.
+TEST_F(Tables, SkipsNameFieldsOfTheirForm) {
+  for (const FormMember& f : Forms()) {
+    SCOPED_TRACE(std::string(f.name));
+    for (const FieldSkip& s : f.skips) {
+      EXPECT_NE(f.field_number(s.field), 0) << s.field << " is no field of the form";
+      EXPECT_NE(f.field_number(s.to), 0) << s.to << " is no field of the form";
+      EXPECT_NE(s.field, s.to);
+    }
+  }
+}
+
 TEST_F(Tables, FormFieldsFitTheScreenWithoutOverlap) {
   for (const FormMember& f : Forms()) {
     SCOPED_TRACE(std::string(f.name));
