@@ -5,7 +5,6 @@
 // shell's integrity checks and reference queries, and the backup beside
 // the shell's online backup of each file packed by tar and gzip.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include "dk/transfer.h"
 #include "runtime/bench/side_by_side.h"
 #include "runtime/record/field_types.h"
+#include "runtime/testing/scratch_dir.h"
 
 namespace dk::housekeeping {
 namespace {
@@ -29,24 +29,6 @@ namespace fs = std::filesystem;
 constexpr int kPlayers = 15000;
 constexpr int kCards = 100000;  // one copy each
 constexpr int kMemoEvery = 10;  // every tenth card has highlights
-
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "dk_bench_XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  BenchFolder(const BenchFolder&) = delete;
-  BenchFolder& operator=(const BenchFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 bool MakeCollection(const std::string& dir) {
   CollectionFiles files(dir);
@@ -93,7 +75,7 @@ bool MakeCollection(const std::string& dir) {
 
 // The collection, made once.
 const std::string& Collection() {
-  static BenchFolder folder;
+  static dk::testing::ScratchDir folder;
   static const bool made = MakeCollection(folder.path());
   if (!made) std::abort();
   return folder.path();

@@ -1,13 +1,13 @@
 #include "logoshow/graphics_kit.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "logoshow/pcx_encoder.h"
 #include "runtime/screen/virtual_terminal.h"
+#include "runtime/testing/scratch_dir.h"
 
 namespace dk::logo {
 namespace {
@@ -15,15 +15,12 @@ namespace {
 class TerminalKit : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("dk_kit_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
     Picture pic(8, 5, {0, 0, 255, 255});
     Write("GOOD.PCX", EncodePcx(pic, PcxKind::k24Bit));
     std::vector<uint8_t> cut = EncodePcx(pic, PcxKind::k24Bit);
     cut.resize(cut.size() - 3);
     Write("CUT.PCX", cut);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::ofstream(dir_ / name, std::ios::binary)
@@ -36,7 +33,8 @@ class TerminalKit : public ::testing::Test {
   }
 
   VirtualTerminal t_;
-  std::filesystem::path dir_;
+  dk::testing::ScratchDir scratch_;
+  const std::filesystem::path dir_{scratch_.path()};
 };
 
 TEST_F(TerminalKit, GetVideoReturnsTheStoredSetting) {

@@ -1,7 +1,6 @@
 #include "logoshow/logo_show.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "logoshow/pcx_encoder.h"
 #include "logoshow/timed_terminal.h"
 #include "runtime/screen/keys.h"
+#include "runtime/testing/scratch_dir.h"
 
 namespace dk::logo {
 namespace {
@@ -162,8 +162,6 @@ TEST(LogoShow, FileNamesDropTrailingBlanksOfTheSettingText) {
 class LogoShowOnTerminalKit : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("dk_logos_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
     for (const LogoMember& logo : kLogos) {
       Picture pic(16, 10, {200, 30, 30, 255});
       const std::vector<uint8_t> bytes = EncodePcx(pic, PcxKind::k24Bit);
@@ -172,8 +170,8 @@ class LogoShowOnTerminalKit : public ::testing::Test {
                  static_cast<std::streamsize>(bytes.size()));
     }
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
+  dk::testing::ScratchDir scratch_;
+  const std::filesystem::path dir_{scratch_.path()};
 };
 
 TEST_F(LogoShowOnTerminalKit, DrawsThreePicturesAndLeavesTheTextScreenAsItWas) {

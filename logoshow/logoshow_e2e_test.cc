@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "runtime/testing/built_program.h"
+#include "runtime/testing/scratch_dir.h"
 #include "runtime/testing/tmux_session.h"
 
 namespace dk {
@@ -22,12 +23,6 @@ using std::chrono::milliseconds;
 // programs, which holds no pictures (logoshow finds them beside itself).
 class LogoShowEndToEnd : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("dk_logoshow_e2e_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string SettingEnv() const { return "DK_VIDEO_SETTING=" + (dir_ / "video").string(); }
 
   // The colours of the top left cell: they tell the three logos apart.
@@ -44,7 +39,8 @@ class LogoShowEndToEnd : public ::testing::Test {
     return false;
   }
 
-  fs::path dir_;
+  dk::testing::ScratchDir scratch_;
+  const fs::path dir_{scratch_.path()};
 };
 
 TEST_F(LogoShowEndToEnd, AfterSetdgeThreeKeysShowTheLogosAndEndInTextMode) {
@@ -166,12 +162,10 @@ TEST_F(LogoShowEndToEnd, WithoutSetdgeItSaysSoAndEndsOnAKey) {
 
 // Runs `command` through the shell; its exit status, its output in *out.
 int RunCommand(const std::string& command, std::string* out) {
-  const std::string capture =
-      (fs::temp_directory_path() / ("dk_run_" + std::to_string(::getpid()))).string();
+  const dk::testing::ScratchDir scratch;
+  const std::string capture = scratch.file("output");
   const int status = std::system((command + " >" + capture + " 2>&1").c_str());
-  std::ifstream in(capture);
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  fs::remove(capture);
+  *out = scratch.read("output");
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

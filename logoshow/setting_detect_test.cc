@@ -1,10 +1,11 @@
 #include "logoshow/setting_detect.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "runtime/testing/scratch_dir.h"
 
 namespace dk::logo {
 namespace {
@@ -65,8 +66,8 @@ TEST(SettingDetect, ReadsTheColoursOfCompiledTerminfoEntries) {
   EXPECT_EQ(TerminfoColoursOf(Entry(false, 256).substr(0, 30)), -1) << "cut short";
   EXPECT_EQ(TerminfoColoursOf("not terminfo"), -1);
 
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("dk_terminfo_" + std::to_string(::getpid()));
+  const dk::testing::ScratchDir scratch;
+  const std::filesystem::path dir = scratch.path();
   std::filesystem::create_directories(dir / "q");
   std::filesystem::create_directories(dir / "71");  // hexadecimal folder of 'q'
   std::ofstream(dir / "q" / "qterm", std::ios::binary) << Entry(false, 88);
@@ -75,7 +76,6 @@ TEST(SettingDetect, ReadsTheColoursOfCompiledTerminfoEntries) {
   EXPECT_EQ(TerminfoColours("qhex", {dir.string()}), 16);
   EXPECT_EQ(TerminfoColours("qnone", {dir.string()}), -1);
   EXPECT_EQ(TerminfoColours("../q/qterm", {dir.string()}), -1);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(SettingDetect, ParsesTheQueryAnswers) {

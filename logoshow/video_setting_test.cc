@@ -1,10 +1,10 @@
 #include "logoshow/video_setting.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
+
+#include "runtime/testing/scratch_dir.h"
 
 namespace dk::logo {
 namespace {
@@ -17,10 +17,8 @@ TEST(VideoSetting, PathComesFromTheFirstVariableSet) {
 }
 
 TEST(VideoSetting, SavedSettingIsLoadedAndBadFilesGiveZero) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("dk_video_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  const std::string path = (dir / "sub" / "video").string();
+  const dk::testing::ScratchDir dir;
+  const std::string path = dir.file("sub/video");
   EXPECT_EQ(LoadVideoSetting(path), 0) << "missing file";
   EXPECT_EQ(SaveVideoSetting(path, 6), "");
   EXPECT_EQ(LoadVideoSetting(path), 6);
@@ -28,7 +26,6 @@ TEST(VideoSetting, SavedSettingIsLoadedAndBadFilesGiveZero) {
     std::ofstream(path) << text;
     EXPECT_EQ(LoadVideoSetting(path), 0) << '"' << text << '"';
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(VideoSetting, UsableSettingsAreThreeToSeven) {

@@ -5,13 +5,11 @@
 // builds the report's index); then token replacement on a large report
 // and the viewer's reading of a full file.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -20,6 +18,7 @@
 
 #include "runtime/bench/side_by_side.h"
 #include "runtime/screen/virtual_terminal.h"
+#include "runtime/testing/scratch_dir.h"
 #include "rveld/context.h"
 #include "rveld/report_copy.h"
 #include "rveld/reports/report_engine.h"
@@ -36,22 +35,6 @@ constexpr int kSeasons = 10;        // per player: 150,000 season lines
 constexpr int kItems = 100000;      // inventory lines, one card each
 constexpr int kHomeRunChoice = 16;  // PRT_STAT: home runs, batters, highest first
 constexpr int kByQuantityChoice = 7;
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rveld_bench_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 bool Ok(const Status& s) {
   if (!s.ok()) std::fprintf(stderr, "rveld_bench: %s\n", s.text().c_str());
@@ -115,7 +98,7 @@ bool MakeCollection(RveldContext& ctx) {
 
 // The collection, made once.
 const std::string& Collection() {
-  static ScratchDir scratch;
+  static dk::testing::ScratchDir scratch;
   static const bool made = [] {
     VirtualTerminal term;
     RveldContext ctx(scratch.path(), term);

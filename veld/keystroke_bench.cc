@@ -26,6 +26,7 @@
 
 #include "data/players.h"
 #include "runtime/record/record_file.h"
+#include "runtime/testing/scratch_dir.h"
 #include "veld/testing/bench_names.h"
 
 namespace dk::veld {
@@ -39,49 +40,40 @@ constexpr const char* kPgDnKeys = "\x1b[6~";
 
 // ---- The players --------------------------------------------------------------------
 
+// PLAYER.DAT with kPlayers players of random eight-letter last names
+// (unique first names), in a folder removed at the end of the run.
 struct Players {
-  Players() = default;
-  Players(Players&& other) noexcept
-      : dir(std::exchange(other.dir, {})), sorted_last(std::move(other.sorted_last)) {}
-  ~Players() {
-    std::error_code ignored;
-    if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
-  }
-  std::string dir;
+  Players();
+  dk::testing::ScratchDir dir;
   std::vector<std::string> sorted_last;  // last names in the list's order
 };
 
-// PLAYER.DAT with kPlayers players of random eight-letter last names
-// (unique first names), made once.
+Players::Players() {
+  if (dir.path().empty()) std::abort();
+  DataDir data(dir.path());
+  File<PlayerRecord> pla(data);
+  if (!pla.create().ok() || !pla.begin_batch().ok()) std::abort();
+  std::vector<std::pair<std::string, std::string>> names;
+  uint32_t h = kBenchNameSeed;
+  for (int n = 1; n <= kPlayers; ++n) {
+    // The first name keeps the names unique.
+    const std::string last = NextBenchLastName(h);
+    std::string first = "F" + std::to_string(n);
+    pla.clear(0);
+    pla->NAMENUM = n;
+    pla->LAST = last;
+    pla->FIRST = first;
+    if (!pla.append().ok()) std::abort();
+    first.resize(20, ' ');
+    names.emplace_back(last, first);
+  }
+  if (!pla.end_batch().ok() || !pla.build().ok()) std::abort();
+  std::sort(names.begin(), names.end());
+  for (auto& [last, first] : names) sorted_last.push_back(last);
+}
+
 const Players& MakePlayers() {
-  static Players p = [] {
-    Players out;
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "keystroke_bench.XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    out.dir = pattern;
-    DataDir dir(out.dir);
-    File<PlayerRecord> pla(dir);
-    if (!pla.create().ok() || !pla.begin_batch().ok()) std::abort();
-    std::vector<std::pair<std::string, std::string>> names;
-    uint32_t h = kBenchNameSeed;
-    for (int n = 1; n <= kPlayers; ++n) {
-      // The first name keeps the names unique.
-      const std::string last = NextBenchLastName(h);
-      std::string first = "F" + std::to_string(n);
-      pla.clear(0);
-      pla->NAMENUM = n;
-      pla->LAST = last;
-      pla->FIRST = first;
-      if (!pla.append().ok()) std::abort();
-      first.resize(20, ' ');
-      names.emplace_back(last, first);
-    }
-    if (!pla.end_batch().ok() || !pla.build().ok()) std::abort();
-    std::sort(names.begin(), names.end());
-    for (auto& [last, first] : names) out.sorted_last.push_back(last);
-    return out;
-  }();
+  static const Players p;
   return p;
 }
 
@@ -311,7 +303,7 @@ void Keystrokes(benchmark::State& state, Case c) {
     state.SkipWithError(("veld not found at " + program).c_str());
     return;
   }
-  Veld veld(program, players.dir);
+  Veld veld(program, players.dir.path());
   if (!veld.started() ||
       !veld.until([](const Screen& s) { return s.shows("GRANDSTAND SERIES"); })) {
     state.SkipWithError("veld did not show its main menu");

@@ -2,31 +2,17 @@
 // every file when the cards and their copies number 100,000 each, and the
 // cascading delete of a player who has 1,000 cards.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
 #include "runtime/screen/virtual_terminal.h"
+#include "runtime/testing/scratch_dir.h"
 #include "veld/context.h"
 #include "veld/housekeeping.h"
 #include "veld/members/delete_passes.h"
 
 namespace dk::veld {
 namespace {
-
-// A data folder of its own, removed at the end.
-struct Folder {
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "veld_bench.XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
-};
 
 void CreateAll(VeldContext& ctx) {
   for (RecordFile* file : ctx.files()) {
@@ -62,9 +48,9 @@ void AddCardsWithItems(VeldContext& ctx, int player, int first, int count) {
 }
 
 void BM_RebuildFiles_100000CardsWithItems(benchmark::State& state) {
-  Folder folder;
+  dk::testing::ScratchDir folder;
   VirtualTerminal term;
-  VeldContext ctx(folder.path, term);
+  VeldContext ctx(folder.path(), term);
   CreateAll(ctx);
   // 1,000 players of 100 cards each.
   for (int player = 1; player <= 1000; ++player) {
@@ -82,9 +68,9 @@ void BM_RebuildFiles_100000CardsWithItems(benchmark::State& state) {
 BENCHMARK(BM_RebuildFiles_100000CardsWithItems)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DelProc_PlayerWith1000Cards(benchmark::State& state) {
-  Folder folder;
+  dk::testing::ScratchDir folder;
   VirtualTerminal term;
-  VeldContext ctx(folder.path, term);
+  VeldContext ctx(folder.path(), term);
   CreateAll(ctx);
   // Others' cards on both sides of the player's in key order.
   AddCardsWithItems(ctx, 6, 1, 2000);

@@ -1,7 +1,6 @@
 // formtest end to end: the form runs on the curses terminal in tmux at
 // 80x25; the tests type into it and read the pane and the values it wrote.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "runtime/testing/built_program.h"
+#include "runtime/testing/scratch_dir.h"
 #include "runtime/testing/tmux_session.h"
 
 namespace dk {
@@ -22,21 +22,14 @@ class FormTestE2E : public ::testing::Test {
   void SetUp() override {
     DK_REQUIRE_PROGRAM("formtest");
     // An empty working directory: the help file must come from beside the program.
-    dir = std::filesystem::temp_directory_path() /
-          ("dk_formtest_" + std::to_string(getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-    result = (dir / "result.txt").string();
+    result = dir.file("result.txt");
     session = std::make_unique<TmuxSession>(
-        TmuxOptions{.command = {FormTest(), result}, .working_dir = dir.string()});
+        TmuxOptions{.command = {FormTest(), result}, .working_dir = dir.path()});
     ASSERT_TRUE(session->started()) << session->error();
     ASSERT_TRUE(session->wait_for("FORM TEST")) << session->capture();
     ASSERT_TRUE(session->wait_for("Key 0 Field 1")) << session->capture();
   }
-  void TearDown() override {
-    session.reset();
-    if (!dir.empty()) std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { session.reset(); }
 
   // Typed text may start with a minus (a negative number).
   bool Type(std::string_view text) { return session->send_text(text); }
@@ -68,7 +61,7 @@ class FormTestE2E : public ::testing::Test {
     return session->exit_status().value_or(-1);
   }
 
-  std::filesystem::path dir;
+  dk::testing::ScratchDir dir;
   std::string result;
   std::unique_ptr<TmuxSession> session;
 };

@@ -9,6 +9,7 @@
 #include "runtime/screen/keys.h"
 #include "runtime/screen/screens.h"
 #include "runtime/screen/snapshot_terminal.h"
+#include "runtime/testing/scratch_dir.h"
 
 namespace dk {
 namespace {
@@ -69,13 +70,9 @@ TEST(HelpFile, LongLinesWrapAtTheirLastBlankThatFits) {
 
 class HelpFileOnDisk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("dk_help_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   void Write(const std::string& name, std::string_view text) { std::ofstream(dir / name) << text; }
-  std::filesystem::path dir;
+  dk::testing::ScratchDir scratch;
+  const std::filesystem::path dir{scratch.path()};
 };
 
 TEST_F(HelpFileOnDisk, IsFoundInTheDataDirectoryFirst) {

@@ -3,27 +3,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include "runtime/testing/scratch_dir.h"
 
 namespace dk::rveld {
 namespace {
 
 class ReportLayoutTest : public ::testing::Test {
  protected:
-  ReportLayoutTest() {
-    std::string templ = (std::filesystem::temp_directory_path() / "dk_layout_XXXXXX").string();
-    dir_ = std::make_unique<DataDir>(mkdtemp(templ.data()));
-  }
-  ~ReportLayoutTest() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_->path(), ec);
-  }
-  std::string Bytes(const std::string& name) const {
-    std::ifstream in(dir_->file_path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  ReportLayoutTest() : dir_(std::make_unique<DataDir>(scratch_.path())) {}
+  std::string Bytes(const std::string& name) const { return scratch_.read(name); }
+  dk::testing::ScratchDir scratch_;
   std::unique_ptr<DataDir> dir_;
   int line = 0, page = 1;
 };

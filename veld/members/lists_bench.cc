@@ -3,7 +3,6 @@
 // procedure with a short key script (open, the keys, leave); the counters
 // say how many positionings and reads one run made.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "runtime/screen/keys.h"
 #include "runtime/screen/virtual_terminal.h"
+#include "runtime/testing/scratch_dir.h"
 #include "veld/context.h"
 #include "veld/family_names.h"
 #include "veld/members/lists.h"
@@ -27,10 +27,8 @@ constexpr int kPlayers = 1'000'000;
 // the benchmark program and removed at its end.
 struct Collection {
   Collection() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lists_bench.XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    path = pattern;
-    ctx = std::make_unique<VeldContext>(path, term);
+    if (folder.path().empty()) return;
+    ctx = std::make_unique<VeldContext>(folder.path(), term);
     (void)ctx->PLA.create();
     (void)ctx->PLA.begin_batch();
     uint32_t h = kBenchNameSeed;
@@ -46,12 +44,8 @@ struct Collection {
     (void)ctx->PLA.end_batch();
     (void)ctx->PLA.build();
   }
-  ~Collection() {
-    ctx.reset();
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
+  // Declared first, so that it is removed after the files are closed.
+  dk::testing::ScratchDir folder;
   VirtualTerminal term;
   std::unique_ptr<VeldContext> ctx;
 };
