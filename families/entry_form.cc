@@ -239,7 +239,9 @@ void FormRun::data_field(int n) {
   if (const FormLookup* l = lookup_of(f.field)) {
     if (!lookup(*l, n, &blank_skipped)) return;
   }
-  if (!m_.duplicate_key.empty() && n == m_.duplicate_after && !blank_skipped && is_duplicate()) {
+  const bool tests_duplicate = !m_.duplicate_key.empty() && !m_.duplicate_after.empty() &&
+                               n == m_.field_number(m_.duplicate_after);
+  if (tests_duplicate && !blank_skipped && is_duplicate()) {
     fail(kDuplicateEntry, n);
     return;
   }

@@ -243,7 +243,7 @@ constexpr uint8_t kPrinterRows = 19;
 constexpr FormMember kForms[] = {
     {.name = "UPD_PRN", .called_by = "SHOPNTR", .title = "", .help_id = "SETUP3",
      .msg_row = 2, .msg_col = 29, .file = "VU3PNTR.DAT",
-     .duplicate_key = "PRN:PNTR_KEY", .duplicate_after = 2,
+     .duplicate_key = "PRN:PNTR_KEY", .duplicate_after = "PRN:ID",
      .texts = kPrinterPage1Texts, .fields = kPrinterPage1Fields, .hooks = &kPrinterPage1Hooks,
      .window = FormWindow{.rows = kPrinterRows, .cols = 64, .colour = kPrinterColour},
      .pause = FormPause{.row = 17, .col = 44}, .guard_changes = true},
@@ -255,7 +255,7 @@ constexpr FormMember kForms[] = {
      .pause = FormPause{.row = 16, .col = 44}, .guard_changes = true},
     {.name = "UPDPORT", .called_by = "SHOPORT", .title = "", .help_id = "SETUP8",
      .msg_row = 2, .msg_col = 4, .file = "VU3PORT.DAT",
-     .duplicate_key = "POR:PORT_KEY", .duplicate_after = 2,
+     .duplicate_key = "POR:PORT_KEY", .duplicate_after = "POR:NAME",
      .texts = kPortTexts, .fields = kPortFields, .hooks = &kPortHooks,
      .window = FormWindow{.rows = 7, .cols = 37, .colour = kPortColour},
      .pause = FormPause{.row = 5, .col = 31}, .guard_changes = true},

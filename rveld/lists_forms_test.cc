@@ -94,7 +94,8 @@ TEST_F(RveldMembersTest, EveryFormNamesFieldsOfItsFileAndFitsItsWindow) {
       auto key = families::ResolveKey(*ctx, f.duplicate_key);
       ASSERT_TRUE(key.has_value()) << f.duplicate_key;
       EXPECT_EQ(key->file, &file->decl());
-      EXPECT_EQ(f.duplicate_after, 2) << "the name, the first data field, is tested";
+      EXPECT_EQ(f.field_number(f.duplicate_after), 2)
+          << "the name, the first data field, is tested";
     }
     for (const families::FormField& field : f.fields) {
       families::FieldRef ref = families::ResolveField(*ctx, field.field);

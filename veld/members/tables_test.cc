@@ -178,8 +178,8 @@ TEST_F(Tables, FormsNameFieldsOfTheFileTheyWrite) {
       auto key = ResolveKey(ctx, f.duplicate_key);
       ASSERT_TRUE(key.has_value());
       EXPECT_TRUE(key->decl().unique);
-      EXPECT_GE(f.duplicate_after, 2);
-      EXPECT_LT(f.duplicate_after, f.closing_field());
+      EXPECT_NE(f.field_number(f.duplicate_after), 0)
+          << f.duplicate_after << " is no field of the form";
     }
   }
 }
