@@ -234,7 +234,7 @@ bool FormRun::is_duplicate() {
 }
 
 void FormRun::data_field(int n) {
-  const FormField& f = m_.fields[static_cast<size_t>(n - 2)];
+  const FormField& f = *m_.field_numbered(n);
   bool blank_skipped = false;
   if (const FormLookup* l = lookup_of(f.field)) {
     if (!lookup(*l, n, &blank_skipped)) return;
@@ -250,7 +250,7 @@ void FormRun::data_field(int n) {
 }
 
 void FormRun::skip_after(int n) {
-  const std::string_view field = m_.fields[static_cast<size_t>(n - 2)].field;
+  const std::string_view field = m_.field_numbered(n)->field;
   for (const FieldSkip& s : m_.skips) {
     if (s.field != field) continue;
     if (!s.when.empty() && !FieldHolds(ResolveField(ctx_, field), s.when)) continue;

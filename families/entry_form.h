@@ -40,6 +40,8 @@ inline constexpr FieldFlag kInsert = FieldFlag::kInsert;
 inline constexpr FieldFlags kNoAttr{};
 
 inline constexpr int kMaxOptionItems = 7;
+// The number of the first data field, after the opening field.
+inline constexpr int kFirstDataField = 2;
 
 struct FormField {
   uint8_t row, col;         // first character of the field
@@ -178,12 +180,19 @@ struct FormMember {
 
   bool has_pause() const { return pause.row != 0; }
   // The number of the field that edits `field` ("CDS:SOLD_DATE"), as the
-  // hooks see it: the data fields count from 2, after the opening field;
-  // 0 when no field of the form edits it.
+  // hooks see it: the data fields count from kFirstDataField, after the
+  // opening field; 0 when no field of the form edits it.
   int field_number(std::string_view field) const {
     for (size_t k = 0; k < fields.size(); ++k)
-      if (fields[k].field == field) return static_cast<int>(k) + 2;
+      if (fields[k].field == field) return static_cast<int>(k) + kFirstDataField;
     return 0;
+  }
+  // The data field numbered `number`; nullptr for a number that is no data
+  // field (the opening, closing and confirmation fields).
+  const FormField* field_numbered(int number) const {
+    const int k = number - kFirstDataField;
+    return k >= 0 && static_cast<size_t>(k) < fields.size() ? &fields[static_cast<size_t>(k)]
+                                                            : nullptr;
   }
   int closing_field() const { return static_cast<int>(fields.size()) + (has_pause() ? 3 : 2); }
   int confirmation_field() const { return static_cast<int>(fields.size()) + (has_pause() ? 2 : 3); }

@@ -62,13 +62,13 @@ constexpr std::array kCodeTexts = {
 // with a beep and edited again (the text stays as typed); a text that
 // fills the field or would not fit it normalized is refused with a message.
 void EditCodeText(ProgramContext& ctx, FormRun& run, int n) {
-  std::string_view field = run.member().fields[static_cast<size_t>(n - 2)].field;
+  const FormField& edited = *run.member().field_numbered(n);
   auto code = std::find_if(kCodeTexts.begin(), kCodeTexts.end(),
-                           [&](const CodeTextField& c) { return c.field == field; });
+                           [&](const CodeTextField& c) { return c.field == edited.field; });
   if (code == kCodeTexts.end()) return;
   const std::string_view typed = code->typed(Rveld(ctx).PRN.rec());
-  const uint8_t width = run.member().fields[static_cast<size_t>(n - 2)].width;
-  const std::string_view refused = CodeTextFitsField(typed, width > 0 ? width : typed.size());
+  const std::string_view refused =
+      CodeTextFitsField(typed, edited.width > 0 ? edited.width : typed.size());
   if (!refused.empty()) {
     run.fail(refused, n);
     return;

@@ -10,14 +10,6 @@
 namespace dk::veld {
 namespace {
 
-// The number of the form's field that edits `field`; 0 when none does.
-int FieldNumber(const FormRun& run, std::string_view field) {
-  const auto& fields = run.member().fields;
-  for (size_t i = 0; i < fields.size(); ++i)
-    if (fields[i].field == field) return static_cast<int>(i) + 2;
-  return 0;
-}
-
 void HoldCardToPlayer(ProgramContext& ctx, FormRun&) {
   ctx.CAR->NAMENUM = ctx.PLA->NAMENUM.get();
   Veld(ctx).delete_scope = kScopeCard;
@@ -31,19 +23,19 @@ void CheckSetMaximum(ProgramContext& ctx, FormRun& run) {
   sti->CODE = ctx.CAR->SET.text();
   Status st = sti.get(STI::SET_KEY);
   if (st.ok() && ctx.CAR->CARDNUMB > sti->ENDNUM.scaled())
-    run.fail("NUMBER IS GREATER THAN SET MAX", FieldNumber(run, "CAR:CARDNUMB"));
+    run.fail("NUMBER IS GREATER THAN SET MAX", run.member().field_number("CAR:CARDNUMB"));
   sti.close();
 }
 
 void CheckCardField(ProgramContext& ctx, FormRun& run, int n) {
-  std::string_view field = run.member().fields[static_cast<size_t>(n - 2)].field;
+  std::string_view field = run.member().field_numbered(n)->field;
   if (field == "CAR:YEAR") {
     if (ctx.CAR->YEAR < 1000) run.fail("ENTER 4 DIGITS FOR YEAR", n);
   } else if (field == "CAR:SET") {
     CheckSetMaximum(ctx, run);
   } else if (field == "CAR:DRAFTYN") {
     // Not drafted: the draft date, club and round are skipped.
-    if (ctx.CAR->DRAFTYN == "N") run.select(FieldNumber(run, "CAR:JERSEY"));
+    if (ctx.CAR->DRAFTYN == "N") run.select(run.member().field_number("CAR:JERSEY"));
   }
 }
 
@@ -52,7 +44,7 @@ void CheckTeam(ProgramContext& ctx, FormRun& run, const FormLookup& lookup, bool
                bool chosen) {
   if (lookup.field != "CAR:TEAM" || !(read || chosen)) return;
   if (ctx.TEA->LOCATION.blank() || ctx.CAR->TEAM.blank())
-    run.fail("TEAM IS REQUIRED", FieldNumber(run, "CAR:TEAM"));
+    run.fail("TEAM IS REQUIRED", run.member().field_number("CAR:TEAM"));
 }
 
 bool ConfirmDelete(ProgramContext& ctx, FormRun&) {

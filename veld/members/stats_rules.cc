@@ -166,7 +166,7 @@ void HoldSeasonToPlayer(ProgramContext& ctx, FormRun&) {
 }
 
 void CheckSeasonField(ProgramContext& ctx, FormRun& run, int n) {
-  std::string_view field = run.member().fields[static_cast<size_t>(n - 2)].field;
+  std::string_view field = run.member().field_numbered(n)->field;
   if (field == "STA:YEAR") {
     if (ctx.STA->YEAR < 1000)
       run.fail(kYearTooShort, n);
