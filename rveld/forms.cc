@@ -103,24 +103,37 @@ void GoOnToPage2(ProgramContext& ctx, FormRun& run) {
   run.resume(run.member().confirmation_field());
 }
 
+// The slots of UPDCNFG in screen order, each a printer and its port.
+struct Slot {
+  std::string_view printer;
+  std::string_view port;
+};
+constexpr Slot kSlots[] = {
+    {.printer = "CFG:PNTRA", .port = "CFG:PORTA"},
+    {.printer = "CFG:PNTRB", .port = "CFG:PORTB"},
+    {.printer = "CFG:PNTRC", .port = "CFG:PORTC"},
+    {.printer = "CFG:PNTRD", .port = "CFG:PORTD"},
+};
+
 // UPDCNFG: a slot B to D left without a printer has no port: the port is
 // cleared and not checked, and the cursor goes on to the next slot's
 // printer (a completion pass goes on from there).
 void SlotWithoutPrinter(ProgramContext& ctx, FormRun& run, const families::FormLookup& lookup,
                         bool read, bool chosen) {
   if (read || chosen || !lookup.blank_allowed) return;
-  const auto& fields = run.member().fields;
-  auto printer = std::find_if(fields.begin(), fields.end(),
-                              [&](const FormField& f) { return f.field == lookup.field; });
-  if (printer == fields.end() || printer + 1 == fields.end()) return;
-  const int n = static_cast<int>(printer - fields.begin()) + 2;
-  (void)families::ResolveField(ctx, (printer + 1)->field).set_text("");
-  ctx.screens.show(n + 1);
-  const int next = n + 2;  // the next slot's printer, or the pause field
+  const auto slot = std::find_if(std::begin(kSlots), std::end(kSlots),
+                                 [&](const Slot& s) { return s.printer == lookup.field; });
+  if (slot == std::end(kSlots)) return;
+  const FormMember& form = run.member();
+  (void)families::ResolveField(ctx, slot->port).set_text("");
+  ctx.screens.show(form.field_number(slot->port));
+  // The next slot's printer; after the last slot, the pause field.
+  const int next = slot + 1 != std::end(kSlots) ? form.field_number((slot + 1)->printer)
+                                                : form.confirmation_field();
   if (!ctx.screens.in_completion()) {
     run.select(next);
-  } else if (next == run.member().confirmation_field()) {
-    run.select(run.member().closing_field());  // the pass takes the pause field as accepted
+  } else if (next == form.confirmation_field()) {
+    run.select(form.closing_field());  // the pass takes the pause field as accepted
   } else {
     run.select(next);
     ctx.screens.start_completion();
@@ -228,12 +241,15 @@ constexpr families::FormLookup SlotPort(std::string_view field) {
   return {.field = field, .blank_allowed = false, .key = "POR:PORT_KEY",
           .key_field = "POR:NAME", .list = "VUPORT", .copies = {FieldCopy{field, "POR:NAME"}}};
 }
-constexpr families::FormLookup kSlotLookups[] = {
-    SlotPrinter("CFG:PNTRA", false), SlotPort("CFG:PORTA"),
-    SlotPrinter("CFG:PNTRB", true),  SlotPort("CFG:PORTB"),
-    SlotPrinter("CFG:PNTRC", true),  SlotPort("CFG:PORTC"),
-    SlotPrinter("CFG:PNTRD", true),  SlotPort("CFG:PORTD"),
-};
+// Each slot's printer and port in screen order.
+constexpr auto kSlotLookups = [] {
+  std::array<families::FormLookup, 2 * std::size(kSlots)> lookups{};
+  for (size_t k = 0; k < std::size(kSlots); ++k) {
+    lookups[2 * k] = SlotPrinter(kSlots[k].printer, k > 0);
+    lookups[2 * k + 1] = SlotPort(kSlots[k].port);
+  }
+  return lookups;
+}();
 
 constexpr Attr kPrinterColour = 0x57, kPortColour = 0x5F;
 // Both pages of the printer form: page 2, whose fields need a row less,

@@ -106,6 +106,8 @@ TEST_F(RveldMembersTest, EveryFormNamesFieldsOfItsFileAndFitsItsWindow) {
       EXPECT_LT(field.col + field.width - 1, f.window.cols) << field.field;
       EXPECT_GE(field.col - 1 - static_cast<int>(field.prompt.size()) - 1, 1) << field.field;
     }
+    for (const families::FormLookup& lookup : f.lookups)
+      EXPECT_NE(f.field_number(lookup.field), 0) << lookup.field << " is no field of the form";
   }
   EXPECT_EQ(names.size(), 4u);
 }
