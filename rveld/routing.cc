@@ -87,7 +87,15 @@ void AlertMovingKeys(Screens& screens) {
   screens.alert(32, 126);
 }
 
+// The windows of a described menu (the route and not-ready windows): a
+// hidden leading field, then the menu.
+enum MenuWindowField { kMenuLeading = 1, kMenuChoices = 2 };
+// What working such a window gives when no item was chosen; an item
+// chosen gives its number, counted from 1 in the order of its choices.
+constexpr int kNoChoice = 0;
+
 // ---- ROUTE_FILE's window ----------------------------------------------------------------
+enum RouteChoice { kToScreen = 1, kToPrinter = 2, kToDisk = 3 };
 constexpr std::array kRouteChoices = {
     Choice{.text = "Screen", .row = 3, .col = 23},
     Choice{.text = "Printer", .row = 3, .col = 31},
@@ -98,6 +106,9 @@ constexpr std::array<std::string_view, 3> kRouteDescriptions = {
     " Print the Report on the Printer",
     "   Print the report to a file",
 };
+static_assert(kRouteChoices[kToScreen - 1].text == "Screen" &&
+              kRouteChoices[kToPrinter - 1].text == "Printer" &&
+              kRouteChoices[kToDisk - 1].text == "Disk");
 constexpr DescribedChoices kRouteMenu{kRouteChoices, kRouteDescriptions, 4, 8, 35};
 constexpr std::array kRouteBoxes = {BoxLayout{.rows = 7, .cols = 47}};
 constexpr std::array kRouteTexts = {
@@ -558,10 +569,12 @@ bool CopyToDisk(RveldContext& ctx, const std::string& report_path) {
 }
 
 // ---- PRINTR_READY's window --------------------------------------------------------------
+constexpr int kRetry = 1;
 constexpr std::array kReadyChoices = {
     Choice{.text = "Retry", .row = 4, .col = 20},
     Choice{.text = "Cancel", .row = 4, .col = 29},
 };
+static_assert(kReadyChoices[kRetry - 1].text == "Retry");
 constexpr std::array<std::string_view, 2> kReadyDescriptions = {
     "Attempt to print the report",
     "Cancel the report and quit",
@@ -598,13 +611,13 @@ constexpr int kReadyReasonRow = 3;
 constexpr int kReadyReasonCol = 2;
 constexpr int kReadyReasonWidth = 35;
 
-// Works a window with a leading field and a described menu field 2 until an
-// item is chosen; 0 when the user went back to the leading field (Esc) or
-// pressed the reject key.
+// Works a window with a leading field and a described menu until an item
+// is chosen; kNoChoice when the user went back to the leading field (Esc)
+// or pressed the reject key.
 int WorkDescribedMenu(Screens& screens, const DescribedChoices& menu, int& choice) {
-  screens.bind(2, VarRef::Of(choice));
+  screens.bind(kMenuChoices, VarRef::Of(choice));
   screens.show();
-  screens.select(2);
+  screens.select(kMenuChoices);
   for (;;) {
     ShowDescription(screens, menu, choice);
     screens.hide_cursor();
@@ -613,19 +626,19 @@ int WorkDescribedMenu(Screens& screens, const DescribedChoices& menu, int& choic
     screens.alert(key::kAccept);
     AlertMovingKeys(screens);
     int k = screens.accept();
-    if (screens.field() == 1 || k == key::kReject) return 0;
+    if (screens.field() == kMenuLeading || k == key::kReject) return kNoChoice;
     if (k == key::kAccept) {
       if (choice < 1) choice = 1;
       return choice;
     }
     if (int moved = MovedChoice(menu, choice, k); moved != 0) {
       choice = moved;
-      screens.show(2);
-      screens.select(2);
+      screens.show(kMenuChoices);
+      screens.select(kMenuChoices);
       continue;
     }
-    if (screens.field() == 2 && choice >= 1) return choice;
-    screens.select(2);
+    if (screens.field() == kMenuChoices && choice >= 1) return choice;
+    screens.select(kMenuChoices);
   }
 }
 
@@ -684,7 +697,7 @@ bool PrinterReady(RveldContext& ctx) {
     shown.resize(kReadyReasonWidth, ' ');
     ctx.screens.text(kReadyReasonRow, kReadyReasonCol, shown);
     int chosen = WorkDescribedMenu(ctx.screens, kReadyMenu, choice);
-    if (chosen != 1) return false;
+    if (chosen != kRetry) return false;
     why = problem();
     if (why.empty()) return true;
     ctx.screens.beep();
@@ -711,16 +724,16 @@ void RouteFile(RveldContext& ctx, std::string_view file_name) {
   for (;;) {
     int chosen = WorkDescribedMenu(ctx.screens, kRouteMenu, choice);
     switch (chosen) {
-      case 0:
+      case kNoChoice:
         std::remove(path.c_str());
         return;
-      case 1:
+      case kToScreen:
         ShowFile(ctx.screens, path);
         break;
-      case 2:
+      case kToPrinter:
         if (PrintReport(ctx, path)) return;
         break;
-      case 3:
+      case kToDisk:
         if (CopyToDisk(ctx, path)) return;
         break;
       default:
