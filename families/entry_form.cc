@@ -67,77 +67,72 @@ void FormRun::fail(std::string_view text, int field) {
 
 // ---- Screen ----------------------------------------------------------------------------
 
-void FormRun::build_screen() {
-  texts_.clear();
-  prompt_texts_.clear();
-  fields_.clear();
-  displays_.clear();
-  choices_.clear();
-  prompt_texts_.reserve(m_.fields.size());
-  choices_.reserve(m_.fields.size());
-  const bool windowed = m_.window.rows > 0;
-  const Attr form_colour = windowed ? m_.window.colour : kFormColor;
-  const Attr prompt_colour = windowed ? m_.window.colour : kPromptColor;
+OwnedLayout FormLayout(const FormMember& m) {
+  OwnedLayout screen;
+  const bool windowed = m.window.rows > 0;
+  const Attr form_colour = windowed ? m.window.colour : kFormColor;
+  const Attr prompt_colour = windowed ? m.window.colour : kPromptColor;
   const Attr field_colour = windowed ? 0 : kFieldColor;  // 0: the screen services' own
-  for (const FormText& t : m_.texts)
-    texts_.push_back({.row = t.row, .col = t.col, .text = t.text, .attr = form_colour});
-
-  int open_col = std::min(m_.msg_col + kMessageWidth + 1, 80);
-  fields_.push_back({.kind = FieldKind::kHidden, .row = m_.msg_row, .col = open_col});
-  for (const FormField& f : m_.fields) {
-    if (!f.prompt.empty()) {
-      prompt_texts_.push_back(std::string(f.prompt) + (f.prompt == "," ? "" : ":"));
-      const std::string& p = prompt_texts_.back();
-      int col = std::max(1, f.col - 1 - static_cast<int>(p.size()));
-      texts_.push_back({.row = f.row, .col = col, .text = p, .attr = prompt_colour});
-    }
-    choices_.emplace_back();
-    for (std::string_view item : f.items)
-      if (!item.empty()) choices_.back().push_back({.text = item});
-    fields_.push_back({.kind = f.kind,
-                       .row = f.row,
-                       .col = f.col,
-                       .width = f.width,
-                       .rows = f.memo_lines,
-                       .mask = f.mask,
-                       .flags = f.attrs,
-                       .items = choices_.back(),
-                       .attr = field_colour});
-  }
-  if (m_.has_pause()) {
-    fields_.push_back({.kind = FieldKind::kPause, .row = m_.pause.row, .col = m_.pause.col});
-    fields_.push_back({.kind = FieldKind::kHidden, .row = m_.pause.row, .col = m_.pause.col});
-  } else {
-    const FormField& last = m_.fields.back();
-    int behind = std::min(last.col + std::max<int>(last.width, 1), 80);
-    fields_.push_back({.kind = FieldKind::kHidden, .row = last.row, .col = behind});
-    fields_.push_back({.kind = FieldKind::kPause, .row = last.row, .col = behind});
-  }
-  displays_.push_back({.kind = FieldKind::kText,
-                       .row = m_.msg_row,
-                       .col = m_.msg_col,
-                       .width = kMessageWidth,
-                       .attr = windowed ? m_.window.colour : kMessageColor});
-  for (const FormDisplay& d : m_.displays)
-    displays_.push_back({.kind = d.kind,
-                         .row = d.row,
-                         .col = d.col,
-                         .width = d.width,
-                         .mask = d.mask,
-                         .attr = form_colour});
-  boxes_.clear();
-  layout_ = ScreenLayout{.base = kFormColor,
-                         .help_id = m_.help_id,
-                         .texts = texts_,
-                         .fields = fields_,
-                         .displays = displays_};
+  screen.frame = {.base = kFormColor, .help_id = m.help_id};
   if (windowed) {
-    boxes_.push_back({.rows = m_.window.rows, .cols = m_.window.cols, .attr = m_.window.colour});
-    layout_.rows = m_.window.rows;
-    layout_.cols = m_.window.cols;
-    layout_.base = m_.window.colour;
-    layout_.boxes = boxes_;
+    screen.frame.rows = m.window.rows;
+    screen.frame.cols = m.window.cols;
+    screen.frame.base = m.window.colour;
+    screen.boxes.push_back({.rows = m.window.rows, .cols = m.window.cols, .attr = m.window.colour});
   }
+  for (const FormText& t : m.texts)
+    screen.texts.push_back({.row = t.row, .col = t.col, .text = t.text, .attr = form_colour});
+
+  int open_col = std::min(m.msg_col + kMessageWidth + 1, kScreenCols);
+  screen.fields.push_back({.kind = FieldKind::kHidden, .row = m.msg_row, .col = open_col});
+  for (const FormField& f : m.fields) {
+    if (!f.prompt.empty()) {
+      std::string_view p = screen.keep(std::string(f.prompt) + (f.prompt == "," ? "" : ":"));
+      int col = std::max(1, f.col - 1 - static_cast<int>(p.size()));
+      screen.texts.push_back({.row = f.row, .col = col, .text = p, .attr = prompt_colour});
+    }
+    std::vector<Choice> items;
+    for (std::string_view item : f.items)
+      if (!item.empty()) items.push_back({.text = item});
+    screen.fields.push_back({.kind = f.kind,
+                             .row = f.row,
+                             .col = f.col,
+                             .width = f.width,
+                             .rows = f.memo_lines,
+                             .mask = f.mask,
+                             .flags = f.attrs,
+                             .items = screen.keep(std::move(items)),
+                             .attr = field_colour});
+  }
+  if (m.has_pause()) {
+    screen.fields.push_back({.kind = FieldKind::kPause, .row = m.pause.row, .col = m.pause.col});
+    screen.fields.push_back({.kind = FieldKind::kHidden, .row = m.pause.row, .col = m.pause.col});
+  } else {
+    const FormField& last = m.fields.back();
+    int behind = std::min(last.col + std::max<int>(last.width, 1), kScreenCols);
+    screen.fields.push_back({.kind = FieldKind::kHidden, .row = last.row, .col = behind});
+    screen.fields.push_back({.kind = FieldKind::kPause, .row = last.row, .col = behind});
+  }
+  screen.displays.push_back({.kind = FieldKind::kText,
+                             .row = m.msg_row,
+                             .col = m.msg_col,
+                             .width = kMessageWidth,
+                             .attr = windowed ? m.window.colour : kMessageColor});
+  for (const FormDisplay& d : m.displays) {
+    // A text shown at its field's size takes that size from the declaration.
+    int width = d.width;
+    if (d.kind == FieldKind::kText && width == 0)
+      if (const FieldDecl* field = DeclaredField(d.field);
+          field && field->type == FieldType::kString)
+        width = field->size;
+    screen.displays.push_back({.kind = d.kind,
+                               .row = d.row,
+                               .col = d.col,
+                               .width = width,
+                               .mask = d.mask,
+                               .attr = form_colour});
+  }
+  return screen;
 }
 
 void FormRun::bind_fields() {
@@ -357,8 +352,8 @@ void FormRun::confirmation_field(int key) {
 void FormRun::run() {
   if (file_ == nullptr || m_.fields.empty()) return;
   Screens& s = ctx_.screens;
-  build_screen();
-  ScopedScreen screen(s, layout_);
+  OwnedLayout layout = FormLayout(m_);
+  ScopedScreen screen(s, layout.layout());
   s.hide_cursor();
   if (m_.hooks && m_.hooks->on_entry) m_.hooks->on_entry(ctx_, *this);
   if (finished_) return;

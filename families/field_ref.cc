@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "data/catalog.h"
 #include "families/program_context.h"
 
 namespace dk::families {
@@ -31,6 +32,13 @@ int64_t Pow10(int n) {
 }
 
 }  // namespace
+
+const FieldDecl* DeclaredField(std::string_view qualified) {
+  QualifiedName name = QualifiedName::Split(qualified);
+  for (const FileDecl* decl : kAllFiles)
+    if (decl->prefix == name.prefix) return decl->field(name.name);
+  return nullptr;
+}
 
 QualifiedName QualifiedName::Split(std::string_view qualified) {
   size_t colon = qualified.find(':');

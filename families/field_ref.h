@@ -46,6 +46,11 @@ struct FieldRef {
   bool set_scaled(int64_t value, int decimals) const;
 };
 
+// The declaration of the field named `qualified` among every declared file
+// (data/catalog.h), for what is known before any file is open (a display's
+// width); nullptr when the file or field does not exist.
+const FieldDecl* DeclaredField(std::string_view qualified);
+
 // The field named `qualified` among the context's files; an empty FieldRef
 // when the file or field does not exist.
 FieldRef ResolveField(const ProgramContext& ctx, std::string_view qualified);

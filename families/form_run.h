@@ -11,7 +11,7 @@
 #include "families/entry_form.h"
 #include "families/field_ref.h"
 #include "runtime/record/record_file.h"
-#include "runtime/screen/screen_layout.h"
+#include "runtime/screen/owned_layout.h"
 
 namespace dk::families {
 
@@ -19,6 +19,12 @@ namespace dk::families {
 // entry_form.h). On return the action code is 0 when the record was
 // written, else as it came.
 void RunForm(ProgramContext& ctx, const FormMember& member);
+
+// The screen of form `member` as RunForm shows it: field 1 the hidden
+// opening field, the data fields, then the closing and confirmation (or
+// pause and closing) fields; display 1 the message line, then the form's
+// displays. REQUIRES: the form has a data field.
+OwnedLayout FormLayout(const FormMember& member);
 
 // The message line's text centred in its 30 characters.
 std::string CentredMessage(std::string_view text);
@@ -58,7 +64,6 @@ class FormRun {
   std::array<int64_t, 4>& locals() { return locals_; }
 
  private:
-  void build_screen();
   void bind_fields();
   void show_displays();
   void data_field(int n);
@@ -84,14 +89,6 @@ class FormRun {
   std::array<int64_t, 4> locals_{};
   std::vector<std::byte> kept_;  // guard_changes: the record as last read
   Pointer kept_at_ = 0;
-
-  std::vector<BoxLayout> boxes_;
-  std::vector<TextLayout> texts_;
-  std::vector<std::string> prompt_texts_;
-  std::vector<FieldLayout> fields_;
-  std::vector<FieldLayout> displays_;
-  std::vector<std::vector<Choice>> choices_;
-  ScreenLayout layout_;
 };
 
 }  // namespace dk::families

@@ -14,7 +14,7 @@
 #include "families/program_context.h"
 #include "families/selection_list.h"
 #include "runtime/record/record_file.h"
-#include "runtime/screen/screen_layout.h"
+#include "runtime/screen/owned_layout.h"
 
 namespace dk::families {
 
@@ -28,6 +28,14 @@ struct ListCounts {
 // Runs list `member` as a procedure (see the family's behaviour in
 // selection_list.h). With `counts`, adds what the run cost to it.
 void RunList(ProgramContext& ctx, const ListMember& member, ListCounts* counts = nullptr);
+
+// The screen of list `member` as RunList shows it: the frame or window, the
+// title, headings and texts, the header's texts (ListHeader), the fields (a
+// leading and a pre-list hidden field, then the list box) and the header's
+// values as displays 1, 2, ...
+OwnedLayout ListLayout(const ListMember& member);
+// The window that says an empty list must not add (ListMember::empty_notice).
+OwnedLayout EmptyNoticeLayout(const ListMember& member);
 
 class ListRun {
  public:
@@ -57,8 +65,8 @@ class ListRun {
   // ---- Screen ----------------------------------------------------------------------
   Attr box_colour() const;
   Attr title_colour() const;
-  Attr heading_colour() const;
-  void build_screen();
+  // Binds the header's values; draw_header shows them from the buffers.
+  void bind_header();
   void draw_header();
   void draw_entry(int row_index);  // 1-based
   void draw_rows();
@@ -128,10 +136,7 @@ class ListRun {
   std::deque<Entry> table_;
   std::any state_;
 
-  std::vector<TextLayout> texts_;
-  std::vector<BoxLayout> boxes_;
-  std::vector<FieldLayout> fields_;
-  ScreenLayout layout_;
+  std::array<std::string, 2> header_lines_;  // the header's values built from records
 };
 
 }  // namespace dk::families

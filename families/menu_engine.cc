@@ -15,63 +15,62 @@ constexpr int kPreMenuField = 2;
 
 }  // namespace
 
-MenuScreen::MenuScreen(const MenuDecl& menu) : menu_(menu) {
-  // Each fill is a run (FF, character, count) repeated on its rows.
-  runs_.reserve(menu.fills.size());
-  for (const MenuFill& fill : menu.fills) {
-    runs_.push_back(std::string{'\xFF', fill.ch, static_cast<char>(fill.right - fill.left + 1)});
-    fills_.push_back({.row = fill.top,
-                      .col = fill.left,
-                      .text = runs_.back(),
-                      .attr = fill.colour,
-                      .repeat = fill.bottom - fill.top + 1});
+OwnedLayout MenuLayout(const MenuDecl& menu) {
+  OwnedLayout screen;
+  screen.frame = {.base = menu.base_colour, .help_id = menu.help_id};
+  for (const MenuFill& fill : menu.fills)
+    screen.boxes.push_back({.row = fill.top,
+                            .col = fill.left,
+                            .rows = fill.bottom - fill.top + 1,
+                            .cols = fill.right - fill.left + 1,
+                            .style = BoxStyle::kNone,
+                            .attr = fill.colour,
+                            .fill = true,
+                            .fill_char = fill.ch});
+  for (const MenuFrame& frame : menu.frames) {
+    int cols = frame.right - frame.left + 1;
+    screen.boxes.push_back({.row = frame.top,
+                            .col = frame.left,
+                            .rows = frame.bottom - frame.top + 1,
+                            .cols = cols,
+                            .style = StyleOf(frame.line),
+                            .attr = frame.colour});
+    if (frame.divider_row != 0)
+      screen.lines.push_back({.row = frame.divider_row,
+                              .col = frame.left,
+                              .length = cols,
+                              .style = StyleOf(frame.line),
+                              .joins = StyleOf(frame.line),
+                              .attr = frame.colour});
   }
-  for (const MenuItem& item : menu.items)
-    choices_.push_back({.text = item.text, .row = item.row, .col = item.col, .attr = item.colour});
+  for (const MenuText& text : menu.texts)
+    screen.texts.push_back(
+        {.row = text.row, .col = text.col, .text = text.text, .attr = text.colour});
 
+  std::vector<Choice> choices;
+  for (const MenuItem& item : menu.items)
+    choices.push_back({.text = item.text, .row = item.row, .col = item.col, .attr = item.colour});
   const MenuItem& first = menu.items.front();
   if (menu.shape == MenuShape::kLeadingFields) {
-    fields_.push_back({.kind = FieldKind::kHidden, .row = first.row, .col = first.col});
-    fields_.push_back({.kind = FieldKind::kHidden, .row = first.row, .col = first.col});
-    menu_field_ = 3;
+    screen.fields.push_back({.kind = FieldKind::kHidden, .row = first.row, .col = first.col});
+    screen.fields.push_back({.kind = FieldKind::kHidden, .row = first.row, .col = first.col});
   }
-  fields_.push_back(
-      {.kind = FieldKind::kMenu, .row = first.row, .col = first.col, .items = choices_});
-
-  layout_ = ScreenLayout{
-      .base = menu.base_colour, .help_id = menu.help_id, .texts = fills_, .fields = fields_};
+  screen.fields.push_back({.kind = FieldKind::kMenu,
+                           .row = first.row,
+                           .col = first.col,
+                           .items = screen.keep(std::move(choices))});
+  return screen;
 }
 
-void MenuScreen::draw(Screens& screens) const {
-  auto colour = [&](Attr attr) { return attr != 0 ? attr : menu_.base_colour; };
-  for (const MenuFrame& frame : menu_.frames) {
-    int cols = frame.right - frame.left + 1;
-    screens.box({.row = frame.top,
-                 .col = frame.left,
-                 .rows = frame.bottom - frame.top + 1,
-                 .cols = cols,
-                 .style = StyleOf(frame.line),
-                 .attr = colour(frame.colour)});
-    if (frame.divider_row != 0) {
-      screens.line({.row = frame.divider_row,
-                    .col = frame.left,
-                    .length = cols,
-                    .style = StyleOf(frame.line),
-                    .joins = StyleOf(frame.line),
-                    .attr = colour(frame.colour)});
-    }
-  }
-  for (const MenuText& text : menu_.texts)
-    screens.text(text.row, text.col, text.text, colour(text.colour));
-}
+int MenuField(const MenuDecl& menu) { return menu.shape == MenuShape::kLeadingFields ? 3 : 1; }
 
 void RunMenu(MenuHost& host, const MenuDecl& menu) {
   Screens& screens = host.screens();
-  MenuScreen screen(menu);
+  OwnedLayout screen = MenuLayout(menu);
+  const int menu_field = MenuField(menu);
   int choice = 0;  // the menu field's value: emptied on open
   ScopedScreen open(screens, screen.layout());
-  screen.draw(screens);
-  screens.bind(screen.menu_field(), VarRef::Of(choice));
+  screens.bind(menu_field, VarRef::Of(choice));
   screens.hide_cursor();
   screens.show();
   // Set when Esc went back from the menu into the pre-menu field: the
@@ -92,7 +91,7 @@ void RunMenu(MenuHost& host, const MenuDecl& menu) {
       continue;
     }
     int field = screens.field();
-    if (field == screen.menu_field()) {
+    if (field == menu_field) {
       backing_out = false;
       if (key == key::kEsc) choice = 0;
       host.set_choice(choice);
@@ -109,12 +108,12 @@ void RunMenu(MenuHost& host, const MenuDecl& menu) {
           break;
       }
       screens.hide_cursor();
-      screens.select(screen.menu_field());
+      screens.select(menu_field);
     } else if (field == kLeadingField) {
       if (key == key::kEsc || backing_out) return;
     } else if (field == kPreMenuField) {
       backing_out = key == key::kEsc;
-      screens.select(backing_out ? kLeadingField : screen.menu_field());
+      screens.select(backing_out ? kLeadingField : menu_field);
     }
   }
 }

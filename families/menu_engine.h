@@ -11,6 +11,7 @@
 
 #include "families/menu_decl.h"
 #include "families/program_context.h"
+#include "runtime/screen/owned_layout.h"
 #include "runtime/screen/screens.h"
 
 namespace dk::menus {
@@ -52,32 +53,12 @@ class ProgramMenuHost : public MenuHost {
 // Works the menu until it is left. REQUIRES: the menu has at least one item.
 void RunMenu(MenuHost& host, const MenuDecl& menu);
 
-// The screen of a menu: its fields (one menu field for kMenuOnly; two hidden
-// fields then the menu field for kLeadingFields) and its drawing. The screen
-// services draw a declaration's boxes before its texts, while a menu's fills
-// (runs of a character) come before its frames: so the layout holds the fills
-// and draw() adds frames and texts once the screen is open. The layout points
-// into the object, which must outlive its use.
-class MenuScreen {
- public:
-  explicit MenuScreen(const MenuDecl& menu);
-  MenuScreen(const MenuScreen&) = delete;
-  MenuScreen& operator=(const MenuScreen&) = delete;
-
-  const ScreenLayout& layout() const { return layout_; }
-  // Draws the frames and texts on the open screen, in the declared order.
-  void draw(Screens& screens) const;
-  // Number of the menu field (1 or 3).
-  int menu_field() const { return menu_field_; }
-
- private:
-  const MenuDecl& menu_;
-  std::vector<std::string> runs_;  // FF runs of the fills, kept for the texts' views
-  std::vector<TextLayout> fills_;
-  std::vector<Choice> choices_;
-  std::vector<FieldLayout> fields_;
-  ScreenLayout layout_;
-  int menu_field_ = 1;
-};
+// The screen of a menu as RunMenu shows it: its fills then its frames as
+// boxes, in the declared order, the frames' dividers as lines, its texts,
+// and its fields (one menu field for kMenuOnly; two hidden fields then the
+// menu field for kLeadingFields). REQUIRES: the menu has at least one item.
+OwnedLayout MenuLayout(const MenuDecl& menu);
+// Number of the menu field of `menu`'s screen (1 or 3).
+int MenuField(const MenuDecl& menu);
 
 }  // namespace dk::menus

@@ -15,6 +15,8 @@ constexpr Attr kBoxColor = 0x1D;
 constexpr Attr kTitleColor = 0x1F;
 constexpr Attr kHeadingColor = 0x1E;
 constexpr int kLocatorMax = 20;
+// Where the leading and pre-list fields rest: row 2, behind the locator.
+constexpr int kRestRow = 2, kRestCol = 23;
 
 // The notice of a list that is empty where it must not add.
 constexpr Attr kNoticeColor = 0x4F;
@@ -53,7 +55,167 @@ std::string ColumnText(const ListColumn& c, const FieldRef& f) {
   return Pad(FormatField(layout, f.var()), c.width) + std::string(c.suffix);
 }
 
+Attr BoxColour(const ListMember& m) {
+  if (m.window.rows > 0) return m.window.colour;
+  return m.colour != 0 ? m.colour : kBoxColor;
+}
+Attr TitleColour(const ListMember& m) {
+  return m.window.rows > 0 || m.colour != 0 ? BoxColour(m) : kTitleColor;
+}
+Attr HeadingColour(const ListMember& m) {
+  return m.window.rows > 0 || m.colour != 0 ? BoxColour(m) : kHeadingColor;
+}
+
+// ---- Headers ------------------------------------------------------------------------
+
+// What a value of a header shows.
+enum class HeaderShows : uint8_t {
+  kField,        // `field` as it is
+  kPlayerNames,  // the player's names with commas between, centred in the width
+  kCardLine,     // the card's year, company, number and team, centred in the width
+};
+
+// A value of a header, shown from the records in the buffers on every pass.
+struct HeaderValue {
+  int row, col, width;
+  HeaderShows shows;
+  std::string_view field = "";  // kField: "PLA:LAST"
+  Attr colour = 0;              // 0: the screen's base colour
+};
+
+// What each kind of ListHeader shows: texts drawn with the screen and
+// values (displays of the screen, numbered 1, 2, ...).
+struct HeaderLayout {
+  std::span<const TextLayout> texts;
+  std::span<const HeaderValue> values;
+};
+
+// The player's line and the card's line span the box inside the frame.
+constexpr int kHeaderCol = 3, kHeaderWidth = 76;
+constexpr HeaderValue kPlayerValues[] = {
+    {.row = 4, .col = kHeaderCol, .width = kHeaderWidth, .shows = HeaderShows::kPlayerNames}};
+constexpr HeaderValue kPlayerCardValues[] = {
+    {.row = 4, .col = kHeaderCol, .width = kHeaderWidth, .shows = HeaderShows::kPlayerNames},
+    {.row = 5, .col = kHeaderCol, .width = kHeaderWidth, .shows = HeaderShows::kCardLine}};
+constexpr TextLayout kSeasonPlayerTexts[] = {
+    {.row = 3, .col = 5, .text = "Player:", .attr = kHeadingColor},
+    {.row = 3, .col = 33, .text = ",", .attr = kTitleColor},
+    {.row = 3, .col = 55, .text = ",", .attr = kTitleColor}};
+constexpr HeaderValue kSeasonPlayerValues[] = {{.row = 3,
+                                                .col = 13,
+                                                .width = 20,
+                                                .shows = HeaderShows::kField,
+                                                .field = "PLA:LAST",
+                                                .colour = kTitleColor},
+                                               {.row = 3,
+                                                .col = 35,
+                                                .width = 20,
+                                                .shows = HeaderShows::kField,
+                                                .field = "PLA:FIRST",
+                                                .colour = kTitleColor},
+                                               {.row = 3,
+                                                .col = 57,
+                                                .width = 15,
+                                                .shows = HeaderShows::kField,
+                                                .field = "PLA:MIDDLE",
+                                                .colour = kTitleColor}};
+
+HeaderLayout HeaderOf(ListHeader header) {
+  switch (header) {
+    case ListHeader::kNone:
+      return {};
+    case ListHeader::kPlayer:
+      return {.values = kPlayerValues};
+    case ListHeader::kPlayerCard:
+      return {.values = kPlayerCardValues};
+    case ListHeader::kSeasonPlayer:
+      return {.texts = kSeasonPlayerTexts, .values = kSeasonPlayerValues};
+  }
+  return {};
+}
+
+// `text` centred in `width` columns (cut to them), as Screens::center
+// places it on a window `width` columns wide plus equal margins.
+std::string CentredIn(const std::string& text, int width) {
+  std::string shown = text.substr(0, static_cast<size_t>(width));
+  std::string out((static_cast<size_t>(width) - shown.size()) / 2, ' ');
+  return Pad(out + shown, static_cast<size_t>(width));
+}
+
 }  // namespace
+
+OwnedLayout ListLayout(const ListMember& m) {
+  const bool windowed = m.window.rows > 0;
+  OwnedLayout screen;
+  screen.frame = {.base = 0x07, .help_id = m.help_id};
+  if (windowed) {
+    screen.frame.rows = m.window.rows;
+    screen.frame.cols = m.window.cols;
+    screen.frame.base = m.window.colour;
+    screen.boxes = {
+        BoxLayout{.rows = m.window.rows, .cols = m.window.cols, .attr = m.window.colour}};
+  } else {
+    screen.boxes = {BoxLayout{.row = 2,
+                              .col = 2,
+                              .rows = 23,
+                              .cols = 78,
+                              .style = BoxStyle::kNone,
+                              .attr = BoxColour(m),
+                              .fill = true}};
+    screen.texts.push_back({.row = 1, .col = 1, .text = kShadeRow});
+    screen.texts.push_back({.row = 25, .col = 1, .text = kShadeRow});
+    screen.texts.push_back({.row = 2, .col = 1, .text = kShade, .repeat = 23});
+    screen.texts.push_back({.row = 2, .col = 80, .text = kShade, .repeat = 23});
+  }
+  int title_row = m.title_row != 0 ? m.title_row : m.over_title.empty() ? 2 : 3;
+  if (!m.over_title.empty())
+    screen.texts.push_back(
+        {.row = 2, .text = m.over_title, .attr = TitleColour(m), .centered = true});
+  if (m.title_kind == ListTitle::kFixed && !m.title.empty())
+    screen.texts.push_back(
+        {.row = title_row, .col = m.title_col, .text = m.title, .attr = TitleColour(m)});
+  for (const ListColumn& c : m.columns)
+    if (!c.heading.empty())
+      screen.texts.push_back({.row = m.heading_row + c.line,
+                              .col = c.heading_col != 0 ? c.heading_col : c.col,
+                              .text = c.heading,
+                              .attr = HeadingColour(m)});
+  for (const ListText& t : m.texts)
+    screen.texts.push_back({.row = t.row, .col = t.col, .text = t.text, .attr = TitleColour(m)});
+  if (!m.footer.empty())
+    screen.texts.push_back({.row = 24, .text = m.footer, .attr = TitleColour(m), .centered = true});
+  const HeaderLayout header = HeaderOf(m.header);
+  screen.texts.insert(screen.texts.end(), header.texts.begin(), header.texts.end());
+
+  // The hidden fields rest behind the locator, inside a narrow window.
+  const int rest_col = std::min(kRestCol, windowed ? static_cast<int>(m.window.cols) : kScreenCols);
+  screen.fields = {
+      FieldLayout{.kind = FieldKind::kHidden, .row = kRestRow, .col = rest_col},
+      FieldLayout{.kind = FieldKind::kHidden, .row = kRestRow, .col = rest_col},
+      FieldLayout{.kind = FieldKind::kListBox,
+                  .row = m.bar_row,
+                  .col = m.bar_col,
+                  .width = m.bar_width,
+                  .rows = m.rows,
+                  .row_lines = m.lines_per_row,
+                  .attr = BoxColour(m)},
+  };
+  for (const HeaderValue& v : header.values)
+    screen.displays.push_back(
+        {.kind = FieldKind::kText, .row = v.row, .col = v.col, .width = v.width, .attr = v.colour});
+  return screen;
+}
+
+OwnedLayout EmptyNoticeLayout(const ListMember& m) {
+  OwnedLayout notice;
+  int width = static_cast<int>(m.empty_notice.size()) + 2 * kNoticeMargin;
+  notice.frame = {.rows = kNoticeRows, .cols = width, .base = kNoticeColor, .help_id = m.help_id};
+  notice.boxes = {
+      {.row = 1, .col = 1, .rows = kNoticeRows, .cols = width, .style = BoxStyle::kDouble}};
+  notice.texts = {{.row = 2, .col = 1 + kNoticeMargin, .text = m.empty_notice},
+                  {.row = 3, .text = kNoticeKey, .centered = true}};
+  return notice;
+}
 
 void RunList(ProgramContext& ctx, const ListMember& member, ListCounts* counts) {
   ListRun run(ctx, member, counts);
@@ -83,69 +245,18 @@ ListRun::ListRun(ProgramContext& ctx, const ListMember& member, ListCounts* coun
 
 // ---- Screen --------------------------------------------------------------------------
 
-Attr ListRun::box_colour() const {
-  if (m_.window.rows > 0) return m_.window.colour;
-  return m_.colour != 0 ? m_.colour : kBoxColor;
-}
-Attr ListRun::title_colour() const {
-  return m_.window.rows > 0 || m_.colour != 0 ? box_colour() : kTitleColor;
-}
-Attr ListRun::heading_colour() const {
-  return m_.window.rows > 0 || m_.colour != 0 ? box_colour() : kHeadingColor;
-}
+Attr ListRun::box_colour() const { return BoxColour(m_); }
+Attr ListRun::title_colour() const { return TitleColour(m_); }
 
-void ListRun::build_screen() {
-  const bool windowed = m_.window.rows > 0;
-  texts_.clear();
-  if (windowed) {
-    boxes_ = {BoxLayout{.rows = m_.window.rows, .cols = m_.window.cols, .attr = m_.window.colour}};
-  } else {
-    boxes_ = {BoxLayout{.row = 2,
-                        .col = 2,
-                        .rows = 23,
-                        .cols = 78,
-                        .style = BoxStyle::kNone,
-                        .attr = box_colour(),
-                        .fill = true}};
-    texts_.push_back({.row = 1, .col = 1, .text = kShadeRow});
-    texts_.push_back({.row = 25, .col = 1, .text = kShadeRow});
-    texts_.push_back({.row = 2, .col = 1, .text = kShade, .repeat = 23});
-    texts_.push_back({.row = 2, .col = 80, .text = kShade, .repeat = 23});
-  }
-  int title_row = m_.title_row != 0 ? m_.title_row : m_.over_title.empty() ? 2 : 3;
-  if (!m_.over_title.empty())
-    texts_.push_back({.row = 2, .text = m_.over_title, .attr = title_colour(), .centered = true});
-  if (m_.title_kind == ListTitle::kFixed && !m_.title.empty())
-    texts_.push_back(
-        {.row = title_row, .col = m_.title_col, .text = m_.title, .attr = title_colour()});
-  for (const ListColumn& c : m_.columns)
-    if (!c.heading.empty())
-      texts_.push_back({.row = m_.heading_row + c.line,
-                        .col = c.heading_col != 0 ? c.heading_col : c.col,
-                        .text = c.heading,
-                        .attr = heading_colour()});
-  for (const ListText& t : m_.texts)
-    texts_.push_back({.row = t.row, .col = t.col, .text = t.text, .attr = title_colour()});
-  if (!m_.footer.empty())
-    texts_.push_back({.row = 24, .text = m_.footer, .attr = title_colour(), .centered = true});
-
-  fields_ = {
-      FieldLayout{.kind = FieldKind::kHidden, .row = 2, .col = 23},
-      FieldLayout{.kind = FieldKind::kHidden, .row = 2, .col = 23},
-      FieldLayout{.kind = FieldKind::kListBox,
-                  .row = m_.bar_row,
-                  .col = m_.bar_col,
-                  .width = m_.bar_width,
-                  .rows = m_.rows,
-                  .row_lines = m_.lines_per_row,
-                  .attr = box_colour()},
-  };
-  layout_ = ScreenLayout{
-      .base = 0x07, .help_id = m_.help_id, .boxes = boxes_, .texts = texts_, .fields = fields_};
-  if (windowed) {
-    layout_.rows = m_.window.rows;
-    layout_.cols = m_.window.cols;
-    layout_.base = m_.window.colour;
+void ListRun::bind_header() {
+  Screens& s = ctx_.screens;
+  const HeaderLayout header = HeaderOf(m_.header);
+  for (size_t k = 0; k < header.values.size(); ++k) {
+    const HeaderValue& v = header.values[k];
+    VarRef var = VarRef::Of(header_lines_[k]);
+    if (v.shows == HeaderShows::kField)
+      if (FieldRef field = ResolveField(ctx_, v.field)) var = field.var();
+    s.bind_display(static_cast<int>(k) + 1, var);
   }
 }
 
@@ -153,37 +264,25 @@ void ListRun::draw_header() {
   Screens& s = ctx_.screens;
   if (m_.title_kind == ListTitle::kListHeading)
     s.text(2, m_.title_col, ctx_.heading.str(), title_colour());
+  const HeaderLayout header = HeaderOf(m_.header);
   const auto& pla = ctx_.PLA.rec();
-  switch (m_.header) {
-    case ListHeader::kNone:
-      break;
-    case ListHeader::kPlayer:
-    case ListHeader::kPlayerCard: {
+  const auto& car = ctx_.CAR.rec();
+  for (size_t k = 0; k < header.values.size(); ++k) {
+    const HeaderValue& v = header.values[k];
+    if (v.shows == HeaderShows::kPlayerNames) {
       // The names with commas between; a blank middle name or nickname
       // leaves no comma behind.
       std::string names = pla.LAST.str();
       for (const std::string& part : {pla.FIRST.str(), pla.MIDDLE.str(), pla.NICKNAME.str()})
         if (!part.empty()) names += ", " + part;
-      s.blank(4, 3, 1, 76);
-      s.center(4, names);
-      if (m_.header == ListHeader::kPlayerCard) {
-        const auto& car = ctx_.CAR.rec();
-        std::string card = "Year " + std::to_string(car.YEAR.get()) + "  Company " +
-                           car.MANUFACTURER.str() + "  Number " +
-                           std::to_string(car.CARDNUMB.get()) + "  Team " + car.TEAM.str();
-        s.blank(5, 3, 1, 76);
-        s.center(5, card);
-      }
-      break;
+      header_lines_[k] = CentredIn(names, v.width);
+    } else if (v.shows == HeaderShows::kCardLine) {
+      std::string card = "Year " + std::to_string(car.YEAR.get()) + "  Company " +
+                         car.MANUFACTURER.str() + "  Number " + std::to_string(car.CARDNUMB.get()) +
+                         "  Team " + car.TEAM.str();
+      header_lines_[k] = CentredIn(card, v.width);
     }
-    case ListHeader::kSeasonPlayer:
-      s.text(3, 5, "Player:", kHeadingColor);
-      s.text(3, 13, Pad(pla.LAST.str(), 20), kTitleColor);
-      s.text(3, 33, ",", kTitleColor);
-      s.text(3, 35, Pad(pla.FIRST.str(), 20), kTitleColor);
-      s.text(3, 55, ",", kTitleColor);
-      s.text(3, 57, Pad(pla.MIDDLE.str(), 15), kTitleColor);
-      break;
+    s.show_display(static_cast<int>(k) + 1);
   }
 }
 
@@ -505,20 +604,8 @@ bool ListRun::empty_list() {
 
 void ListRun::show_empty_notice() {
   Screens& s = ctx_.screens;
-  int width = static_cast<int>(m_.empty_notice.size()) + 2 * kNoticeMargin;
-  const BoxLayout box[] = {
-      {.row = 1, .col = 1, .rows = kNoticeRows, .cols = width, .style = BoxStyle::kDouble}};
-  const TextLayout texts[] = {
-      {.row = 2, .col = 1 + kNoticeMargin, .text = m_.empty_notice},
-      {.row = 3, .text = kNoticeKey, .centered = true},
-  };
-  const ScreenLayout notice{.rows = kNoticeRows,
-                            .cols = width,
-                            .base = kNoticeColor,
-                            .help_id = m_.help_id,
-                            .boxes = box,
-                            .texts = texts};
-  ScopedScreen screen(s, notice);
+  OwnedLayout notice = EmptyNoticeLayout(m_);
+  ScopedScreen screen(s, notice.layout());
   s.hide_cursor();
   s.beep();
   s.refresh();
@@ -622,10 +709,11 @@ void ListRun::run() {
   if (file_ == nullptr || key_.file == nullptr) return;
   Screens& s = ctx_.screens;
   saved_action_ = ctx_.action;
-  build_screen();
-  ScopedScreen screen(s, layout_);
+  OwnedLayout layout = ListLayout(m_);
+  ScopedScreen screen(s, layout.layout());
   s.hide_cursor();
   s.bind(kListBoxField, VarRef::Of(highlight_));
+  bind_header();
   s.show();
   highlight_ = 1;
   records_ = true;

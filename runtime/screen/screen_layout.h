@@ -39,7 +39,7 @@ struct TextLayout {
 enum class BoxStyle : uint8_t { kNone, kSingle, kDouble };
 
 // A rectangle: a frame of the given style (kNone: no frame), optionally
-// filled with blanks of its colour.
+// filled with one character of its colour.
 struct BoxLayout {
   int row = 1;
   int col = 1;
@@ -47,7 +47,8 @@ struct BoxLayout {
   int cols = 0;
   BoxStyle style = BoxStyle::kSingle;
   Attr attr = 0;
-  bool fill = false;  // blank the inside (the whole area when style is kNone)
+  bool fill = false;     // fill the inside (the whole area when style is kNone)
+  char fill_char = ' ';  // a CP437 byte: a blank, the shade block B2
 };
 
 // A straight line of box characters. With `joins` set, its two ends are

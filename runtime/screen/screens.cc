@@ -301,7 +301,7 @@ void Screens::box(const BoxLayout& b) {
   if (b.rows <= 0 || b.cols <= 0) return;
   if (b.fill || b.style == BoxStyle::kNone)
     for (int r = 0; r < b.rows; ++r)
-      put_text(b.row + r, b.col, std::string(static_cast<size_t>(b.cols), ' '), a);
+      put_text(b.row + r, b.col, std::string(static_cast<size_t>(b.cols), b.fill_char), a);
   if (b.style == BoxStyle::kNone) return;
   const BoxChars& ch = CharsOf(b.style);
   int bottom = b.row + b.rows - 1, right = b.col + b.cols - 1;

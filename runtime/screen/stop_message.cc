@@ -34,19 +34,26 @@ std::vector<std::string> Wrap(std::string_view text) {
 
 }  // namespace
 
-StopChoice StopMessage(Screens& screens, std::string_view text, const std::function<void()>& quit) {
+OwnedLayout StopMessageLayout(std::string_view text) {
+  OwnedLayout window;
   std::vector<std::string> lines = Wrap(text);
   int rows = static_cast<int>(lines.size()) + 6;
   const Attr attr = RoleAttr(ColorRole::kStopMessage);
-  const BoxLayout frame[] = {
-      {.rows = rows, .cols = kStopCols, .style = BoxStyle::kDouble, .attr = attr}};
-  const ScreenLayout layout{.rows = rows, .cols = kStopCols, .base = attr, .boxes = frame};
+  window.frame = {.rows = rows, .cols = kStopCols, .base = attr};
+  window.boxes = {{.rows = rows, .cols = kStopCols, .style = BoxStyle::kDouble, .attr = attr}};
+  for (size_t k = 0; k < lines.size(); ++k)
+    window.texts.push_back({.row = 3 + static_cast<int>(k),
+                            .text = window.keep(std::move(lines[k])),
+                            .centered = true});
+  window.texts.push_back({.row = rows - 2, .text = kStopKeys, .centered = true});
+  return window;
+}
+
+StopChoice StopMessage(Screens& screens, std::string_view text, const std::function<void()>& quit) {
+  OwnedLayout window = StopMessageLayout(text);
   Terminal& term = screens.terminal();
-  screens.open(layout);
+  screens.open(window.layout());
   screens.hide_cursor();
-  screens.set_color(attr);
-  for (size_t k = 0; k < lines.size(); ++k) screens.center(3 + static_cast<int>(k), lines[k]);
-  screens.center(rows - 2, kStopKeys);
   StopChoice choice = StopChoice::kContinue;
   for (;;) {
     term.refresh();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "runtime/record/record_file.h"
+#include "runtime/screen/owned_layout.h"
 #include "runtime/screen/screens.h"
 
 namespace dk {
@@ -19,6 +20,8 @@ enum class StopChoice { kContinue, kQuit };
 // StopMessage returns kQuit. Enter closes the window and returns kContinue.
 // The screen under the window is restored in both cases.
 StopChoice StopMessage(Screens& screens, std::string_view text, const std::function<void()>& quit);
+// The stop message's window for `text`, as StopMessage shows it.
+OwnedLayout StopMessageLayout(std::string_view text);
 
 // A stop handler for DataDir::set_stop_handler that shows the stop message
 // with the file's label followed by the error text ("PLAYER: FILE NOT
