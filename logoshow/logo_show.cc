@@ -4,7 +4,10 @@ namespace dk::logo {
 namespace {
 
 // The whole text screen, for the message that no video setting was made.
-constexpr ScreenLayout kMessageScreen{.base = MakeAttr(7, 0)};
+constexpr TextLayout kMessageTexts[] = {
+    {.row = 15, .text = "SETDGE.COM has not been run .. aborting", .centered = true},
+    {.row = 24, .text = "Press Any Key To Exit......", .centered = true}};
+constexpr ScreenLayout kMessageScreen{.base = MakeAttr(7, 0), .texts = kMessageTexts};
 
 }  // namespace
 
@@ -14,9 +17,6 @@ void LOGOSHOW(LogoShowContext& ctx) {
   ctx.video_setting = ctx.kit.GETVIDEO(0);
   if (!IsUsableSetting(ctx.video_setting)) {
     ctx.screens.open(kMessageScreen);
-    ctx.screens.set_colors(7, 0);
-    ctx.screens.center(15, "SETDGE.COM has not been run .. aborting");
-    ctx.screens.center(24, "Press Any Key To Exit......");
     ctx.screens.refresh();
     ctx.terminal.read_key();
     return;
@@ -56,5 +56,7 @@ void WAITXSEC(LogoShowContext& ctx) {
     if (ctx.terminal.read_key(static_cast<int>(end - now)) != 0) return;
   }
 }
+
+std::vector<NamedLayout> LogoshowLayouts() { return {Named("kMessageScreen", kMessageScreen)}; }
 
 }  // namespace dk::logo

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "logoshow/graphics_kit.h"
 #include "logoshow/logo_names.h"
+#include "runtime/screen/owned_layout.h"
 #include "runtime/screen/screens.h"
 #include "runtime/screen/terminal.h"
 
@@ -27,6 +29,8 @@ struct LogoShowContext {
 // The whole run: the abort message when the kit has no usable setting, else
 // the three logos in picture mode and back to text.
 void LOGOSHOW(LogoShowContext& ctx);
+// The message screen, by name, for the walk of every layout.
+std::vector<NamedLayout> LogoshowLayouts();
 
 // Shows one logo: clears the keys, reads its picture for the setting in
 // force, waits.

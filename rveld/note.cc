@@ -12,8 +12,14 @@ constexpr std::array kNoteBoxes = {BoxLayout{.rows = 7, .cols = 45}};
 constexpr std::array kNoteTexts = {
     TextLayout{.row = 5, .col = 9, .text = "Press any key to continue..."},
 };
-constexpr ScreenLayout kNoteWindow{
-    .rows = 7, .cols = 45, .base = 0x71, .boxes = kNoteBoxes, .texts = kNoteTexts};
+constexpr std::array kNoteText = {
+    FieldLayout{.kind = FieldKind::kText, .row = kTextRow, .col = kTextCol, .width = kNoteWidth}};
+constexpr ScreenLayout kNoteWindow{.rows = 7,
+                                   .cols = 45,
+                                   .base = 0x71,
+                                   .boxes = kNoteBoxes,
+                                   .texts = kNoteTexts,
+                                   .displays = kNoteText};
 
 }  // namespace
 
@@ -22,10 +28,13 @@ void ShowNote(Screens& screens, std::string_view text) {
   std::string centred(kNoteWidth, ' ');
   text = text.substr(0, kNoteWidth);
   centred.replace((kNoteWidth - text.size()) / 2, text.size(), text);
-  screens.text(kTextRow, kTextCol, centred);
+  screens.bind_display(1, VarRef::Of(centred));
+  screens.show_display(1);
   screens.hide_cursor();
   screens.refresh();
   screens.terminal().read_key();
 }
+
+std::vector<NamedLayout> NoteLayouts() { return {Named("kNoteWindow", kNoteWindow)}; }
 
 }  // namespace dk::rveld

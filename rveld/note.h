@@ -4,7 +4,9 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
+#include "runtime/screen/owned_layout.h"
 #include "runtime/screen/screens.h"
 
 namespace dk::rveld {
@@ -15,5 +17,8 @@ inline constexpr int kNoteWidth = 41;
 // Shows `text` centred in a small window until a key is pressed; the
 // screen under it is restored.
 void ShowNote(Screens& screens, std::string_view text);
+
+// The note's window, by name, for the walk of every layout.
+std::vector<NamedLayout> NoteLayouts();
 
 }  // namespace dk::rveld

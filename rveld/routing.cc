@@ -742,4 +742,10 @@ void RouteFile(RveldContext& ctx, std::string_view file_name) {
   }
 }
 
+std::vector<NamedLayout> RoutingLayouts() {
+  return {Named("kRouteWindow", kRouteWindow),   Named("kPrintingWindow", kPrintingWindow),
+          Named("kDiskWindow", kDiskWindow),     Named("kCopiesWindow", kCopiesWindow),
+          Named("kNameWindow", kNameWindow),     Named("kReadyWindow", kReadyWindow)};
+}
+
 }  // namespace dk::rveld

@@ -5,7 +5,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "runtime/screen/owned_layout.h"
 #include "rveld/context.h"
 
 namespace dk::rveld {
@@ -42,5 +44,9 @@ bool PrinterReady(RveldContext& ctx);
 // printer has no record the stop message shows the error and, if the user
 // goes on, every control string is "".
 std::string ControlString(RveldContext& ctx, int code);
+
+// The routing, copies, file name, printing and printer-not-ready windows,
+// by name, for the walk of every layout.
+std::vector<NamedLayout> RoutingLayouts();
 
 }  // namespace dk::rveld

@@ -365,4 +365,8 @@ void ShowFile(Screens& screens, const std::string& path) {
   }
 }
 
+std::vector<NamedLayout> ViewerLayouts() {
+  return {Named("kViewer", kViewer), Named("kWait", kWait), Named("kErrorWindow", kErrorWindow)};
+}
+
 }  // namespace dk::rveld

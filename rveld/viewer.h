@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/screen/owned_layout.h"
 #include "runtime/screen/screens.h"
 
 namespace dk::rveld {
@@ -55,5 +56,8 @@ std::string ShowText(Screens& screens, const std::string& path, int top, int lef
 // SHOW_FILE. The full-screen viewer of `path` with its key legend on row
 // 25; an error shows in a window until a key is pressed.
 void ShowFile(Screens& screens, const std::string& path);
+
+// The viewer's screen and windows, by name, for the walk of every layout.
+std::vector<NamedLayout> ViewerLayouts();
 
 }  // namespace dk::rveld

@@ -58,6 +58,8 @@ constexpr ScreenLayout kRebuildWindow{.rows = 14,
 
 }  // namespace
 
+std::vector<NamedLayout> HousekeepingLayouts() { return {Named("kRebuildWindow", kRebuildWindow)}; }
+
 void DelProc(VeldContext& ctx) {
   for (const DeletePass& pass : DeletePasses()) {
     if (pass.scope != ctx.delete_scope) continue;

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
+
+#include "runtime/screen/owned_layout.h"
 
 namespace dk::veld {
 
@@ -16,6 +19,8 @@ class VeldContext;
 // pass ends at its first read or delete error, deleting nothing of its
 // file; the next pass runs all the same.
 void DelProc(VeldContext& ctx);
+// The rebuild window, by name, for the walk of every layout.
+std::vector<NamedLayout> HousekeepingLayouts();
 
 // Rebuilds the keys of the files of the rebuild order, one after the
 // other, calling on_count(1..23) before each. A file that does not exist or

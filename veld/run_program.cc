@@ -51,6 +51,8 @@ void WaitForKeyAfterFailure() {
 
 }  // namespace
 
+std::vector<NamedLayout> RunProgramLayouts() { return {Named("kBlankScreen", kBlankScreen)}; }
+
 std::vector<std::string> InterpreterCommand(std::string_view comspec, std::string_view command) {
   if (!comspec.empty()) return {std::string(comspec), "/C", std::string(command)};
   // The shell looks a bare name up in PATH; a batch file lies in the data

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/screen/owned_layout.h"
+
 namespace dk::veld {
 
 class VeldContext;
@@ -25,6 +27,8 @@ class VeldContext;
 // the child fails (cannot start, ends with an error or a signal) and the
 // settings ask for it, the child's last words stay until a key is pressed.
 void GRunProc(VeldContext& ctx, std::string_view command);
+// The screen a program runs on, by name, for the walk of every layout.
+std::vector<NamedLayout> RunProgramLayouts();
 
 struct ProgramSettings;
 

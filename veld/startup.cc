@@ -54,6 +54,10 @@ void StopUntilQuit(VeldContext& ctx, const FileDecl& decl, const Status& error) 
 
 std::span<const std::string_view> GreetingLines() { return kGreeting; }
 
+std::vector<NamedLayout> StartupLayouts() {
+  return {Named("kGreetingScreen", kGreetingScreen), Named("kProgramScreen", kProgramScreen)};
+}
+
 void InstallVeldStopHandler(VeldContext& ctx) {
   InstallStopHandler(ctx.dir, ctx.screens, [&ctx] {
     if (ctx.quit) ctx.quit();

@@ -3,6 +3,9 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
+
+#include "runtime/screen/owned_layout.h"
 
 namespace dk::veld {
 
@@ -29,5 +32,7 @@ void InstallVeldStopHandler(VeldContext& ctx);
 
 // The ten lines of the greeting screen.
 std::span<const std::string_view> GreetingLines();
+// The screens of the start, by name, for the walk of every layout.
+std::vector<NamedLayout> StartupLayouts();
 
 }  // namespace dk::veld

@@ -167,4 +167,14 @@ int RunYearload(Terminal& terminal, const std::string& data_dir,
   return ProcessStatistics(y, quit);
 }
 
+std::vector<NamedLayout> YearloadLayouts() {
+  return {Named("kVerifyScreen", kVerifyScreen),
+          Named("kMissingFilesWindow", kMissingFilesWindow),
+          Named("kAlreadyRunningWindow", kAlreadyRunningWindow),
+          Named("kNotLoadedWindow", kNotLoadedWindow),
+          Named("kNoStatisticsWindow", kNoStatisticsWindow),
+          Named("kProcessingWindow", kProcessingWindow),
+          Named("kCompleteLines", kCompleteLines)};
+}
+
 }  // namespace dk::yearload

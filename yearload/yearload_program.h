@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "runtime/screen/owned_layout.h"
 #include "runtime/screen/terminal.h"
 
 namespace dk::yearload {
@@ -17,5 +19,9 @@ namespace dk::yearload {
 // ends all the same, returning 1.
 int RunYearload(Terminal& terminal, const std::string& data_dir,
                 const std::function<void()>& quit = {});
+
+// The program's screen and windows (yearload_screens.h), by name, for the
+// walk of every layout.
+std::vector<NamedLayout> YearloadLayouts();
 
 }  // namespace dk::yearload

@@ -812,6 +812,16 @@ int SEL_MV4(RveldContext& ctx) { return RunScreen(ctx, kMv4Screen); }
 int SEL_MV5(RveldContext& ctx) { return RunScreen(ctx, kMv5Screen); }
 int SEL_MV6(RveldContext& ctx) { return RunScreen(ctx, kMv6Screen); }
 
+std::vector<NamedLayout> SelectionScreenLayouts() {
+  std::vector<NamedLayout> layouts;
+  for (const SelectionScreen* screen :
+       {&kYrnumb, &kYrnum, &kPgyrnum, &kInv4, &kInv1, &kTyrnum, &kPyrnum, &kInv9, &kCset, &kAutohl,
+        &kInv3Screen, &kInv6Screen, &kInv7Screen, &kInv8Screen, &kInv10Screen, &kInv11Screen,
+        &kMv4Screen, &kMv5Screen, &kMv6Screen})
+    layouts.push_back(Named(std::string(screen->name), screen->layout));
+  return layouts;
+}
+
 int SelectPlayer(RveldContext& ctx) {
   int saved = ctx.action;
   ctx.action = action::kLookUp;

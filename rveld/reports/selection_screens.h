@@ -13,6 +13,9 @@
 // selection list (rveld/lists.h), whose pick replaces it.
 #pragma once
 
+#include <vector>
+
+#include "runtime/screen/owned_layout.h"
 #include "rveld/context.h"
 
 namespace dk::rveld {
@@ -67,5 +70,8 @@ int SEL_MV6(RveldContext& ctx);
 // leaves the player in the PLAYER.DAT buffer and answers Enter (the report
 // runs); leaving the list answers Esc. The action code is put back.
 int SelectPlayer(RveldContext& ctx);
+
+// The selection screens, by name, for the walk of every layout.
+std::vector<NamedLayout> SelectionScreenLayouts();
 
 }  // namespace dk::rveld

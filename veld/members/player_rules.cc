@@ -48,6 +48,8 @@ bool ConfirmDelete(ProgramContext& ctx, FormRun&) {
 
 bool ConfirmOnWarningScreen(ProgramContext& ctx) { return ConfirmOnScreen(ctx, kWarningScreen); }
 
+std::vector<NamedLayout> PlayerRulesLayouts() { return {Named("kWarningScreen", kWarningScreen)}; }
+
 bool ConfirmOnScreen(ProgramContext& ctx, const ScreenLayout& warning) {
   ScopedScreen screen(ctx.screens, warning);
   ctx.screens.hide_cursor();

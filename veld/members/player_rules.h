@@ -15,5 +15,7 @@ extern const FormHooks kPlayerRules;
 bool ConfirmOnWarningScreen(ProgramContext& ctx);
 // The same on a warning screen of the caller's.
 bool ConfirmOnScreen(ProgramContext& ctx, const ScreenLayout& warning);
+// The delete warning screen, by name, for the walk of every layout.
+std::vector<NamedLayout> PlayerRulesLayouts();
 
 }  // namespace dk::veld

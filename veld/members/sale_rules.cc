@@ -173,27 +173,31 @@ constexpr Attr kWarningColor = 0x4F;
 constexpr Attr kBlinkColor = 0xCF;
 constexpr int kWarningRows = 11, kWarningCols = 50;
 
-// The sale lives in the item's own record: deleting it deletes the item.
-// The warning names the item before anything goes.
-bool ConfirmItemDelete(ProgramContext& ctx, const ItemSale& sale) {
-  const std::string kind_line = "REMOVES THE " + std::string(sale.kind) + " ITSELF:";
-  const std::string item = ResolveField(ctx, sale.item_field).text();
-  const BoxLayout box[] = {
+// The warning before the sale of `kind` ("COMPLETE SET") is deleted with
+// the item it names.
+OwnedLayout ItemDeleteWarning(std::string_view kind, std::string item) {
+  OwnedLayout warning;
+  warning.frame = {.rows = kWarningRows, .cols = kWarningCols, .base = kWarningColor};
+  warning.boxes = {
       {.row = 1, .col = 1, .rows = kWarningRows, .cols = kWarningCols, .style = BoxStyle::kDouble}};
-  const TextLayout texts[] = {
+  warning.texts = {
       {.row = 3, .col = 5, .text = "WARNING", .attr = kBlinkColor},
       {.row = 3, .col = 13, .text = "* * *", .attr = kBlinkColor},
       {.row = 3, .col = 19, .text = "DELETING THIS SALE"},
-      {.row = 5, .col = 5, .text = kind_line},
-      {.row = 7, .text = item, .centered = true},
+      {.row = 5, .col = 5, .text = warning.keep("REMOVES THE " + std::string(kind) + " ITSELF:")},
       {.row = 9, .col = 5, .text = "PRESS ENTER TO DELETE OR ESCAPE TO SAVE"},
   };
-  const ScreenLayout warning{.rows = kWarningRows,
-                             .cols = kWarningCols,
-                             .base = kWarningColor,
-                             .boxes = box,
-                             .texts = texts};
-  return ConfirmOnScreen(ctx, warning);
+  // A blank item shows nothing (an empty text draws no character).
+  if (!item.empty())
+    warning.texts.push_back({.row = 7, .text = warning.keep(std::move(item)), .centered = true});
+  return warning;
+}
+
+// The sale lives in the item's own record: deleting it deletes the item.
+// The warning names the item before anything goes.
+bool ConfirmItemDelete(ProgramContext& ctx, const ItemSale& sale) {
+  OwnedLayout warning = ItemDeleteWarning(sale.kind, ResolveField(ctx, sale.item_field).text());
+  return ConfirmOnScreen(ctx, warning.layout());
 }
 
 // The item read or chosen is shown. A new sale of an item sold before
@@ -255,5 +259,17 @@ const FormHooks kGuideSaleRules{.after_lookup = &GuideChosen,
 const FormHooks kMemorabiliaSaleRules{.after_lookup = &MemorabiliaChosen,
                                       .confirm_delete = &MemorabiliaDelete,
                                       .before_write = &MemorabiliaSold};
+
+std::vector<NamedLayout> SaleRulesLayouts() {
+  std::vector<NamedLayout> layouts;
+  for (const ItemSale* sale : {&kSetSale, &kGuideSale, &kMemorabiliaSale}) {
+    // The item's name as long as its field holds.
+    const FieldDecl* field = families::DeclaredField(sale->item_field);
+    std::string item(field != nullptr ? static_cast<size_t>(field->size) : 0, 'W');
+    layouts.push_back(Named("item delete warning " + std::string(sale->kind),
+                            ItemDeleteWarning(sale->kind, std::move(item))));
+  }
+  return layouts;
+}
 
 }  // namespace dk::veld

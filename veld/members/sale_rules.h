@@ -26,5 +26,8 @@ extern const FormHooks kCardSaleRules;
 extern const FormHooks kSetSaleRules;
 extern const FormHooks kGuideSaleRules;
 extern const FormHooks kMemorabiliaSaleRules;
+// The warnings before a sale is deleted with its item, at the longest item
+// name, for the walk of every layout.
+std::vector<NamedLayout> SaleRulesLayouts();
 
 }  // namespace dk::veld

@@ -1,0 +1,23 @@
+#include "veld/layouts.h"
+
+#include "families/member_layouts.h"
+#include "veld/housekeeping.h"
+#include "veld/members/forms.h"
+#include "veld/members/lists.h"
+#include "veld/members/player_rules.h"
+#include "veld/members/sale_rules.h"
+#include "veld/members/veld_menus.h"
+#include "veld/run_program.h"
+#include "veld/startup.h"
+
+namespace dk::veld {
+
+std::vector<NamedLayout> VeldLayouts() {
+  std::vector<NamedLayout> layouts = families::MemberLayouts(VeldMenus(), Lists(), Forms());
+  for (auto part : {StartupLayouts, RunProgramLayouts, HousekeepingLayouts, PlayerRulesLayouts,
+                    SaleRulesLayouts})
+    for (NamedLayout& named : part()) layouts.push_back(std::move(named));
+  return layouts;
+}
+
+}  // namespace dk::veld
