@@ -89,8 +89,7 @@ TEST_F(BackupTest, RestoreRefusesAnExistingCollectionUnlessForced) {
     CollectionFiles files(dir_.file("other"));
     ASSERT_TRUE(files.PLA.create().ok());
     ASSERT_TRUE(files.TEA.create().ok());
-    files.PLA->NAMENUM = 9;
-    ASSERT_TRUE(files.PLA.add().ok());
+    dk::testing::CollectionBuilder(files).AddPlayer({.NAMENUM = 9});
   }
   const std::string refused = Restore(archive, dir_.file("other"));
   EXPECT_NE(refused.find("already holds a collection"), std::string::npos) << refused;

@@ -11,6 +11,7 @@
 #include "data/collection_files.h"
 #include "data/for_each_record.h"
 #include "dk/checklist_names.h"
+#include "data/testing/collection_builder.h"
 #include "dk/test_collection.h"
 #include "runtime/testing/scratch_dir.h"
 #include "runtime/testing/tmux_session.h"
@@ -43,37 +44,22 @@ class ChecklistRulesTest : public ::testing::Test {
     for (RecordFile* f : files.collection_files()) ASSERT_TRUE(f->create().ok());
     // Two players named Ken Griffey: the one with the 1993 season is the
     // card's. One Ivan Rodriguez, stored without accent.
-    AddPlayer(files, 1, "GRIFFEY", "KEN", "SR", "N");
-    AddPlayer(files, 2, "GRIFFEY", "KEN", "JR", "N");
-    AddPlayer(files, 3, "RODRIGUEZ", "IVAN", "", "N");
-    AddPlayer(files, 4, "GLEATON", "JERRY", "DON", "Y");
-    AddSeason(files, 1, 1991, "MARINERS", 30);
-    AddSeason(files, 2, 1993, "MARINERS", 139);
-    AddSeason(files, 3, 1993, "RANGERS", 137);
-    AddSeason(files, 3, 1993, "EXPOS", 20);
-    AddSeason(files, 4, 1992, "ROYALS", 23);
-  }
-  static void AddPlayer(CollectionFiles& files, int32_t n, const char* last, const char* first,
-                        const char* middle, const char* pitcher) {
-    files.PLA.clear(0);
-    files.PLA->NAMENUM = n;
-    files.PLA->LAST = last;
-    files.PLA->FIRST = first;
-    files.PLA->MIDDLE = middle;
-    files.PLA->PITCHYN = pitcher;
-    ASSERT_TRUE(files.PLA.add().ok());
-  }
-  // `games` in the field a player of his kind keeps them in.
-  static void AddSeason(CollectionFiles& files, int32_t n, int year, const char* team, int games) {
-    files.STA.clear(0);
-    files.STA->NAMENUM = n;
-    files.STA->YEAR = year;
-    files.STA->TEAM = team;
-    if (n == 4)
-      files.STA->SB3 = static_cast<int16_t>(games);
-    else
-      files.STA->SB1 = static_cast<int16_t>(games);
-    ASSERT_TRUE(files.STA.add().ok());
+    dk::testing::CollectionBuilder build(files);
+    build.AddPlayer(
+        {.NAMENUM = 1, .LAST = "GRIFFEY", .FIRST = "KEN", .MIDDLE = "SR", .PITCHYN = "N"});
+    build.AddPlayer(
+        {.NAMENUM = 2, .LAST = "GRIFFEY", .FIRST = "KEN", .MIDDLE = "JR", .PITCHYN = "N"});
+    build.AddPlayer({.NAMENUM = 3, .LAST = "RODRIGUEZ", .FIRST = "IVAN", .PITCHYN = "N"});
+    build.AddPlayer(
+        {.NAMENUM = 4, .LAST = "GLEATON", .FIRST = "JERRY", .MIDDLE = "DON", .PITCHYN = "Y"});
+    // Games in the field a player of his kind keeps them in.
+    auto games = [](int16_t n) { return [n](StatsRecord& r) { r.SB1 = n; }; };
+    auto pitched = [](int16_t n) { return [n](StatsRecord& r) { r.SB3 = n; }; };
+    build.AddSeason({.NAMENUM = 1, .YEAR = 1991, .TEAM = "MARINERS", .more = games(30)});
+    build.AddSeason({.NAMENUM = 2, .YEAR = 1993, .TEAM = "MARINERS", .more = games(139)});
+    build.AddSeason({.NAMENUM = 3, .YEAR = 1993, .TEAM = "RANGERS", .more = games(137)});
+    build.AddSeason({.NAMENUM = 3, .YEAR = 1993, .TEAM = "EXPOS", .more = games(20)});
+    build.AddSeason({.NAMENUM = 4, .YEAR = 1992, .TEAM = "ROYALS", .more = pitched(23)});
   }
   std::string Checklist(const std::string& cards, const std::string& sets_after = "") {
     dir_.write("list.json", "{\"name\": \"1993 Topps Baseball\", \"sets\": [{\"name\": \"Series 1\", "
@@ -214,12 +200,9 @@ TEST_F(ChecklistRulesTest, StatusCountsHeldCardsAndListsTheMissing) {
     // Card 1 and 2 held; card 3 only by a line of quantity 0; card 4 by a
     // second line after one of quantity 0.
     CollectionFiles files(dir_.path());
+    dk::testing::CollectionBuilder build(files);
     auto item = [&](int32_t card, int32_t line, int32_t quantity) {
-      files.INV.clear(0);
-      files.INV->UNIQUENUM = card;
-      files.INV->INVUNIQUE = line;
-      files.INV->QUANTITY = quantity;
-      ASSERT_TRUE(files.INV.add().ok());
+      build.AddItem({.UNIQUENUM = card, .INVUNIQUE = line, .QUANTITY = quantity});
     };
     item(1, 1, 1);
     item(2, 2, 3);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "data/catalog.h"
+#include "data/testing/collection_builder.h"
 #include "dk/test_collection.h"
 #include "runtime/testing/scratch_dir.h"
 
@@ -39,14 +40,9 @@ TEST_F(CheckTest, RecordsThatReferToNothingAreNamed) {
   files.PLA->NAMENUM = 2;
   ASSERT_TRUE(files.PLA.get(PLA::PLA_KEY).ok());
   ASSERT_TRUE(files.PLA.erase().ok());  // card 2 is now a card of no player
-  files.INV.clear(0);
-  files.INV->NAMENUM = 3;
-  files.INV->UNIQUENUM = 99;
-  files.INV->INVUNIQUE = 2;
-  ASSERT_TRUE(files.INV.add().ok());  // a copy of no card
-  files.MVA.clear(0);
-  files.MVA->INVUNIQUE = 77;
-  ASSERT_TRUE(files.MVA.add().ok());  // a value of no copy
+  dk::testing::CollectionBuilder build(files);
+  build.AddItem({.NAMENUM = 3, .UNIQUENUM = 99, .INVUNIQUE = 2});  // a copy of no card
+  build.AddMarketValue({.INVUNIQUE = 77});                         // a value of no copy
   EXPECT_EQ(Check(), 3) << out_.str();
   EXPECT_TRUE(Says("CARD.DAT: record 2: NAMENUM 2: a card of no player (PLAYER.DAT)")) << out_.str();
   EXPECT_TRUE(Says("INVENTR.DAT: record 2: UNIQUENUM 99: a copy of no card (CARD.DAT)"));

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "data/collection_files.h"
+#include "data/testing/collection_builder.h"
 #include "runtime/record/record_file.h"
+#include "runtime/testing/status_check.h"
 
 namespace dk::housekeeping::testing {
 
@@ -18,69 +20,47 @@ namespace dk::housekeeping::testing {
 // market value with amounts and dates; a condition and a set code.
 inline void FillCollection(const std::string& dir) {
   CollectionFiles files(dir);
-  for (RecordFile* f : files.collection_files()) ASSERT_TRUE(f->create().ok());
-  auto player = [&](int32_t number, std::string_view last, std::string_view first) {
-    files.PLA.clear(0);
-    files.PLA->NAMENUM = number;
-    files.PLA->LAST = last;
-    files.PLA->FIRST = first;
-    files.PLA->POSITION = "SHORTSTOP";
-    ASSERT_TRUE(files.PLA.add().ok());
-  };
-  player(1, "RUTH", "GEORGE");
-  player(2, "PE\xA5" "A", "TONY");  // PEÑA in the PC character set
-  files.PLA.clear(0);
-  files.PLA->NAMENUM = 3;
-  files.PLA->LAST = "GRIFFEY";
-  files.PLA->FIRST = "KEN";
-  files.PLA->MIDDLE = "JR.";
-  files.PLA->BORNDATE = *DayNumber(1969, 11, 21);
-  ASSERT_TRUE(files.PLA->WEIGHT.set_scaled(195));
-  files.PLA->HEIGHT = 603;
-  ASSERT_TRUE(files.PLA.add().ok());
-
+  for (RecordFile* f : files.collection_files()) ASSERT_TRUE(dk::testing::IsOk(f->create()));
+  dk::testing::CollectionBuilder build(files);
+  build.AddPlayer({.NAMENUM = 1, .LAST = "RUTH", .FIRST = "GEORGE", .POSITION = "SHORTSTOP"});
+  build.AddPlayer({.NAMENUM = 2,
+                   .LAST = "PE\xA5" "A",  // PEÑA in the PC character set
+                   .FIRST = "TONY",
+                   .POSITION = "SHORTSTOP"});
+  build.AddPlayer({.NAMENUM = 3,
+                   .LAST = "GRIFFEY",
+                   .FIRST = "KEN",
+                   .MIDDLE = "JR.",
+                   .HEIGHT = 603,
+                   .WEIGHT = 195,
+                   .BORNDATE = *DayNumber(1969, 11, 21)});
   for (int32_t card = 1; card <= 3; ++card) {
-    files.CAR.clear(0);
-    files.CAR->UNIQUENUM = card;
-    files.CAR->NAMENUM = card;
-    files.CAR->YEAR = 1993;
-    files.CAR->MANUFACTURER = "T";
-    files.CAR->CARDNUMB = 100 + card;
-    files.CAR->TEAM = "MARINERS";
-    files.CAR->SET = "T93";
-    if (card == 3) {
-      const std::string memo = "Rookie, \"The Kid\"\n2nd line";
-      std::copy(memo.begin(), memo.end(), files.CAR.memo().begin());
-      files.CAR->DRAFTDATE = *DayNumber(1987, 6, 2);
-    }
-    ASSERT_TRUE(files.CAR.add().ok());
+    const bool kid = card == 3;
+    build.AddCard({.UNIQUENUM = card,
+                   .NAMENUM = card,
+                   .YEAR = 1993,
+                   .MANUFACTURER = "T",
+                   .CARDNUMB = 100 + card,
+                   .TEAM = "MARINERS",
+                   .SET = "T93",
+                   .DRAFTDATE = kid ? *DayNumber(1987, 6, 2) : 0,
+                   .memo = kid ? "Rookie, \"The Kid\"\n2nd line" : ""});
   }
-  files.INV.clear(0);
-  files.INV->NAMENUM = 3;
-  files.INV->UNIQUENUM = 3;
-  files.INV->INVUNIQUE = 1;
-  files.INV->LABEL = "A";
-  files.INV->COND = "MT";
-  files.INV->QUANTITY = 2;
-  ASSERT_TRUE(files.INV.add().ok());
-  files.MVA.clear(0);
-  files.MVA->NAMENUM = 3;
-  files.MVA->UNIQUENUM = 3;
-  files.MVA->INVUNIQUE = 1;
-  files.MVA->PURDATE = *DayNumber(1993, 4, 1);
-  files.MVA->PURYR = 1993;
-  ASSERT_TRUE(files.MVA->PURPRICE.set_scaled(50));      // 0.50
-  ASSERT_TRUE(files.MVA->CURVAL.set_scaled(123456));    // 1234.56
-  ASSERT_TRUE(files.MVA->GAIN1.set_scaled(-25));        // -0.25
-  ASSERT_TRUE(files.MVA.add().ok());
-  files.CON.clear(0);
-  files.CON->CODE = "MT";
-  files.CON->DESCRIP = "MINT";
-  ASSERT_TRUE(files.CON.add().ok());
-  files.COM.clear(0);
-  files.COM->CODE = "T93";
-  files.COM->DESC = "1993 TOPPS";
-  ASSERT_TRUE(files.COM.add().ok());
+  build.AddItem(
+      {.NAMENUM = 3, .UNIQUENUM = 3, .INVUNIQUE = 1, .LABEL = "A", .COND = "MT", .QUANTITY = 2});
+  build.AddMarketValue({.NAMENUM = 3,
+                        .UNIQUENUM = 3,
+                        .INVUNIQUE = 1,
+                        .PURDATE = *DayNumber(1993, 4, 1),
+                        .PURYR = 1993,
+                        .CURVAL = 123456,  // 1234.56
+                        .PURPRICE = 50,    // 0.50
+                        .GAIN1 = -25});    // -0.25
+  build.AddCondition({.CODE = "MT", .DESCRIP = "MINT"});
+  build.Add(files.COM, [](CompsetRecord& r) {
+    r.CODE = "T93";
+    r.DESC = "1993 TOPPS";
+  });
 }
 
 // Every record of the file (record bytes and memo) in record order; one

@@ -15,49 +15,36 @@ namespace dk::veld {
 class CollectionTest : public ListsFormsTest {
  protected:
   void AddCondition(std::string_view code, int64_t percent) {
-    auto& con = ctx().CON;
-    con.clear(0);
-    con->CODE = code;
-    ASSERT_TRUE(con->PERCENT.set_scaled(percent));
-    ASSERT_TRUE(con.add().ok());
+    build.AddCondition({.CODE = code, .PERCENT = percent});
   }
   void AddCard(int32_t player, int32_t number, int16_t year, std::string_view company = "T",
                int32_t printed = 5) {
-    auto& car = ctx().CAR;
-    car.clear(0);
-    car->UNIQUENUM = number;
-    car->NAMENUM = player;
-    car->YEAR = year;
-    car->MANUFACTURER = company;
-    car->CARDNUMB = printed;
-    car->TEAM = "YANKEES";
-    ASSERT_TRUE(car.add().ok());
+    build.AddCard({.UNIQUENUM = number,
+                   .NAMENUM = player,
+                   .YEAR = year,
+                   .MANUFACTURER = company,
+                   .CARDNUMB = printed,
+                   .TEAM = "YANKEES"});
   }
   void AddItem(int32_t player, int32_t card, int32_t number, std::string_view label,
                std::string_view cond, int32_t quantity) {
-    auto& inv = ctx().INV;
-    inv.clear(0);
-    inv->NAMENUM = player;
-    inv->UNIQUENUM = card;
-    inv->INVUNIQUE = number;
-    inv->LABEL = label;
-    inv->COND = cond;
-    inv->STORED = "BOX1";
-    inv->QUANTITY = quantity;
-    ASSERT_TRUE(inv.add().ok());
+    build.AddItem({.NAMENUM = player,
+                   .UNIQUENUM = card,
+                   .INVUNIQUE = number,
+                   .LABEL = label,
+                   .COND = cond,
+                   .STORED = "BOX1",
+                   .QUANTITY = quantity});
   }
   // A market value of item `item` of card `card`, amounts in hundredths.
   void AddMarketValue(int32_t player, int32_t card, int32_t item, int64_t price, int64_t orgval,
                       int64_t curval) {
-    auto& mva = ctx().MVA;
-    mva.clear(0);
-    mva->NAMENUM = player;
-    mva->UNIQUENUM = card;
-    mva->INVUNIQUE = item;
-    ASSERT_TRUE(mva->PURPRICE.set_scaled(price));
-    ASSERT_TRUE(mva->ORGVAL.set_scaled(orgval));
-    ASSERT_TRUE(mva->CURVAL.set_scaled(curval));
-    ASSERT_TRUE(mva.add().ok());
+    build.AddMarketValue({.NAMENUM = player,
+                          .UNIQUENUM = card,
+                          .INVUNIQUE = item,
+                          .CURVAL = curval,
+                          .PURPRICE = price,
+                          .ORGVAL = orgval});
   }
 
   // Runs a form directly with an action code and the keys typed so far.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/testing/collection_builder.h"
 #include "runtime/screen/keys.h"
 #include "runtime/screen/virtual_terminal.h"
 #include "runtime/testing/scratch_dir.h"
@@ -46,8 +47,7 @@ class ScriptTerminal : public VirtualTerminal {
 
 class ListsFormsTest : public ::testing::Test {
  protected:
-  ListsFormsTest() {
-    ctx_ = std::make_unique<VeldContext>(scratch_.path(), term);
+  ListsFormsTest() : ctx_(std::make_unique<VeldContext>(scratch_.path(), term)) {
     for (RecordFile* f : ctx_->files())
       EXPECT_TRUE(dk::testing::IsOk(f->create())) << f->decl().file_name;
   }
@@ -55,17 +55,10 @@ class ListsFormsTest : public ::testing::Test {
 
   VeldContext& ctx() { return *ctx_; }
 
+  // Adds a player; number 0 takes the next running number.
   int32_t AddPlayer(std::string_view last, std::string_view first = "JOHN", int32_t number = 0,
                     std::string_view pitcher = "N") {
-    auto& p = ctx().PLA;
-    if (number == 0) number = next_number_++;
-    p.clear(0);
-    p->NAMENUM = number;
-    p->LAST = last;
-    p->FIRST = first;
-    p->PITCHYN = pitcher;
-    EXPECT_TRUE(dk::testing::IsOk(p.add())) << last;
-    return number;
+    return build.AddPlayer({.NAMENUM = number, .LAST = last, .FIRST = first, .PITCHYN = pitcher});
   }
 
   // Runs a list with the keys typed so far; counts what it read.
@@ -116,7 +109,9 @@ class ListsFormsTest : public ::testing::Test {
  private:
   dk::testing::ScratchDir scratch_;
   std::unique_ptr<VeldContext> ctx_;
-  int32_t next_number_ = 1;
+
+ protected:
+  dk::testing::CollectionBuilder build{*ctx_};
 };
 
 }  // namespace dk::veld
