@@ -12,6 +12,7 @@
 
 #include "logoshow/logo_show.h"
 #include "runtime/screen/screen_check.h"
+#include "runtime/screen/screens.h"
 #include "runtime/screen/stop_message.h"
 #include "rveld/layouts.h"
 #include "rveld/reports/selection_screens.h"
@@ -26,11 +27,14 @@ struct Program {
   std::vector<NamedLayout> layouts;
 };
 
-// The stop message is sized by its text: one line, and the six lines of
-// the longest text it shows.
+// Windows sized by their text, at their smallest and largest: the stop
+// message at one line and at the six lines of the longest text it shows,
+// the help window at one line and at more than fit.
 std::vector<NamedLayout> RuntimeLayouts() {
   return {Named("stop message, one line", StopMessageLayout("PLAYER: FILE NOT FOUND")),
-          Named("stop message, six lines", StopMessageLayout(std::string(400, 'W')))};
+          Named("stop message, six lines", StopMessageLayout(std::string(400, 'W'))),
+          Named("help window, one line", HelpWindowLayout(1)),
+          Named("help window, scrolled", HelpWindowLayout(100))};
 }
 
 std::vector<Program> Programs() {

@@ -13,7 +13,30 @@ constexpr int kHelpCols = kHelpTextWidth + 4;  // the frame and a blank each sid
 constexpr int kMaxHelpRows = 22;
 constexpr int kFooterLines = static_cast<int>(std::size(kHelpKeysFooter));
 
+// The window's rows for a body of `lines` lines: the frame, the body (at
+// most what fits), a divider and the footer lines.
+int HelpRows(int lines) { return std::min(lines + kFooterLines + 3, kMaxHelpRows); }
+
 }  // namespace
+
+OwnedLayout HelpWindowLayout(int body_lines) {
+  const int rows = HelpRows(body_lines);
+  const Attr frame_attr = RoleAttr(ColorRole::kHelpFrame);
+  OwnedLayout window;
+  window.frame = {.rows = rows, .cols = kHelpCols, .base = RoleAttr(ColorRole::kHelpText)};
+  window.boxes = {
+      {.rows = rows, .cols = kHelpCols, .style = BoxStyle::kDouble, .attr = frame_attr}};
+  window.lines = {{.row = rows - kFooterLines - 1,
+                   .length = kHelpCols,
+                   .style = BoxStyle::kSingle,
+                   .joins = BoxStyle::kDouble,
+                   .attr = frame_attr}};
+  window.texts = {{.row = 1, .text = " HELP ", .attr = frame_attr, .centered = true}};
+  for (int k = 0; k < kFooterLines; ++k)
+    window.texts.push_back(
+        {.row = rows - kFooterLines + k, .col = 3, .text = kHelpKeysFooter[k], .attr = frame_attr});
+  return window;
+}
 
 void Screens::set_help_file(std::string name, std::string data_dir) {
   help_name_ = std::move(name);
@@ -43,32 +66,13 @@ void Screens::show_help(std::string_view id) {
     body = {"No help is available for this screen.", "(help id " + std::string(id) + ")"};
   }
   body = WrapHelpLines(body, kHelpTextWidth);
-  // Frame, body, a divider and the footer lines.
-  int rows = std::min(static_cast<int>(body.size()) + kFooterLines + 3, kMaxHelpRows);
+  int rows = HelpRows(static_cast<int>(body.size()));
   int visible = rows - kFooterLines - 3;
   int last_top = std::max(static_cast<int>(body.size()) - visible, 0);
 
-  const BoxLayout frame[] = {{.rows = rows,
-                              .cols = kHelpCols,
-                              .style = BoxStyle::kDouble,
-                              .attr = RoleAttr(ColorRole::kHelpFrame)}};
-  const LineLayout divider[] = {{.row = rows - kFooterLines - 1,
-                                 .length = kHelpCols,
-                                 .style = BoxStyle::kSingle,
-                                 .joins = BoxStyle::kDouble,
-                                 .attr = RoleAttr(ColorRole::kHelpFrame)}};
-  const TextLayout title[] = {
-      {.row = 1, .text = " HELP ", .attr = RoleAttr(ColorRole::kHelpFrame), .centered = true}};
-  ScreenLayout layout{.rows = rows,
-                      .cols = kHelpCols,
-                      .base = RoleAttr(ColorRole::kHelpText),
-                      .boxes = frame,
-                      .lines = divider,
-                      .texts = title};
-  open(layout);
+  OwnedLayout window = HelpWindowLayout(static_cast<int>(body.size()));
+  open(window.layout());
   hide_cursor();
-  for (int k = 0; k < kFooterLines; ++k)
-    text(rows - kFooterLines + k, 3, kHelpKeysFooter[k], RoleAttr(ColorRole::kHelpFrame));
   int first = 0;
   for (;;) {
     for (int r = 0; r < visible; ++r) {

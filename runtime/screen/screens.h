@@ -112,6 +112,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/screen/owned_layout.h"
 #include "runtime/screen/screen_layout.h"
 #include "runtime/screen/terminal.h"
 #include "runtime/screen/var_ref.h"
@@ -119,6 +120,10 @@
 namespace dk {
 
 class HelpFile;
+
+// The help window for a body of `body_lines` lines (those that fit show,
+// the others scroll), as Screens::show_help shows it without its body.
+OwnedLayout HelpWindowLayout(int body_lines);
 
 class Screens {
  public:
