@@ -83,10 +83,12 @@ bool OpenCollection(Yearload& y, const std::function<void()>& quit, int* status)
 void ShowProgress(Screens& screens, std::string_view name, int32_t year) {
   char year_text[12];
   std::snprintf(year_text, sizeof year_text, "%04d", static_cast<int>(year));
-  std::string shown(name.substr(0, kNameWidth));
-  shown.resize(kNameWidth, ' ');
-  screens.text(kYearRow, kYearCol, year_text);
-  screens.text(kNameRow, kNameCol, shown);
+  std::string year_shown = year_text;
+  std::string name_shown(name);
+  screens.bind_display(kYearDisplay, VarRef::Of(year_shown));
+  screens.bind_display(kNameDisplay, VarRef::Of(name_shown));
+  screens.show_display(kYearDisplay);
+  screens.show_display(kNameDisplay);
   screens.refresh();
 }
 

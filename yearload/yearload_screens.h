@@ -92,10 +92,11 @@ inline constexpr ScreenLayout kNoStatisticsWindow{.rows = 17,
                                                 .boxes = kNoStatisticsFrame,
                                                 .texts = kNoStatisticsTexts};
 
-// The processing window; the year and the player's name are drawn into it
-// as the merge goes on.
-inline constexpr int kYearRow = 8, kYearCol = 11;
+// The processing window; the year and the player's name (displays 1 and 2)
+// are shown in it as the merge goes on.
+inline constexpr int kYearRow = 8, kYearCol = 11, kYearWidth = 4;
 inline constexpr int kNameRow = 10, kNameCol = 11, kNameWidth = 30;
+inline constexpr int kYearDisplay = 1, kNameDisplay = 2;
 inline constexpr BoxLayout kProcessingFrame[] = {
     {.rows = 12, .cols = 42, .style = BoxStyle::kDouble, .attr = kProcessingBorder}};
 inline constexpr TextLayout kProcessingTexts[] = {
@@ -104,12 +105,17 @@ inline constexpr TextLayout kProcessingTexts[] = {
     {.row = 8, .col = 5, .text = "YEAR: ", .attr = kProcessingText},
     {.row = 10, .col = 3, .text = "PLAYER: ", .attr = kProcessingText},
 };
+inline constexpr FieldLayout kProcessingValues[] = {
+    {.kind = FieldKind::kText, .row = kYearRow, .col = kYearCol, .width = kYearWidth},
+    {.kind = FieldKind::kText, .row = kNameRow, .col = kNameCol, .width = kNameWidth},
+};
 inline constexpr ScreenLayout kProcessingWindow{.rows = 12,
                                               .cols = 42,
                                               .base = kProcessingBase,
                                               .help_id = "VELD100",
                                               .boxes = kProcessingFrame,
-                                              .texts = kProcessingTexts};
+                                              .texts = kProcessingTexts,
+                                              .displays = kProcessingValues};
 
 // Rows 22 to 24 of the screen once the merge is done; row 1 (screen row
 // 22) shows how many repeated diskette lines were skipped.
