@@ -55,6 +55,14 @@ class CollectionBuilder {
     fill(file.rec());
     Check(file, file.add());
   }
+  // A record of a file known only at run time (reached by its name):
+  // clears the buffer, lets `fill` set the fields in it, and adds it.
+  template <class SetFields>
+  void AddTo(RecordFile& file, SetFields fill) {
+    file.clear(0);
+    fill();
+    Check(file, file.add());
+  }
 
  private:
   template <class Rec, class Spec>

@@ -26,31 +26,20 @@ class AutographReportTest : public ReportFixture {
     ctx.guarantee = "Y";
   }
   void Player(int num, std::string_view last, std::string_view first) {
-    Add(ctx.PLA, [&] {
-      ctx.PLA->NAMENUM = num;
-      ctx.PLA->LAST = last;
-      ctx.PLA->FIRST = first;
-    });
+    build.AddPlayer({.NAMENUM = num, .LAST = last, .FIRST = first});
   }
   void Card(int unique, std::string_view team) {
-    Add(ctx.CAR, [&] {
-      ctx.CAR->UNIQUENUM = unique;
-      ctx.CAR->YEAR = 1960;
-      ctx.CAR->MANUFACTURER = "T";
-      ctx.CAR->TEAM = team;
-    });
+    build.AddCard({.UNIQUENUM = unique, .YEAR = 1960, .MANUFACTURER = "T", .TEAM = team});
   }
   void Autograph(int player, int card, int paid, int value, std::string_view guaranteed) {
-    Add(ctx.AUT, [&] {
-      ctx.AUT->NAMENUM = player;
-      ctx.AUT->CARDNUM = card;
-      ctx.AUT->DATE = *DayNumber(1990, 5, 5);
-      ASSERT_TRUE(ctx.AUT->PURAMT.set_scaled(paid));
-      ASSERT_TRUE(ctx.AUT->CURVAL.set_scaled(value));
-      ctx.AUT->GUARENT = guaranteed;
-      ctx.AUT->LOCATION = "SHOW";
-      ctx.AUT->STORED = "BOX";
-    });
+    build.AddAutograph({.NAMENUM = player,
+                        .CARDNUM = card,
+                        .DATE = *DayNumber(1990, 5, 5),
+                        .STORED = "BOX",
+                        .LOCATION = "SHOW",
+                        .PURAMT = paid,
+                        .CURVAL = value,
+                        .GUARENT = guaranteed});
   }
   // Name and price of each autograph printed.
   std::vector<std::string> Printed() const {

@@ -10,34 +10,23 @@ class CardReportTest : public ReportFixture {
  protected:
   void SetUp() override {
     Create({"CAR", "INV", "PLA"});
-    Add(ctx.PLA, [&] {
-      ctx.PLA->NAMENUM = 1;
-      ctx.PLA->LAST = "AARON";
-      ctx.PLA->FIRST = "HANK";
-    });
+    build.AddPlayer({.NAMENUM = 1, .LAST = "AARON", .FIRST = "HANK"});
     ctx.year = {};
   }
   void Card(int unique, int player, int16_t year, int number) {
-    Add(ctx.CAR, [&] {
-      ctx.CAR->UNIQUENUM = unique;
-      ctx.CAR->NAMENUM = player;
-      ctx.CAR->YEAR = year;
-      ctx.CAR->MANUFACTURER = "T";
-      ctx.CAR->CARDNUMB = number;
-      ctx.CAR->TEAM = "BRAVES";
-      ctx.CAR->ABR = "HOF";
-      ctx.CAR->SET = "T54";
-      ctx.CAR->SUBSET = "BASE";
-      ctx.CAR->ROOKIE = "RC";
-    });
+    build.AddCard({.UNIQUENUM = unique,
+                   .NAMENUM = player,
+                   .YEAR = year,
+                   .MANUFACTURER = "T",
+                   .CARDNUMB = number,
+                   .TEAM = "BRAVES",
+                   .ABR = "HOF",
+                   .SET = "T54",
+                   .SUBSET = "BASE",
+                   .ROOKIE = "RC"});
   }
   void Copies(int unique, int item, int quantity) {
-    Add(ctx.INV, [&] {
-      ctx.INV->NAMENUM = 1;
-      ctx.INV->UNIQUENUM = unique;
-      ctx.INV->INVUNIQUE = item;
-      ctx.INV->QUANTITY = quantity;
-    });
+    build.AddItem({.NAMENUM = 1, .UNIQUENUM = unique, .INVUNIQUE = item, .QUANTITY = quantity});
   }
 };
 
@@ -88,33 +77,21 @@ class PersonalValueTest : public ReportFixture {
  protected:
   void SetUp() override {
     Create({"PER", "PLA", "CAR", "INV"});
-    Add(ctx.PLA, [&] {
-      ctx.PLA->NAMENUM = 1;
-      ctx.PLA->LAST = "CLEMENTE";
-      ctx.PLA->FIRST = "ROBERTO";
-    });
-    Add(ctx.CAR, [&] {
-      ctx.CAR->UNIQUENUM = 10;
-      ctx.CAR->MANUFACTURER = "T";
-      ctx.CAR->CARDNUMB = 164;
-    });
-    Add(ctx.INV, [&] {
-      ctx.INV->INVUNIQUE = 20;
-      ctx.INV->COND = "EX";
-      ctx.INV->DEFECTS = "CREASE";
-    });
+    build.AddPlayer({.NAMENUM = 1, .LAST = "CLEMENTE", .FIRST = "ROBERTO"});
+    build.AddCard({.UNIQUENUM = 10, .MANUFACTURER = "T", .CARDNUMB = 164});
+    build.AddItem({.INVUNIQUE = 20, .COND = "EX", .DEFECTS = "CREASE"});
     ctx.year = {};
   }
   void Value(int player, int year, std::string_view value, std::string_view memo) {
-    Add(ctx.PER, [&] {
-      ctx.PER->NAMENUM = player;
-      ctx.PER->UNIQUENUM = 10;
-      ctx.PER->INVUNIQUE = 20;
-      ctx.PER->CARDYR = year;
-      ctx.PER->INVLABEL = "A1";
-      ctx.PER->WHERE = "DAD";
-      ctx.PER->HOW = "GIFT";
-      ctx.PER->VALUE = value;
+    build.Add(ctx.PER, [&](PervalRecord& r) {
+      r.NAMENUM = player;
+      r.UNIQUENUM = 10;
+      r.INVUNIQUE = 20;
+      r.CARDYR = year;
+      r.INVLABEL = "A1";
+      r.WHERE = "DAD";
+      r.HOW = "GIFT";
+      r.VALUE = value;
       std::span<char> m = ctx.PER.memo();
       for (size_t k = 0; k < m.size() && k < memo.size(); ++k) m[k] = memo[k];
     });

@@ -20,27 +20,21 @@ class CardSoldReportTest : public ReportFixture {
     ctx.order = "H";
   }
   void Player(int num, std::string_view last, std::string_view first) {
-    Add(ctx.PLA, [&] {
-      ctx.PLA->NAMENUM = num;
-      ctx.PLA->LAST = last;
-      ctx.PLA->FIRST = first;
-    });
+    build.AddPlayer({.NAMENUM = num, .LAST = last, .FIRST = first});
   }
   void Sale(int player, std::string_view last, std::string_view company, int year, int paid,
             int price) {
-    Add(ctx.CDS, [&] {
-      ctx.CDS->NAMENUM = player;
-      ctx.CDS->LASTNAME = last;
-      ctx.CDS->CARDCOMP = company;
-      ctx.CDS->CARDYR = 1960;
-      ctx.CDS->CARDNUM = 7;
-      ctx.CDS->SOLD_YEAR = year;
-      ctx.CDS->SOLD_DATE = *DayNumber(year, 6, 1);
-      ctx.CDS->CURQTY = 2;
-      ASSERT_TRUE(ctx.CDS->PURPRICE.set_scaled(paid));
-      ASSERT_TRUE(ctx.CDS->SALEPRICE.set_scaled(price));
-      ASSERT_TRUE(ctx.CDS->GAIN4.set_scaled(2 * (price - paid)));
-    });
+    build.AddSale({.NAMENUM = player,
+                   .LASTNAME = last,
+                   .CARDCOMP = company,
+                   .CARDYR = 1960,
+                   .CARDNUM = 7,
+                   .CURQTY = 2,
+                   .PURPRICE = paid,
+                   .SALEPRICE = price,
+                   .SOLD_DATE = *DayNumber(year, 6, 1),
+                   .SOLD_YEAR = year,
+                   .GAIN4 = 2 * (price - paid)});
   }
   // The first lines of the details: the name and the sale price.
   std::vector<std::string> Sales() const {

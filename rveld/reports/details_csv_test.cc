@@ -32,18 +32,18 @@ class DetailsCsvTest : public ReportFixture {
     ctx.year = {};
   }
   void Sold(std::string_view object, std::string_view buyer, int amount, int fetched) {
-    Add(ctx.MRB, [&] {
-      ctx.MRB->OBJECT = object;
-      ctx.MRB->SOLDYN = "Y";
-      ctx.MRB->SOLDDATE = *DayNumber(1992, 5, 1);
-      ASSERT_TRUE(ctx.MRB->PURAMT.set_scaled(amount));
-      ASSERT_TRUE(ctx.MRB->PURVALUE.set_scaled(amount));
-      ASSERT_TRUE(ctx.MRB->SOLDAMT.set_scaled(fetched));
-      ctx.MRB->SOLDTO = buyer;
-      ctx.MRB->SOLDCITY = "BOSTON";
-      ctx.MRB->SOLDST = "MA";
-      ctx.MRB->SOLDZIP = 2134;
-      ASSERT_TRUE(ctx.MRB->SOLDPHONE.set_scaled(6175551212));
+    build.Add(ctx.MRB, [&](MemorbilRecord& r) {
+      r.OBJECT = object;
+      r.SOLDYN = "Y";
+      r.SOLDDATE = *DayNumber(1992, 5, 1);
+      ASSERT_TRUE(r.PURAMT.set_scaled(amount));
+      ASSERT_TRUE(r.PURVALUE.set_scaled(amount));
+      ASSERT_TRUE(r.SOLDAMT.set_scaled(fetched));
+      r.SOLDTO = buyer;
+      r.SOLDCITY = "BOSTON";
+      r.SOLDST = "MA";
+      r.SOLDZIP = 2134;
+      ASSERT_TRUE(r.SOLDPHONE.set_scaled(6175551212));
     });
   }
 };

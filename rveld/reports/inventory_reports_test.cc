@@ -27,33 +27,25 @@ class InventoryReportTest : public ReportFixture {
     ctx.code = "";
   }
   void Player(int num, std::string_view last, std::string_view first) {
-    Add(ctx.PLA, [&] {
-      ctx.PLA->NAMENUM = num;
-      ctx.PLA->LAST = last;
-      ctx.PLA->FIRST = first;
-    });
+    build.AddPlayer({.NAMENUM = num, .LAST = last, .FIRST = first});
   }
   void Card(int unique, int player, int16_t year, std::string_view company, std::string_view team,
             int number) {
-    Add(ctx.CAR, [&] {
-      ctx.CAR->UNIQUENUM = unique;
-      ctx.CAR->NAMENUM = player;
-      ctx.CAR->YEAR = year;
-      ctx.CAR->MANUFACTURER = company;
-      ctx.CAR->TEAM = team;
-      ctx.CAR->CARDNUMB = number;
-      ctx.CAR->SET = "SET";
-    });
+    build.AddCard({.UNIQUENUM = unique,
+                   .NAMENUM = player,
+                   .YEAR = year,
+                   .MANUFACTURER = company,
+                   .CARDNUMB = number,
+                   .TEAM = team,
+                   .SET = "SET"});
   }
   void Copies(int player, int card, int item, std::string_view label, int quantity) {
-    Add(ctx.INV, [&] {
-      ctx.INV->NAMENUM = player;
-      ctx.INV->UNIQUENUM = card;
-      ctx.INV->INVUNIQUE = item;
-      ctx.INV->LABEL = label;
-      ctx.INV->COND = "EX";
-      ctx.INV->QUANTITY = quantity;
-    });
+    build.AddItem({.NAMENUM = player,
+                   .UNIQUENUM = card,
+                   .INVUNIQUE = item,
+                   .LABEL = label,
+                   .COND = "EX",
+                   .QUANTITY = quantity});
   }
   // Group headers as "n NAME" and inventory lines as "label quantity".
   std::vector<std::string> Outline() const {

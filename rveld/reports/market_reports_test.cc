@@ -12,15 +12,8 @@ class MarketReportTest : public ReportFixture {
  protected:
   void SetUp() override {
     Create({"MVA", "CAR", "INV", "PLA", "CON"});
-    Add(ctx.PLA, [&] {
-      ctx.PLA->NAMENUM = 1;
-      ctx.PLA->LAST = "AARON";
-      ctx.PLA->FIRST = "HANK";
-    });
-    Add(ctx.CON, [&] {
-      ctx.CON->CODE = "EX";
-      ASSERT_TRUE(ctx.CON->PERCENT.set_scaled(8000));
-    });
+    build.AddPlayer({.NAMENUM = 1, .LAST = "AARON", .FIRST = "HANK"});
+    build.AddCondition({.CODE = "EX", .PERCENT = 8000});
     Card(10, 1954, "T", "T54", "RC");
     Card(11, 1955, "B", "", "");
     Copies(100, 10, "EX", 2);
@@ -34,38 +27,32 @@ class MarketReportTest : public ReportFixture {
   }
   void Card(int unique, int16_t year, std::string_view company, std::string_view set,
             std::string_view rookie) {
-    Add(ctx.CAR, [&] {
-      ctx.CAR->UNIQUENUM = unique;
-      ctx.CAR->NAMENUM = 1;
-      ctx.CAR->YEAR = year;
-      ctx.CAR->MANUFACTURER = company;
-      ctx.CAR->CARDNUMB = unique + 100;
-      ctx.CAR->SET = set;
-      ctx.CAR->ROOKIE = rookie;
-    });
+    build.AddCard({.UNIQUENUM = unique,
+                   .NAMENUM = 1,
+                   .YEAR = year,
+                   .MANUFACTURER = company,
+                   .CARDNUMB = unique + 100,
+                   .SET = set,
+                   .ROOKIE = rookie});
   }
   void Copies(int item, int card, std::string_view cond, int quantity) {
-    Add(ctx.INV, [&] {
-      ctx.INV->NAMENUM = 1;
-      ctx.INV->UNIQUENUM = card;
-      ctx.INV->INVUNIQUE = item;
-      ctx.INV->LABEL = "L";
-      ctx.INV->COND = cond;
-      ctx.INV->QUANTITY = quantity;
-    });
+    build.AddItem({.NAMENUM = 1,
+                   .UNIQUENUM = card,
+                   .INVUNIQUE = item,
+                   .LABEL = "L",
+                   .COND = cond,
+                   .QUANTITY = quantity});
   }
   void Value(int card, int item, int32_t bought, int current, int price, int gain,
              std::string_view dealer) {
-    Add(ctx.MVA, [&] {
-      ctx.MVA->NAMENUM = 1;
-      ctx.MVA->UNIQUENUM = card;
-      ctx.MVA->INVUNIQUE = item;
-      ctx.MVA->PURDATE = bought;
-      ASSERT_TRUE(ctx.MVA->CURVAL.set_scaled(current));
-      ASSERT_TRUE(ctx.MVA->PURPRICE.set_scaled(price));
-      ASSERT_TRUE(ctx.MVA->GAIN2.set_scaled(gain));
-      ctx.MVA->PLACE = dealer;
-    });
+    build.AddMarketValue({.NAMENUM = 1,
+                          .UNIQUENUM = card,
+                          .INVUNIQUE = item,
+                          .PURDATE = bought,
+                          .CURVAL = current,
+                          .PURPRICE = price,
+                          .PLACE = dealer,
+                          .GAIN2 = gain});
   }
   // The purchase dates printed, in order.
   std::vector<std::string> Dates() const {

@@ -1,6 +1,7 @@
 // What the report tests share: a scratch data folder with a context on a
-// virtual terminal, fixed date and time, a routing that only records what
-// it was given, and the report file read back as lines.
+// virtual terminal and a builder of its records, fixed date and time, a
+// routing that only records what it was given, and the report file read
+// back as lines.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/testing/collection_builder.h"
 #include "runtime/record/field_types.h"
 #include "runtime/screen/virtual_terminal.h"
 #include "runtime/testing/scratch_dir.h"
@@ -34,12 +36,6 @@ class ReportFixture : public ::testing::Test {
   // Creates the files of `prefixes` empty.
   void Create(std::initializer_list<std::string_view> prefixes) {
     for (std::string_view p : prefixes) ASSERT_TRUE(dk::testing::IsOk(ctx.file(p)->create())) << p;
-  }
-  template <class F>
-  void Add(RecordFile& file, F fill) {
-    file.clear();
-    fill();
-    ASSERT_TRUE(dk::testing::IsOk(file.add())) << file.decl().file_name;
   }
 
   // Runs the report of the table named `name` ("PG_MENU").
@@ -100,6 +96,7 @@ class ReportFixture : public ::testing::Test {
  public:
   VirtualTerminal term;
   RveldContext ctx;
+  dk::testing::CollectionBuilder build{ctx};
   ReportServices services;
   std::vector<std::string> routed;
 };

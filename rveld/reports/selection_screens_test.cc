@@ -121,7 +121,9 @@ TEST_F(SelectionScreenTest, TheWindowGivesBackWhatItCovered) {
 
 TEST_F(SelectionScreenTest, AnUnknownGuideCompanyStaysOnItsField) {
   Create({"PRG"});
-  Add(ctx.PRG, [&] { ctx.PRG->CONAME = "BECKETT"; });
+  build.Add(ctx.PRG, [&](PrguidesRecord& r) {
+    r.CONAME = "BECKETT";
+  });
   ctx.action = 9;
   term.type_text("NOBODY");
   term.type(key::kEnter);
@@ -141,7 +143,7 @@ TEST_F(SelectionScreenTest, AnUnknownGuideCompanyStaysOnItsField) {
 
 TEST_F(SelectionScreenTest, TeamScreensLookTheTeamUpAndCheckTheYearWhereTheyShould) {
   Create({"TEA"});
-  Add(ctx.TEA, [&] { ctx.TEA->LOCATION = "BRAVES"; });
+  build.AddTeam({.LOCATION = "BRAVES"});
   struct Case {
     int (*screen)(RveldContext&);
     const char* team;
@@ -200,7 +202,8 @@ TEST_F(SelectionScreenTest, AnUnknownCodeOpensItsListAndThePickIsUsed) {
     ASSERT_TRUE(code);
     RecordFile& file = *code.file;
     if (file.records() == 0) {
-      for (const char* value : {"AA", "CC"}) Add(file, [&] { ASSERT_TRUE(code.set_text(value)); });
+      for (const char* value : {"AA", "CC"})
+        build.AddTo(file, [&] { ASSERT_TRUE(code.set_text(value)); });
     }
     ctx.action = 9;
     term.type_text("B");                    // between AA and CC
@@ -215,7 +218,7 @@ TEST_F(SelectionScreenTest, AnUnknownCodeOpensItsListAndThePickIsUsed) {
 
 TEST_F(SelectionScreenTest, LeavingTheListWithoutAPickKeepsTheTypedCode) {
   Create({"TEA"});
-  Add(ctx.TEA, [&] { ctx.TEA->LOCATION = "BRAVES"; });
+  build.AddTeam({.LOCATION = "BRAVES"});
   ctx.action = 9;
   term.type_text("NOPE");
   term.type({key::kEnter, key::kEsc});  // the team, then Esc in the team list
@@ -227,9 +230,9 @@ TEST_F(SelectionScreenTest, LeavingTheListWithoutAPickKeepsTheTypedCode) {
 
 TEST_F(SelectionScreenTest, CompleteSetCodeMayNotBeBlankAndLeavesTheSetInItsBuffer) {
   Create({"STI"});
-  Add(ctx.STI, [&] {
-    ctx.STI->CODE = "T54";
-    ASSERT_TRUE(ctx.STI->ENDNUM.set_scaled(250));
+  build.Add(ctx.STI, [&](StinfRecord& r) {
+    r.CODE = "T54";
+    ASSERT_TRUE(r.ENDNUM.set_scaled(250));
   });
   ctx.code = "OLD";
   term.type(key::kEnter);  // blank (cleared on opening): refused

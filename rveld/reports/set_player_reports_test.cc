@@ -16,39 +16,34 @@ class SetPlayerReportTest : public ReportFixture {
     ctx.name = "";
   }
   void Player(int num, std::string_view last, std::string_view first, std::string_view position) {
-    Add(ctx.PLA, [&] {
-      ctx.PLA->NAMENUM = num;
-      ctx.PLA->LAST = last;
-      ctx.PLA->FIRST = first;
-      ctx.PLA->POSITION = position;
-    });
+    build.AddPlayer({.NAMENUM = num, .LAST = last, .FIRST = first, .POSITION = position});
   }
   void Card(int unique, int player, int16_t year, std::string_view team, int number,
             std::string_view set = "", std::string_view abr = "", int jersey = 0) {
-    Add(ctx.CAR, [&] {
-      ctx.CAR->UNIQUENUM = unique;
-      ctx.CAR->NAMENUM = player;
-      ctx.CAR->YEAR = year;
-      ctx.CAR->TEAM = team;
-      ctx.CAR->CARDNUMB = number;
-      ctx.CAR->SET = set;
-      ctx.CAR->ABR = abr;
-      ASSERT_TRUE(ctx.CAR->JERSEY.set_scaled(jersey));
+    build.Add(ctx.CAR, [&](CardRecord& r) {
+      r.UNIQUENUM = unique;
+      r.NAMENUM = player;
+      r.YEAR = year;
+      r.TEAM = team;
+      r.CARDNUMB = number;
+      r.SET = set;
+      r.ABR = abr;
+      ASSERT_TRUE(r.JERSEY.set_scaled(jersey));
     });
   }
   // The complete set T54 with cards 1 to `end`, left in the STINF.DAT
   // buffer as the selection screen leaves it.
   void CompleteSet(int start, int end) {
-    Add(ctx.COM, [&] {
-      ctx.COM->CODE = "T54";
-      ctx.COM->DESC = "TOPPS 1954";
+    build.Add(ctx.COM, [&](CompsetRecord& r) {
+      r.CODE = "T54";
+      r.DESC = "TOPPS 1954";
     });
-    Add(ctx.STI, [&] {
-      ctx.STI->CODE = "T54";
-      ASSERT_TRUE(ctx.STI->STNUM.set_scaled(start));
-      ASSERT_TRUE(ctx.STI->ENDNUM.set_scaled(end));
-      ASSERT_TRUE(ctx.STI->PURCOST.set_scaled(10000));
-      ASSERT_TRUE(ctx.STI->VALUE.set_scaled(50000));
+    build.Add(ctx.STI, [&](StinfRecord& r) {
+      r.CODE = "T54";
+      ASSERT_TRUE(r.STNUM.set_scaled(start));
+      ASSERT_TRUE(r.ENDNUM.set_scaled(end));
+      ASSERT_TRUE(r.PURCOST.set_scaled(10000));
+      ASSERT_TRUE(r.VALUE.set_scaled(50000));
     });
     ctx.code = "T54";
   }
@@ -77,12 +72,7 @@ TEST_F(SetPlayerReportTest, CompleteSetListsItsCardsWithValuesAndTotals) {
   CompleteSet(1, 3);
   Card(10, 1, 1954, "GIANTS", 2, "T54");
   Card(11, 1, 1954, "GIANTS", 9, "B54");  // another set
-  Add(ctx.MVA, [&] {
-    ctx.MVA->UNIQUENUM = 10;
-    ASSERT_TRUE(ctx.MVA->PURPRICE.set_scaled(1500));
-    ASSERT_TRUE(ctx.MVA->CURVAL.set_scaled(90000));
-    ASSERT_TRUE(ctx.MVA->GAIN2.set_scaled(88500));
-  });
+  build.AddMarketValue({.UNIQUENUM = 10, .CURVAL = 90000, .PURPRICE = 1500, .GAIN2 = 88500});
   ctx.include_missing = "Y";
   ASSERT_EQ(Run("CS_INDSET").end, ReportEnd::kRouted);
   EXPECT_EQ(

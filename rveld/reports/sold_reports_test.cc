@@ -12,10 +12,7 @@ class SoldReportTest : public ReportFixture {
  protected:
   void SetUp() override {
     Create({"MRB", "PRG", "STI", "CON"});
-    Add(ctx.CON, [&] {
-      ctx.CON->CODE = "VG";
-      ASSERT_TRUE(ctx.CON->PERCENT.set_scaled(4000));
-    });
+    build.AddCondition({.CODE = "VG", .PERCENT = 4000});
     ctx.year = {};
   }
 };
@@ -23,19 +20,19 @@ class SoldReportTest : public ReportFixture {
 TEST_F(SoldReportTest, MemorabiliaSoldWithBuyerAndTotals) {
   auto item = [&](std::string_view object, int32_t sold_on, std::string_view sold, int amount,
                   int value, int fetched) {
-    Add(ctx.MRB, [&] {
-      ctx.MRB->OBJECT = object;
-      ctx.MRB->SOLDYN = sold;
-      ctx.MRB->SOLDDATE = sold_on;
-      ASSERT_TRUE(ctx.MRB->PURAMT.set_scaled(amount));
-      ASSERT_TRUE(ctx.MRB->PURVALUE.set_scaled(value));
-      ASSERT_TRUE(ctx.MRB->SOLDAMT.set_scaled(fetched));
-      ctx.MRB->SOLDTO = "JOE DEALER";
-      ctx.MRB->SOLDADD = "1 MAIN ST";
-      ctx.MRB->SOLDCITY = "BOSTON";
-      ctx.MRB->SOLDST = "MA";
-      ctx.MRB->SOLDZIP = 2134;
-      ASSERT_TRUE(ctx.MRB->SOLDPHONE.set_scaled(6175551212));
+    build.Add(ctx.MRB, [&](MemorbilRecord& r) {
+      r.OBJECT = object;
+      r.SOLDYN = sold;
+      r.SOLDDATE = sold_on;
+      ASSERT_TRUE(r.PURAMT.set_scaled(amount));
+      ASSERT_TRUE(r.PURVALUE.set_scaled(value));
+      ASSERT_TRUE(r.SOLDAMT.set_scaled(fetched));
+      r.SOLDTO = "JOE DEALER";
+      r.SOLDADD = "1 MAIN ST";
+      r.SOLDCITY = "BOSTON";
+      r.SOLDST = "MA";
+      r.SOLDZIP = 2134;
+      ASSERT_TRUE(r.SOLDPHONE.set_scaled(6175551212));
     });
   };
   item("BAT", Day(1992, 5, 1), "Y", 5000, 9000, 12000);
@@ -66,16 +63,16 @@ TEST_F(SoldReportTest, MemorabiliaSoldWithBuyerAndTotals) {
 
 TEST_F(SoldReportTest, PriceGuidesSoldAreValuedByCondition) {
   auto guide = [&](int issue, std::string_view cond, std::string_view sold) {
-    Add(ctx.PRG, [&] {
-      ctx.PRG->CONAME = "BECKETT";
-      ASSERT_TRUE(ctx.PRG->ISSUE.set_scaled(issue));
-      ctx.PRG->DATE = Day(1990, 1, 1);
-      ctx.PRG->CONDIT = cond;
-      ctx.PRG->SOLDYN = sold;
-      ASSERT_TRUE(ctx.PRG->PAID.set_scaled(250));
-      ASSERT_TRUE(ctx.PRG->VALUE.set_scaled(1000));
-      ASSERT_TRUE(ctx.PRG->SOLDAMT.set_scaled(800));
-      ctx.PRG->SOLDDATE = Day(1992, 3, 3);
+    build.Add(ctx.PRG, [&](PrguidesRecord& r) {
+      r.CONAME = "BECKETT";
+      ASSERT_TRUE(r.ISSUE.set_scaled(issue));
+      r.DATE = Day(1990, 1, 1);
+      r.CONDIT = cond;
+      r.SOLDYN = sold;
+      ASSERT_TRUE(r.PAID.set_scaled(250));
+      ASSERT_TRUE(r.VALUE.set_scaled(1000));
+      ASSERT_TRUE(r.SOLDAMT.set_scaled(800));
+      r.SOLDDATE = Day(1992, 3, 3);
     });
   };
   guide(1, "VG", "Y");
@@ -107,20 +104,20 @@ TEST_F(SoldReportTest, PriceGuidesSoldAreValuedByCondition) {
 }
 
 TEST_F(SoldReportTest, CompleteSetsSoldShowPurchaseAndSale) {
-  Add(ctx.STI, [&] {
-    ctx.STI->CODE = "T52";
-    ASSERT_TRUE(ctx.STI->STNUM.set_scaled(1));
-    ASSERT_TRUE(ctx.STI->ENDNUM.set_scaled(407));
-    ctx.STI->SOLDYN = "Y";
-    ctx.STI->STORED = "VAULT";
-    ctx.STI->CONDITION = "VG";
-    ASSERT_TRUE(ctx.STI->PURCOST.set_scaled(100000));
-    ASSERT_TRUE(ctx.STI->VALUE.set_scaled(500000));
-    ASSERT_TRUE(ctx.STI->SALEAMT.set_scaled(250000));
-    ctx.STI->PURDATE = Day(1980, 1, 2);
-    ctx.STI->PURFROM = "CARD SHOW";
-    ctx.STI->SALEDATE = Day(1992, 2, 3);
-    ctx.STI->SALETO = "A COLLECTOR";
+  build.Add(ctx.STI, [&](StinfRecord& r) {
+    r.CODE = "T52";
+    ASSERT_TRUE(r.STNUM.set_scaled(1));
+    ASSERT_TRUE(r.ENDNUM.set_scaled(407));
+    r.SOLDYN = "Y";
+    r.STORED = "VAULT";
+    r.CONDITION = "VG";
+    ASSERT_TRUE(r.PURCOST.set_scaled(100000));
+    ASSERT_TRUE(r.VALUE.set_scaled(500000));
+    ASSERT_TRUE(r.SALEAMT.set_scaled(250000));
+    r.PURDATE = Day(1980, 1, 2);
+    r.PURFROM = "CARD SHOW";
+    r.SALEDATE = Day(1992, 2, 3);
+    r.SALETO = "A COLLECTOR";
   });
   ASSERT_TRUE(ctx.year.set_scaled(1992));
   ASSERT_EQ(Run("PRT_SLDCS").end, ReportEnd::kRouted);

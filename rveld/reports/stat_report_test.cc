@@ -35,39 +35,36 @@ class StatReportTest : public ReportFixture {
     ctx.bats_throws = "A";
   }
   void Team(std::string_view name, std::string_view major) {
-    Add(ctx.TEA, [&] {
-      ctx.TEA->LOCATION = name;
-      ctx.TEA->MAJORYN = major;
-    });
+    build.AddTeam({.LOCATION = name, .MAJORYN = major});
   }
   void Player(int num, std::string_view last, std::string_view first, std::string_view pitcher,
               std::string_view bats, std::string_view throws) {
-    Add(ctx.PLA, [&] {
-      ctx.PLA->NAMENUM = num;
-      ctx.PLA->LAST = last;
-      ctx.PLA->FIRST = first;
-      ctx.PLA->PITCHYN = pitcher;
-      ctx.PLA->BATS = bats;
-      ctx.PLA->THROWS = throws;
+    build.Add(ctx.PLA, [&](PlayerRecord& r) {
+      r.NAMENUM = num;
+      r.LAST = last;
+      r.FIRST = first;
+      r.PITCHYN = pitcher;
+      r.BATS = bats;
+      r.THROWS = throws;
     });
   }
   void Season(int num, int year, std::string_view team, int16_t home_runs, int average) {
-    Add(ctx.STA, [&] {
-      ctx.STA->NAMENUM = num;
-      ctx.STA->YEAR = year;
-      ctx.STA->TEAM = team;
-      ctx.STA->SB7 = home_runs;
-      ASSERT_TRUE(ctx.STA->SN1.set_scaled(average));
+    build.Add(ctx.STA, [&](StatsRecord& r) {
+      r.NAMENUM = num;
+      r.YEAR = year;
+      r.TEAM = team;
+      r.SB7 = home_runs;
+      ASSERT_TRUE(r.SN1.set_scaled(average));
     });
   }
   void Pitching(int num, int year, int era, int16_t innings, uint8_t outs) {
-    Add(ctx.STA, [&] {
-      ctx.STA->NAMENUM = num;
-      ctx.STA->YEAR = year;
-      ctx.STA->TEAM = "YANKEES";
-      ASSERT_TRUE(ctx.STA->SP1.set_scaled(era));
-      ctx.STA->SP2 = innings;
-      ctx.STA->SP4 = outs;
+    build.Add(ctx.STA, [&](StatsRecord& r) {
+      r.NAMENUM = num;
+      r.YEAR = year;
+      r.TEAM = "YANKEES";
+      ASSERT_TRUE(r.SP1.set_scaled(era));
+      r.SP2 = innings;
+      r.SP4 = outs;
     });
   }
   // The detail lines of the report file: those that start with a running number.

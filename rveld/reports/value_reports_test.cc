@@ -18,21 +18,18 @@ class ValueReportTest : public ReportFixture {
     ctx.name = "";
   }
   void Condition(std::string_view code, int percent) {
-    Add(ctx.CON, [&] {
-      ctx.CON->CODE = code;
-      ASSERT_TRUE(ctx.CON->PERCENT.set_scaled(percent));
-    });
+    build.AddCondition({.CODE = code, .PERCENT = percent});
   }
   void Guide(std::string_view company, int issue, int32_t date, std::string_view cond, int paid,
              int value, std::string_view sold = "") {
-    Add(ctx.PRG, [&] {
-      ctx.PRG->CONAME = company;
-      ASSERT_TRUE(ctx.PRG->ISSUE.set_scaled(issue));
-      ctx.PRG->DATE = date;
-      ctx.PRG->CONDIT = cond;
-      ASSERT_TRUE(ctx.PRG->PAID.set_scaled(paid));
-      ASSERT_TRUE(ctx.PRG->VALUE.set_scaled(value));
-      ctx.PRG->SOLDYN = sold;
+    build.Add(ctx.PRG, [&](PrguidesRecord& r) {
+      r.CONAME = company;
+      ASSERT_TRUE(r.ISSUE.set_scaled(issue));
+      r.DATE = date;
+      r.CONDIT = cond;
+      ASSERT_TRUE(r.PAID.set_scaled(paid));
+      ASSERT_TRUE(r.VALUE.set_scaled(value));
+      r.SOLDYN = sold;
     });
   }
   void PriceGuides() {
@@ -119,15 +116,15 @@ TEST_F(ValueReportTest, ASelectedCompanyStartsThereAndEndsAtTheNext) {
 TEST_F(ValueReportTest, AllCompleteSetsValueByConditionAndTotal) {
   auto set = [&](std::string_view code, int start, int end, std::string_view cond, int cost,
                  int value, std::string_view sold) {
-    Add(ctx.STI, [&] {
-      ctx.STI->CODE = code;
-      ASSERT_TRUE(ctx.STI->STNUM.set_scaled(start));
-      ASSERT_TRUE(ctx.STI->ENDNUM.set_scaled(end));
-      ctx.STI->CONDITION = cond;
-      ctx.STI->STORED = "BOX1";
-      ASSERT_TRUE(ctx.STI->PURCOST.set_scaled(cost));
-      ASSERT_TRUE(ctx.STI->VALUE.set_scaled(value));
-      ctx.STI->SOLDYN = sold;
+    build.Add(ctx.STI, [&](StinfRecord& r) {
+      r.CODE = code;
+      ASSERT_TRUE(r.STNUM.set_scaled(start));
+      ASSERT_TRUE(r.ENDNUM.set_scaled(end));
+      r.CONDITION = cond;
+      r.STORED = "BOX1";
+      ASSERT_TRUE(r.PURCOST.set_scaled(cost));
+      ASSERT_TRUE(r.VALUE.set_scaled(value));
+      r.SOLDYN = sold;
     });
   };
   set("T52", 1, 407, "G", 100000, 500000, "");
@@ -166,16 +163,16 @@ TEST_F(ValueReportTest, AllCompleteSetsValueByConditionAndTotal) {
 TEST_F(ValueReportTest, MemorabiliaOfTheYearWithGainAndTotals) {
   auto item = [&](std::string_view object, int32_t date, int amount, int value,
                   std::string_view sold) {
-    Add(ctx.MRB, [&] {
-      ctx.MRB->OBJECT = object;
-      ctx.MRB->DATE = date;
-      ctx.MRB->LOCATION = "FENWAY PARK";
-      ASSERT_TRUE(ctx.MRB->PURAMT.set_scaled(amount));
-      ASSERT_TRUE(ctx.MRB->PURVALUE.set_scaled(value));
-      ctx.MRB->AUTOYN = "Y";
-      ctx.MRB->AUTODATE = date;
-      ctx.MRB->GUARENT = "N";
-      ctx.MRB->SOLDYN = sold;
+    build.Add(ctx.MRB, [&](MemorbilRecord& r) {
+      r.OBJECT = object;
+      r.DATE = date;
+      r.LOCATION = "FENWAY PARK";
+      ASSERT_TRUE(r.PURAMT.set_scaled(amount));
+      ASSERT_TRUE(r.PURVALUE.set_scaled(value));
+      r.AUTOYN = "Y";
+      r.AUTODATE = date;
+      r.GUARENT = "N";
+      r.SOLDYN = sold;
     });
   };
   item("BAT", Day(1990, 6, 1), 5000, 12500, "");
