@@ -95,8 +95,14 @@ struct SelectionScreen {
   ScreenLayout layout;                    // fields: leading hidden, entries, trailing hidden
   std::span<const SelectionField> roles;  // one per field of the layout, hidden ones kNone
   uint8_t resets = 0;
-  bool shows_message = false;  // display 1 is the message line
+  bool shows_message = false;  // display kMessageLine is the message line
 };
+
+// The hidden first field of every selection screen: Esc there leaves it.
+constexpr int kLeadingField = 1;
+// The number of the display that shows the message line, on the screens
+// that have one (kMessageDisplay).
+constexpr int kMessageLine = 1;
 
 constexpr Attr kGreen = 0x0A;
 constexpr FieldFlags kEntry = FieldFlag::kInsert | FieldFlag::kNumLock;
@@ -716,18 +722,18 @@ bool CheckField(RveldContext& ctx, const SelectionField& field) {
     case Check::kStatsYear:
       if (YearAccepted(ctx)) {
         ctx.message = "";
-        s.show_display(1);
+        s.show_display(kMessageLine);
         return true;
       }
       s.beep();
       ctx.message = CentredField("ENTER 4 DIGITS FOR YEAR", 30);
-      s.show_display(1);
+      s.show_display(kMessageLine);
       return false;
     case Check::kBatsThrows:
       if (ctx.choice % 2 == 0 || ctx.bats_throws != "S") return true;
       s.beep();
       ctx.message = CentredField("SWITCH IS INVALID FOR PITCHERS", 30);
-      s.show_display(1);
+      s.show_display(kMessageLine);
       return false;
     case Check::kLookup: {
       bool kept = CodeKept(ctx, field.var, *field.lookup);
@@ -755,7 +761,7 @@ int RunScreen(RveldContext& ctx, const SelectionScreen& screen) {
   const int fields = static_cast<int>(screen.roles.size());
   for (int n = 1; n <= fields; ++n)
     if (VarRef v = VarOf(ctx, screen.roles[n - 1].var); v.bound()) s.bind(n, v);
-  if (screen.shows_message) s.bind_display(1, VarRef::Of(ctx.message));
+  if (screen.shows_message) s.bind_display(kMessageLine, VarRef::Of(ctx.message));
   s.show();
   for (;;) {
     s.clear_alerts();
@@ -775,7 +781,7 @@ int RunScreen(RveldContext& ctx, const SelectionScreen& screen) {
       s.select_current();
       continue;
     }
-    if (field == 1) {
+    if (field == kLeadingField) {
       if (key == key::kEsc) break;
       continue;
     }
