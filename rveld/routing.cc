@@ -29,24 +29,24 @@ namespace dk::rveld {
 namespace {
 
 // ---- A menu field whose items have descriptions --------------------------------------
-// The description of the item under the bar shows in a field of its own
+// The description of the item under the bar shows in a display of its own
 // while the user moves the bar, so the procedure moves the bar itself.
 
 struct DescribedChoices {
   std::span<const Choice> items;
   std::span<const std::string_view> descriptions;
-  int row;  // of the description field
-  int col;
-  int width;
 };
 
-void ShowDescription(Screens& screens, const DescribedChoices& menu, int choice) {
-  std::string text(static_cast<size_t>(menu.width), ' ');
-  if (choice >= 1 && choice <= static_cast<int>(menu.descriptions.size())) {
-    std::string_view d = menu.descriptions[choice - 1];
-    text.replace(0, std::min(d.size(), text.size()), d.substr(0, text.size()));
-  }
-  screens.text(menu.row, menu.col, text);
+// The windows of a described menu show the description as display 1.
+constexpr int kDescriptionDisplay = 1;
+
+// The description of item `choice` ("" for none) into the display's variable.
+void ShowDescription(Screens& screens, const DescribedChoices& menu, int choice,
+                     std::string* shown) {
+  shown->clear();
+  if (choice >= 1 && choice <= static_cast<int>(menu.descriptions.size()))
+    *shown = menu.descriptions[choice - 1];
+  screens.show_display(kDescriptionDisplay);
 }
 
 // The choice a moving key leads to, or 0 when the key moves nothing.
@@ -109,7 +109,7 @@ constexpr std::array<std::string_view, 3> kRouteDescriptions = {
 static_assert(kRouteChoices[kToScreen - 1].text == "Screen" &&
               kRouteChoices[kToPrinter - 1].text == "Printer" &&
               kRouteChoices[kToDisk - 1].text == "Disk");
-constexpr DescribedChoices kRouteMenu{kRouteChoices, kRouteDescriptions, 4, 8, 35};
+constexpr DescribedChoices kRouteMenu{kRouteChoices, kRouteDescriptions};
 constexpr std::array kRouteBoxes = {BoxLayout{.rows = 7, .cols = 47}};
 constexpr std::array kRouteTexts = {
     TextLayout{.row = 3, .col = 6, .text = "Send report to:"},
@@ -124,13 +124,16 @@ constexpr std::array kRouteFields = {
     FieldLayout{.kind = FieldKind::kHidden, .row = 3, .col = 23},
     FieldLayout{.kind = FieldKind::kMenu, .row = 3, .col = 23, .items = kRouteChoices},
 };
+constexpr std::array kRouteDisplays = {
+    FieldLayout{.kind = FieldKind::kText, .row = 4, .col = 8, .width = 35}};
 constexpr ScreenLayout kRouteWindow{.rows = 7,
                                     .cols = 47,
                                     .base = 0x2F,
                                     .help_id = "ROUTE",
                                     .boxes = kRouteBoxes,
                                     .texts = kRouteTexts,
-                                    .fields = kRouteFields};
+                                    .fields = kRouteFields,
+                                    .displays = kRouteDisplays};
 
 // ---- The "Printing report" windows --------------------------------------------------
 constexpr std::array kPrintingBoxes = {BoxLayout{.rows = 6, .cols = 38}};
@@ -179,13 +182,32 @@ constexpr std::array kCopiesFields = {
     FieldLayout{.kind = FieldKind::kPause, .row = 10, .col = 38},
     FieldLayout{.kind = FieldKind::kHidden, .row = 10, .col = 38},
 };
+// The slots' printers and ports beside their letters, then the window's
+// last row: where the port prints, or why a file name is refused.
+constexpr int kSlots = 4, kFirstSlotRow = 5;
+constexpr int kPrinterDisplay = 1, kPortDisplay = kPrinterDisplay + kSlots;
+constexpr int kMessageDisplay = kPortDisplay + kSlots;
+constexpr int kMessageWidth = 47;
+constexpr std::array<FieldLayout, 2 * kSlots + 1> SlotDisplays() {
+  std::array<FieldLayout, 2 * kSlots + 1> d{};
+  for (int i = 0; i < kSlots; ++i) {
+    d[kPrinterDisplay - 1 + i] = {
+        .kind = FieldKind::kText, .row = kFirstSlotRow + i, .col = 21, .width = 20};
+    d[kPortDisplay - 1 + i] = {
+        .kind = FieldKind::kText, .row = kFirstSlotRow + i, .col = 42, .width = 4};
+  }
+  d[kMessageDisplay - 1] = {.kind = FieldKind::kText, .row = 12, .col = 3, .width = kMessageWidth};
+  return d;
+}
+constexpr std::array kSlotDisplays = SlotDisplays();
 constexpr ScreenLayout kCopiesWindow{.rows = 13,
                                      .cols = 51,
                                      .base = 0x2F,
                                      .help_id = "GET_CPY2",
                                      .boxes = kCopiesBoxes,
                                      .texts = kCopiesTexts,
-                                     .fields = kCopiesFields};
+                                     .fields = kCopiesFields,
+                                     .displays = kSlotDisplays};
 
 constexpr std::array kNameTexts = {
     TextLayout{.row = 2, .col = 3, .text = "File Name  :"},
@@ -216,15 +238,11 @@ constexpr ScreenLayout kNameWindow{.rows = 13,
                                    .help_id = "GET_CPY2",
                                    .boxes = kCopiesBoxes,
                                    .texts = kNameTexts,
-                                   .fields = kNameFields};
+                                   .fields = kNameFields,
+                                   .displays = kSlotDisplays};
 
 enum SlotField { kLeading = 1, kFirstValue = 2, kLetter = 3, kPauseField = 4, kClosing = 5 };
 
-// The last row of the copies and file name windows: where the port prints,
-// or why a file name is refused.
-constexpr int kMessageRow = 12;
-constexpr int kMessageCol = 3;
-constexpr int kMessageWidth = 47;
 
 String<20>& SlotPrinter(Vu3cnfgRecord& cfg, char letter) {
   switch (letter) {
@@ -280,6 +298,12 @@ class SlotWindow {
     load();
     ctx_.screens.bind(kLetter, VarRef::Of(letter_));
     ctx_.screens.hide_cursor();
+  }
+
+  // Shows `text` on the window's last row.
+  void message(std::string text) {
+    message_ = std::move(text);
+    ctx_.screens.show_display(kMessageDisplay);
   }
 
   // Works the fields until the closing field is reached with every check
@@ -343,11 +367,15 @@ class SlotWindow {
     if (letter_.blank())
       letter_ = have_record_ && !ctx_.CFG->LASTPNTR.blank() ? ctx_.CFG->LASTPNTR.text()
                                                             : std::string_view("A");
-    for (int i = 0; i < 4; ++i) {
+    Screens& screens = ctx_.screens;
+    for (int i = 0; i < kSlots; ++i) {
       char letter = static_cast<char>('A' + i);
-      ctx_.screens.text(5 + i, 21, SlotPrinter(ctx_.CFG.rec(), letter).raw());
-      ctx_.screens.text(5 + i, 42, SlotPort(ctx_.CFG.rec(), letter).raw());
+      screens.bind_display(kPrinterDisplay + i, VarRef::Of(SlotPrinter(ctx_.CFG.rec(), letter)));
+      screens.bind_display(kPortDisplay + i, VarRef::Of(SlotPort(ctx_.CFG.rec(), letter)));
+      screens.show_display(kPrinterDisplay + i);
+      screens.show_display(kPortDisplay + i);
     }
+    screens.bind_display(kMessageDisplay, VarRef::Of(message_));
     show_destination();
   }
 
@@ -361,8 +389,7 @@ class SlotWindow {
       PortDevice device = DeviceOfPort(ctx_.port_settings, ctx_.dir.path(), port);
       line = port + " = " + (device.error.empty() ? device.description : device.error);
     }
-    line.resize(kMessageWidth, ' ');
-    ctx_.screens.text(kMessageRow, kMessageCol, line);
+    message(std::move(line));
   }
 
   // The letter's check: a slot with a printer becomes the one in use.
@@ -398,6 +425,7 @@ class SlotWindow {
   bool show_port_;
   String<1> letter_;
   bool have_record_ = false;
+  std::string message_;  // the window's last row
 };
 
 // ---- Printing and disk output ---------------------------------------------------------
@@ -579,7 +607,7 @@ constexpr std::array<std::string_view, 2> kReadyDescriptions = {
     "Attempt to print the report",
     "Cancel the report and quit",
 };
-constexpr DescribedChoices kReadyMenu{kReadyChoices, kReadyDescriptions, 6, 7, 28};
+constexpr DescribedChoices kReadyMenu{kReadyChoices, kReadyDescriptions};
 constexpr std::array kReadyBoxes = {BoxLayout{.rows = 9, .cols = 37}};
 constexpr std::array kReadyTexts = {
     TextLayout{.row = 2, .col = 8, .text = "PRINTER"},
@@ -596,6 +624,14 @@ constexpr std::array kReadyFields = {
     FieldLayout{.kind = FieldKind::kHidden, .row = 4, .col = 20},
     FieldLayout{.kind = FieldKind::kMenu, .row = 4, .col = 20, .items = kReadyChoices},
 };
+// The description, then the port in brackets and why it is not ready.
+enum ReadyDisplay { kReadyPortDisplay = 2, kReadyReasonDisplay = 3 };
+constexpr int kReadyPortWidth = 6;  // "(LPT1)"
+constexpr std::array kReadyDisplays = {
+    FieldLayout{.kind = FieldKind::kText, .row = 6, .col = 7, .width = 28},
+    FieldLayout{.kind = FieldKind::kText, .row = 2, .col = 16, .width = kReadyPortWidth},
+    FieldLayout{.kind = FieldKind::kText, .row = 3, .col = 2, .width = 35},
+};
 constexpr ScreenLayout kReadyWindow{.rows = 9,
                                     .cols = 37,
                                     .row = 9,
@@ -604,22 +640,20 @@ constexpr ScreenLayout kReadyWindow{.rows = 9,
                                     .help_id = "PRNT_ERR",
                                     .boxes = kReadyBoxes,
                                     .texts = kReadyTexts,
-                                    .fields = kReadyFields};
-
-// The not-ready window's row with the reason.
-constexpr int kReadyReasonRow = 3;
-constexpr int kReadyReasonCol = 2;
-constexpr int kReadyReasonWidth = 35;
+                                    .fields = kReadyFields,
+                                    .displays = kReadyDisplays};
 
 // Works a window with a leading field and a described menu until an item
 // is chosen; kNoChoice when the user went back to the leading field (Esc)
 // or pressed the reject key.
 int WorkDescribedMenu(Screens& screens, const DescribedChoices& menu, int& choice) {
+  std::string description;
   screens.bind(kMenuChoices, VarRef::Of(choice));
+  screens.bind_display(kDescriptionDisplay, VarRef::Of(description));
   screens.show();
   screens.select(kMenuChoices);
   for (;;) {
-    ShowDescription(screens, menu, choice);
+    ShowDescription(screens, menu, choice, &description);
     screens.hide_cursor();
     screens.clear_alerts();
     screens.alert(key::kReject);
@@ -663,12 +697,12 @@ std::string GetFileName(RveldContext& ctx) {
   std::string report_name(ctx.report_file.text());
   if (!report_name.empty() && report_name.front() == '+') report_name.erase(0, 1);
   auto check_name = [&] {
-    screens.text(kMessageRow, kMessageCol, std::string(kMessageWidth, ' '));
+    window.message("");
     FileNameCheck valid = CheckDiskName(name.text(), report_name, ctx.dir.path());
     name = valid.name;
     screens.show(kFirstValue);
     if (!valid.error.empty()) {
-      screens.text(kMessageRow, kMessageCol, valid.error.substr(0, kMessageWidth));
+      window.message(valid.error);
       return Check::kFail;
     }
     return Check::kPass;
@@ -689,13 +723,12 @@ bool PrinterReady(RveldContext& ctx) {
   ScopedScreen window(ctx.screens, kReadyWindow);
   std::string port = "(" + ctx.port.str() + ")";
   for (char& c : port) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  port.resize(6, ' ');
-  ctx.screens.text(2, 16, port);
+  ctx.screens.bind_display(kReadyPortDisplay, VarRef::Of(port));
+  ctx.screens.bind_display(kReadyReasonDisplay, VarRef::Of(why));
   int choice = 1;
   for (;;) {
-    std::string shown = why.substr(0, kReadyReasonWidth);
-    shown.resize(kReadyReasonWidth, ' ');
-    ctx.screens.text(kReadyReasonRow, kReadyReasonCol, shown);
+    ctx.screens.show_display(kReadyPortDisplay);
+    ctx.screens.show_display(kReadyReasonDisplay);
     int chosen = WorkDescribedMenu(ctx.screens, kReadyMenu, choice);
     if (chosen != kRetry) return false;
     why = problem();

@@ -43,8 +43,16 @@ constexpr std::array kErrorTexts = {
     TextLayout{.row = 3, .col = 17, .text = "** Error **"},
     TextLayout{.row = 7, .col = 9, .text = "Press any key to continue..."},
 };
-constexpr ScreenLayout kErrorWindow{
-    .rows = 9, .cols = 45, .base = 0x4F, .boxes = kErrorBoxes, .texts = kErrorTexts};
+// Why the file cannot be shown, centred in the window.
+constexpr int kErrorWidth = 40;
+constexpr std::array kErrorText = {
+    FieldLayout{.kind = FieldKind::kText, .row = 5, .col = 3, .width = kErrorWidth}};
+constexpr ScreenLayout kErrorWindow{.rows = 9,
+                                    .cols = 45,
+                                    .base = 0x4F,
+                                    .boxes = kErrorBoxes,
+                                    .texts = kErrorTexts,
+                                    .displays = kErrorText};
 
 bool ReadWholeFile(const std::string& path, std::string* bytes) {
   std::string error;
@@ -354,10 +362,11 @@ void ShowFile(Screens& screens, const std::string& path) {
     error = ShowText(screens, path, 1, 1, 24, 80, kViewer.base & 0x0F, kViewer.base >> 4);
     if (!error.empty()) {
       ScopedScreen window(screens, kErrorWindow);
-      std::string centred(40, ' ');
-      std::string_view text = std::string_view(error).substr(0, 40);
-      centred.replace((40 - text.size()) / 2, text.size(), text);
-      screens.text(5, 3, centred);
+      std::string centred(kErrorWidth, ' ');
+      std::string_view text = std::string_view(error).substr(0, kErrorWidth);
+      centred.replace((kErrorWidth - text.size()) / 2, text.size(), text);
+      screens.bind_display(1, VarRef::Of(centred));
+      screens.show_display(1);
       screens.hide_cursor();
       screens.refresh();
       screens.terminal().read_key();
