@@ -18,9 +18,7 @@ class CardRules : public ListsFormsTest {
     ctx().PLA->NAMENUM = player_;
     EXPECT_TRUE(ctx().PLA.get(PLA::PLA_KEY).ok());
     AddTeam("METS");
-    ctx().COM.clear(0);
-    ctx().COM->CODE = "T87";
-    EXPECT_TRUE(ctx().COM.add().ok());
+    build.Add(ctx().COM, [&](CompsetRecord& r) { r.CODE = "T87"; });
     ctx().COM->CODE = "F88";
     EXPECT_TRUE(ctx().COM.add().ok());
     ctx().STI.clear(0);
@@ -28,11 +26,7 @@ class CardRules : public ListsFormsTest {
     ctx().STI->ENDNUM.set_clamped(792);
     EXPECT_TRUE(ctx().STI.add().ok());
   }
-  void AddTeam(std::string_view location) {
-    ctx().TEA.clear(0);
-    ctx().TEA->LOCATION = location;
-    ASSERT_TRUE(ctx().TEA.add().ok());
-  }
+  void AddTeam(std::string_view location) { build.AddTeam({.LOCATION = location}); }
   // A card whose required fields are filled in, in the buffer.
   void NewCard(int32_t number, std::string_view set = "T87") {
     auto& car = ctx().CAR;
@@ -142,10 +136,7 @@ TEST_F(CardRules, DeleteOnTheWarningScreenTakesTheCardsInventory) {
     NewCard(5);
     ctx().CAR->NAMENUM = player_;
     ASSERT_TRUE(ctx().CAR.add().ok());
-    ctx().INV.clear(0);
-    ctx().INV->UNIQUENUM = 1;
-    ctx().INV->INVUNIQUE = 1;
-    ASSERT_TRUE(ctx().INV.add().ok());
+    build.AddItem({.UNIQUENUM = 1, .INVUNIQUE = 1});
     term.type({key::kEnter, warning_key});
     Form(action::kDelete);
     bool deleted = warning_key == key::kEnter;

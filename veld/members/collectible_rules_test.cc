@@ -69,9 +69,7 @@ TEST_F(CollectibleRules, MemorabiliaFieldsAreSkippedByTheAnswers) {
 }
 
 TEST_F(CollectibleRules, ACompleteSetNotPurchasedGoesOnToItsCondition) {
-  ctx().COM.clear(0);
-  ctx().COM->CODE = "TOPPS";
-  ASSERT_TRUE(ctx().COM.add().ok());
+  build.Add(ctx().COM, [&](CompsetRecord& r) { r.CODE = "TOPPS"; });
   AddCondition("EX", 8000);
   term.type_text("TOPPS");
   for (int i = 0; i < 6; ++i) term.type(key::kEnter);  // numbers, value, complete, stored

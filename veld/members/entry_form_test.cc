@@ -11,16 +11,13 @@ namespace {
 class EntryForm : public ListsFormsTest {
  protected:
   void AddTeam(std::string_view location, std::string_view nickname = "") {
-    ctx().TEA.clear(0);
-    ctx().TEA->LOCATION = location;
-    ctx().TEA->NICKNAME = nickname;
-    ASSERT_TRUE(ctx().TEA.add().ok());
+    build.AddTeam({.LOCATION = location, .NICKNAME = nickname});
   }
   void AddPosition(std::string_view name, std::string_view pitcher) {
-    ctx().POS.clear(0);
-    ctx().POS->POSITION = name;
-    ctx().POS->PITCHYN = pitcher;
-    ASSERT_TRUE(ctx().POS.add().ok());
+    build.Add(ctx().POS, [&](PositionRecord& r) {
+      r.POSITION = name;
+      r.PITCHYN = pitcher;
+    });
   }
   // Runs a form directly with an action code.
   void Form(std::string_view name, int action) {
@@ -267,10 +264,7 @@ TEST_F(EntryForm, ErrorTextStaysUntilTheNextFieldPutsThePromptBack) {
 
 TEST_F(EntryForm, WriteRefusedForADuplicateKeyShowsTheErrorAndWritesNothing) {
   // A blank team skips the season's duplicate test; the write catches it.
-  ctx().STA.clear(0);
-  ctx().STA->NAMENUM = 1;
-  ctx().STA->YEAR = 1990;
-  ASSERT_TRUE(ctx().STA.add().ok());
+  build.AddSeason({.NAMENUM = 1, .YEAR = 1990});
   ctx().STA.clear(0);
   ctx().PLA->NAMENUM = 1;  // the form holds the season to the player in the buffer
   term.type_text("1990");
@@ -349,10 +343,7 @@ TEST_F(EntryForm, PlayerTakesThePitcherFlagOfThePositionReadOrChosen) {
 TEST_F(EntryForm, PlayerDeleteGoesThroughTheWarningScreen) {
   int32_t ruth = AddPlayer("RUTH", "BABE");
   AddPlayer("MAYS", "WILLIE");
-  ctx().CAR.clear(0);
-  ctx().CAR->UNIQUENUM = 1;
-  ctx().CAR->NAMENUM = ruth;
-  ASSERT_TRUE(ctx().CAR.add().ok());
+  build.AddCard({.UNIQUENUM = 1, .NAMENUM = ruth});
 
   // The script ends on the warning screen: the reject key keeps everything.
   term.type({key::kDown, key::kDel, key::kEnter});
@@ -401,11 +392,8 @@ TEST_F(EntryForm, EnterOnAPlayerOpensTheListOfHisCards) {
   int32_t mays = AddPlayer("MAYS", "WILLIE");
   int number = 1;
   for (int32_t owner : {ruth, mays, ruth}) {
-    ctx().CAR.clear(0);
-    ctx().CAR->UNIQUENUM = number;
-    ctx().CAR->NAMENUM = owner;
-    ctx().CAR->YEAR = static_cast<int16_t>(1930 + number++);
-    ASSERT_TRUE(ctx().CAR.add().ok());
+    build.AddCard(
+        {.UNIQUENUM = number, .NAMENUM = owner, .YEAR = static_cast<int16_t>(1930 + number++)});
   }
   term.type({key::kDown, key::kEnter});  // RUTH
   Run("SEL_CARD");
@@ -414,17 +402,10 @@ TEST_F(EntryForm, EnterOnAPlayerOpensTheListOfHisCards) {
 }
 
 TEST_F(EntryForm, ListRowsShowFieldsOfRelatedRecords) {
-  ctx().CAR.clear(0);
-  ctx().CAR->UNIQUENUM = 7;
-  ctx().CAR->YEAR = 1952;
-  ctx().CAR->CARDNUMB = 311;
-  ASSERT_TRUE(ctx().CAR.add().ok());
+  build.AddCard({.UNIQUENUM = 7, .YEAR = 1952, .CARDNUMB = 311});
   for (int32_t card : {7, 8}) {  // card 8 does not exist
-    ctx().AUT.clear(0);
-    ctx().AUT->CARDNUM = card;
-    ctx().AUT->DATE = 1000 + card;
-    ctx().AUT->LASTNAME = card == 7 ? "MANTLE" : "NOCARD";
-    ASSERT_TRUE(ctx().AUT.add().ok());
+    build.AddAutograph(
+        {.CARDNUM = card, .DATE = 1000 + card, .LASTNAME = card == 7 ? "MANTLE" : "NOCARD"});
   }
   Run("AUTOGR");
   const ListMember* m = FindList("AUTOGR");

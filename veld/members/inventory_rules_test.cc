@@ -15,34 +15,20 @@ class InventoryRules : public ListsFormsTest {
  protected:
   InventoryRules() {
     player_ = AddPlayer("RUTH", "BABE");
-    auto& car = ctx().CAR;
-    car.clear(0);
-    car->NAMENUM = player_;
-    car->UNIQUENUM = kCard;
-    car->YEAR = 1933;
-    EXPECT_TRUE(car.add().ok());
-    ctx().CON.clear(0);
-    ctx().CON->CODE = "MINT";
-    EXPECT_TRUE(ctx().CON.add().ok());
+    build.AddCard({.UNIQUENUM = kCard, .NAMENUM = player_, .YEAR = 1933});
+    build.AddCondition({.CODE = "MINT"});
   }
 
   void AddItem(int32_t number, std::string_view label, int32_t quantity) {
-    auto& inv = ctx().INV;
-    inv.clear(0);
-    inv->NAMENUM = player_;
-    inv->UNIQUENUM = kCard;
-    inv->INVUNIQUE = number;
-    inv->LABEL = label;
-    inv->COND = "MINT";
-    inv->QUANTITY = quantity;
-    ASSERT_TRUE(inv.add().ok());
+    build.AddItem({.NAMENUM = player_,
+                   .UNIQUENUM = kCard,
+                   .INVUNIQUE = number,
+                   .LABEL = label,
+                   .COND = "MINT",
+                   .QUANTITY = quantity});
   }
   void AddSale(int32_t item, int32_t quantity) {
-    auto& cds = ctx().CDS;
-    cds.clear(0);
-    cds->INVUNIQUE = item;
-    cds->ORGQTY = quantity;
-    ASSERT_TRUE(cds.add().ok());
+    build.AddSale({.INVUNIQUE = item, .ORGQTY = quantity});
   }
   // The quantity of item `number`; -99 when the item is gone.
   int32_t Quantity(int32_t number) {
@@ -125,14 +111,8 @@ TEST_F(InventoryRules, TakingTheLastCopyOfAnItemDeletesIt) {
   AddSale(1, 1);
   // An autograph and a market value on each item: the gone item's go with it.
   for (int32_t item : {1, 2}) {
-    auto& aut = ctx().AUT;
-    aut.clear(0);
-    aut->INVUNIQUENUM = item;
-    ASSERT_TRUE(aut.add().ok());
-    auto& mva = ctx().MVA;
-    mva.clear(0);
-    mva->INVUNIQUE = item;
-    ASSERT_TRUE(mva.add().ok());
+    build.AddAutograph({.INVUNIQUENUM = item});
+    build.AddMarketValue({.INVUNIQUE = item});
   }
   term.type(key::F(5));
   RunItems();
@@ -200,9 +180,7 @@ TEST_F(InventoryRules, FormChangesAddsAndDeletesKeepTheTotal) {
 
   // Ins: a new item C of 4 copies; Del on B (the second row) with its
   // autograph, which goes with it.
-  ctx().AUT.clear(0);
-  ctx().AUT->INVUNIQUENUM = 2;
-  ASSERT_TRUE(ctx().AUT.add().ok());
+  build.AddAutograph({.INVUNIQUENUM = 2});
   term.last_screen.clear();
   term.type(key::kIns);
   term.type_text("C");

@@ -159,9 +159,7 @@ TEST_F(CardSale, AChangeCountsWhatTheItemHoldsNowNotWhatTheSaleRecorded) {
 }
 
 TEST_F(CardSale, SellingEveryCopyRemovesTheItemAndWhatHangsOnIt) {
-  ctx().AUT.clear(0);
-  ctx().AUT->INVUNIQUENUM = kItem;
-  ASSERT_TRUE(ctx().AUT.add().ok());
+  build.AddAutograph({.INVUNIQUENUM = kItem});
   AddItem(player_, kCard, kItem + 1, "B2", "EX", 4);  // another item of the card stays
   Pointer sale = Sell(10);
   ASSERT_NE(sale, 0u) << term.last_screen;
@@ -269,24 +267,19 @@ TEST_F(CardSale, DeletingASaleGivesNoCopiesBack) {
 class ItemSale : public CollectionTest {
  protected:
   void AddGuide(std::string_view company, bool sold = false) {
-    auto& g = ctx().PRG;
-    g.clear(0);
-    g->CONAME = company;
-    ASSERT_TRUE(g->ISSUE.set_scaled(12));
-    g->DATE = 70000;
-    g->QUANTITY = 1;
-    g->SOLDYN = sold ? "Y" : "";
-    ASSERT_TRUE(g.add().ok());
+    build.Add(ctx().PRG, [&](PrguidesRecord& r) {
+      r.CONAME = company;
+      ASSERT_TRUE(r.ISSUE.set_scaled(12));
+      r.DATE = 70000;
+      r.QUANTITY = 1;
+      r.SOLDYN = sold ? "Y" : "";
+    });
   }
   void AddSet(std::string_view code) {
-    ctx().STI.clear(0);
-    ctx().STI->CODE = code;
-    ASSERT_TRUE(ctx().STI.add().ok());
+    build.Add(ctx().STI, [&](StinfRecord& r) { r.CODE = code; });
   }
   void AddMemorabilia(std::string_view object) {
-    ctx().MRB.clear(0);
-    ctx().MRB->OBJECT = object;
-    ASSERT_TRUE(ctx().MRB.add().ok());
+    build.Add(ctx().MRB, [&](MemorbilRecord& r) { r.OBJECT = object; });
   }
 };
 

@@ -160,12 +160,8 @@ TEST_F(SelectionList, FilterAndRangeKeepOnlyTheirRecords) {
 
   for (int owner : {1, 2, 1, 3}) {
     static int number = 1;
-    auto& car = ctx().CAR;
-    car.clear(0);
-    car->UNIQUENUM = number++;
-    car->NAMENUM = owner;
-    car->YEAR = static_cast<int16_t>(1950 + number);
-    ASSERT_TRUE(car.add().ok());
+    build.AddCard(
+        {.UNIQUENUM = number++, .NAMENUM = owner, .YEAR = static_cast<int16_t>(1950 + number)});
   }
   ctx().PLA.clear(0);
   ctx().PLA->NAMENUM = 1;
@@ -176,9 +172,7 @@ TEST_F(SelectionList, FilterAndRangeKeepOnlyTheirRecords) {
 
 TEST_F(SelectionList, LookupOpensAtTheCodeOrTheNextOneAndEnterPicks) {
   for (const char* s : {"AL", "CA", "NY", "TX"}) {
-    ctx().ST.clear(0);
-    ctx().ST->ST = s;
-    ASSERT_TRUE(ctx().ST.add().ok());
+    build.Add(ctx().ST, [&](StatesRecord& r) { r.ST = s; });
   }
   struct Case {
     const char* preset;
@@ -235,9 +229,7 @@ TEST_F(SelectionList, UpOnTheFirstRowScrollsBackByOne) {
 
 // The accept key picks in a lookup, as Enter does; browsing, it changes.
 TEST_F(SelectionList, TheAcceptKeyPicksInALookupAndChangesWhileBrowsing) {
-  ctx().ST.clear(0);
-  ctx().ST->ST = "NY";
-  ASSERT_TRUE(ctx().ST.add().ok());
+  build.Add(ctx().ST, [&](StatesRecord& r) { r.ST = "NY"; });
   ctx().ST.clear(0);
   ctx().action = action::kLookUp;
   term.type(key::kAccept);
@@ -333,9 +325,7 @@ class ListHooksTest : public SelectionList {
  protected:
   ListHooksTest() {
     for (const char* team : {"CUBS", "METS", "REDS"}) {
-      ctx().TEA.clear(0);
-      ctx().TEA->LOCATION = team;
-      EXPECT_TRUE(ctx().TEA.add().ok());
+      build.AddTeam({.LOCATION = team});
     }
   }
   std::string Row24() {
@@ -390,9 +380,7 @@ const ListHooks kPageHooks{
 
 TEST_F(ListHooksTest, RowsShownHookRunsAfterAScrollToo) {
   for (int k = 0; k < 22; ++k) {
-    ctx().TEA.clear(0);
-    ctx().TEA->LOCATION = "TEAM" + std::to_string(10 + k);
-    ASSERT_TRUE(ctx().TEA.add().ok());
+    build.AddTeam({.LOCATION = "TEAM" + std::to_string(10 + k)});
   }
   ListMember m = *FindList("TEAMS");
   m.hooks = &kPageHooks;

@@ -71,35 +71,30 @@ class SeasonLists : public ListsFormsTest {
     batter_ = AddPlayer("MANTLE", "MICKEY", 0, "N");
   }
   void AddTeam(std::string_view location, std::string_view major) {
-    ctx().TEA.clear(0);
-    ctx().TEA->LOCATION = location;
-    ctx().TEA->MAJORYN = major;
-    ASSERT_TRUE(ctx().TEA.add().ok());
+    build.AddTeam({.LOCATION = location, .MAJORYN = major});
   }
   void AddPitching(int32_t year, std::string_view team, int16_t wins, int16_t innings,
                    uint8_t thirds, int16_t earned_runs) {
-    auto& sta = ctx().STA;
-    sta.clear(0);
-    sta->NAMENUM = pitcher_;
-    sta->YEAR = year;
-    sta->TEAM = team;
-    sta->SB1 = wins;
-    sta->SP2 = innings;
-    sta->SP4 = thirds;
-    sta->SB8 = earned_runs;
-    ASSERT_TRUE(sta.add().ok());
+    build.Add(ctx().STA, [&](StatsRecord& r) {
+      r.NAMENUM = pitcher_;
+      r.YEAR = year;
+      r.TEAM = team;
+      r.SB1 = wins;
+      r.SP2 = innings;
+      r.SP4 = thirds;
+      r.SB8 = earned_runs;
+    });
   }
   void AddBatting(int32_t year, std::string_view team, int16_t at_bats, int16_t hits,
                   int16_t home_runs) {
-    auto& sta = ctx().STA;
-    sta.clear(0);
-    sta->NAMENUM = batter_;
-    sta->YEAR = year;
-    sta->TEAM = team;
-    sta->SB2 = at_bats;
-    sta->SB4 = hits;
-    sta->SB7 = home_runs;
-    ASSERT_TRUE(sta.add().ok());
+    build.Add(ctx().STA, [&](StatsRecord& r) {
+      r.NAMENUM = batter_;
+      r.YEAR = year;
+      r.TEAM = team;
+      r.SB2 = at_bats;
+      r.SB4 = hits;
+      r.SB7 = home_runs;
+    });
   }
   void RunSeasons(std::string_view list, int32_t player) {
     ctx().PLA.clear(0);

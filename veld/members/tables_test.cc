@@ -257,34 +257,19 @@ class MemberLists : public ListsFormsTest {};
 // The value lists read the card and the inventory item of each value by the
 // value's own numbers and show the card's number and year side by side.
 TEST_F(MemberLists, ValueRowsShowTheirCardAndItemInTheirColumns) {
-  ctx().CAR.clear(0);
-  ctx().CAR->UNIQUENUM = 7;
-  ctx().CAR->NAMENUM = 1;
-  ctx().CAR->YEAR = 1952;
-  ctx().CAR->CARDNUMB = 311;
-  ASSERT_TRUE(ctx().CAR.add().ok());
-  ctx().INV.clear(0);
-  ctx().INV->NAMENUM = 1;
-  ctx().INV->UNIQUENUM = 7;
-  ctx().INV->INVUNIQUE = 3;
-  ctx().INV->LABEL = "A1";
-  ctx().INV->COND = "EX";
-  ASSERT_TRUE(ctx().INV.add().ok());
-  ctx().MVA.clear(0);
-  ctx().MVA->NAMENUM = 1;
-  ctx().MVA->UNIQUENUM = 7;
-  ctx().MVA->INVUNIQUE = 3;
-  ctx().MVA->LASTNAME = "MANTLE";
-  ASSERT_TRUE(ctx().MVA->PURPRICE.set_scaled(1234567));
-  ASSERT_TRUE(ctx().MVA->CURVAL.set_scaled(50));
-  ASSERT_TRUE(ctx().MVA.add().ok());
-  ctx().PER.clear(0);
-  ctx().PER->NAMENUM = 1;
-  ctx().PER->UNIQUENUM = 7;
-  ctx().PER->INVUNIQUE = 3;
-  ctx().PER->LASTNAME = "MANTLE";
-  ctx().PER->VALUE = "MY FIRST CARD";
-  ASSERT_TRUE(ctx().PER.add().ok());
+  build.AddCard({.UNIQUENUM = 7, .NAMENUM = 1, .YEAR = 1952, .CARDNUMB = 311});
+  build.AddItem({.NAMENUM = 1, .UNIQUENUM = 7, .INVUNIQUE = 3, .LABEL = "A1", .COND = "EX"});
+  build.AddMarketValue({.NAMENUM = 1,
+                        .UNIQUENUM = 7,
+                        .INVUNIQUE = 3,
+                        .CURVAL = 50,
+                        .PURPRICE = 1234567,
+                        .LASTNAME = "MANTLE"});
+  build.AddPersonalValue({.NAMENUM = 1,
+                          .UNIQUENUM = 7,
+                          .INVUNIQUE = 3,
+                          .VALUE = "MY FIRST CARD",
+                          .LASTNAME = "MANTLE"});
 
   struct Cell {
     int col;
@@ -364,20 +349,9 @@ TEST_F(MemberLists, AnEmptyListOfOwnersSaysWhatIsMissingAndAddsNothing) {
 // Where the values and headings of some lists stand on the screen.
 TEST_F(MemberLists, ValuesAndHeadingsStandApartAndWhole) {
   const int32_t player = AddPlayer("MADDUX", "GREG", 5, "Y");
-  ctx().STA.clear(0);
-  ctx().STA->NAMENUM = player;
-  ctx().STA->YEAR = 1993;
-  ctx().STA->TEAM = "DIAMONDBACKS";
-  ASSERT_TRUE(ctx().STA.add().ok());
-  ctx().CAR.clear(0);
-  ctx().CAR->UNIQUENUM = 1;
-  ctx().CAR->NAMENUM = player;
-  ctx().CAR->YEAR = 1993;
-  ASSERT_TRUE(ctx().CAR.add().ok());
-  ctx().MVA.clear(0);
-  ctx().MVA->NAMENUM = player;
-  ctx().MVA->UNIQUENUM = 1;
-  ASSERT_TRUE(ctx().MVA.add().ok());
+  build.AddSeason({.NAMENUM = player, .YEAR = 1993, .TEAM = "DIAMONDBACKS"});
+  build.AddCard({.UNIQUENUM = 1, .NAMENUM = player, .YEAR = 1993});
+  build.AddMarketValue({.NAMENUM = player, .UNIQUENUM = 1});
   auto screen_of = [&](std::string_view list) {
     ctx().PLA.clear(0);
     ctx().PLA->NAMENUM = player;
