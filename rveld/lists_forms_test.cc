@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "data/testing/collection_builder.h"
 #include "families/field_ref.h"
 #include "families/list_run.h"
 #include "runtime/screen/keys.h"
@@ -114,11 +115,9 @@ TEST_F(RveldMembersTest, EveryFormNamesFieldsOfItsFileAndFitsItsWindow) {
 
 TEST_F(RveldMembersTest, ALookupOpensAtTheCodeOrTheNextOneAndEnterPicksIt) {
   ASSERT_TRUE(ctx->TEA.create().ok());
+  dk::testing::CollectionBuilder build(*ctx);
   for (const char* team : {"ANGELS", "BRAVES", "CUBS"}) {
-    ctx->TEA.clear();
-    ctx->TEA->LOCATION = team;
-    ctx->TEA->NICKNAME = std::string(team) + " NICK";
-    ASSERT_TRUE(ctx->TEA.add().ok());
+    build.AddTeam({.LOCATION = team, .NICKNAME = std::string(team) + " NICK"});
   }
   ctx->TEA.clear();
   ctx->TEA->LOCATION = "BR";  // not a team: the list opens at the next one
@@ -145,13 +144,10 @@ TEST_F(RveldMembersTest, ALookupOpensAtTheCodeOrTheNextOneAndEnterPicksIt) {
 
 TEST_F(RveldMembersTest, ThePlayerListLocatesByTheStartOfTheLastName) {
   ASSERT_TRUE(ctx->PLA.create().ok());
+  dk::testing::CollectionBuilder build(*ctx);
   int number = 1;
   for (const char* last : {"AARON", "BANKS", "BROCK", "CAREW"}) {
-    ctx->PLA.clear();
-    ctx->PLA->NAMENUM = number++;
-    ctx->PLA->LAST = last;
-    ctx->PLA->FIRST = "JOE";
-    ASSERT_TRUE(ctx->PLA.add().ok());
+    build.AddPlayer({.NAMENUM = number++, .LAST = last, .FIRST = "JOE"});
   }
   ctx->PLA.clear();
   term.type({'B', 'R', key::kEnter});
@@ -162,9 +158,8 @@ TEST_F(RveldMembersTest, ThePlayerListLocatesByTheStartOfTheLastName) {
 
 TEST_F(RveldMembersTest, TheDealerListStandsInAWindowOfItsOwn) {
   ASSERT_TRUE(ctx->MVA.create().ok());
-  ctx->MVA.clear();
-  ctx->MVA->PLACE = "CARD SHOP";
-  ASSERT_TRUE(ctx->MVA.add().ok());
+  dk::testing::CollectionBuilder build(*ctx);
+  build.AddMarketValue({.PLACE = "CARD SHOP"});
   ctx->MVA.clear();
   term.type(key::kEnter);
   ASSERT_TRUE(LookUp("SEL_PLACE"));

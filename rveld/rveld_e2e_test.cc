@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/testing/collection_builder.h"
 #include "runtime/screen/virtual_terminal.h"
 #include "runtime/testing/built_program.h"
 #include "runtime/testing/tmux_session.h"
@@ -120,6 +121,7 @@ void FillCollection(const std::string& dir) {
   VirtualTerminal term;
   RveldContext ctx(dir, term);
   for (RecordFile* f : ctx.collection_files()) ASSERT_TRUE(f->create().ok()) << f->decl().file_name;
+  dk::testing::CollectionBuilder build(ctx);
   struct Player {
     int32_t number;
     const char* last;
@@ -128,42 +130,26 @@ void FillCollection(const std::string& dir) {
   };
   for (const Player& p :
        {Player{1, "AARON", "HANK", "BRAVES"}, Player{2, "BANKS", "ERNIE", "CUBS"}}) {
-    ctx.PLA.clear();
-    ctx.PLA->NAMENUM = p.number;
-    ctx.PLA->LAST = p.last;
-    ctx.PLA->FIRST = p.first;
-    ctx.PLA->POSITION = "SHORTSTOP";
-    ASSERT_TRUE(ctx.PLA.add().ok());
-    ctx.TEA.clear();
-    ctx.TEA->LOCATION = p.team;
-    ASSERT_TRUE(ctx.TEA.add().ok());
-    ctx.CAR.clear();
-    ctx.CAR->UNIQUENUM = 10 + p.number;
-    ctx.CAR->NAMENUM = p.number;
-    ctx.CAR->YEAR = 1954;
-    ctx.CAR->MANUFACTURER = "T";
-    ctx.CAR->CARDNUMB = 100 + p.number;
-    ctx.CAR->TEAM = p.team;
-    ASSERT_TRUE(ctx.CAR.add().ok());
-    ctx.INV.clear();
-    ctx.INV->NAMENUM = p.number;
-    ctx.INV->UNIQUENUM = 10 + p.number;
-    ctx.INV->INVUNIQUE = 20 + p.number;
-    ctx.INV->LABEL = "L";
-    ctx.INV->COND = "EX";
-    ctx.INV->QUANTITY = 1;
-    ASSERT_TRUE(ctx.INV.add().ok());
-    ctx.MVA.clear();
-    ctx.MVA->NAMENUM = p.number;
-    ctx.MVA->UNIQUENUM = 10 + p.number;
-    ctx.MVA->INVUNIQUE = 20 + p.number;
-    ASSERT_TRUE(ctx.MVA->CURVAL.set_scaled(1000 * p.number));
-    ASSERT_TRUE(ctx.MVA.add().ok());
-    ctx.AUT.clear();
-    ctx.AUT->NAMENUM = p.number;
-    ctx.AUT->CARDNUM = 10 + p.number;
-    ctx.AUT->GUARENT = "Y";
-    ASSERT_TRUE(ctx.AUT.add().ok());
+    build.AddPlayer(
+        {.NAMENUM = p.number, .LAST = p.last, .FIRST = p.first, .POSITION = "SHORTSTOP"});
+    build.AddTeam({.LOCATION = p.team});
+    build.AddCard({.UNIQUENUM = 10 + p.number,
+                   .NAMENUM = p.number,
+                   .YEAR = 1954,
+                   .MANUFACTURER = "T",
+                   .CARDNUMB = 100 + p.number,
+                   .TEAM = p.team});
+    build.AddItem({.NAMENUM = p.number,
+                   .UNIQUENUM = 10 + p.number,
+                   .INVUNIQUE = 20 + p.number,
+                   .LABEL = "L",
+                   .COND = "EX",
+                   .QUANTITY = 1});
+    build.AddMarketValue({.NAMENUM = p.number,
+                          .UNIQUENUM = 10 + p.number,
+                          .INVUNIQUE = 20 + p.number,
+                          .CURVAL = 1000 * p.number});
+    build.AddAutograph({.NAMENUM = p.number, .CARDNUM = 10 + p.number, .GUARENT = "Y"});
   }
   ctx.close_all();
 }

@@ -48,53 +48,22 @@ class CascadeTest : public testing::ShellTest {
     ctx.close_all();
   }
 
-  void AddCard(int card, int player) {
-    ctx.CAR.clear();
-    ctx.CAR->UNIQUENUM = card;
-    ctx.CAR->NAMENUM = player;
-    ASSERT_TRUE(ctx.CAR.add().ok());
-  }
+  void AddCard(int card, int player) { build.AddCard({.UNIQUENUM = card, .NAMENUM = player}); }
   void AddItem(int item, int card, int player) {
-    ctx.INV.clear();
-    ctx.INV->INVUNIQUE = item;
-    ctx.INV->UNIQUENUM = card;
-    ctx.INV->NAMENUM = player;
-    ctx.INV->QUANTITY = 1;
-    ASSERT_TRUE(ctx.INV.add().ok());
+    build.AddItem({.NAMENUM = player, .UNIQUENUM = card, .INVUNIQUE = item, .QUANTITY = 1});
   }
-  void AddSeason(int player, int year) {
-    ctx.STA.clear();
-    ctx.STA->NAMENUM = player;
-    ctx.STA->YEAR = year;
-    ASSERT_TRUE(ctx.STA.add().ok());
-  }
+  void AddSeason(int player, int year) { build.AddSeason({.NAMENUM = player, .YEAR = year}); }
   void AddAutograph(int item, int card, int player) {
-    ctx.AUT.clear();
-    ctx.AUT->INVUNIQUENUM = item;
-    ctx.AUT->CARDNUM = card;
-    ctx.AUT->NAMENUM = player;
-    ASSERT_TRUE(ctx.AUT.add().ok());
+    build.AddAutograph({.NAMENUM = player, .CARDNUM = card, .INVUNIQUENUM = item});
   }
   void AddMarketValue(int item, int card, int player) {
-    ctx.MVA.clear();
-    ctx.MVA->INVUNIQUE = item;
-    ctx.MVA->UNIQUENUM = card;
-    ctx.MVA->NAMENUM = player;
-    ASSERT_TRUE(ctx.MVA.add().ok());
+    build.AddMarketValue({.NAMENUM = player, .UNIQUENUM = card, .INVUNIQUE = item});
   }
   void AddPersonalValue(int item, int card, int player) {
-    ctx.PER.clear();
-    ctx.PER->INVUNIQUE = item;
-    ctx.PER->UNIQUENUM = card;
-    ctx.PER->NAMENUM = player;
-    ASSERT_TRUE(ctx.PER.add().ok());
+    build.AddPersonalValue({.NAMENUM = player, .UNIQUENUM = card, .INVUNIQUE = item});
   }
   void AddSale(int item, int card, int player) {
-    ctx.CDS.clear();
-    ctx.CDS->INVUNIQUE = item;
-    ctx.CDS->UNIQUENUM = card;
-    ctx.CDS->NAMENUM = player;
-    ASSERT_TRUE(ctx.CDS.add().ok());
+    build.AddSale({.NAMENUM = player, .UNIQUENUM = card, .INVUNIQUE = item});
   }
 
   // Records per file that carry the value in the field.
@@ -250,20 +219,15 @@ TEST(Cascade, KilledMidwayLeavesEveryFileWholeOrDone) {
       ASSERT_TRUE(file->create().ok());
       file->close();
     }
+    dk::testing::CollectionBuilder build(ctx);
     ASSERT_TRUE(ctx.CAR.begin_batch().ok());
     for (int n = 1; n <= 1000; ++n) {
-      ctx.CAR.clear();
-      ctx.CAR->UNIQUENUM = n;
-      ctx.CAR->NAMENUM = n % 2 == 0 ? 7 : 6;
-      ASSERT_TRUE(ctx.CAR.add().ok());
+      build.AddCard({.UNIQUENUM = n, .NAMENUM = n % 2 == 0 ? 7 : 6});
     }
     ASSERT_TRUE(ctx.CAR.end_batch().ok());
     ASSERT_TRUE(ctx.STA.begin_batch().ok());
     for (int year = 1900; year < 2000; ++year) {
-      ctx.STA.clear();
-      ctx.STA->NAMENUM = 7;
-      ctx.STA->YEAR = year;
-      ASSERT_TRUE(ctx.STA.add().ok());
+      build.AddSeason({.NAMENUM = 7, .YEAR = year});
     }
     ASSERT_TRUE(ctx.STA.end_batch().ok());
     ctx.close_all();
@@ -304,26 +268,17 @@ TEST(Cascade, StorageFaultUndoesItsOwnPassOnly) {
     VirtualTerminal term;
     VeldContext ctx(made.path(), term);
     for (RecordFile* file : ctx.files()) ASSERT_TRUE(file->create().ok());
+    dk::testing::CollectionBuilder build(ctx);
     ASSERT_TRUE(ctx.CAR.begin_batch().ok());
     ASSERT_TRUE(ctx.INV.begin_batch().ok());
     for (int n = 1; n <= 400; ++n) {
-      ctx.CAR.clear();
-      ctx.CAR->UNIQUENUM = n;
-      ctx.CAR->NAMENUM = n % 2 == 0 ? 7 : 6;
-      ASSERT_TRUE(ctx.CAR.add().ok());
-      ctx.INV.clear();
-      ctx.INV->INVUNIQUE = n;
-      ctx.INV->UNIQUENUM = n;
-      ctx.INV->NAMENUM = n % 2 == 0 ? 7 : 6;
-      ASSERT_TRUE(ctx.INV.add().ok());
+      build.AddCard({.UNIQUENUM = n, .NAMENUM = n % 2 == 0 ? 7 : 6});
+      build.AddItem({.NAMENUM = n % 2 == 0 ? 7 : 6, .UNIQUENUM = n, .INVUNIQUE = n});
     }
     ASSERT_TRUE(ctx.CAR.end_batch().ok());
     ASSERT_TRUE(ctx.INV.end_batch().ok());
     for (int year = 1950; year < 1960; ++year) {
-      ctx.STA.clear();
-      ctx.STA->NAMENUM = 7;
-      ctx.STA->YEAR = year;
-      ASSERT_TRUE(ctx.STA.add().ok());
+      build.AddSeason({.NAMENUM = 7, .YEAR = year});
     }
     ctx.close_all();
   }

@@ -221,10 +221,7 @@ TEST_F(VeldMenusTest, ReportsItemStartsTheProgramBesideVeldAndComesBack) {
                                      "exit 0\n");
   Plant(folder, "RVELD.BAT");
   CreateAllFiles();
-  ctx.PLA.clear();
-  ctx.PLA->NAMENUM = 1;
-  ctx.PLA->LAST = "AARON";
-  ASSERT_TRUE(ctx.PLA.add().ok());
+  build.AddPlayer({.NAMENUM = 1, .LAST = "AARON"});
   ASSERT_TRUE(fs::exists(folder.file("PLAYER.DAT-wal")));
   RunMainMenu({key::kRight, key::kRight, key::kEnter, key::kReject});
   EXPECT_EQ(testing::ReadBytes(folder.file("ran.txt")),

@@ -1,5 +1,5 @@
-// Test support for the shell: a fresh data folder and a context on a
-// virtual terminal.
+// Test support for the shell: a fresh data folder, a context on a virtual
+// terminal and a builder of its records.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/testing/collection_builder.h"
 #include "runtime/screen/virtual_terminal.h"
 #include "runtime/testing/scratch_dir.h"
 #include "veld/context.h"
@@ -68,6 +69,7 @@ class ShellTest : public ::testing::Test {
   ScratchDir folder;
   RecordingTerminal term;
   VeldContext ctx;
+  dk::testing::CollectionBuilder build{ctx};
 };
 
 }  // namespace dk::veld::testing
