@@ -31,8 +31,9 @@ void RunList(ProgramContext& ctx, const ListMember& member, ListCounts* counts =
 
 // The screen of list `member` as RunList shows it: the frame or window, the
 // title, headings and texts, the header's texts (ListHeader), the fields (a
-// leading and a pre-list hidden field, then the list box) and the header's
-// values as displays 1, 2, ...
+// leading and a pre-list hidden field, then the list box), and as displays
+// the header's values, the list heading of a list titled by it and the
+// locator of a list that has one.
 OwnedLayout ListLayout(const ListMember& member);
 // The window that says an empty list must not add (ListMember::empty_notice).
 OwnedLayout EmptyNoticeLayout(const ListMember& member);
@@ -65,7 +66,8 @@ class ListRun {
   // ---- Screen ----------------------------------------------------------------------
   Attr box_colour() const;
   Attr title_colour() const;
-  // Binds the header's values; draw_header shows them from the buffers.
+  // Binds the header's values, the list heading and the locator;
+  // draw_header shows the first two from the buffers.
   void bind_header();
   void draw_header();
   void draw_entry(int row_index);  // 1-based

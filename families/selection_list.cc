@@ -142,6 +142,21 @@ std::string CentredIn(const std::string& text, int width) {
   return Pad(out + shown, static_cast<size_t>(width));
 }
 
+// The list heading of the calling form, on row 2 at the title's column.
+constexpr int kHeadingRow = 2;
+constexpr int kHeadingWidth = decltype(ProgramContext::heading)::kSize;
+
+// The displays after the header's values: the list heading (ListTitle::
+// kListHeading), then the locator; 0 for a list without one.
+int HeadingDisplay(const ListMember& m) {
+  if (m.title_kind != ListTitle::kListHeading) return 0;
+  return static_cast<int>(HeaderOf(m.header).values.size()) + 1;
+}
+int LocatorDisplay(const ListMember& m) {
+  if (!m.locator) return 0;
+  return static_cast<int>(HeaderOf(m.header).values.size()) + (HeadingDisplay(m) != 0 ? 2 : 1);
+}
+
 }  // namespace
 
 OwnedLayout ListLayout(const ListMember& m) {
@@ -203,6 +218,18 @@ OwnedLayout ListLayout(const ListMember& m) {
   for (const HeaderValue& v : header.values)
     screen.displays.push_back(
         {.kind = FieldKind::kText, .row = v.row, .col = v.col, .width = v.width, .attr = v.colour});
+  if (HeadingDisplay(m) != 0)
+    screen.displays.push_back({.kind = FieldKind::kText,
+                               .row = kHeadingRow,
+                               .col = m.title_col,
+                               .width = kHeadingWidth,
+                               .attr = TitleColour(m)});
+  if (LocatorDisplay(m) != 0)
+    screen.displays.push_back({.kind = FieldKind::kText,
+                               .row = m.locator_row,
+                               .col = m.locator_col,
+                               .width = kLocatorMax,
+                               .attr = TitleColour(m)});
   return screen;
 }
 
@@ -258,12 +285,13 @@ void ListRun::bind_header() {
       if (FieldRef field = ResolveField(ctx_, v.field)) var = field.var();
     s.bind_display(static_cast<int>(k) + 1, var);
   }
+  if (int n = HeadingDisplay(m_)) s.bind_display(n, VarRef::Of(ctx_.heading));
+  if (int n = LocatorDisplay(m_)) s.bind_display(n, VarRef::Of(locator_));
 }
 
 void ListRun::draw_header() {
   Screens& s = ctx_.screens;
-  if (m_.title_kind == ListTitle::kListHeading)
-    s.text(2, m_.title_col, ctx_.heading.str(), title_colour());
+  if (int n = HeadingDisplay(m_)) s.show_display(n);
   const HeaderLayout header = HeaderOf(m_.header);
   const auto& pla = ctx_.PLA.rec();
   const auto& car = ctx_.CAR.rec();
@@ -547,7 +575,7 @@ bool ListRun::locator_key(int key) {
   locator_keys_read_ = s.keys_read();
   if (other_key_between && !locator_.empty()) {
     locator_.clear();
-    s.text(m_.locator_row, m_.locator_col, std::string(kLocatorMax, ' '), title_colour());
+    s.show_display(LocatorDisplay(m_));
   }
   if (key::IsPrintable(key) && key < 255) {
     if (static_cast<int>(locator_.size()) < kLocatorMax) locator_ += static_cast<char>(key);
@@ -555,10 +583,10 @@ bool ListRun::locator_key(int key) {
     if (!locator_.empty()) locator_.pop_back();
   } else {
     locator_.clear();
-    s.text(m_.locator_row, m_.locator_col, std::string(kLocatorMax, ' '), title_colour());
+    s.show_display(LocatorDisplay(m_));
     return false;
   }
-  s.text(m_.locator_row, m_.locator_col, Pad(locator_, kLocatorMax), title_colour());
+  s.show_display(LocatorDisplay(m_));
   s.set_cursor(m_.locator_row, m_.locator_col + static_cast<int>(locator_.size()));
   // The search waits while more typing is already in the keyboard buffer.
   int waiting = s.key_waiting();
