@@ -44,9 +44,9 @@ class OwnedLayout {
     return items_kept_.emplace_back(std::move(items));
   }
 
-  // The layout on the vectors as they are now. The reference stays valid
-  // for the object's life, moves included; call again after changing the
-  // vectors.
+  // The layout on the vectors as they are now; call again after changing
+  // them. Its views stay valid while this object, or the one it is moved
+  // into, lives.
   const ScreenLayout& layout() {
     layout_ = frame;
     layout_.boxes = boxes;
