@@ -196,7 +196,10 @@ OwnedLayout ListLayout(const ListMember& m) {
                               .text = c.heading,
                               .attr = HeadingColour(m)});
   for (const ListText& t : m.texts)
-    screen.texts.push_back({.row = t.row, .col = t.col, .text = t.text, .attr = TitleColour(m)});
+    screen.texts.push_back({.row = t.row,
+                            .col = t.col,
+                            .text = t.text,
+                            .attr = t.colour != 0 ? t.colour : TitleColour(m)});
   if (!m.footer.empty())
     screen.texts.push_back({.row = 24, .text = m.footer, .attr = TitleColour(m), .centered = true});
   const HeaderLayout header = HeaderOf(m.header);

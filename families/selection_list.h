@@ -78,6 +78,7 @@ struct ListWindow {
 struct ListText {
   uint8_t row, col;
   std::string_view text;
+  Attr colour = 0;  // 0: the title's colour
 };
 
 // What Ins, Enter and Del call.

@@ -13,19 +13,9 @@
 namespace dk::veld {
 namespace {
 
+// The card's total copies, after its label (a text of DIS_QUANT).
 constexpr Attr kTotalColor = 0x1F;
-constexpr Attr kKeysColor = 0x3E;
-constexpr int kTotalRow = 23, kTotalTextCol = 28, kTotalCol = 57, kTotalWidth = 11;
-
-struct KeysText {
-  int col;
-  std::string_view text;
-};
-constexpr KeysText kKeysLine[] = {{4, "<F4> TO INCREASE"},
-                                  {21, "QUANTITY BY ONE"},
-                                  {46, "<F5>"},
-                                  {51, "TO DECREASE"},
-                                  {63, "QUANTITY BY ONE"}};
+constexpr int kTotalRow = 23, kTotalCol = 57, kTotalWidth = 11;
 
 // What DIS_QUANT keeps while it runs.
 struct CardTotal {
@@ -78,9 +68,7 @@ void ShowTotal(ProgramContext& ctx, ListRun& run) {
   Screens& s = ctx.screens;
   std::string number = std::to_string(TotalOf(run).total);
   number.resize(kTotalWidth, ' ');
-  s.text(kTotalRow, kTotalTextCol, "Total number of this card", kTotalColor);
   s.text(kTotalRow, kTotalCol, number, kTotalColor);
-  for (const KeysText& k : kKeysLine) s.text(24, k.col, k.text, kKeysColor);
 }
 
 void NoteQuantity(ProgramContext& ctx, ListRun& run, ListCall call, int) {

@@ -387,6 +387,16 @@ constexpr ListFilter kSoldSets = {"STI:SOLDYN", "Y"};
 // The inventory list's F4 and F5 raise and lower an item's quantity by one.
 constexpr std::array<ListKeyCall, 2> kInventoryKeys = {
     {{key::F(4), "UP_ONE"}, {key::F(5), "DOWN_ONE"}}};
+// The label of the card's total copies (its rules show the number) and
+// the line of the two keys.
+constexpr Attr kInventoryKeysColour = 0x3E;
+constexpr ListText kInventoryTexts[] = {
+    {23, 28, "Total number of this card"},
+    {24, 4, "<F4> TO INCREASE", kInventoryKeysColour},
+    {24, 21, "QUANTITY BY ONE", kInventoryKeysColour},
+    {24, 46, "<F5>", kInventoryKeysColour},
+    {24, 51, "TO DECREASE", kInventoryKeysColour},
+    {24, 63, "QUANTITY BY ONE", kInventoryKeysColour}};
 
 // The locator takes columns 3 to 22 of the title row; a title starts
 // right of it.
@@ -512,6 +522,7 @@ constexpr ListMember kLists[] = {
      .next = "ENT_QUANT",
      .numbering = kNewItem,
      .key_calls = kInventoryKeys,
+     .texts = kInventoryTexts,
      .hooks = &kInventoryListRules},
     With(Filtered(PlayerList("PITCH_STAT", "VELD44", "PITCHER STATISTICS SELECTION"),
                   {"PLA:PITCHYN", "Y"}),
