@@ -14,6 +14,7 @@
 
 #include "data/collection_files.h"
 #include "data/for_each_record.h"
+#include "data/testing/collection_builder.h"
 #include "runtime/testing/built_program.h"
 #include "runtime/testing/tmux_session.h"
 #include "veld/testing/shell_fixture.h"
@@ -52,13 +53,10 @@ TEST(SetCompletionEndToEnd, CopyAddedFromTheSetListRaisesTheCompletion) {
   {
     // The codes the inventory form looks up.
     CollectionFiles files(folder.path());
-    files.CON->CODE = "MT";
-    files.CON->DESCRIP = "MINT";
-    ASSERT_TRUE(files.CON.add().ok());
-    files.DEF->CODE = "NONE";
-    ASSERT_TRUE(files.DEF.add().ok());
-    files.STR->CODE = "BOX1";
-    ASSERT_TRUE(files.STR.add().ok());
+    dk::testing::CollectionBuilder build(files);
+    build.AddCondition({.CODE = "MT", .DESCRIP = "MINT"});
+    build.Add(files.DEF, [](DefectsRecord& r) { r.CODE = "NONE"; });
+    build.Add(files.STR, [](StrlocRecord& r) { r.CODE = "BOX1"; });
   }
 
   TmuxSession veld({.command = {dk::testing::BuiltProgram("veld")}, .working_dir = folder.path()});

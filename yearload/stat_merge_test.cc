@@ -12,6 +12,7 @@
 #include <thread>
 #include <tuple>
 
+#include "data/testing/collection_builder.h"
 #include "runtime/testing/fault_vfs.h"
 #include "yearload/diskette_writer.h"
 #include "yearload/open_files.h"
@@ -77,34 +78,28 @@ class Collection {
 
   void add_player(int32_t number, std::string_view last, std::string_view first,
                   std::string_view middle, std::string_view nickname = "") {
-    File<PlayerRecord> pla(kPlayerDecl, dir_);
-    pla->NAMENUM = number;
-    pla->LAST = last;
-    pla->FIRST = first;
-    pla->MIDDLE = middle;
-    pla->NICKNAME = nickname;
-    ASSERT_TRUE(pla.add().ok());
+    CollectionFiles files(path());
+    dk::testing::CollectionBuilder(files).AddPlayer(
+        {.NAMENUM = number, .LAST = last, .FIRST = first, .MIDDLE = middle, .NICKNAME = nickname});
   }
   void add_line(int32_t number, int32_t year, std::string_view team, int sb1) {
-    File<StatsRecord> sta(kStatsDecl, dir_);
-    sta->NAMENUM = number;
-    sta->YEAR = year;
-    sta->TEAM = team;
-    sta->SB1 = static_cast<int16_t>(sb1);
-    ASSERT_TRUE(sta.add().ok());
+    CollectionFiles files(path());
+    dk::testing::CollectionBuilder(files).AddSeason(
+        {.NAMENUM = number, .YEAR = year, .TEAM = team, .more = [sb1](StatsRecord& r) {
+           r.SB1 = static_cast<int16_t>(sb1);
+         }});
   }
   void add_team(std::string_view location, std::string_view nickname) {
-    File<TeamsRecord> tea(kTeamsDecl, dir_);
-    tea->LOCATION = location;
-    tea->NICKNAME = nickname;
-    tea->MAJORYN = "Y";
-    ASSERT_TRUE(tea.add().ok());
+    CollectionFiles files(path());
+    dk::testing::CollectionBuilder(files).AddTeam(
+        {.LOCATION = location, .NICKNAME = nickname, .MAJORYN = "Y"});
   }
   void add_position(std::string_view name, std::string_view pitcher) {
-    File<PositionRecord> pos(kPositionDecl, dir_);
-    pos->POSITION = name;
-    pos->PITCHYN = pitcher;
-    ASSERT_TRUE(pos.add().ok());
+    CollectionFiles files(path());
+    dk::testing::CollectionBuilder(files).Add(files.POS, [&](PositionRecord& r) {
+      r.POSITION = name;
+      r.PITCHYN = pitcher;
+    });
   }
 
   // The diskette files, as the builder writes them.

@@ -18,13 +18,12 @@ class CardRules : public ListsFormsTest {
     ctx().PLA->NAMENUM = player_;
     EXPECT_TRUE(ctx().PLA.get(PLA::PLA_KEY).ok());
     AddTeam("METS");
-    build.Add(ctx().COM, [&](CompsetRecord& r) { r.CODE = "T87"; });
-    ctx().COM->CODE = "F88";
-    EXPECT_TRUE(ctx().COM.add().ok());
-    ctx().STI.clear(0);
-    ctx().STI->CODE = "T87";
-    ctx().STI->ENDNUM.set_clamped(792);
-    EXPECT_TRUE(ctx().STI.add().ok());
+    build.Add(ctx().COM, [](CompsetRecord& r) { r.CODE = "T87"; });
+    build.Add(ctx().COM, [](CompsetRecord& r) { r.CODE = "F88"; });
+    build.Add(ctx().STI, [](StinfRecord& r) {
+      r.CODE = "T87";
+      r.ENDNUM.set_clamped(792);
+    });
   }
   void AddTeam(std::string_view location) { build.AddTeam({.LOCATION = location}); }
   // A card whose required fields are filled in, in the buffer.
