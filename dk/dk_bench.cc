@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/collection_files.h"
+#include "data/testing/collection_records.h"
 #include "dk/backup.h"
 #include "dk/collection_check.h"
 #include "dk/transfer.h"
@@ -36,37 +37,42 @@ bool MakeCollection(const std::string& dir) {
     if (!f->create().ok()) return false;
   if (!files.PLA.begin_batch().ok()) return false;
   for (int n = 1; n <= kPlayers; ++n) {
-    files.PLA.clear(0);
-    files.PLA->NAMENUM = n;
-    files.PLA->LAST = "PLAYER" + std::to_string(100000 + n);
-    files.PLA->FIRST = "SYNTH";
-    files.PLA->BORNDATE = *DayNumber(1940 + n % 50, 1 + n % 12, 1 + n % 28);
-    files.PLA->HEIGHT = static_cast<int16_t>(600 + n % 12);
-    if (!files.PLA.append().ok()) return false;
+    const std::string last = "PLAYER" + std::to_string(100000 + n);
+    if (!Fill(files.PLA,
+              testing::Player{.NAMENUM = n,
+                              .LAST = last,
+                              .FIRST = "SYNTH",
+                              .HEIGHT = static_cast<int16_t>(600 + n % 12),
+                              .BORNDATE = *DayNumber(1940 + n % 50, 1 + n % 12, 1 + n % 28)})
+             .ok() ||
+        !files.PLA.append().ok())
+      return false;
   }
   if (!files.PLA.end_batch().ok() || !files.CAR.begin_batch().ok() || !files.INV.begin_batch().ok())
     return false;
   for (int u = 1; u <= kCards; ++u) {
-    files.CAR.clear(0);
-    files.CAR->UNIQUENUM = u;
-    files.CAR->NAMENUM = u % kPlayers + 1;
-    files.CAR->YEAR = static_cast<int16_t>(1950 + u % 50);
-    files.CAR->MANUFACTURER = "T";
-    files.CAR->CARDNUMB = u % 800 + 1;
-    files.CAR->TEAM = u % 2 ? "YANKEES" : "TIGERS";
-    files.CAR->SET = "S" + std::to_string(u % 40);
-    if (u % kMemoEvery == 0) {
-      const std::string memo = "Rookie card, \"the kid\" #" + std::to_string(u);
-      std::copy(memo.begin(), memo.end(), files.CAR.memo().begin());
-    }
-    files.INV.clear(0);
-    files.INV->NAMENUM = u % kPlayers + 1;
-    files.INV->UNIQUENUM = u;
-    files.INV->INVUNIQUE = u;
-    files.INV->LABEL = "L" + std::to_string(u % 1000);
-    files.INV->COND = "EX";
-    files.INV->STORED = "BOX" + std::to_string(u % 20);
-    files.INV->QUANTITY = u * 7 % 50 + 1;
+    const std::string set = "S" + std::to_string(u % 40), label = "L" + std::to_string(u % 1000),
+                      box = "BOX" + std::to_string(u % 20);
+    const std::string memo =
+        u % kMemoEvery == 0 ? "Rookie card, \"the kid\" #" + std::to_string(u) : "";
+    if (!Fill(files.CAR, testing::Card{.UNIQUENUM = u,
+                                       .NAMENUM = u % kPlayers + 1,
+                                       .YEAR = static_cast<int16_t>(1950 + u % 50),
+                                       .MANUFACTURER = "T",
+                                       .CARDNUMB = u % 800 + 1,
+                                       .TEAM = u % 2 ? "YANKEES" : "TIGERS",
+                                       .SET = set,
+                                       .memo = memo})
+             .ok() ||
+        !Fill(files.INV, testing::Item{.NAMENUM = u % kPlayers + 1,
+                                       .UNIQUENUM = u,
+                                       .INVUNIQUE = u,
+                                       .LABEL = label,
+                                       .COND = "EX",
+                                       .STORED = box,
+                                       .QUANTITY = u * 7 % 50 + 1})
+             .ok())
+      return false;
     if (!files.CAR.append().ok() || !files.INV.append().ok()) return false;
   }
   return files.CAR.end_batch().ok() && files.INV.end_batch().ok() && files.PLA.build().ok() &&

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "data/testing/collection_records.h"
 #include "runtime/bench/side_by_side.h"
 #include "runtime/screen/virtual_terminal.h"
 #include "runtime/testing/scratch_dir.h"
@@ -47,49 +48,50 @@ bool MakeCollection(RveldContext& ctx) {
   for (std::string_view p : {"TEA", "PLA", "STA", "CAR", "INV"})
     if (!Ok(ctx.file(p)->create())) return false;
   for (const char* team : {"YANKEES", "TIGERS"}) {
-    ctx.TEA.clear();
-    ctx.TEA->LOCATION = team;
-    ctx.TEA->MAJORYN = "Y";
-    if (!Ok(ctx.TEA.add())) return false;
+    if (!Ok(Fill(ctx.TEA, testing::Team{.LOCATION = team, .MAJORYN = "Y"})) || !Ok(ctx.TEA.add()))
+      return false;
   }
   if (!Ok(ctx.PLA.begin_batch())) return false;
   for (int n = 1; n <= kPlayers; ++n) {
-    ctx.PLA.clear();
-    ctx.PLA->NAMENUM = n;
-    ctx.PLA->LAST = "PLAYER" + std::to_string(100000 + n);
-    ctx.PLA->FIRST = "SYNTH";
-    ctx.PLA->PITCHYN = n % 3 == 1 ? "Y" : "N";
-    if (!Ok(ctx.PLA.add())) return false;
+    const std::string last = "PLAYER" + std::to_string(100000 + n);
+    if (!Ok(Fill(ctx.PLA, testing::Player{.NAMENUM = n,
+                                          .LAST = last,
+                                          .FIRST = "SYNTH",
+                                          .PITCHYN = n % 3 == 1 ? "Y" : "N"})) ||
+        !Ok(ctx.PLA.add()))
+      return false;
   }
   if (!Ok(ctx.PLA.end_batch()) || !Ok(ctx.STA.begin_batch())) return false;
   for (int k = 0; k < kPlayers * kSeasons; ++k) {
-    ctx.STA.clear();
-    ctx.STA->NAMENUM = k / kSeasons + 1;
-    ctx.STA->YEAR = 1980 + k % kSeasons;
-    ctx.STA->TEAM = k % 2 ? "YANKEES" : "TIGERS";
-    ctx.STA->SB7 = static_cast<int16_t>(k * 37 % 61);
-    if (!Ok(ctx.STA.append())) return false;
+    const auto home_runs = static_cast<int16_t>(k * 37 % 61);
+    if (!Ok(Fill(ctx.STA, testing::Season{.NAMENUM = k / kSeasons + 1,
+                                          .YEAR = 1980 + k % kSeasons,
+                                          .TEAM = k % 2 ? "YANKEES" : "TIGERS",
+                                          .more = [&](StatsRecord& r) { r.SB7 = home_runs; }})) ||
+        !Ok(ctx.STA.append()))
+      return false;
   }
   if (!Ok(ctx.STA.end_batch()) || !Ok(ctx.STA.build()) || !Ok(ctx.CAR.begin_batch()) ||
       !Ok(ctx.INV.begin_batch()))
     return false;
   for (int u = 1; u <= kItems; ++u) {
-    ctx.CAR.clear();
-    ctx.CAR->UNIQUENUM = u;
-    ctx.CAR->NAMENUM = u % kPlayers + 1;
-    ctx.CAR->YEAR = static_cast<int16_t>(1950 + u % 50);
-    ctx.CAR->MANUFACTURER = "T";
-    ctx.CAR->CARDNUMB = u % 800 + 1;
-    ctx.CAR->TEAM = u % 2 ? "YANKEES" : "TIGERS";
-    ctx.CAR->SET = "S" + std::to_string(u % 40);
-    ctx.INV.clear();
-    ctx.INV->NAMENUM = u % kPlayers + 1;
-    ctx.INV->UNIQUENUM = u;
-    ctx.INV->INVUNIQUE = u;
-    ctx.INV->LABEL = "L" + std::to_string(u % 1000);
-    ctx.INV->COND = "EX";
-    ctx.INV->STORED = "BOX" + std::to_string(u % 20);
-    ctx.INV->QUANTITY = u * 7 % 50 + 1;
+    const std::string set = "S" + std::to_string(u % 40), label = "L" + std::to_string(u % 1000),
+                      box = "BOX" + std::to_string(u % 20);
+    if (!Ok(Fill(ctx.CAR, testing::Card{.UNIQUENUM = u,
+                                        .NAMENUM = u % kPlayers + 1,
+                                        .YEAR = static_cast<int16_t>(1950 + u % 50),
+                                        .MANUFACTURER = "T",
+                                        .CARDNUMB = u % 800 + 1,
+                                        .TEAM = u % 2 ? "YANKEES" : "TIGERS",
+                                        .SET = set})) ||
+        !Ok(Fill(ctx.INV, testing::Item{.NAMENUM = u % kPlayers + 1,
+                                        .UNIQUENUM = u,
+                                        .INVUNIQUE = u,
+                                        .LABEL = label,
+                                        .COND = "EX",
+                                        .STORED = box,
+                                        .QUANTITY = u * 7 % 50 + 1})))
+      return false;
     if (!Ok(ctx.CAR.append()) || !Ok(ctx.INV.append())) return false;
   }
   return Ok(ctx.CAR.end_batch()) && Ok(ctx.INV.end_batch()) && Ok(ctx.CAR.build()) &&

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "data/players.h"
+#include "data/testing/collection_records.h"
 #include "runtime/record/record_file.h"
 #include "runtime/testing/scratch_dir.h"
 #include "veld/testing/bench_names.h"
@@ -59,11 +60,9 @@ Players::Players() {
     // The first name keeps the names unique.
     const std::string last = NextBenchLastName(h);
     std::string first = "F" + std::to_string(n);
-    pla.clear(0);
-    pla->NAMENUM = n;
-    pla->LAST = last;
-    pla->FIRST = first;
-    if (!pla.append().ok()) std::abort();
+    if (!Fill(pla, testing::Player{.NAMENUM = n, .LAST = last, .FIRST = first}).ok() ||
+        !pla.append().ok())
+      std::abort();
     first.resize(20, ' ');
     names.emplace_back(last, first);
   }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "data/testing/collection_records.h"
 #include "runtime/screen/virtual_terminal.h"
 #include "runtime/testing/scratch_dir.h"
 #include "veld/context.h"
@@ -26,22 +27,19 @@ void CreateAll(VeldContext& ctx) {
 void AddCardsWithItems(VeldContext& ctx, int player, int first, int count) {
   (void)ctx.CAR.begin_batch();
   for (int n = first; n < first + count; ++n) {
-    ctx.CAR.clear();
-    ctx.CAR->UNIQUENUM = n;
-    ctx.CAR->NAMENUM = player;
-    ctx.CAR->YEAR = static_cast<int16_t>(1950 + n % 50);
-    ctx.CAR->CARDNUMB = n % 800;
-    ctx.CAR->TEAM = n % 2 == 0 ? "NEW YORK" : "BOSTON";
+    (void)Fill(ctx.CAR, testing::Card{.UNIQUENUM = n,
+                                      .NAMENUM = player,
+                                      .YEAR = static_cast<int16_t>(1950 + n % 50),
+                                      .CARDNUMB = n % 800,
+                                      .TEAM = n % 2 == 0 ? "NEW YORK" : "BOSTON"});
     (void)ctx.CAR.add();
   }
   (void)ctx.CAR.end_batch();
   (void)ctx.INV.begin_batch();
   for (int n = first; n < first + count; ++n) {
-    ctx.INV.clear();
-    ctx.INV->INVUNIQUE = n;
-    ctx.INV->UNIQUENUM = n;
-    ctx.INV->NAMENUM = player;
-    ctx.INV->QUANTITY = 1 + n % 3;
+    (void)Fill(
+        ctx.INV,
+        testing::Item{.NAMENUM = player, .UNIQUENUM = n, .INVUNIQUE = n, .QUANTITY = 1 + n % 3});
     (void)ctx.INV.add();
   }
   (void)ctx.INV.end_batch();

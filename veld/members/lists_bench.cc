@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/testing/collection_records.h"
 #include "runtime/screen/keys.h"
 #include "runtime/screen/virtual_terminal.h"
 #include "runtime/testing/scratch_dir.h"
@@ -35,10 +36,8 @@ struct Collection {
     for (int n = 1; n <= kPlayers; ++n) {
       // The first name keeps the names unique.
       const std::string last = NextBenchLastName(h);
-      ctx->PLA.clear(0);
-      ctx->PLA->NAMENUM = n;
-      ctx->PLA->LAST = last;
-      ctx->PLA->FIRST = "F" + std::to_string(n);
+      const std::string first = "F" + std::to_string(n);
+      (void)Fill(ctx->PLA, testing::Player{.NAMENUM = n, .LAST = last, .FIRST = first});
       (void)ctx->PLA.append();
     }
     (void)ctx->PLA.end_batch();
