@@ -125,8 +125,12 @@ int ProcessStatistics(Yearload& y, const std::function<void()>& quit) {
 
   {
     ScopedScreen complete(screens, kCompleteLines);
-    screens.center(
-        1, "REPEATED DISKETTE LINES SKIPPED: " + std::to_string(merged.counts.repeats_skipped));
+    const std::string repeats =
+        "REPEATED DISKETTE LINES SKIPPED: " + std::to_string(merged.counts.repeats_skipped);
+    std::string centred((kScreenCols - repeats.size()) / 2, ' ');
+    centred += repeats;
+    screens.bind_display(kRepeatsDisplay, VarRef::Of(centred));
+    screens.show_display(kRepeatsDisplay);
     screens.hide_cursor();
     screens.refresh();
     (void)term.read_key();

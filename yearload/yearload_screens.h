@@ -118,12 +118,21 @@ inline constexpr ScreenLayout kProcessingWindow{.rows = 12,
                                               .displays = kProcessingValues};
 
 // Rows 22 to 24 of the screen once the merge is done; row 1 (screen row
-// 22) shows how many repeated diskette lines were skipped.
+// 22) shows how many repeated diskette lines were skipped, centred in
+// display 1.
 inline constexpr TextLayout kCompleteTexts[] = {
     {.row = 2, .text = "UPDATING STATISTICS IS COMPLETE", .centered = true},
     {.row = 3, .text = " PRESS ANY KEY TO EXIT TO MENU", .centered = true},
 };
-inline constexpr ScreenLayout kCompleteLines{
-    .rows = 3, .cols = 80, .row = 22, .col = 1, .help_id = "VELD100", .texts = kCompleteTexts};
+inline constexpr int kRepeatsDisplay = 1;
+inline constexpr FieldLayout kCompleteValues[] = {
+    {.kind = FieldKind::kText, .row = 1, .col = 1, .width = kScreenCols}};
+inline constexpr ScreenLayout kCompleteLines{.rows = 3,
+                                             .cols = kScreenCols,
+                                             .row = 22,
+                                             .col = 1,
+                                             .help_id = "VELD100",
+                                             .texts = kCompleteTexts,
+                                             .displays = kCompleteValues};
 
 }  // namespace dk::yearload
