@@ -92,6 +92,7 @@ class Checker {
     for (size_t k = 0; k < layout_.displays.size(); ++k)
       field("display " + std::to_string(k + 1), layout_.displays[k]);
     frames_kept();
+    texts_apart();
     fields_apart();
     return faults_;
   }
@@ -248,6 +249,15 @@ class Checker {
           if (f.covered_by(r))
             fault(p.name + " stands on the frame of " + f.name + " at " + f.where(r));
     }
+  }
+
+  void texts_apart() {
+    for (size_t a = 0; a < texts_.size(); ++a)
+      for (size_t b = a + 1; b < texts_.size(); ++b)
+        for (const Rect& r : texts_[a].places)
+          for (const Rect& q : texts_[b].places)
+            if (r.meets(q))
+              fault(texts_[b].name + " is written over " + texts_[a].name + " at " + r.where(q));
   }
 
   void fields_apart() {

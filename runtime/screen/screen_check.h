@@ -20,9 +20,10 @@ namespace dk {
 //     a text on a frame's top or bottom edge between its corners (the
 //     frame's title), and the two ends of a line that joins a frame, which
 //     must then lie on one;
-//   - no two fields or displays share a character, and no field or display
-//     covers a character of a text. Hidden and pause fields show nothing
-//     and take no place; a menu or option field takes its items' places;
+//   - no two texts, and no two fields or displays, share a character, and
+//     no field or display covers a character of a text. Hidden and pause
+//     fields show nothing and take no place; a menu or option field takes
+//     its items' places;
 //   - every field has what it is worked by: a mask with a digit for a
 //     number, items for a menu or option, a width or a variable for a text,
 //     rows (and a width for a memo) for a list box.

@@ -84,6 +84,8 @@ TEST(CheckScreen, AcceptsTitlesDividersAndHiddenFieldsOnTexts) {
 
 // Each layout below is kForm with one fault.
 constexpr TextLayout kOnTheSide[] = {{.row = 3, .col = 1, .text = "Name:"}};
+constexpr TextLayout kOverwritten[] = {{.row = 3, .col = 3, .text = "Name:"},
+                                       {.row = 3, .col = 5, .text = "Age"}};
 constexpr TextLayout kTitleOnTheCorner[] = {{.row = 8, .col = 1, .text = "TITLE"}};
 constexpr FieldLayout kPastTheEdge[] = {
     {.kind = FieldKind::kText, .row = 3, .col = 9, .width = 22}};
@@ -126,6 +128,8 @@ TEST(CheckScreen, NamesWhatStandsOnAFrameOrOnAnotherPart) {
   const Case cases[] = {
       {"a text on the frame's side", With(kForm, [](auto& l) { l.texts = kOnTheSide; }),
        "text 1 stands on the frame of box 1 at row 3, column 1"},
+      {"a text written over another", With(kForm, [](auto& l) { l.texts = kOverwritten; }),
+       "text 2 is written over text 1 at row 3, column 5"},
       {"a title that reaches a corner", With(kForm, [](auto& l) { l.texts = kTitleOnTheCorner; }),
        "text 1 stands on the frame of box 1"},
       {"a field that runs onto the frame", With(kForm, [](auto& l) { l.fields = kPastTheEdge; }),
