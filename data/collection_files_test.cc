@@ -8,6 +8,9 @@
 
 #include "data/catalog.h"
 #include "runtime/testing/scratch_dir.h"
+#include "runtime/testing/status_check.h"
+
+using dk::testing::IsOk;
 
 namespace dk {
 namespace {
@@ -44,8 +47,8 @@ TEST(CollectionFiles, AMenuPassClosesAllButTheFilesKeptOpen) {
   dk::testing::ScratchDir scratch;
   {
     CollectionFiles files(scratch.path());
-    for (RecordFile* f : files.collection_files()) ASSERT_TRUE(f->create().ok());
-    for (RecordFile* f : files.collection_files()) ASSERT_TRUE(f->open().ok());
+    for (RecordFile* f : files.collection_files()) ASSERT_TRUE(IsOk(f->create()));
+    for (RecordFile* f : files.collection_files()) ASSERT_TRUE(IsOk(f->open()));
     files.close_resting_files();
     for (RecordFile* f : files.collection_files()) {
       bool kept = &f->decl() == &kPlayerDecl || &f->decl() == &kCardDecl;

@@ -20,6 +20,10 @@
 #include "data/players.h"
 #include "data/values.h"
 #include "runtime/testing/scratch_dir.h"
+#include "runtime/testing/status_check.h"
+
+using dk::testing::HasCode;
+using dk::testing::IsOk;
 
 namespace dk {
 namespace {
@@ -52,8 +56,8 @@ class NumberingTest : public ::testing::TestWithParam<Numbered> {
     dir_.set_stop_handler([this](const FileDecl&, const Status& s) { stops_.push_back(s.text()); });
   }
   void SetUp() override {
-    ASSERT_TRUE(file_.create().ok());
-    ASSERT_TRUE(sales_.create().ok());
+    ASSERT_TRUE(IsOk(file_.create()));
+    ASSERT_TRUE(IsOk(sales_.create()));
   }
   void TearDown() override { EXPECT_TRUE(stops_.empty()) << stops_.front(); }
 
@@ -84,26 +88,26 @@ class NumberingTest : public ::testing::TestWithParam<Numbered> {
     for (int32_t n : numbers) {
       Fill(file_, n);
       SetField(n);
-      ASSERT_TRUE(file_.add().ok()) << n;
+      ASSERT_TRUE(IsOk(file_.add())) << n;
     }
   }
   void Delete(int32_t n) {
     file_.clear();
     SetField(n);
-    ASSERT_TRUE(file_.get(GetParam().key).ok()) << n;
-    ASSERT_TRUE(file_.erase().ok()) << n;
+    ASSERT_TRUE(IsOk(file_.get(GetParam().key))) << n;
+    ASSERT_TRUE(IsOk(file_.erase())) << n;
   }
   int32_t Next() {
     int32_t number = -1;
     Status s = NextNumber(sales_, file_, &number);
-    EXPECT_TRUE(s.ok()) << s.text();
+    EXPECT_TRUE(IsOk(s)) << s.text();
     return number;
   }
   // Adds a record numbered at the write; returns its number.
   int32_t AddNew(RecordFile& file, int32_t seed) {
     Fill(file, seed);
     Status s = AddNumbered(sales_, file);
-    EXPECT_TRUE(s.ok()) << s.text();
+    EXPECT_TRUE(IsOk(s)) << s.text();
     return Field(file);
   }
   bool Holds(int32_t n) {
@@ -155,7 +159,7 @@ TEST_P(NumberingTest, NumbersASaleKeepsAreNotGivenAgain) {
   Long v;
   v = 80;
   std::memcpy(sales_.record().data() + kept.offset, v.bytes.data(), 4);
-  ASSERT_TRUE(sales_.add().ok());
+  ASSERT_TRUE(IsOk(sales_.add()));
   EXPECT_EQ(Next(), 81);
   EXPECT_EQ(AddNew(file_, 4), 81);
 }
@@ -166,7 +170,7 @@ TEST_P(NumberingTest, TheNumberIsTakenAgainAtTheWrite) {
   Add({4});
   ASSERT_EQ(Next(), 5);  // this program shows 5
   int32_t shown_there = -1;
-  ASSERT_TRUE(NextNumber(sales_, other_, &shown_there).ok());
+  ASSERT_TRUE(IsOk(NextNumber(sales_, other_, &shown_there)));
   ASSERT_EQ(shown_there, 5);  // the other program as well
   EXPECT_EQ(AddNew(other_, 7), 5);
   EXPECT_EQ(AddNew(file_, 8), 6);
@@ -217,12 +221,12 @@ TEST_P(NumberingTest, NoNumberBeyondTheLargestLong) {
   Add({std::numeric_limits<int32_t>::max()});
   int32_t number = -1;
   Status s = NextNumber(sales_, file_, &number);
-  EXPECT_TRUE(s.is(ErrorCode::kDuplicateKey)) << s.text();
+  EXPECT_TRUE(HasCode(s, ErrorCode::kDuplicateKey)) << s.text();
   EXPECT_EQ(number, -1);
   Fill(file_, 9);
   SetField(12);
   s = AddNumbered(sales_, file_);
-  EXPECT_TRUE(s.is(ErrorCode::kDuplicateKey)) << s.text();
+  EXPECT_TRUE(HasCode(s, ErrorCode::kDuplicateKey)) << s.text();
   EXPECT_EQ(Field(), 12) << "the buffer's number as it came";
   EXPECT_EQ(file_.records(), 1);
 }
@@ -235,10 +239,10 @@ TEST(Numbering, FilesWithoutARunningNumberAreRefused) {
   DataDir dir(scratch.path());
   File<CardsoldRecord> sales(dir);
   File<PositionRecord> pos(dir);
-  ASSERT_TRUE(pos.create().ok());
+  ASSERT_TRUE(IsOk(pos.create()));
   int32_t number = -1;
-  EXPECT_TRUE(NextNumber(sales, pos, &number).is(ErrorCode::kBadRequest));
-  EXPECT_TRUE(AddNumbered(sales, pos).is(ErrorCode::kBadRequest));
+  EXPECT_TRUE(HasCode(NextNumber(sales, pos, &number), ErrorCode::kBadRequest));
+  EXPECT_TRUE(HasCode(AddNumbered(sales, pos), ErrorCode::kBadRequest));
   EXPECT_EQ(pos.records(), 0);
 }
 
@@ -255,7 +259,7 @@ TEST(Numbering, ErrorOfAnUnreadableFileIsPassedOn) {
     stops.push_back(std::string(decl.label) + s.text());
   });
   File<CardsoldRecord> sales(dir);
-  ASSERT_TRUE(sales.create().ok());
+  ASSERT_TRUE(IsOk(sales.create()));
   File<PlayerRecord> pla(dir);
   int32_t number = -1;
   Status s = NextNumber(sales, pla, &number);

@@ -2,11 +2,11 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <zlib.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <sstream>
@@ -15,6 +15,9 @@
 #include "dk/collection_decls.h"
 #include "dk/test_collection.h"
 #include "runtime/testing/scratch_dir.h"
+#include "runtime/testing/status_check.h"
+
+using dk::testing::IsOk;
 
 namespace dk::housekeeping {
 namespace {
@@ -87,8 +90,8 @@ TEST_F(BackupTest, RestoreRefusesAnExistingCollectionUnlessForced) {
   fs::create_directories(dir_.file("other"));
   {
     CollectionFiles files(dir_.file("other"));
-    ASSERT_TRUE(files.PLA.create().ok());
-    ASSERT_TRUE(files.TEA.create().ok());
+    ASSERT_TRUE(IsOk(files.PLA.create()));
+    ASSERT_TRUE(IsOk(files.TEA.create()));
     dk::testing::CollectionBuilder(files).AddPlayer({.NAMENUM = 9});
   }
   const std::string refused = Restore(archive, dir_.file("other"));
@@ -212,7 +215,7 @@ TEST_F(BackupTest, BackupWhileAnotherProcessWritesIsOneMomentOfTheFile) {
   const std::string data = dir_.file("data");
   {
     CollectionFiles files(data);
-    ASSERT_TRUE(files.PLA.create().ok());
+    ASSERT_TRUE(IsOk(files.PLA.create()));
   }
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
@@ -251,7 +254,7 @@ TEST_F(BackupTest, BackupWhileAnotherProcessWritesIsOneMomentOfTheFile) {
   ASSERT_EQ(Restore(archive, dir_.file("back")), "");
   DataDir back(dir_.file("back"));
   File<PlayerRecord> pla(back);
-  ASSERT_TRUE(pla.set(PLA::PLA_KEY).ok());
+  ASSERT_TRUE(IsOk(pla.set(PLA::PLA_KEY)));
   int32_t expected = 0;
   while (pla.next().ok()) {
     ASSERT_EQ(pla->NAMENUM, ++expected);

@@ -10,11 +10,14 @@
 
 #include "data/collection_files.h"
 #include "data/for_each_record.h"
-#include "dk/checklist_names.h"
 #include "data/testing/collection_builder.h"
+#include "dk/checklist_names.h"
 #include "dk/test_collection.h"
 #include "runtime/testing/scratch_dir.h"
+#include "runtime/testing/status_check.h"
 #include "runtime/testing/tmux_session.h"
+
+using dk::testing::IsOk;
 
 namespace dk::housekeeping {
 namespace {
@@ -41,7 +44,7 @@ class ChecklistRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CollectionFiles files(dir_.path());
-    for (RecordFile* f : files.collection_files()) ASSERT_TRUE(f->create().ok());
+    for (RecordFile* f : files.collection_files()) ASSERT_TRUE(IsOk(f->create()));
     // Two players named Ken Griffey: the one with the 1993 season is the
     // card's. One Ivan Rodriguez, stored without accent.
     dk::testing::CollectionBuilder build(files);
@@ -70,12 +73,12 @@ class ChecklistRulesTest : public ::testing::Test {
   std::map<int32_t, std::string> Cards() {
     CollectionFiles files(dir_.path());
     std::map<int32_t, std::string> out;
-    EXPECT_TRUE(ForEachRecord(files.CAR, [&] {
+    EXPECT_TRUE(IsOk(ForEachRecord(files.CAR, [&] {
       out[files.CAR->CARDNUMB] = std::to_string(files.CAR->NAMENUM.get()) + " " +
                                  files.CAR->TEAM.str() + " " + files.CAR->SET.str() + " " +
                                  files.CAR->MANUFACTURER.str() + " " +
                                  std::to_string(files.CAR->YEAR.get());
-    }).ok());
+    })));
     return out;
   }
   ScratchDir dir_;
@@ -112,12 +115,12 @@ TEST_F(ChecklistRulesTest, PlayersAreMatchedAndTeamsTakenFromTheirSeasons) {
   EXPECT_EQ(Cards(), want);
   CollectionFiles files(dir_.path());
   files.PLA->NAMENUM = 5;
-  ASSERT_TRUE(files.PLA.get(PLA::PLA_KEY).ok());
+  ASSERT_TRUE(IsOk(files.PLA.get(PLA::PLA_KEY)));
   EXPECT_EQ(files.PLA->LAST.str(), "NU\xA5" "EZ");  // Nuñez in upper case: N tilde is 0xA5
   files.TEA->LOCATION = "UNKNOWN";
-  EXPECT_TRUE(files.TEA.get(TEA::TEAM_KEY).ok());
+  EXPECT_TRUE(IsOk(files.TEA.get(TEA::TEAM_KEY)));
   files.COM->CODE = "93TOP";
-  ASSERT_TRUE(files.COM.get(COM::COM_KEY).ok());
+  ASSERT_TRUE(IsOk(files.COM.get(COM::COM_KEY)));
   EXPECT_EQ(files.COM->DESC.str(), "1993 Topps Baseball");
 }
 
@@ -246,7 +249,7 @@ class SharedChecklistTest : public ::testing::Test {
     const std::string dir = seasons_->path();
     {
       CollectionFiles files(dir);
-      for (RecordFile* f : files.collection_files()) ASSERT_TRUE(f->create().ok());
+      for (RecordFile* f : files.collection_files()) ASSERT_TRUE(IsOk(f->create()));
     }
     const std::string bin = std::getenv("DK_BIN");
     ASSERT_EQ(std::system((bin + "/statdisk --csv " + SharedData() + "/mlb --year 1992-1993 --to " +
@@ -281,11 +284,11 @@ TEST_F(SharedChecklistTest, BaseSetEnteredOnceWithTheSeasonsPlayers) {
   int32_t highest = 0;
   {
     CollectionFiles files(dir_.path());
-    ASSERT_TRUE(ForEachRecord(files.PLA, [&] {
+    ASSERT_TRUE(IsOk(ForEachRecord(files.PLA, [&] {
       season_players.insert(MatchKeyOfPc(files.PLA->LAST.text()) + "," +
                             MatchKeyOfPc(files.PLA->FIRST.text()));
       highest = std::max(highest, files.PLA->NAMENUM.get());
-    }).ok());
+    })));
   }
   ASSERT_GT(highest, 1000) << "the seasons are loaded";
   const std::string summary = Import(dir_.path(), Topps());
@@ -294,10 +297,10 @@ TEST_F(SharedChecklistTest, BaseSetEnteredOnceWithTheSeasonsPlayers) {
   CollectionFiles files(dir_.path());
   std::map<int32_t, int> per_number;
   int32_t griffey = 0;
-  ASSERT_TRUE(ForEachRecord(files.CAR, [&] {
+  ASSERT_TRUE(IsOk(ForEachRecord(files.CAR, [&] {
     ++per_number[files.CAR->CARDNUMB];
     if (files.CAR->CARDNUMB == 179) griffey = files.CAR->NAMENUM;  // Ken Griffey Jr.
-  }).ok());
+  })));
   // Series 1 and 2 number 1 to 825; every number is entered once or listed.
   int listed = 0;
   for (int n = 1; n <= 825; ++n) {
@@ -318,19 +321,19 @@ TEST_F(SharedChecklistTest, BaseSetEnteredOnceWithTheSeasonsPlayers) {
   ASSERT_NE(griffey, 0);
   ASSERT_LE(griffey, highest);
   bool played_1993 = false;
-  ASSERT_TRUE(ForEachRecord(files.STA, [&] {
+  ASSERT_TRUE(IsOk(ForEachRecord(files.STA, [&] {
     played_1993 = played_1993 || (files.STA->NAMENUM == griffey && files.STA->YEAR == 1993);
-  }).ok());
+  })));
   EXPECT_TRUE(played_1993);
   // Players added are players the seasons did not have.
   int added = 0;
-  ASSERT_TRUE(ForEachRecord(files.PLA, [&] {
+  ASSERT_TRUE(IsOk(ForEachRecord(files.PLA, [&] {
     if (files.PLA->NAMENUM <= highest) return;
     ++added;
     EXPECT_FALSE(season_players.count(MatchKeyOfPc(files.PLA->LAST.text()) + "," +
                                       MatchKeyOfPc(files.PLA->FIRST.text())))
         << files.PLA->LAST.str() << ", " << files.PLA->FIRST.str() << " was there";
-  }).ok());
+  })));
   EXPECT_GT(added, 0);
   EXPECT_LT(added, 300) << "most players of the checklist played in 1992 or 1993";
   EXPECT_NE(summary.find("players added:       " + std::to_string(added)), std::string::npos);

@@ -9,6 +9,9 @@
 #include "data/testing/collection_builder.h"
 #include "dk/test_collection.h"
 #include "runtime/testing/scratch_dir.h"
+#include "runtime/testing/status_check.h"
+
+using dk::testing::IsOk;
 
 namespace dk::housekeeping {
 namespace {
@@ -38,8 +41,8 @@ TEST_F(CheckTest, SoundCollectionHasNoProblemAndIsLeftUnchanged) {
 TEST_F(CheckTest, RecordsThatReferToNothingAreNamed) {
   CollectionFiles files(dir_.path());
   files.PLA->NAMENUM = 2;
-  ASSERT_TRUE(files.PLA.get(PLA::PLA_KEY).ok());
-  ASSERT_TRUE(files.PLA.erase().ok());  // card 2 is now a card of no player
+  ASSERT_TRUE(IsOk(files.PLA.get(PLA::PLA_KEY)));
+  ASSERT_TRUE(IsOk(files.PLA.erase()));  // card 2 is now a card of no player
   dk::testing::CollectionBuilder build(files);
   build.AddItem({.NAMENUM = 3, .UNIQUENUM = 99, .INVUNIQUE = 2});  // a copy of no card
   build.AddMarketValue({.INVUNIQUE = 77});                         // a value of no copy
@@ -54,7 +57,7 @@ TEST_F(CheckTest, StaleKeysAndDamagedStorageAreProblems) {
     CollectionFiles files(dir_.path());
     files.COM.clear(0);
     files.COM->CODE = "D93";
-    ASSERT_TRUE(files.COM.append().ok());  // keys stale until a build
+    ASSERT_TRUE(IsOk(files.COM.append()));  // keys stale until a build
   }
   // Damage the last page of the cards' file (one of its key indexes).
   {

@@ -9,7 +9,10 @@
 #include "dk/collection_decls.h"
 #include "dk/test_collection.h"
 #include "runtime/testing/scratch_dir.h"
+#include "runtime/testing/status_check.h"
 #include "runtime/text/csv_reader.h"
+
+using dk::testing::IsOk;
 
 namespace dk::housekeeping {
 namespace {
@@ -92,7 +95,7 @@ TEST_F(TransferTest, JsonArraysHoldNumbersAndTexts) {
 TEST_F(TransferTest, MissingFileIsPassedOverAndSaidSo) {
   DataDir dir(dir_.file("from"));
   RecordFile rookies(kRookieDecl, dir);
-  ASSERT_TRUE(rookies.remove().ok());
+  ASSERT_TRUE(IsOk(rookies.remove()));
   std::ostringstream out;
   ASSERT_EQ(ExportFiles(dir_.file("from"), dir_.file("csv"), CollectionDecls(), ExportFormat::kCsv,
                         out),

@@ -7,9 +7,12 @@
 #include "families/field_ref.h"
 #include "families/list_run.h"
 #include "runtime/screen/keys.h"
+#include "runtime/testing/status_check.h"
 #include "rveld/forms.h"
 #include "rveld/lists.h"
 #include "rveld/testing/rveld_fixture.h"
+
+using dk::testing::IsOk;
 
 namespace dk::rveld {
 namespace {
@@ -114,7 +117,7 @@ TEST_F(RveldMembersTest, EveryFormNamesFieldsOfItsFileAndFitsItsWindow) {
 }
 
 TEST_F(RveldMembersTest, ALookupOpensAtTheCodeOrTheNextOneAndEnterPicksIt) {
-  ASSERT_TRUE(ctx->TEA.create().ok());
+  ASSERT_TRUE(IsOk(ctx->TEA.create()));
   dk::testing::CollectionBuilder build(*ctx);
   for (const char* team : {"ANGELS", "BRAVES", "CUBS"}) {
     build.AddTeam({.LOCATION = team, .NICKNAME = std::string(team) + " NICK"});
@@ -143,7 +146,7 @@ TEST_F(RveldMembersTest, ALookupOpensAtTheCodeOrTheNextOneAndEnterPicksIt) {
 }
 
 TEST_F(RveldMembersTest, ThePlayerListLocatesByTheStartOfTheLastName) {
-  ASSERT_TRUE(ctx->PLA.create().ok());
+  ASSERT_TRUE(IsOk(ctx->PLA.create()));
   dk::testing::CollectionBuilder build(*ctx);
   int number = 1;
   for (const char* last : {"AARON", "BANKS", "BROCK", "CAREW"}) {
@@ -157,7 +160,7 @@ TEST_F(RveldMembersTest, ThePlayerListLocatesByTheStartOfTheLastName) {
 }
 
 TEST_F(RveldMembersTest, TheDealerListStandsInAWindowOfItsOwn) {
-  ASSERT_TRUE(ctx->MVA.create().ok());
+  ASSERT_TRUE(IsOk(ctx->MVA.create()));
   dk::testing::CollectionBuilder build(*ctx);
   build.AddMarketValue({.PLACE = "CARD SHOP"});
   ctx->MVA.clear();

@@ -7,10 +7,13 @@
 
 #include "families/form_run.h"
 #include "runtime/screen/keys.h"
+#include "runtime/testing/status_check.h"
 #include "rveld/printer_features.h"
 #include "rveld/printer_store.h"
 #include "rveld/printer_test.h"
 #include "rveld/testing/rveld_fixture.h"
+
+using dk::testing::IsOk;
 
 namespace dk::rveld {
 namespace {
@@ -27,33 +30,33 @@ class PrinterSetupTest : public RveldFixture {
 };
 
 TEST_F(PrinterSetupTest, MissingPrinterFilesAreCreatedWithTheirFirstRecords) {
-  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
-  ASSERT_TRUE(ReadRecord1(ctx->TOK).ok());
+  ASSERT_TRUE(IsOk(EnsurePrinterFiles(*ctx)));
+  ASSERT_TRUE(IsOk(ReadRecord1(ctx->TOK)));
   for (int n = 1; n <= 35; ++n)
     EXPECT_EQ(ctx->TOK->TOKEN[n - 1].raw(), std::string({'\x07', static_cast<char>(n)})) << n;
-  ASSERT_TRUE(ReadRecord1(ctx->CFG).ok());
+  ASSERT_TRUE(IsOk(ReadRecord1(ctx->CFG)));
   EXPECT_EQ(ctx->CFG->LASTPNTR.text(), "A");
   EXPECT_EQ(ctx->CFG->PNTRA.text(), "STANDARD");
   EXPECT_EQ(ctx->CFG->PORTA.text(), "LPT1");
   EXPECT_TRUE(ReadPrinter("STANDARD"));
   ctx->POR->NAME = "LPT1";
-  EXPECT_TRUE(ctx->POR.get(POR::PORT_KEY).ok());
+  EXPECT_TRUE(IsOk(ctx->POR.get(POR::PORT_KEY)));
 }
 
 TEST_F(PrinterSetupTest, ExistingPrinterFilesAreLeftAlone) {
-  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
-  ASSERT_TRUE(ReadRecord1(ctx->CFG).ok());
+  ASSERT_TRUE(IsOk(EnsurePrinterFiles(*ctx)));
+  ASSERT_TRUE(IsOk(ReadRecord1(ctx->CFG)));
   ctx->CFG->PNTRA = "MINE";
-  ASSERT_TRUE(ctx->CFG.put().ok());
+  ASSERT_TRUE(IsOk(ctx->CFG.put()));
   ctx->close_all();
-  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
-  ASSERT_TRUE(ReadRecord1(ctx->CFG).ok());
+  ASSERT_TRUE(IsOk(EnsurePrinterFiles(*ctx)));
+  ASSERT_TRUE(IsOk(ReadRecord1(ctx->CFG)));
   EXPECT_EQ(ctx->CFG->PNTRA.text(), "MINE");
   EXPECT_EQ(ctx->CFG.records(), 1);
 }
 
 TEST_F(PrinterSetupTest, PrinterFormStoresNormalizedCodeTexts) {
-  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
+  ASSERT_TRUE(IsOk(EnsurePrinterFiles(*ctx)));
   ctx->action = action::kAdd;
   term.type_text("LASER");
   term.type(key::kEnter);
@@ -76,7 +79,7 @@ TEST_F(PrinterSetupTest, PrinterFormStoresNormalizedCodeTexts) {
 }
 
 TEST_F(PrinterSetupTest, BadCodeTextBeepsAndIsEditedAgain) {
-  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
+  ASSERT_TRUE(IsOk(EnsurePrinterFiles(*ctx)));
   ctx->action = action::kAdd;
   term.type_text("LASER");
   term.type(key::kEnter);
@@ -89,7 +92,7 @@ TEST_F(PrinterSetupTest, BadCodeTextBeepsAndIsEditedAgain) {
 }
 
 TEST_F(PrinterSetupTest, CodeTextFillingItsFieldIsRefusedWithAMessageNotCut) {
-  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
+  ASSERT_TRUE(IsOk(EnsurePrinterFiles(*ctx)));
   ctx->action = action::kAdd;
   term.type_text("LASER");
   term.type(key::kEnter);
@@ -104,7 +107,7 @@ TEST_F(PrinterSetupTest, CodeTextFillingItsFieldIsRefusedWithAMessageNotCut) {
 }
 
 TEST_F(PrinterSetupTest, DuplicatePortIsRefused) {
-  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());  // LPT1 is on file
+  ASSERT_TRUE(IsOk(EnsurePrinterFiles(*ctx)));  // LPT1 is on file
   ctx->action = action::kAdd;
   term.type_text("lpt1");
   term.type({key::kEnter, key::kReject});
@@ -117,16 +120,16 @@ TEST_F(PrinterSetupTest, DuplicatePortIsRefused) {
   ASSERT_TRUE(ctx->call("UPDPORT"));
   EXPECT_EQ(ctx->action, action::kDone);
   ctx->POR->NAME = "LPT2";
-  EXPECT_TRUE(ctx->POR.get(POR::PORT_KEY).ok());
+  EXPECT_TRUE(IsOk(ctx->POR.get(POR::PORT_KEY)));
 }
 
 // The name test reads the key itself: the printer or port last in key order
 // is found as well as any other.
 TEST_F(PrinterSetupTest, ANameAlreadyOnFileIsRefusedAtItsFieldEvenWhenItIsTheLast) {
-  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());  // STANDARD and LPT1
+  ASSERT_TRUE(IsOk(EnsurePrinterFiles(*ctx)));  // STANDARD and LPT1
   ctx->PRN.clear();
   ctx->PRN->ID = "ZEBRA";
-  ASSERT_TRUE(ctx->PRN.add().ok());
+  ASSERT_TRUE(IsOk(ctx->PRN.add()));
   struct Case {
     const char* form;
     const char* typed;
@@ -163,11 +166,11 @@ TEST_F(PrinterSetupTest, SetupPicksAFreshTemporaryReportFile) {
 }
 
 TEST_F(PrinterSetupTest, SlotFormClearsThePortOfASlotWithoutPrinter) {
-  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
-  ASSERT_TRUE(ReadRecord1(ctx->CFG).ok());
+  ASSERT_TRUE(IsOk(EnsurePrinterFiles(*ctx)));
+  ASSERT_TRUE(IsOk(ReadRecord1(ctx->CFG)));
   ctx->CFG->PNTRB = "STANDARD";
   ctx->CFG->PORTB = "LPT1";
-  ASSERT_TRUE(ctx->CFG.put().ok());
+  ASSERT_TRUE(IsOk(ctx->CFG.put()));
   ctx->action = action::kChange;
   // Slot A as it is; slot B's printer blanked: its port is cleared and the
   // cursor goes on to slot C's printer.
@@ -176,7 +179,7 @@ TEST_F(PrinterSetupTest, SlotFormClearsThePortOfASlotWithoutPrinter) {
   term.type({key::kEnter, key::kAccept});
   UpdCnfg(*ctx);
   EXPECT_EQ(ctx->action, action::kDone);
-  ASSERT_TRUE(ReadRecord1(ctx->CFG).ok());
+  ASSERT_TRUE(IsOk(ReadRecord1(ctx->CFG)));
   EXPECT_EQ(ctx->CFG->PNTRB.text(), "");
   EXPECT_EQ(ctx->CFG->PORTB.text(), "");
   EXPECT_EQ(ctx->CFG->PNTRA.text(), "STANDARD");
@@ -222,7 +225,7 @@ namespace dk::rveld {
 namespace {
 
 TEST_F(PrinterSetupTest, NewPrinterAndItsTestPageThroughTheSetupMenu) {
-  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
+  ASSERT_TRUE(IsOk(EnsurePrinterFiles(*ctx)));
   // "Setup Printers": the list, Ins, the two pages of the new printer.
   term.type({key::kDown, key::kEnter, key::kIns});
   term.type_text("LASER");
@@ -250,14 +253,14 @@ TEST_F(PrinterSetupTest, NewPrinterAndItsTestPageThroughTheSetupMenu) {
 }
 
 TEST_F(PrinterSetupTest, UnknownSlotPrinterIsPickedFromTheList) {
-  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
-  ASSERT_TRUE(ReadRecord1(ctx->CFG).ok());
+  ASSERT_TRUE(IsOk(EnsurePrinterFiles(*ctx)));
+  ASSERT_TRUE(IsOk(ReadRecord1(ctx->CFG)));
   ctx->action = action::kChange;
   for (int i = 0; i < 20; ++i) term.type(key::kDel);
   term.type_text("NOBODY");
   term.type({key::kEnter, key::kEnter, key::kAccept});  // pick STANDARD, then accept
   UpdCnfg(*ctx);
-  ASSERT_TRUE(ReadRecord1(ctx->CFG).ok());
+  ASSERT_TRUE(IsOk(ReadRecord1(ctx->CFG)));
   EXPECT_EQ(ctx->CFG->PNTRA.text(), "STANDARD");
   EXPECT_EQ(ctx->action, action::kDone);
 }
@@ -269,9 +272,9 @@ namespace dk::rveld {
 namespace {
 
 TEST_F(PrinterSetupTest, ChangeByAnotherStationIsNotOverwritten) {
-  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());
+  ASSERT_TRUE(IsOk(EnsurePrinterFiles(*ctx)));
   ctx->POR->NAME = "LPT1";
-  ASSERT_TRUE(ctx->POR.get(POR::PORT_KEY).ok());
+  ASSERT_TRUE(IsOk(ctx->POR.get(POR::PORT_KEY)));
   ctx->action = action::kChange;
   for (int i = 0; i < 4; ++i) term.type(key::kDel);
   term.type_text("LPT9");
@@ -283,9 +286,9 @@ TEST_F(PrinterSetupTest, ChangeByAnotherStationIsNotOverwritten) {
     testing::ScriptTerminal other_term;
     RveldContext other(folder.path(), other_term);
     other.POR->NAME = "LPT1";
-    EXPECT_TRUE(other.POR.get(POR::PORT_KEY).ok());
+    EXPECT_TRUE(IsOk(other.POR.get(POR::PORT_KEY)));
     other.POR->NAME = "LPT7";
-    EXPECT_TRUE(other.POR.put().ok());
+    EXPECT_TRUE(IsOk(other.POR.put()));
     return true;
   };
   ASSERT_TRUE(ctx->call("UPDPORT"));
@@ -295,7 +298,7 @@ TEST_F(PrinterSetupTest, ChangeByAnotherStationIsNotOverwritten) {
   ctx->POR->NAME = "LPT9";
   EXPECT_FALSE(ctx->POR.get(POR::PORT_KEY).ok());
   ctx->POR->NAME = "LPT7";
-  EXPECT_TRUE(ctx->POR.get(POR::PORT_KEY).ok());
+  EXPECT_TRUE(IsOk(ctx->POR.get(POR::PORT_KEY)));
 }
 
 }  // namespace
@@ -321,14 +324,14 @@ namespace dk::rveld {
 namespace {
 
 TEST_F(PrinterSetupTest, PortListAddsAndDeletesThroughItsForm) {
-  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());  // LPT1
+  ASSERT_TRUE(IsOk(EnsurePrinterFiles(*ctx)));  // LPT1
   term.type(key::kIns);
   term.type_text("lpt2");
   term.type({key::kEnter, key::kEnter});                       // added; the bar stands on LPT2
   term.type({key::kHome, key::kDel, key::kEnter, key::kEsc});  // delete LPT1
   ASSERT_TRUE(ctx->call("SHOPORT"));
   std::vector<std::string> names;
-  ASSERT_TRUE(ctx->POR.set(POR::PORT_KEY).ok());
+  ASSERT_TRUE(IsOk(ctx->POR.set(POR::PORT_KEY)));
   while (ctx->POR.next().ok()) names.emplace_back(ctx->POR->NAME.text());
   EXPECT_EQ(names, (std::vector<std::string>{"LPT2"}));
   bool asked = false;
@@ -344,11 +347,11 @@ namespace dk::rveld {
 namespace {
 
 TEST_F(PrinterSetupTest, PrinterLookupLocatesByTypedName) {
-  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());  // STANDARD
+  ASSERT_TRUE(IsOk(EnsurePrinterFiles(*ctx)));  // STANDARD
   for (std::string_view id : {"EPSON", "LASER", "OKI"}) {
     ctx->PRN.clear();
     ctx->PRN->ID = id;
-    ASSERT_TRUE(ctx->PRN.add().ok());
+    ASSERT_TRUE(IsOk(ctx->PRN.add()));
   }
   struct Case {
     std::string_view typed;
@@ -397,7 +400,7 @@ int ColumnInForm(const std::string& shot, std::string_view text) {
 class PrinterFormScreenTest : public testing::RveldFixture {};
 
 TEST_F(PrinterFormScreenTest, MessageCentredFailedCheckClearedAndPage2CoversPage1) {
-  ASSERT_TRUE(EnsurePrinterFiles(*ctx).ok());  // STANDARD is on file
+  ASSERT_TRUE(IsOk(EnsurePrinterFiles(*ctx)));  // STANDARD is on file
   ctx->action = action::kAdd;
   term.type_text("STANDARD");
   term.type(key::kEnter);  // refused: the name exists

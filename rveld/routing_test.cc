@@ -6,9 +6,12 @@
 #include <string>
 
 #include "runtime/screen/keys.h"
+#include "runtime/testing/status_check.h"
 #include "rveld/code_text.h"
 #include "rveld/printer_store.h"
 #include "rveld/testing/rveld_fixture.h"
+
+using dk::testing::IsOk;
 
 namespace dk::rveld {
 namespace {
@@ -28,11 +31,11 @@ class RoutingTest : public testing::RveldFixture {
     WriteBytes(folder.file("device.prn"), kReport);
   }
   void SetSlot(std::string_view last, std::string_view printer, std::string_view port) {
-    ASSERT_TRUE(ReadRecord1(ctx->CFG).ok());
+    ASSERT_TRUE(IsOk(ReadRecord1(ctx->CFG)));
     ctx->CFG->LASTPNTR = last;
     ctx->CFG->PNTRA = printer;
     ctx->CFG->PORTA = port;
-    ASSERT_TRUE(ctx->CFG.put().ok());
+    ASSERT_TRUE(IsOk(ctx->CFG.put()));
   }
   // Keys of the copies window: copies, then Enter through letter and pause.
   void TypeCopies(int copies) { term.type({'0' + copies, key::kEnter, key::kEnter, key::kEnter}); }
@@ -99,9 +102,9 @@ TEST_F(RoutingTest, EmptyReportIsNotPrintedAndEmptiesTheDiskFile) {
 }
 
 TEST_F(RoutingTest, EmptySlotStopsTheAcceptKeyAtTheLetter) {
-  ASSERT_TRUE(ReadRecord1(ctx->CFG).ok());
+  ASSERT_TRUE(IsOk(ReadRecord1(ctx->CFG)));
   ctx->CFG->LASTPNTR = "B";  // slot B has no printer
-  ASSERT_TRUE(ctx->CFG.put().ok());
+  ASSERT_TRUE(IsOk(ctx->CFG.put()));
   term.type({key::kAccept, key::kReject});
   EXPECT_EQ(GetCopies(*ctx), 0);
   EXPECT_EQ(term.beeps(), 1);
@@ -202,7 +205,7 @@ TEST_F(RoutingTest, F4EditsTheSlotsAndTheChosenSlotIsRemembered) {
   EXPECT_EQ(GetCopies(*ctx), 2);
   EXPECT_EQ(ctx->printer.text(), "STANDARD");
   EXPECT_EQ(ctx->port.text(), "LPT1");
-  ASSERT_TRUE(ReadRecord1(ctx->CFG).ok());
+  ASSERT_TRUE(IsOk(ReadRecord1(ctx->CFG)));
   EXPECT_EQ(ctx->CFG->LASTPNTR.text(), "B");
   EXPECT_EQ(ctx->CFG->PNTRB.text(), "STANDARD");
   EXPECT_TRUE(Seen("Setup Printer/Port"));

@@ -13,8 +13,11 @@
 #include "data/testing/collection_builder.h"
 #include "runtime/screen/virtual_terminal.h"
 #include "runtime/testing/built_program.h"
+#include "runtime/testing/status_check.h"
 #include "runtime/testing/tmux_session.h"
 #include "rveld/testing/rveld_fixture.h"
+
+using dk::testing::IsOk;
 
 namespace dk::rveld {
 namespace {
@@ -120,7 +123,8 @@ TEST(RveldEndToEnd, PrinterTestPageReachesThePortsDeviceOrTheDefaultPrinter) {
 void FillCollection(const std::string& dir) {
   VirtualTerminal term;
   RveldContext ctx(dir, term);
-  for (RecordFile* f : ctx.collection_files()) ASSERT_TRUE(f->create().ok()) << f->decl().file_name;
+  for (RecordFile* f : ctx.collection_files())
+    ASSERT_TRUE(IsOk(f->create())) << f->decl().file_name;
   dk::testing::CollectionBuilder build(ctx);
   struct Player {
     int32_t number;

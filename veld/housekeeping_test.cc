@@ -13,8 +13,12 @@
 #include <vector>
 
 #include "runtime/testing/fault_vfs.h"
+#include "runtime/testing/status_check.h"
 #include "veld/members/delete_passes.h"
 #include "veld/testing/shell_fixture.h"
+
+using dk::testing::HasCode;
+using dk::testing::IsOk;
 
 namespace dk::veld {
 namespace {
@@ -216,20 +220,20 @@ TEST(Cascade, KilledMidwayLeavesEveryFileWholeOrDone) {
     VirtualTerminal term;
     VeldContext ctx(folder.path(), term);
     for (RecordFile* file : ctx.files()) {
-      ASSERT_TRUE(file->create().ok());
+      ASSERT_TRUE(IsOk(file->create()));
       file->close();
     }
     dk::testing::CollectionBuilder build(ctx);
-    ASSERT_TRUE(ctx.CAR.begin_batch().ok());
+    ASSERT_TRUE(IsOk(ctx.CAR.begin_batch()));
     for (int n = 1; n <= 1000; ++n) {
       build.AddCard({.UNIQUENUM = n, .NAMENUM = n % 2 == 0 ? 7 : 6});
     }
-    ASSERT_TRUE(ctx.CAR.end_batch().ok());
-    ASSERT_TRUE(ctx.STA.begin_batch().ok());
+    ASSERT_TRUE(IsOk(ctx.CAR.end_batch()));
+    ASSERT_TRUE(IsOk(ctx.STA.begin_batch()));
     for (int year = 1900; year < 2000; ++year) {
       build.AddSeason({.NAMENUM = 7, .YEAR = year});
     }
-    ASSERT_TRUE(ctx.STA.end_batch().ok());
+    ASSERT_TRUE(IsOk(ctx.STA.end_batch()));
     ctx.close_all();
 
     pid_t child = fork();
@@ -267,16 +271,16 @@ TEST(Cascade, StorageFaultUndoesItsOwnPassOnly) {
   {
     VirtualTerminal term;
     VeldContext ctx(made.path(), term);
-    for (RecordFile* file : ctx.files()) ASSERT_TRUE(file->create().ok());
+    for (RecordFile* file : ctx.files()) ASSERT_TRUE(IsOk(file->create()));
     dk::testing::CollectionBuilder build(ctx);
-    ASSERT_TRUE(ctx.CAR.begin_batch().ok());
-    ASSERT_TRUE(ctx.INV.begin_batch().ok());
+    ASSERT_TRUE(IsOk(ctx.CAR.begin_batch()));
+    ASSERT_TRUE(IsOk(ctx.INV.begin_batch()));
     for (int n = 1; n <= 400; ++n) {
       build.AddCard({.UNIQUENUM = n, .NAMENUM = n % 2 == 0 ? 7 : 6});
       build.AddItem({.NAMENUM = n % 2 == 0 ? 7 : 6, .UNIQUENUM = n, .INVUNIQUE = n});
     }
-    ASSERT_TRUE(ctx.CAR.end_batch().ok());
-    ASSERT_TRUE(ctx.INV.end_batch().ok());
+    ASSERT_TRUE(IsOk(ctx.CAR.end_batch()));
+    ASSERT_TRUE(IsOk(ctx.INV.end_batch()));
     for (int year = 1950; year < 1960; ++year) {
       build.AddSeason({.NAMENUM = 7, .YEAR = year});
     }
@@ -337,16 +341,16 @@ TEST_F(CascadeTest, RebuildRepairsStaleKeys) {
   ctx.INV.clear();
   ctx.INV->INVUNIQUE = 40;
   ctx.INV->NAMENUM = 9;
-  ASSERT_TRUE(ctx.INV.append().ok());
+  ASSERT_TRUE(IsOk(ctx.INV.append()));
   ctx.INV.close();
-  ASSERT_TRUE(ctx.INV.open().is(ErrorCode::kRebuildKeys));
+  ASSERT_TRUE(HasCode(ctx.INV.open(), ErrorCode::kRebuildKeys));
   ctx.INV.close();
 
   RebuildFiles(ctx, [](int) {});
-  ASSERT_TRUE(ctx.INV.open().ok());
+  ASSERT_TRUE(IsOk(ctx.INV.open()));
   ctx.INV.clear();
   ctx.INV->INVUNIQUE = 40;
-  ASSERT_TRUE(ctx.INV.get(INV::INV_KEY2).ok());
+  ASSERT_TRUE(IsOk(ctx.INV.get(INV::INV_KEY2)));
   EXPECT_EQ(ctx.INV->NAMENUM.get(), 9);
 }
 

@@ -7,9 +7,12 @@
 
 #include "runtime/screen/colors.h"
 #include "runtime/screen/keys.h"
+#include "runtime/testing/status_check.h"
 #include "veld/members/file_lists.h"
 #include "veld/members/veld_menus.h"
 #include "veld/testing/shell_fixture.h"
+
+using dk::testing::IsOk;
 
 namespace dk::veld {
 namespace {
@@ -173,7 +176,7 @@ TEST_F(VeldMenusTest, EscKeepsAMenuOnlyScreen) {
 
 TEST_F(VeldMenusTest, MainMenuClosesAllButPlayersAndCards) {
   CreateAllFiles();
-  for (RecordFile* file : ctx.files()) ASSERT_TRUE(file->open().ok());
+  for (RecordFile* file : ctx.files()) ASSERT_TRUE(IsOk(file->open()));
   // Into the player menu and back: the pass on return closes them again.
   RunMainMenu({key::kEnter, key::kEnd, key::kEnter, key::kReject});
   for (RecordFile* file : ctx.files()) {
@@ -186,13 +189,13 @@ TEST_F(VeldMenusTest, RebuildFilesIsChoiceTenOfTheSetUpMenu) {
   CreateAllFiles();
   ctx.INV.clear();
   ctx.INV->INVUNIQUE = 3;
-  ASSERT_TRUE(ctx.INV.append().ok());
+  ASSERT_TRUE(IsOk(ctx.INV.append()));
   ctx.INV.close();
   term.type(
       {key::kDown, key::kDown, key::kDown, key::kDown, key::kRight, key::kEnter, key::kReject});
   RunVeldMenu(ctx, *FindVeldMenu("SET_UP"));
   EXPECT_EQ(ctx.choice, 10);
-  EXPECT_TRUE(ctx.INV.open().ok()) << "the stale keys were rebuilt";
+  EXPECT_TRUE(IsOk(ctx.INV.open())) << "the stale keys were rebuilt";
   EXPECT_FALSE(fs::exists(folder.file("VU3PNTR.DAT")));
 }
 

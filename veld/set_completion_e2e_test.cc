@@ -16,8 +16,11 @@
 #include "data/for_each_record.h"
 #include "data/testing/collection_builder.h"
 #include "runtime/testing/built_program.h"
+#include "runtime/testing/status_check.h"
 #include "runtime/testing/tmux_session.h"
 #include "veld/testing/shell_fixture.h"
+
+using dk::testing::IsOk;
 
 namespace dk::veld {
 namespace {
@@ -97,11 +100,11 @@ TEST(SetCompletionEndToEnd, CopyAddedFromTheSetListRaisesTheCompletion) {
   // The copy is in the inventory, and dk counts it the same way.
   CollectionFiles files(folder.path());
   int items = 0;
-  ASSERT_TRUE(ForEachRecord(files.INV, [&] {
-                ++items;
-                EXPECT_EQ(files.INV->QUANTITY.get(), 1);
-                EXPECT_EQ(files.INV->COND.str(), "MT");
-              }).ok());
+  ASSERT_TRUE(IsOk(ForEachRecord(files.INV, [&] {
+    ++items;
+    EXPECT_EQ(files.INV->QUANTITY.get(), 1);
+    EXPECT_EQ(files.INV->COND.str(), "MT");
+  })));
   EXPECT_EQ(items, 1);
   const std::string status = Output(dk + " checklist status 93TOP");
   EXPECT_NE(status.find("4 cards, 1 held, 25.0% complete"), std::string::npos) << status;

@@ -16,7 +16,11 @@
 #include <thread>
 
 #include "runtime/screen/keys.h"
+#include "runtime/testing/status_check.h"
 #include "veld/testing/shell_fixture.h"
+
+using dk::testing::HasCode;
+using dk::testing::IsOk;
 
 namespace dk::veld {
 namespace {
@@ -90,16 +94,16 @@ TEST_F(StartupTest, StaleKeysAreRebuiltOnTheWay) {
   ctx.PLA.clear();
   ctx.PLA->NAMENUM = 5;
   ctx.PLA->LAST = "RUTH";
-  ASSERT_TRUE(ctx.PLA.append().ok());
+  ASSERT_TRUE(IsOk(ctx.PLA.append()));
   ctx.PLA.close();
   term.type(key::kReject);
   Veld(ctx);
   ASSERT_EQ(term.shots.size(), 1u);
   EXPECT_TRUE(ShowsMainMenu(term.shot(0)));
-  ASSERT_TRUE(ctx.PLA.open().ok());
+  ASSERT_TRUE(IsOk(ctx.PLA.open()));
   ctx.PLA.clear();
   ctx.PLA->NAMENUM = 5;
-  ASSERT_TRUE(ctx.PLA.get(PLA::PLA_KEY).ok());
+  ASSERT_TRUE(IsOk(ctx.PLA.get(PLA::PLA_KEY)));
   EXPECT_EQ(ctx.PLA->LAST.str(), "RUTH");
 }
 
@@ -185,7 +189,7 @@ TEST_F(StartupTest, RepeatsOfAUniqueKeyAreSetAsideNamedAndTheProgramStarts) {
     ctx.STA->NAMENUM = 12;
     ctx.STA->YEAR = 1961;
     ctx.STA->TEAM = "YANKEES";
-    ASSERT_TRUE(ctx.STA.append().ok());
+    ASSERT_TRUE(IsOk(ctx.STA.append()));
   }
   ctx.STA.close();
   term.type({key::kEnter, key::kReject});
@@ -196,7 +200,7 @@ TEST_F(StartupTest, RepeatsOfAUniqueKeyAreSetAsideNamedAndTheProgramStarts) {
       << said;
   EXPECT_NE(said.find("NAMENUM=12 YEAR=1961 TEAM=YANKEES"), std::string::npos) << said;
   EXPECT_TRUE(ShowsMainMenu(term.shot(1)));
-  ASSERT_TRUE(ctx.STA.open().ok());
+  ASSERT_TRUE(IsOk(ctx.STA.open()));
   EXPECT_EQ(ctx.STA.records(), 1);
 }
 
@@ -242,7 +246,7 @@ TEST(StartupKilled, FirstStartLeavesEveryFileWholeOrAbsent) {
       if (st.is(ErrorCode::kFileNotFound)) {
         ++absent;
       } else {
-        EXPECT_TRUE(st.ok()) << file->decl().file_name << ": " << st.text();
+        EXPECT_TRUE(IsOk(st)) << file->decl().file_name << ": " << st.text();
         EXPECT_EQ(file->records(), 0) << file->decl().file_name;
         ++whole;
       }
@@ -293,7 +297,7 @@ TEST_F(StartupTest, FileMissingDuringWorkCanBeContinued) {
   fs::remove(folder.file("TEAMS.DAT"));
   InstallVeldStopHandler(ctx);
   term.type(key::kEnter);
-  EXPECT_TRUE(ctx.TEA.set(TEA::TEAM_KEY).is(ErrorCode::kFileNotFound));
+  EXPECT_TRUE(HasCode(ctx.TEA.set(TEA::TEAM_KEY), ErrorCode::kFileNotFound));
   ASSERT_EQ(term.shots.size(), 1u);
   EXPECT_NE(term.shot(0).dump().find("TEAMS: FILE NOT FOUND"), std::string::npos)
       << term.shot(0).dump();

@@ -14,9 +14,12 @@
 
 #include "data/testing/collection_builder.h"
 #include "runtime/testing/fault_vfs.h"
+#include "runtime/testing/status_check.h"
 #include "yearload/diskette_writer.h"
 #include "yearload/open_files.h"
 #include "yearload/test_files.h"
+
+using dk::testing::IsOk;
 
 namespace dk::yearload {
 namespace {
@@ -67,7 +70,7 @@ class Collection {
     UpdateFiles f(dir_);
     for (RecordFile* file : {static_cast<RecordFile*>(&f.PLA), static_cast<RecordFile*>(&f.POS),
                              static_cast<RecordFile*>(&f.STA), static_cast<RecordFile*>(&f.TEA)})
-      EXPECT_TRUE(file->create().ok()) << file->decl().file_name;
+      EXPECT_TRUE(IsOk(file->create())) << file->decl().file_name;
   }
 
   DataDir& dir() { return dir_; }
@@ -116,14 +119,14 @@ class Collection {
     OpenResult yst = OpenYrstats(f);
     EXPECT_EQ(yst.outcome, OpenOutcome::kOpened) << yst.stop_text;
     MergeResult r = MergeDiskette(f, std::move(options));
-    EXPECT_TRUE(r.status.ok()) << r.stop_text();
+    EXPECT_TRUE(IsOk(r.status)) << r.stop_text();
     return r;
   }
 
   std::vector<Player> players() {
     std::vector<Player> out;
     File<PlayerRecord> pla(kPlayerDecl, dir_);
-    EXPECT_TRUE(pla.set(PLA::PLA_KEY).ok());
+    EXPECT_TRUE(IsOk(pla.set(PLA::PLA_KEY)));
     while (pla.next().ok())
       out.push_back({pla->NAMENUM, pla->LAST.str(), pla->FIRST.str(), pla->MIDDLE.str(),
                      pla->NICKNAME.str(), pla->POSITION.str(), pla->PITCHYN.str()});
@@ -133,22 +136,22 @@ class Collection {
   std::vector<Line> lines() {
     std::vector<Line> out;
     File<StatsRecord> sta(kStatsDecl, dir_);
-    EXPECT_TRUE(sta.open().ok()) << "STATS.DAT keys are not current";
-    EXPECT_TRUE(sta.set(STA::STA_UNIQUE).ok());
+    EXPECT_TRUE(IsOk(sta.open())) << "STATS.DAT keys are not current";
+    EXPECT_TRUE(IsOk(sta.set(STA::STA_UNIQUE)));
     while (sta.next().ok()) out.push_back({sta->NAMENUM, sta->YEAR, sta->TEAM.str(), sta->SB1});
     return out;
   }
   std::map<std::string, std::string> teams() {
     std::map<std::string, std::string> out;
     File<TeamsRecord> tea(kTeamsDecl, dir_);
-    EXPECT_TRUE(tea.set(TEA::TEAM_KEY).ok());
+    EXPECT_TRUE(IsOk(tea.set(TEA::TEAM_KEY)));
     while (tea.next().ok()) out[tea->LOCATION.str()] = tea->NICKNAME.str();
     return out;
   }
   std::map<std::string, std::string> positions() {
     std::map<std::string, std::string> out;
     File<PositionRecord> pos(kPositionDecl, dir_);
-    EXPECT_TRUE(pos.set(POS::POS_KEY).ok());
+    EXPECT_TRUE(IsOk(pos.set(POS::POS_KEY)));
     while (pos.next().ok()) out[pos->POSITION.str()] = pos->PITCHYN.str();
     return out;
   }
@@ -270,22 +273,22 @@ TEST(StatMerge, RepeatedDisketteLinesKeepTheFirstAndAreCounted) {
   {
     // A diskette that breaks its own key: written without key updates.
     File<YrstatsRecord> yst(kYrstatsDecl, c.dir());
-    ASSERT_TRUE(yst.create().ok());
+    ASSERT_TRUE(IsOk(yst.create()));
     for (int sb1 : {10, 20, 30}) {
       yst.clear();
       FillYrstats(Season("AAA", "A", "", 1993, "YANKEES", sb1), yst.rec());
-      ASSERT_TRUE(yst.append().ok());
+      ASSERT_TRUE(IsOk(yst.append()));
     }
     yst.clear();
     FillYrstats(Season("AAA", "A", "", 1993, "TIGERS", 40), yst.rec());  // another team
-    ASSERT_TRUE(yst.append().ok());
+    ASSERT_TRUE(IsOk(yst.append()));
   }
   UpdateFiles f(c.dir());
   ASSERT_EQ(OpenFiles(f).outcome, OpenOutcome::kOpened);
   OpenResult yst = OpenYrstats(f);
   ASSERT_EQ(yst.outcome, OpenOutcome::kOpened) << yst.stop_text;
   MergeResult r = MergeDiskette(f);
-  ASSERT_TRUE(r.status.ok()) << r.stop_text();
+  ASSERT_TRUE(IsOk(r.status)) << r.stop_text();
   EXPECT_EQ(r.counts.repeats_skipped, 2);
   EXPECT_EQ(r.counts.lines_added, 2);
   EXPECT_EQ(c.lines(), (std::vector<Line>{{1, 1993, "TIGERS", 40}, {1, 1993, "YANKEES", 10}}));
@@ -356,7 +359,7 @@ TEST(StatMergeOpen, RebuildsStaleKeysAndCallsTheHooks) {
   {
     File<StatsRecord> sta(kStatsDecl, c.dir());
     sta->NAMENUM = 1;
-    ASSERT_TRUE(sta.append().ok());  // leaves the keys stale
+    ASSERT_TRUE(IsOk(sta.append()));  // leaves the keys stale
   }
   std::vector<std::string> calls;
   RebuildHooks hooks{
@@ -388,8 +391,8 @@ void ExpectNoOrphans(Collection& c) {
   File<StatsRecord> sta(kStatsDecl, c.dir());
   Status opened = sta.open();
   if (opened.is(ErrorCode::kRebuildKeys)) opened = sta.build();
-  ASSERT_TRUE(opened.ok()) << opened.text();
-  ASSERT_TRUE(sta.set_record_order().ok());
+  ASSERT_TRUE(IsOk(opened)) << opened.text();
+  ASSERT_TRUE(IsOk(sta.set_record_order()));
   while (sta.next().ok()) EXPECT_TRUE(numbers.count(sta->NAMENUM)) << "line of " << sta->NAMENUM;
 }
 
@@ -479,7 +482,7 @@ TEST(StatMerge, EveryFailedWriteEndsInAnErrorAndARerunCompletes) {
     c.diskette(ManyLines(kPlayers, kYears));
     vfs.fail_from(0, FaultVfs::Calls::kWrites);
     MergeResult clean = merge_through_vfs(c, 0);
-    ASSERT_TRUE(clean.status.ok()) << clean.stop_text();
+    ASSERT_TRUE(IsOk(clean.status)) << clean.stop_text();
   }
   {
     // Count the writes of a clean run (fail_from(0) resets the count).
@@ -491,7 +494,7 @@ TEST(StatMerge, EveryFailedWriteEndsInAnErrorAndARerunCompletes) {
     ASSERT_EQ(OpenFiles(f).outcome, OpenOutcome::kOpened);
     ASSERT_EQ(OpenYrstats(f).outcome, OpenOutcome::kOpened);
     vfs.fail_from(0, FaultVfs::Calls::kWrites);
-    ASSERT_TRUE(MergeDiskette(f, options).status.ok());
+    ASSERT_TRUE(IsOk(MergeDiskette(f, options).status));
     writes = vfs.calls();
   }
   ASSERT_GT(writes, 0);

@@ -17,10 +17,13 @@
 
 #include "runtime/screen/field_format.h"
 #include "runtime/screen/var_ref.h"
+#include "runtime/testing/status_check.h"
 #include "runtime/text/csv_reader.h"
 #include "yearload/open_files.h"
 #include "yearload/stat_merge.h"
 #include "yearload/test_files.h"
+
+using dk::testing::IsOk;
 
 namespace dk::yearload {
 namespace {
@@ -58,7 +61,7 @@ MergeResult MergeInto(DataDir& dir) {
   EXPECT_EQ(OpenFiles(f).outcome, OpenOutcome::kOpened);
   EXPECT_EQ(OpenYrstats(f).outcome, OpenOutcome::kOpened);
   MergeResult m = MergeDiskette(f);
-  EXPECT_TRUE(m.status.ok()) << m.stop_text();
+  EXPECT_TRUE(IsOk(m.status)) << m.stop_text();
   return m;
 }
 
@@ -274,7 +277,7 @@ TEST(Statdisk, AnAccentedNameTypedInAFormIsMatchedByTheMerge) {
     UpdateFiles f(dir);
     for (RecordFile* file : {static_cast<RecordFile*>(&f.PLA), static_cast<RecordFile*>(&f.POS),
                              static_cast<RecordFile*>(&f.STA), static_cast<RecordFile*>(&f.TEA)})
-      ASSERT_TRUE(file->create().ok());
+      ASSERT_TRUE(IsOk(file->create()));
     // "pe" + the key of n tilde (its PC code) + "a", as typed into the
     // upper-case Last field of the player form.
     const FieldLayout upper{.kind = FieldKind::kText, .flags = FieldFlag::kUpper};
@@ -284,7 +287,7 @@ TEST(Statdisk, AnAccentedNameTypedInAFormIsMatchedByTheMerge) {
     ASSERT_EQ(StoreField(upper, last, "pe\xA4" "a"), StoreResult::kStored);
     ASSERT_EQ(StoreField(upper, first, "tony"), StoreResult::kStored);
     ASSERT_EQ(StoreField(upper, middle, "antonio"), StoreResult::kStored);
-    ASSERT_TRUE(f.PLA.add().ok());
+    ASSERT_TRUE(IsOk(f.PLA.add()));
   }
   ProgramRun r = Statdisk(data, "--csv " + csv.path() + " --year 1927 --to " + data.path());
   ASSERT_EQ(r.status, 0) << r.err;
@@ -293,8 +296,8 @@ TEST(Statdisk, AnAccentedNameTypedInAFormIsMatchedByTheMerge) {
   EXPECT_EQ(m.counts.lines_added, 1);
   EXPECT_EQ(Records(data.path(), kPlayerDecl), 1);
   File<StatsRecord> sta(kStatsDecl, dir);
-  ASSERT_TRUE(sta.set_record_order().ok());
-  ASSERT_TRUE(sta.next().ok());
+  ASSERT_TRUE(IsOk(sta.set_record_order()));
+  ASSERT_TRUE(IsOk(sta.next()));
   EXPECT_EQ(static_cast<int32_t>(sta->NAMENUM), 1);
   EXPECT_EQ(static_cast<int16_t>(sta->SB1), 40);
 }
@@ -336,11 +339,11 @@ TEST(Statdisk, RealSeasonsMergeIntoACollectionWithTheCountsOfTheCsv) {
     UpdateFiles f(dir);
     for (RecordFile* file : {static_cast<RecordFile*>(&f.PLA), static_cast<RecordFile*>(&f.POS),
                              static_cast<RecordFile*>(&f.STA), static_cast<RecordFile*>(&f.TEA)})
-      ASSERT_TRUE(file->create().ok());
+      ASSERT_TRUE(IsOk(file->create()));
     ASSERT_EQ(OpenFiles(f).outcome, OpenOutcome::kOpened);
     ASSERT_EQ(OpenYrstats(f).outcome, OpenOutcome::kOpened);
     MergeResult m = MergeDiskette(f);
-    ASSERT_TRUE(m.status.ok()) << m.stop_text();
+    ASSERT_TRUE(IsOk(m.status)) << m.stop_text();
     EXPECT_EQ(m.counts.players_added, static_cast<int64_t>(all.size()));
     EXPECT_EQ(m.counts.lines_added, static_cast<int64_t>(season_lines));
     EXPECT_EQ(m.counts.teams_added, club_count);

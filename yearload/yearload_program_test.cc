@@ -6,18 +6,21 @@
 
 #include <array>
 #include <chrono>
-#include <thread>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "runtime/screen/help_file.h"
 #include "runtime/screen/keys.h"
 #include "runtime/screen/virtual_terminal.h"
+#include "runtime/testing/status_check.h"
 #include "yearload/diskette_writer.h"
 #include "yearload/merge_lock.h"
 #include "yearload/test_files.h"
 #include "yearload/update_files.h"
 #include "yearload/yearload_screens.h"
+
+using dk::testing::IsOk;
 
 namespace dk::yearload {
 namespace {
@@ -59,7 +62,7 @@ void CreateCollection(const std::string& path) {
   UpdateFiles f(dir);
   for (RecordFile* file : {static_cast<RecordFile*>(&f.PLA), static_cast<RecordFile*>(&f.POS),
                            static_cast<RecordFile*>(&f.STA), static_cast<RecordFile*>(&f.TEA)})
-    ASSERT_TRUE(file->create().ok());
+    ASSERT_TRUE(IsOk(file->create()));
 }
 
 bool Shows(const std::string& screen, const std::string& text) {
@@ -190,7 +193,7 @@ TEST(YearloadProgram, MergesInTheProcessingWindowAndSaysWhenDone) {
   EXPECT_FALSE(std::filesystem::exists(scratch.path() + "/YRSTATS.DAT"));
   DataDir dir(scratch.path());
   File<StatsRecord> sta(kStatsDecl, dir);
-  ASSERT_TRUE(sta.open().ok());
+  ASSERT_TRUE(IsOk(sta.open()));
   EXPECT_EQ(sta.records(), 2);
 }
 
@@ -229,7 +232,7 @@ int64_t StatsLines(const std::string& path) {
   File<StatsRecord> sta(kStatsDecl, dir);
   Status st = sta.open();
   if (st.is(ErrorCode::kRebuildKeys)) st = sta.build();
-  EXPECT_TRUE(st.ok()) << st.text();
+  EXPECT_TRUE(IsOk(st)) << st.text();
   return sta.records();
 }
 
@@ -257,13 +260,13 @@ int Wait(pid_t pid) {
 void AppendRepeatedLines(const std::string& path) {
   DataDir dir(path);
   File<StatsRecord> sta(kStatsDecl, dir);
-  ASSERT_TRUE(sta.open().ok());
+  ASSERT_TRUE(IsOk(sta.open()));
   for (int copy = 0; copy < 2; ++copy) {
     sta.clear();
     sta->NAMENUM = 7;
     sta->YEAR = 1957;
     sta->TEAM = "BRAVES";
-    ASSERT_TRUE(sta.append().ok());
+    ASSERT_TRUE(IsOk(sta.append()));
   }
 }
 
@@ -345,7 +348,7 @@ TEST(YearloadProgram, TwoUpdatesStartedTogetherStoreEveryLineOnce) {
     EXPECT_EQ(StatsLines(scratch.path()), 2 * kPlayers);
     DataDir dir(scratch.path());
     File<PlayerRecord> pla(kPlayerDecl, dir);
-    ASSERT_TRUE(pla.open().ok());
+    ASSERT_TRUE(IsOk(pla.open()));
     EXPECT_EQ(pla.records(), kPlayers);
   }
 }

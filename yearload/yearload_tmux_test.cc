@@ -10,9 +10,12 @@
 #include <thread>
 
 #include "runtime/testing/built_program.h"
+#include "runtime/testing/status_check.h"
 #include "yearload/diskette_writer.h"
 #include "yearload/test_files.h"
 #include "yearload/update_files.h"
+
+using dk::testing::IsOk;
 
 namespace dk::yearload {
 namespace {
@@ -63,7 +66,7 @@ TEST(YearloadTmux, MergesADisketteOnARealTerminal) {
     UpdateFiles f(dir);
     for (RecordFile* file : {static_cast<RecordFile*>(&f.PLA), static_cast<RecordFile*>(&f.POS),
                              static_cast<RecordFile*>(&f.STA), static_cast<RecordFile*>(&f.TEA)})
-      ASSERT_TRUE(file->create().ok());
+      ASSERT_TRUE(IsOk(file->create()));
   }
   DisketteLine line;
   line.last = "MAYS";

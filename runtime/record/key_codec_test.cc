@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "runtime/record/field_types.h"
+#include "runtime/testing/status_check.h"
+
+using dk::testing::HasCode;
+using dk::testing::IsOk;
 
 namespace dk {
 namespace {
@@ -50,7 +54,7 @@ std::vector<unsigned char> Encode(int key, const std::function<void(Rec&)>& fill
   Rec r{};
   fill(r);
   KeyCodec codec;
-  EXPECT_TRUE(KeyCodec::Make(kDecl, kKeys[key], codec).ok());
+  EXPECT_TRUE(IsOk(KeyCodec::Make(kDecl, kKeys[key], codec)));
   std::vector<unsigned char> out(static_cast<size_t>(codec.size()));
   codec.encode(reinterpret_cast<const std::byte*>(&r), out.data());
   return out;
@@ -117,7 +121,7 @@ TEST(KeyCodec, UnknownComponentIsRefused) {
   constexpr KeyDecl bad{"BAD", KeyKind::kKey, false, {"L", "NOPE"}, 4};
   KeyCodec codec;
   Status st = KeyCodec::Make(kDecl, bad, codec);
-  EXPECT_EQ(st.code(), ErrorCode::kBadRequest);
+  EXPECT_TRUE(HasCode(st, ErrorCode::kBadRequest));
   EXPECT_NE(st.text().find("NOPE"), std::string::npos) << st.text();
 }
 

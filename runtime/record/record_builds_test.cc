@@ -9,6 +9,10 @@
 
 #include "runtime/record/record_file.h"
 #include "runtime/record/record_test_util.h"
+#include "runtime/testing/status_check.h"
+
+using dk::testing::HasCode;
+using dk::testing::IsOk;
 
 namespace dk {
 namespace {
@@ -69,7 +73,7 @@ const char* const kIndexNames =
 class RecordBuildsTest : public ::testing::Test {
  protected:
   RecordBuildsTest() : dir(scratch.path()), f(kItemDecl, dir) {}
-  void SetUp() override { ASSERT_TRUE(f.create().ok()); }
+  void SetUp() override { ASSERT_TRUE(IsOk(f.create())); }
 
   // Item `id` named after it, its price and ratio falling as the id grows.
   void Item(int id) {
@@ -80,19 +84,19 @@ class RecordBuildsTest : public ::testing::Test {
   void AddItems(int from, int to) {
     for (int id = from; id <= to; ++id) {
       Item(id);
-      ASSERT_TRUE(f.add().ok()) << id;
+      ASSERT_TRUE(IsOk(f.add())) << id;
     }
   }
   void AppendItems(int from, int to) {
-    ASSERT_TRUE(f.begin_batch().ok());
+    ASSERT_TRUE(IsOk(f.begin_batch()));
     for (int id = from; id <= to; ++id) {
       Item(id);
-      ASSERT_TRUE(f.append().ok()) << id;
+      ASSERT_TRUE(IsOk(f.append())) << id;
     }
-    ASSERT_TRUE(f.end_batch().ok());
+    ASSERT_TRUE(IsOk(f.end_batch()));
   }
   std::vector<int> IdsBy(KeyRef key) {
-    EXPECT_TRUE(f.set(key).ok());
+    EXPECT_TRUE(IsOk(f.set(key)));
     return ReadIds(f);
   }
   std::string path() const { return scratch.file("ITEMS.DAT"); }
@@ -118,26 +122,26 @@ TEST_F(RecordBuildsTest, BuildAfterAppendsGivesWhatAFullBuildGives) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(f.create().ok());
+    ASSERT_TRUE(IsOk(f.create()));
     dir.set_append_share(c.share);
     AddItems(1, 40);
-    ASSERT_TRUE(f.build().ok());
+    ASSERT_TRUE(IsOk(f.build()));
     if (c.last_erased) {
       f->ID = 40;
-      ASSERT_TRUE(f.get(kIdKey).ok());
-      ASSERT_TRUE(f.erase().ok());
+      ASSERT_TRUE(IsOk(f.get(kIdKey)));
+      ASSERT_TRUE(IsOk(f.erase()));
     }
     AppendItems(101, 100 + c.appended);
-    ASSERT_TRUE(f.build_appended().ok());
+    ASSERT_TRUE(IsOk(f.build_appended()));
     f.close();
-    ASSERT_TRUE(f.open().ok()) << "no longer stale";
+    ASSERT_TRUE(IsOk(f.open())) << "no longer stale";
     std::vector<std::string> incremental = Raw(path()).rows(kKeyColumns);
     std::vector<std::string> indexes = Raw(path()).rows(kIndexNames);
     EXPECT_EQ(indexes.size(), kItemDecl.keys.size()) << "every index is there again";
     std::vector<int> by_price = IdsBy(kPriceIndex);
     EXPECT_EQ(by_price.size(), (c.last_erased ? 39u : 40u) + static_cast<size_t>(c.appended));
 
-    ASSERT_TRUE(f.build().ok());
+    ASSERT_TRUE(IsOk(f.build()));
     EXPECT_EQ(incremental, Raw(path()).rows(kKeyColumns));
     EXPECT_EQ(by_price, IdsBy(kPriceIndex));
   }
@@ -146,17 +150,17 @@ TEST_F(RecordBuildsTest, BuildAfterAppendsGivesWhatAFullBuildGives) {
 TEST_F(RecordBuildsTest, BuildAfterAppendsRefusesDuplicatesAndKeepsTheFileAsItWas) {
   for (double share : {-1.0, 0.0}) {
     SCOPED_TRACE(share);
-    ASSERT_TRUE(f.create().ok());
+    ASSERT_TRUE(IsOk(f.create()));
     dir.set_append_share(share);
     AddItems(1, 10);
-    ASSERT_TRUE(f.build().ok());
+    ASSERT_TRUE(IsOk(f.build()));
     AppendItems(11, 12);
     AppendItems(5, 5);  // repeats a unique ID
     Status st = f.build_appended();
-    EXPECT_EQ(st.number(), 40);
+    EXPECT_TRUE(HasCode(st, ErrorCode::kDuplicateKey));
     EXPECT_THAT(st.text(), HasSubstr("ITM:ID_KEY"));
     f.close();
-    EXPECT_EQ(f.open().number(), 46) << "still stale";
+    EXPECT_TRUE(HasCode(f.open(), ErrorCode::kRebuildKeys)) << "still stale";
     EXPECT_EQ(f.records(), 13) << "nothing lost";
     EXPECT_THAT(IdsBy(kIdKey), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9, 10)) << "keys as before";
   }
@@ -166,10 +170,10 @@ TEST_F(RecordBuildsTest, BuildAfterAppendsRefusesDuplicatesAndKeepsTheFileAsItWa
 // renew it; without one the build writes nothing.
 TEST_F(RecordBuildsTest, AnIndexIsBuiltAgainOnlyAfterChanges) {
   AddItems(1, 6);
-  ASSERT_TRUE(f.build(kPriceIndex).ok());
+  ASSERT_TRUE(IsOk(f.build(kPriceIndex)));
   Raw raw(path());
   std::string version = raw.data_version();
-  ASSERT_TRUE(f.build(kPriceIndex).ok());
+  ASSERT_TRUE(IsOk(f.build(kPriceIndex)));
   EXPECT_EQ(raw.data_version(), version) << "nothing changed, nothing written";
 
   struct Change {
@@ -180,37 +184,37 @@ TEST_F(RecordBuildsTest, AnIndexIsBuiltAgainOnlyAfterChanges) {
       {"put",
        [&] {
          f->ID = 2;
-         ASSERT_TRUE(f.get(kIdKey).ok());
+         ASSERT_TRUE(IsOk(f.get(kIdKey)));
          ASSERT_TRUE(f->PRICE.set(1.0));
-         ASSERT_TRUE(f.put().ok());
+         ASSERT_TRUE(IsOk(f.put()));
        }},
       {"put in a batch",
        [&] {
-         ASSERT_TRUE(f.begin_batch().ok());
+         ASSERT_TRUE(IsOk(f.begin_batch()));
          f->ID = 3;
-         ASSERT_TRUE(f.get(kIdKey).ok());
+         ASSERT_TRUE(IsOk(f.get(kIdKey)));
          ASSERT_TRUE(f->PRICE.set(0.5));
-         ASSERT_TRUE(f.put().ok());
-         ASSERT_TRUE(f.end_batch().ok());
+         ASSERT_TRUE(IsOk(f.put()));
+         ASSERT_TRUE(IsOk(f.end_batch()));
        }},
       {"append", [&] { AppendItems(8, 8); }},
       {"another program's put",
        [&] {
          ItemFile other(kItemDecl, dir);
          other->ID = 4;
-         ASSERT_TRUE(other.get(kIdKey).ok());
+         ASSERT_TRUE(IsOk(other.get(kIdKey)));
          ASSERT_TRUE(other->PRICE.set(0.25));
-         ASSERT_TRUE(other.put().ok());
+         ASSERT_TRUE(IsOk(other.put()));
        }},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.name);
     c.make();
     version = raw.data_version();
-    ASSERT_TRUE(f.build(kPriceIndex).ok());
+    ASSERT_TRUE(IsOk(f.build(kPriceIndex)));
     EXPECT_NE(raw.data_version(), version) << "built again";
     std::vector<int> built = IdsBy(kPriceIndex);
-    ASSERT_TRUE(f.build().ok());
+    ASSERT_TRUE(IsOk(f.build()));
     EXPECT_EQ(built, IdsBy(kPriceIndex));
   }
   EXPECT_THAT(IdsBy(kPriceIndex), ElementsAre(4, 3, 2, 8, 7, 6, 5, 1));
@@ -220,10 +224,10 @@ TEST_F(RecordBuildsTest, AnIndexIsBuiltAgainOnlyAfterChanges) {
   raw.exec("DELETE FROM dk_meta WHERE name = 'changes'");
   f.close();
   version = raw.data_version();
-  ASSERT_TRUE(f.build(kRatioIndex).ok());
+  ASSERT_TRUE(IsOk(f.build(kRatioIndex)));
   EXPECT_NE(raw.data_version(), version);
   version = raw.data_version();
-  ASSERT_TRUE(f.build(kRatioIndex).ok());
+  ASSERT_TRUE(IsOk(f.build(kRatioIndex)));
   EXPECT_EQ(raw.data_version(), version);
 }
 
@@ -234,29 +238,29 @@ TEST_F(RecordBuildsTest, GroupedReadsSeeTheFileAsItWasAtTheirStart) {
     RecordFile* files[] = {&f};
     GroupedReads reads(files);
     other->ID = 1;
-    ASSERT_TRUE(other.get(kIdKey).ok());
+    ASSERT_TRUE(IsOk(other.get(kIdKey)));
     other->NAME = "CHANGED";
-    ASSERT_TRUE(other.put().ok());
+    ASSERT_TRUE(IsOk(other.put()));
     SetItem(other, 4, "NEW");
-    ASSERT_TRUE(other.add().ok());
+    ASSERT_TRUE(IsOk(other.add()));
 
     EXPECT_THAT(IdsBy(kIdKey), ElementsAre(1, 2, 3));
     f->ID = 1;
-    ASSERT_TRUE(f.get(kIdKey).ok());
+    ASSERT_TRUE(IsOk(f.get(kIdKey)));
     EXPECT_EQ(f->NAME.str(), "N1");
     f->ID = 4;
-    EXPECT_EQ(f.get(kIdKey).number(), 35);
+    EXPECT_TRUE(HasCode(f.get(kIdKey), ErrorCode::kNotFound));
     SetItem(f, 5, "MINE");
-    EXPECT_EQ(f.add().number(), 96) << "no write while the reads are grouped";
-    EXPECT_EQ(f.build().number(), 96);
-    EXPECT_EQ(f.begin_reads().number(), 96) << "grouped already";
+    EXPECT_TRUE(HasCode(f.add(), ErrorCode::kOutOfOrder)) << "no write while the reads are grouped";
+    EXPECT_TRUE(HasCode(f.build(), ErrorCode::kOutOfOrder));
+    EXPECT_TRUE(HasCode(f.begin_reads(), ErrorCode::kOutOfOrder)) << "grouped already";
   }
   EXPECT_THAT(IdsBy(kIdKey), ElementsAre(1, 2, 3, 4));
   f->ID = 1;
-  ASSERT_TRUE(f.get(kIdKey).ok());
+  ASSERT_TRUE(IsOk(f.get(kIdKey)));
   EXPECT_EQ(f->NAME.str(), "CHANGED");
   SetItem(f, 5, "MINE");
-  EXPECT_TRUE(f.add().ok());
+  EXPECT_TRUE(IsOk(f.add()));
 }
 
 // A file first used inside the group joins it; a get repeated inside the
@@ -270,27 +274,27 @@ TEST_F(RecordBuildsTest, GroupedReadsCoverFilesOpenedInsideAndRepeatedGets) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     f->ID = 2;
-    ASSERT_TRUE(f.get(kIdKey).ok());
+    ASSERT_TRUE(IsOk(f.get(kIdKey)));
     EXPECT_EQ(f->NAME.str(), "N2");
     const Pointer two = f.pointer();
-    EXPECT_TRUE(f.next().ok()) << "the sequence goes on after the record got";
+    EXPECT_TRUE(IsOk(f.next())) << "the sequence goes on after the record got";
     EXPECT_EQ(f->ID, 3);
     f->ID = 9;
-    EXPECT_EQ(f.get(kIdKey).number(), 35);
+    EXPECT_TRUE(HasCode(f.get(kIdKey), ErrorCode::kNotFound));
     EXPECT_EQ(f->ID, 9) << "the buffer stays";
     EXPECT_NE(f.pointer(), 0) << "the record last read stays";
     EXPECT_NE(f.pointer(), two);
     if (round == 0) {
       other->ID = 2;
-      ASSERT_TRUE(other.get(kIdKey).ok());
+      ASSERT_TRUE(IsOk(other.get(kIdKey)));
       other->NAME = "LATER";
-      ASSERT_TRUE(other.put().ok());
+      ASSERT_TRUE(IsOk(other.put()));
       SetItem(other, 9, "NINE");
-      ASSERT_TRUE(other.add().ok());
+      ASSERT_TRUE(IsOk(other.add()));
     }
   }
   SetItem(f, 5, "MINE");
-  EXPECT_EQ(f.add().number(), 96) << "opened inside the group, it is in it";
+  EXPECT_TRUE(HasCode(f.add(), ErrorCode::kOutOfOrder)) << "opened inside the group, it is in it";
 }
 
 }  // namespace

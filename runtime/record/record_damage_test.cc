@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +18,10 @@
 #include "runtime/record/record_test_util.h"
 #include "runtime/record/row_codec.h"
 #include "runtime/testing/fault_vfs.h"
+#include "runtime/testing/status_check.h"
+
+using dk::testing::HasCode;
+using dk::testing::IsOk;
 
 namespace dk {
 namespace {
@@ -38,13 +41,13 @@ using testing::WriteBytes;
 // Makes a file of `count` items and closes it.
 void MakeItems(DataDir& dir, int count) {
   ItemFile f(kItemDecl, dir);
-  ASSERT_TRUE(f.create().ok());
-  ASSERT_TRUE(f.begin_batch().ok());
+  ASSERT_TRUE(IsOk(f.create()));
+  ASSERT_TRUE(IsOk(f.begin_batch()));
   for (int i = 1; i <= count; ++i) {
     SetItem(f, i, "ITEM" + std::to_string(i), 2000, std::to_string(i));
-    ASSERT_TRUE(f.add().ok());
+    ASSERT_TRUE(IsOk(f.add()));
   }
-  ASSERT_TRUE(f.end_batch().ok());
+  ASSERT_TRUE(IsOk(f.end_batch()));
 }
 
 void RunSql(const std::string& path, const char* sql) {
@@ -172,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"OtherFileOfOurs",
                [](ScratchDir& s, DataDir& d) {
                  RecordFile other(kOtherDecl, d);
-                 ASSERT_TRUE(other.create().ok());
+                 ASSERT_TRUE(IsOk(other.create()));
                  other.close();
                  std::filesystem::rename(s.file("TEAMS.DAT"), s.file("ITEMS.DAT"));
                },
@@ -210,7 +213,7 @@ TEST_P(RefusedFile, OpenAndCreateSayWhatIsRefused) {
   f.close();
   vfs.allow_opening();
   ItemFile g(kItemDecl, dir);
-  ASSERT_TRUE(g.open().ok());
+  ASSERT_TRUE(IsOk(g.open()));
   EXPECT_EQ(g.records(), 3);
 }
 
@@ -243,12 +246,12 @@ TEST(DamagedFile, DamagedPagesFailReadsWithoutSilentLoss) {
   ItemFile f(kItemDecl, dir);
   Status st = f.open();
   if (st.ok()) {
-    ASSERT_TRUE(f.set_record_order().ok());
+    ASSERT_TRUE(IsOk(f.set_record_order()));
     int read = 0;
     while ((st = f.next()).ok()) ++read;
     EXPECT_LT(read, 3000);
   }
-  EXPECT_EQ(st.number(), 90) << st.text();
+  EXPECT_TRUE(HasCode(st, ErrorCode::kNotADataFile)) << st.text();
 }
 
 // Names that are not a file of ours to replace: open and create stop on
@@ -270,10 +273,10 @@ TEST_P(OddNameTest, NeitherOpenedNorReplaced) {
 
   ItemFile f(kItemDecl, dir);
   Status st = f.open();
-  EXPECT_EQ(st.number(), 90) << st.text();
+  EXPECT_TRUE(HasCode(st, ErrorCode::kNotADataFile)) << st.text();
   EXPECT_THAT(st.text(), HasSubstr(GetParam().text));
   st = f.create();
-  EXPECT_EQ(st.number(), 90) << st.text();
+  EXPECT_TRUE(HasCode(st, ErrorCode::kNotADataFile)) << st.text();
   EXPECT_FALSE(f.is_open());
   EXPECT_EQ(std::filesystem::symlink_status(path).type(), type);
   if (type == std::filesystem::file_type::regular) {
@@ -308,7 +311,7 @@ TEST(DamagedFile, LinkToAFileOfOursIsFollowed) {
   MakeItems(real, 4);
   std::filesystem::create_symlink(scratch.file("real/ITEMS.DAT"), scratch.file("ITEMS.DAT"));
   ItemFile f(kItemDecl, dir);
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_TRUE(IsOk(f.open()));
   EXPECT_EQ(f.records(), 4);
 }
 
@@ -332,9 +335,9 @@ TEST(DamagedFile, FileStillInItsLogIsNotTakenForMissing) {
 
   DataDir dir(copy.path());
   ItemFile f(kItemDecl, dir);
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_TRUE(IsOk(f.open()));
   SetItem(f, 1, "ONE");
-  EXPECT_TRUE(f.add().ok());
+  EXPECT_TRUE(IsOk(f.add()));
   EXPECT_EQ(f.records(), 1);
 }
 
@@ -346,13 +349,13 @@ void MakeFileWithLeftLog(ScratchDir& scratch, std::vector<char>* ten_items) {
   if (ten_items) *ten_items = ReadBytes(scratch.file("ITEMS.DAT"));
   // Leaves `f` open after adding items from..to.
   auto add = [&](ItemFile& f, int from, int to) {
-    ASSERT_TRUE(f.open().ok());
-    ASSERT_TRUE(f.begin_batch().ok());
+    ASSERT_TRUE(IsOk(f.open()));
+    ASSERT_TRUE(IsOk(f.begin_batch()));
     for (int i = from; i <= to; ++i) {
       SetItem(f, i, "ITEM" + std::to_string(i), 2000, std::to_string(i));
-      ASSERT_TRUE(f.add().ok());
+      ASSERT_TRUE(IsOk(f.add()));
     }
-    ASSERT_TRUE(f.end_batch().ok());
+    ASSERT_TRUE(IsOk(f.end_batch()));
   };
   {
     ItemFile f(kItemDecl, dir);
@@ -376,7 +379,7 @@ TEST(LeftLog, OwnLogIsAppliedOnOpen) {
   MakeFileWithLeftLog(scratch, nullptr);
   DataDir dir(scratch.path());
   ItemFile f(kItemDecl, dir);
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_TRUE(IsOk(f.open()));
   EXPECT_EQ(f.records(), 1200);
 }
 
@@ -392,9 +395,9 @@ TEST(LeftLog, LogOfAnotherCopyIsRefusedBeforeAnyUse) {
   DataDir dir(scratch.path());
   ItemFile f(kItemDecl, dir);
   Status st = f.open();
-  EXPECT_EQ(st.number(), 90) << st.text();
+  EXPECT_TRUE(HasCode(st, ErrorCode::kNotADataFile)) << st.text();
   EXPECT_THAT(st.text(), HasSubstr("ITEMS.DAT-wal does not fit this file"));
-  EXPECT_EQ(f.create().number(), 90);
+  EXPECT_TRUE(HasCode(f.create(), ErrorCode::kNotADataFile));
   EXPECT_EQ(ReadBytes(path), backup);
   EXPECT_EQ(ReadBytes(path + "-wal"), log);
 }
@@ -407,9 +410,9 @@ TEST(LeftLog, LogWithoutItsFileIsNeitherDeletedNorApplied) {
   const std::vector<char> log = ReadBytes(path + "-wal");
   DataDir dir(scratch.path());
   ItemFile f(kItemDecl, dir);
-  EXPECT_EQ(f.open().number(), 2);
+  EXPECT_TRUE(HasCode(f.open(), ErrorCode::kFileNotFound));
   Status st = f.create();
-  EXPECT_EQ(st.number(), 90) << st.text();
+  EXPECT_TRUE(HasCode(st, ErrorCode::kNotADataFile)) << st.text();
   EXPECT_THAT(st.text(), HasSubstr("ITEMS.DAT-wal is there without its data file"));
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_EQ(ReadBytes(path + "-wal"), log);
@@ -444,35 +447,35 @@ TEST(ChangedDeclaration, OpensWith46AndBuildMigrates) {
   DataDir dir(scratch.path());
   {
     File<OldItem> old(kOldDecl, dir);
-    ASSERT_TRUE(old.create().ok());
+    ASSERT_TRUE(IsOk(old.create()));
     for (int id : {2, 1}) {
       old.clear();
       old->ID = id;
       old->NAME = "N" + std::to_string(id);
       old->OLD = 100 + id;
-      ASSERT_TRUE(old.add().ok());
+      ASSERT_TRUE(IsOk(old.add()));
     }
   }
   ItemFile f(kItemDecl, dir);
-  EXPECT_EQ(f.open().number(), 46);
+  EXPECT_TRUE(HasCode(f.open(), ErrorCode::kRebuildKeys));
   EXPECT_TRUE(f.is_open());
   f->ID = 1;
-  EXPECT_EQ(f.get(kIdKey).number(), 46) << "only a build works until then";
+  EXPECT_TRUE(HasCode(f.get(kIdKey), ErrorCode::kRebuildKeys)) << "only a build works until then";
 
-  ASSERT_TRUE(f.build().ok());
+  ASSERT_TRUE(IsOk(f.build()));
   f.close();
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_TRUE(IsOk(f.open()));
   EXPECT_EQ(f.records(), 2);
-  ASSERT_TRUE(f.set(kIdKey).ok());
+  ASSERT_TRUE(IsOk(f.set(kIdKey)));
   EXPECT_THAT(ReadIds(f), ::testing::ElementsAre(1, 2));
   f->ID = 2;
-  ASSERT_TRUE(f.get(kIdKey).ok());
+  ASSERT_TRUE(IsOk(f.get(kIdKey)));
   EXPECT_EQ(f.pointer(), 1) << "pointers survive the migration";
   EXPECT_EQ(f->NAME.raw(), "N2        ");
   EXPECT_EQ(f->CODE.raw(), "    ");
   EXPECT_EQ(f->YEAR, 0);
   f->CODE = "NEW";
-  EXPECT_TRUE(f.put().ok());
+  EXPECT_TRUE(IsOk(f.put()));
 }
 
 }  // namespace

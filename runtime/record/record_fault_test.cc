@@ -14,6 +14,10 @@
 #include "runtime/record/record_file.h"
 #include "runtime/record/record_test_util.h"
 #include "runtime/testing/fault_vfs.h"
+#include "runtime/testing/status_check.h"
+
+using dk::testing::HasCode;
+using dk::testing::IsOk;
 
 namespace dk {
 namespace {
@@ -111,10 +115,10 @@ TEST(FaultLoop, EveryFailedStorageCallEndsInAnErrorWithWholeRecords) {
     Model model;
     {
       ItemFile f(kItemDecl, dir);
-      ASSERT_TRUE(f.create().ok());
+      ASSERT_TRUE(IsOk(f.create()));
       for (auto [id, name] : {std::pair{1, "ONE"}, {2, "TWO"}, {3, "THREE"}}) {
         SetItem(f, id, name, 2000, std::to_string(id));
-        ASSERT_TRUE(f.add().ok());
+        ASSERT_TRUE(IsOk(f.add()));
         model[id] = name;
       }
     }
@@ -156,9 +160,9 @@ TEST(FaultLoop, EveryFailedStorageCallEndsInAnErrorWithWholeRecords) {
       if (!failed_step && !faulted) {
         // No fault met: every step ran; the loop is over.
         ItemFile check(kItemDecl, dir);
-        ASSERT_TRUE(check.open().ok());
+        ASSERT_TRUE(IsOk(check.open()));
         Model found;
-        EXPECT_EQ(ReadAll(check, found).number(), 33);
+        EXPECT_TRUE(HasCode(ReadAll(check, found), ErrorCode::kNotAvailable));
         EXPECT_EQ(found, model);
         break;
       }
@@ -167,9 +171,9 @@ TEST(FaultLoop, EveryFailedStorageCallEndsInAnErrorWithWholeRecords) {
     ItemFile check(kItemDecl, dir);
     Status st = check.open();
     if (st.is(ErrorCode::kRebuildKeys)) st = check.build();
-    ASSERT_TRUE(st.ok()) << st.text();
+    ASSERT_TRUE(IsOk(st)) << st.text();
     Model found;
-    ASSERT_EQ(ReadAll(check, found).number(), 33);
+    ASSERT_TRUE(HasCode(ReadAll(check, found), ErrorCode::kNotAvailable));
     if (failed_step && found != model) {
       EXPECT_EQ(found, if_failed_done) << "half of step " << failed_step;
     } else {
@@ -200,7 +204,7 @@ TEST(FaultLoop, InterruptedCreateLeavesNothingToRepair) {
       const bool faulted = vfs.failed();
       vfs.fail_from(0);
       if (!faulted) {
-        ASSERT_TRUE(created.ok()) << created.text();
+        ASSERT_TRUE(IsOk(created)) << created.text();
         break;
       }
     }
@@ -212,10 +216,10 @@ TEST(FaultLoop, InterruptedCreateLeavesNothingToRepair) {
       EXPECT_FALSE(created.ok()) << "a create that returned success left no file";
       st = f.create();
     }
-    ASSERT_TRUE(st.ok()) << st.text();
+    ASSERT_TRUE(IsOk(st)) << st.text();
     EXPECT_EQ(f.records(), 0);
     SetItem(f, 1, "ONE");
-    EXPECT_TRUE(f.add().ok());
+    EXPECT_TRUE(IsOk(f.add()));
     ASSERT_LT(n, 5000) << "the loop does not end";
   }
   EXPECT_GT(runs_with_fault, 5);

@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "runtime/record/record_test_util.h"
+#include "runtime/testing/status_check.h"
+
+using dk::testing::HasCode;
+using dk::testing::IsOk;
 
 namespace dk {
 namespace {
@@ -34,14 +38,14 @@ class RecordFileTest : public ::testing::Test {
   RecordFileTest() : dir(scratch.path()), f(kItemDecl, dir) {
     dir.set_stop_handler([this](const FileDecl&, const Status& st) { stops.push_back(st.text()); });
   }
-  void SetUp() override { ASSERT_TRUE(f.create().ok()); }
+  void SetUp() override { ASSERT_TRUE(IsOk(f.create())); }
 
   // Adds items with these ids and names (year 2000, the id as code, so that
   // names may repeat).
   void AddItems(std::initializer_list<std::pair<int, const char*>> items) {
     for (auto [id, name] : items) {
       SetItem(f, id, name, 2000, std::to_string(id));
-      ASSERT_TRUE(f.add().ok()) << id;
+      ASSERT_TRUE(IsOk(f.add())) << id;
     }
   }
 
@@ -56,22 +60,22 @@ TEST_F(RecordFileTest, OpenCreateCloseRemove) {
   AddItems({{1, "ONE"}});
   f.close();
   EXPECT_FALSE(f.is_open());
-  EXPECT_TRUE(f.open().ok());
+  EXPECT_TRUE(IsOk(f.open()));
   EXPECT_EQ(f.records(), 1);
 
   // create empties a file of ours.
-  EXPECT_TRUE(f.create().ok());
+  EXPECT_TRUE(IsOk(f.create()));
   EXPECT_EQ(f.records(), 0);
   f.close();
 
   // What a killed program leaves beside the file goes with it.
   for (const char* side : {"-wal", "-shm", "-journal"}) testing::WriteBytes(path + side, {'x'});
-  EXPECT_TRUE(f.remove().ok());
+  EXPECT_TRUE(IsOk(f.remove()));
   for (const char* side : {"", "-wal", "-shm", "-journal"})
     EXPECT_FALSE(std::filesystem::exists(path + side)) << side;
-  EXPECT_EQ(f.remove().number(), 2);
+  EXPECT_TRUE(HasCode(f.remove(), ErrorCode::kFileNotFound));
   Status st = f.open();
-  EXPECT_EQ(st.number(), 2);
+  EXPECT_TRUE(HasCode(st, ErrorCode::kFileNotFound));
   EXPECT_EQ(st.text(), "FILE NOT FOUND");
   EXPECT_FALSE(f.is_open());
   EXPECT_THAT(stops, IsEmpty()) << "an explicit open never stops";
@@ -81,7 +85,7 @@ TEST_F(RecordFileTest, ClosedFileOpensOnFirstUse) {
   AddItems({{7, "SEVEN"}});
   f.close();
   f->ID = 7;
-  ASSERT_TRUE(f.get(kIdKey).ok());
+  ASSERT_TRUE(IsOk(f.get(kIdKey)));
   EXPECT_EQ(f->NAME.str(), "SEVEN");
   EXPECT_TRUE(f.is_open());
   EXPECT_THAT(stops, IsEmpty());
@@ -89,10 +93,10 @@ TEST_F(RecordFileTest, ClosedFileOpensOnFirstUse) {
 
 TEST_F(RecordFileTest, FailedFirstUseCallsStopHandler) {
   f.close();
-  ASSERT_TRUE(f.remove().ok());
+  ASSERT_TRUE(IsOk(f.remove()));
   f->ID = 1;
-  EXPECT_EQ(f.get(kIdKey).number(), 2);
-  EXPECT_EQ(f.next().number(), 2);
+  EXPECT_TRUE(HasCode(f.get(kIdKey), ErrorCode::kFileNotFound));
+  EXPECT_TRUE(HasCode(f.next(), ErrorCode::kFileNotFound));
   EXPECT_THAT(stops, ElementsAre("FILE NOT FOUND", "FILE NOT FOUND"));
 }
 
@@ -108,13 +112,13 @@ TEST_F(RecordFileTest, FieldsComeBackExactly) {
   std::memcpy(f.memo().data(), "two\nlines           ", 20);
   const ItemRecord written = f.rec();
   const std::string memo(f.memo().data(), 20);
-  ASSERT_TRUE(f.add().ok());
+  ASSERT_TRUE(IsOk(f.add()));
   const Pointer p = f.pointer();
   EXPECT_GT(p, 0);
 
   f.close();
   f.clear();
-  ASSERT_TRUE(f.get(p).ok());
+  ASSERT_TRUE(IsOk(f.get(p)));
   EXPECT_EQ(std::memcmp(&f.rec(), &written, sizeof written), 0);
   EXPECT_EQ(std::string(f.memo().data(), 20), memo);
   EXPECT_EQ(f->PRICE.scaled(), -99999);
@@ -136,11 +140,11 @@ TEST_F(RecordFileTest, KeyOrderTable) {
   };
   for (const Row& r : rows) {
     SetItem(f, r.id, r.name, r.year, std::to_string(r.id));
-    ASSERT_TRUE(f.add().ok()) << r.id;
+    ASSERT_TRUE(IsOk(f.add())) << r.id;
   }
-  ASSERT_TRUE(f.set(kNameKey).ok());
+  ASSERT_TRUE(IsOk(f.set(kNameKey)));
   EXPECT_THAT(ReadIds(f), ElementsAre(7, 3, 2, 1, 5, 6, 8, 9, 4));
-  ASSERT_TRUE(f.set(kNameKey).ok());
+  ASSERT_TRUE(IsOk(f.set(kNameKey)));
   EXPECT_THAT(ReadIds(f, false), ElementsAre(4, 9, 8, 6, 5, 1, 2, 3, 7));
 }
 
@@ -153,12 +157,12 @@ TEST_F(RecordFileTest, NumberKeysOrderByValue) {
     f->RATIO = ratios[i];
     f->FLAG = static_cast<uint8_t>(7 - i);
     ASSERT_TRUE(f->PRICE.set(prices[i]));
-    ASSERT_TRUE(f.add().ok());
+    ASSERT_TRUE(IsOk(f.add()));
   }
-  ASSERT_TRUE(f.build().ok());
-  ASSERT_TRUE(f.set(kRatioIndex).ok());
+  ASSERT_TRUE(IsOk(f.build()));
+  ASSERT_TRUE(IsOk(f.set(kRatioIndex)));
   EXPECT_THAT(ReadIds(f), ElementsAre(6, 2, 4, 3, 7, 1, 5));
-  ASSERT_TRUE(f.set(kPriceIndex).ok());
+  ASSERT_TRUE(IsOk(f.set(kPriceIndex)));
   EXPECT_THAT(ReadIds(f), ElementsAre(6, 2, 4, 3, 7, 1, 5));
 }
 
@@ -184,52 +188,52 @@ TEST_F(RecordFileTest, SetFromBufferPositionsAtFirstNotLess) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.pointer));
     SetItem(f, 0, c.name);
     ASSERT_TRUE(
-        (c.pointer ? f.set_from_buffer(kNameKey, c.pointer) : f.set_from_buffer(kNameKey)).ok());
+        IsOk((c.pointer ? f.set_from_buffer(kNameKey, c.pointer) : f.set_from_buffer(kNameKey))));
     EXPECT_EQ(ReadIds(f), c.next);
     SetItem(f, 0, c.name);
     ASSERT_TRUE(
-        (c.pointer ? f.set_from_buffer(kNameKey, c.pointer) : f.set_from_buffer(kNameKey)).ok());
+        IsOk((c.pointer ? f.set_from_buffer(kNameKey, c.pointer) : f.set_from_buffer(kNameKey))));
     EXPECT_EQ(ReadIds(f, false), c.previous);
   }
 }
 
 TEST_F(RecordFileTest, NextAndPreviousContinueFromLastRead) {
   AddItems({{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}});
-  ASSERT_TRUE(f.set(kNameKey).ok());
-  ASSERT_TRUE(f.next().ok());
-  ASSERT_TRUE(f.next().ok());
+  ASSERT_TRUE(IsOk(f.set(kNameKey)));
+  ASSERT_TRUE(IsOk(f.next()));
+  ASSERT_TRUE(IsOk(f.next()));
   EXPECT_EQ(f->ID, 2);
-  ASSERT_TRUE(f.previous().ok());
+  ASSERT_TRUE(IsOk(f.previous()));
   EXPECT_EQ(f->ID, 1);
   EXPECT_TRUE(f.bof());
 
   // A get puts the sequence of its key at the record got.
   f->ID = 3;
-  ASSERT_TRUE(f.get(kIdKey).ok());
-  ASSERT_TRUE(f.set(kNameKey).ok());
+  ASSERT_TRUE(IsOk(f.get(kIdKey)));
+  ASSERT_TRUE(IsOk(f.set(kNameKey)));
   SetItem(f, 0, "C");
-  ASSERT_TRUE(f.get(kNameKey).ok());
+  ASSERT_TRUE(IsOk(f.get(kNameKey)));
   EXPECT_THAT(ReadIds(f), ElementsAre(4));
   SetItem(f, 0, "B");
-  ASSERT_TRUE(f.get(kNameKey).ok());
+  ASSERT_TRUE(IsOk(f.get(kNameKey)));
   EXPECT_THAT(ReadIds(f, false), ElementsAre(1));
 
   // A get by pointer keeps the sequence and places it at that record.
-  ASSERT_TRUE(f.set(kNameKey).ok());
-  ASSERT_TRUE(f.get(Pointer{2}).ok());
+  ASSERT_TRUE(IsOk(f.set(kNameKey)));
+  ASSERT_TRUE(IsOk(f.get(Pointer{2})));
   EXPECT_THAT(ReadIds(f), ElementsAre(3, 4));
 }
 
 TEST_F(RecordFileTest, SequenceSeesOtherProgramsWritesBetweenReads) {
   AddItems({{1, "A"}, {3, "C"}, {5, "E"}});
   ItemFile other(kItemDecl, dir);
-  ASSERT_TRUE(f.set(kIdKey).ok());
-  ASSERT_TRUE(f.next().ok());
+  ASSERT_TRUE(IsOk(f.set(kIdKey)));
+  ASSERT_TRUE(IsOk(f.next()));
   SetItem(other, 2, "B", 2000, "2");
-  ASSERT_TRUE(other.add().ok());
+  ASSERT_TRUE(IsOk(other.add()));
   other->ID = 3;
-  ASSERT_TRUE(other.get(kIdKey).ok());
-  ASSERT_TRUE(other.erase().ok());
+  ASSERT_TRUE(IsOk(other.get(kIdKey)));
+  ASSERT_TRUE(IsOk(other.erase()));
   // A read comes at least this long after the last is never older.
   std::this_thread::sleep_for(std::chrono::milliseconds(25));
   EXPECT_THAT(ReadIds(f), ElementsAre(2, 5));
@@ -237,27 +241,27 @@ TEST_F(RecordFileTest, SequenceSeesOtherProgramsWritesBetweenReads) {
 
 TEST_F(RecordFileTest, EndsGive33AndLeaveTheBuffer) {
   AddItems({{1, "A"}, {2, "B"}});
-  ASSERT_TRUE(f.set(kIdKey).ok());
-  ASSERT_TRUE(f.next().ok());
-  ASSERT_TRUE(f.next().ok());
+  ASSERT_TRUE(IsOk(f.set(kIdKey)));
+  ASSERT_TRUE(IsOk(f.next()));
+  ASSERT_TRUE(IsOk(f.next()));
   EXPECT_TRUE(f.eof());
   Status st = f.next();
-  EXPECT_EQ(st.number(), 33);
+  EXPECT_TRUE(HasCode(st, ErrorCode::kNotAvailable));
   EXPECT_EQ(st.text(), "RECORD NOT AVAILABLE");
   EXPECT_EQ(f->ID, 2);
   EXPECT_EQ(f.pointer(), 2);
   // Still at the last record read: previous goes back from it.
-  ASSERT_TRUE(f.previous().ok());
+  ASSERT_TRUE(IsOk(f.previous()));
   EXPECT_EQ(f->ID, 1);
-  EXPECT_EQ(f.previous().number(), 33);
+  EXPECT_TRUE(HasCode(f.previous(), ErrorCode::kNotAvailable));
   EXPECT_EQ(f->ID, 1);
 
   // An empty file is at both ends at once.
-  ASSERT_TRUE(f.create().ok());
-  ASSERT_TRUE(f.set(kNameKey).ok());
+  ASSERT_TRUE(IsOk(f.create()));
+  ASSERT_TRUE(IsOk(f.set(kNameKey)));
   EXPECT_TRUE(f.eof());
   EXPECT_TRUE(f.bof());
-  EXPECT_EQ(f.previous().number(), 33);
+  EXPECT_TRUE(HasCode(f.previous(), ErrorCode::kNotAvailable));
 }
 
 TEST_F(RecordFileTest, NotFoundLeavesTheBuffer) {
@@ -265,34 +269,34 @@ TEST_F(RecordFileTest, NotFoundLeavesTheBuffer) {
   SetItem(f, 99, "MISSING", 1999, "CD");
   const ItemRecord before = f.rec();
   Status st = f.get(kIdKey);
-  EXPECT_EQ(st.number(), 35);
+  EXPECT_TRUE(HasCode(st, ErrorCode::kNotFound));
   EXPECT_EQ(st.text(), "RECORD NOT FOUND");
-  EXPECT_EQ(f.get(kNameKey).number(), 35);
-  EXPECT_EQ(f.get(Pointer{42}).number(), 35);
+  EXPECT_TRUE(HasCode(f.get(kNameKey), ErrorCode::kNotFound));
+  EXPECT_TRUE(HasCode(f.get(Pointer{42}), ErrorCode::kNotFound));
   EXPECT_EQ(std::memcmp(&f.rec(), &before, sizeof before), 0);
 }
 
 TEST_F(RecordFileTest, GetByDuplicateKeyReadsLowestPointer) {
   AddItems({{1, "SAME"}, {2, "OTHER"}, {3, "SAME"}});
   SetItem(f, 0, "same");
-  ASSERT_TRUE(f.get(kNameKey).ok());
+  ASSERT_TRUE(IsOk(f.get(kNameKey)));
   EXPECT_EQ(f->ID, 1);
-  ASSERT_TRUE(f.next().ok());
+  ASSERT_TRUE(IsOk(f.next()));
   EXPECT_EQ(f->ID, 3);
 }
 
 TEST_F(RecordFileTest, DuplicateUniqueKeyWritesNothing) {
   for (auto [id, name] : {std::pair{1, "ALPHA"}, {2, "BETA"}}) {
     SetItem(f, id, name, 2000, "X");
-    ASSERT_TRUE(f.add().ok());
+    ASSERT_TRUE(IsOk(f.add()));
   }
   // Same ID; then the same NAME and CODE in other case.
   SetItem(f, 1, "GAMMA", 2000, "X");
   Status st = f.add();
-  EXPECT_EQ(st.number(), 40);
+  EXPECT_TRUE(HasCode(st, ErrorCode::kDuplicateKey));
   EXPECT_EQ(st.text(), "CREATES DUPLICATE KEY");
   SetItem(f, 3, "alpha", 1999, "x");
-  EXPECT_EQ(f.add().number(), 40);
+  EXPECT_TRUE(HasCode(f.add(), ErrorCode::kDuplicateKey));
   SetItem(f, 3, "alpha", 1999, "Y");
   EXPECT_FALSE(f.duplicate(kIdKey));
   EXPECT_FALSE(f.duplicate(kUniqueName));
@@ -300,15 +304,15 @@ TEST_F(RecordFileTest, DuplicateUniqueKeyWritesNothing) {
 
   // put: turning BETA into ALPHA is refused, and BETA stays as it was.
   f->ID = 2;
-  ASSERT_TRUE(f.get(kIdKey).ok());
+  ASSERT_TRUE(IsOk(f.get(kIdKey)));
   f->NAME = "Alpha";
   f->YEAR = 1;
   EXPECT_TRUE(f.duplicate(kUniqueName));
   EXPECT_FALSE(f.duplicate(kIdKey)) << "its own ID is no duplicate";
   EXPECT_TRUE(f.duplicate());
-  EXPECT_EQ(f.put().number(), 40);
+  EXPECT_TRUE(HasCode(f.put(), ErrorCode::kDuplicateKey));
   f->ID = 2;
-  ASSERT_TRUE(f.get(kIdKey).ok());
+  ASSERT_TRUE(IsOk(f.get(kIdKey)));
   EXPECT_EQ(f->NAME.str(), "BETA");
   EXPECT_EQ(f->YEAR, 2000);
   EXPECT_FALSE(f.duplicate());
@@ -318,10 +322,10 @@ TEST_F(RecordFileTest, CallsOutOfOrderAreRefused) {
   AddItems({{1, "A"}});
   f.close();
   f.clear();
-  EXPECT_EQ(f.put().number(), 94) << "no record read";
-  EXPECT_EQ(f.erase().number(), 94);
-  EXPECT_EQ(f.next().number(), 96) << "no sequence set";
-  EXPECT_EQ(f.previous().number(), 96);
+  EXPECT_TRUE(HasCode(f.put(), ErrorCode::kNoRecord)) << "no record read";
+  EXPECT_TRUE(HasCode(f.erase(), ErrorCode::kNoRecord));
+  EXPECT_TRUE(HasCode(f.next(), ErrorCode::kOutOfOrder)) << "no sequence set";
+  EXPECT_TRUE(HasCode(f.previous(), ErrorCode::kOutOfOrder));
   EXPECT_EQ(f.records(), 1) << "nothing written";
 }
 
@@ -336,10 +340,10 @@ TEST_F(RecordFileTest, KeysOfOtherFilesAreRefused) {
   const KeyRef foreign{&kOther, 0};
   const KeyRef beyond{&kItemDecl, 99};
   for (KeyRef key : {foreign, beyond}) {
-    EXPECT_EQ(f.set(key).number(), 95);
-    EXPECT_EQ(f.get(key).number(), 95);
-    EXPECT_EQ(f.set_from_buffer(key).number(), 95);
-    EXPECT_EQ(f.build(key).number(), 95);
+    EXPECT_TRUE(HasCode(f.set(key), ErrorCode::kBadRequest));
+    EXPECT_TRUE(HasCode(f.get(key), ErrorCode::kBadRequest));
+    EXPECT_TRUE(HasCode(f.set_from_buffer(key), ErrorCode::kBadRequest));
+    EXPECT_TRUE(HasCode(f.build(key), ErrorCode::kBadRequest));
     EXPECT_FALSE(f.duplicate(key));
   }
   EXPECT_THAT(f.get(foreign).text(), ::testing::HasSubstr("OTH:ID_KEY is not a key of ITEMS.DAT"));
@@ -348,22 +352,22 @@ TEST_F(RecordFileTest, KeysOfOtherFilesAreRefused) {
 TEST_F(RecordFileTest, PutAndEraseWorkOnTheRecordLastRead) {
   AddItems({{1, "A"}, {2, "B"}, {3, "C"}});
   f->ID = 2;
-  ASSERT_TRUE(f.get(kIdKey).ok());
+  ASSERT_TRUE(IsOk(f.get(kIdKey)));
   const Pointer p = f.pointer();
   f->NAME = "Z";
-  ASSERT_TRUE(f.put().ok());
+  ASSERT_TRUE(IsOk(f.put()));
   EXPECT_EQ(f.pointer(), p) << "a put keeps the pointer";
-  ASSERT_TRUE(f.set(kNameKey).ok());
+  ASSERT_TRUE(IsOk(f.set(kNameKey)));
   EXPECT_THAT(ReadIds(f), ElementsAre(1, 3, 2));
 
   // Deleting while reading on: the sequence goes on after the deleted one.
-  ASSERT_TRUE(f.set(kIdKey).ok());
-  ASSERT_TRUE(f.next().ok());
-  ASSERT_TRUE(f.erase().ok());
+  ASSERT_TRUE(IsOk(f.set(kIdKey)));
+  ASSERT_TRUE(IsOk(f.next()));
+  ASSERT_TRUE(IsOk(f.erase()));
   EXPECT_EQ(f.pointer(), 0);
-  EXPECT_EQ(f.erase().number(), 94);
+  EXPECT_TRUE(HasCode(f.erase(), ErrorCode::kNoRecord));
   EXPECT_THAT(ReadIds(f), ElementsAre(2, 3));
-  EXPECT_EQ(f.get(p).number(), 0) << "other records keep their pointers";
+  EXPECT_TRUE(HasCode(f.get(p), ErrorCode::kOk)) << "other records keep their pointers";
   EXPECT_EQ(f.records(), 2);
 }
 
@@ -371,101 +375,100 @@ TEST_F(RecordFileTest, IndexChangesOnlyOnBuild) {
   auto add_priced = [&](int id, double price) {
     SetItem(f, id, "P" + std::to_string(id));
     ASSERT_TRUE(f->PRICE.set(price));
-    ASSERT_TRUE(f.add().ok());
+    ASSERT_TRUE(IsOk(f.add()));
   };
   add_priced(1, 30);
   add_priced(2, 10);
-  ASSERT_TRUE(f.build(kPriceIndex).ok());
-  ASSERT_TRUE(f.set(kPriceIndex).ok());
+  ASSERT_TRUE(IsOk(f.build(kPriceIndex)));
+  ASSERT_TRUE(IsOk(f.set(kPriceIndex)));
   EXPECT_THAT(ReadIds(f), ElementsAre(2, 1));
 
   add_priced(3, 20);  // not in the index yet
   f->ID = 1;          // changed: stays at its old place
-  ASSERT_TRUE(f.get(kIdKey).ok());
+  ASSERT_TRUE(IsOk(f.get(kIdKey)));
   ASSERT_TRUE(f->PRICE.set(5));
-  ASSERT_TRUE(f.put().ok());
+  ASSERT_TRUE(IsOk(f.put()));
   f->ID = 2;  // deleted: passed over
-  ASSERT_TRUE(f.get(kIdKey).ok());
-  ASSERT_TRUE(f.erase().ok());
-  ASSERT_TRUE(f.set(kPriceIndex).ok());
+  ASSERT_TRUE(IsOk(f.get(kIdKey)));
+  ASSERT_TRUE(IsOk(f.erase()));
+  ASSERT_TRUE(IsOk(f.set(kPriceIndex)));
   EXPECT_THAT(ReadIds(f), ElementsAre(1));
   EXPECT_EQ(f->PRICE.scaled(), 500) << "reads give the record as it is now";
-  ASSERT_TRUE(f.set(kRatioIndex).ok());
+  ASSERT_TRUE(IsOk(f.set(kRatioIndex)));
   EXPECT_THAT(ReadIds(f), IsEmpty()) << "never built since the file was made";
 
-  ASSERT_TRUE(f.build(kPriceIndex).ok());
-  ASSERT_TRUE(f.set(kPriceIndex).ok());
+  ASSERT_TRUE(IsOk(f.build(kPriceIndex)));
+  ASSERT_TRUE(IsOk(f.set(kPriceIndex)));
   EXPECT_THAT(ReadIds(f), ElementsAre(1, 3));
-  ASSERT_TRUE(f.build().ok());
-  ASSERT_TRUE(f.set(kRatioIndex).ok());
+  ASSERT_TRUE(IsOk(f.build()));
+  ASSERT_TRUE(IsOk(f.set(kRatioIndex)));
   EXPECT_THAT(ReadIds(f), ElementsAre(1, 3));
 }
 
 TEST_F(RecordFileTest, AppendLeavesKeysStaleUntilBuild) {
   AddItems({{1, "A"}});
   SetItem(f, 2, "B");
-  ASSERT_TRUE(f.append().ok());
+  ASSERT_TRUE(IsOk(f.append()));
   const Pointer appended = f.pointer();
-  ASSERT_TRUE(f.set(kIdKey).ok());
+  ASSERT_TRUE(IsOk(f.set(kIdKey)));
   EXPECT_THAT(ReadIds(f), ElementsAre(1)) << "no key holds an appended record";
   f.close();
   f->ID = 1;
-  EXPECT_EQ(f.get(kIdKey).number(), 46) << "first use of a stale file stops";
+  EXPECT_TRUE(HasCode(f.get(kIdKey), ErrorCode::kRebuildKeys)) << "first use of a stale file stops";
   EXPECT_THAT(stops, ElementsAre("KEY FILE MUST BE REBUILT"));
-  EXPECT_EQ(f.open().number(), 46);
+  EXPECT_TRUE(HasCode(f.open(), ErrorCode::kRebuildKeys));
   EXPECT_EQ(f.open().text(), "KEY FILE MUST BE REBUILT");
-  ASSERT_TRUE(f.build().ok());
+  ASSERT_TRUE(IsOk(f.build()));
   f.close();
-  ASSERT_TRUE(f.open().ok());
-  ASSERT_TRUE(f.set(kIdKey).ok());
+  ASSERT_TRUE(IsOk(f.open()));
+  ASSERT_TRUE(IsOk(f.set(kIdKey)));
   EXPECT_THAT(ReadIds(f), ElementsAre(1, 2));
-  EXPECT_TRUE(f.get(appended).ok());
+  EXPECT_TRUE(IsOk(f.get(appended)));
 }
 
 TEST_F(RecordFileTest, BuildRefusesDuplicatesFromAppends) {
   AddItems({{1, "A"}, {2, "B"}});
-  ASSERT_TRUE(f.begin_batch().ok());
+  ASSERT_TRUE(IsOk(f.begin_batch()));
   for (int id : {3, 2, 4}) {  // 2 repeats a unique ID
     SetItem(f, id, "N" + std::to_string(id));
-    ASSERT_TRUE(f.append().ok());
+    ASSERT_TRUE(IsOk(f.append()));
   }
-  ASSERT_TRUE(f.end_batch().ok());
+  ASSERT_TRUE(IsOk(f.end_batch()));
   Status st = f.build();
-  EXPECT_EQ(st.number(), 40);
+  EXPECT_TRUE(HasCode(st, ErrorCode::kDuplicateKey));
   EXPECT_THAT(st.text(), ::testing::HasSubstr("ITM:ID_KEY"));
   f.close();
-  EXPECT_EQ(f.open().number(), 46) << "still stale";
+  EXPECT_TRUE(HasCode(f.open(), ErrorCode::kRebuildKeys)) << "still stale";
   EXPECT_EQ(f.records(), 5) << "nothing lost";
-  ASSERT_TRUE(f.set(kIdKey).ok());
+  ASSERT_TRUE(IsOk(f.set(kIdKey)));
   EXPECT_THAT(ReadIds(f), ElementsAre(1, 2)) << "keys as before the build";
 
   // Rid of the duplicate, the build succeeds.
-  ASSERT_TRUE(f.set_record_order().ok());
+  ASSERT_TRUE(IsOk(f.set_record_order()));
   std::vector<int> ids = ReadIds(f);
   EXPECT_THAT(ids, ElementsAre(1, 2, 3, 2, 4));
-  ASSERT_TRUE(f.get(Pointer{4}).ok());
-  ASSERT_TRUE(f.erase().ok());
-  ASSERT_TRUE(f.build().ok());
-  ASSERT_TRUE(f.set(kIdKey).ok());
+  ASSERT_TRUE(IsOk(f.get(Pointer{4})));
+  ASSERT_TRUE(IsOk(f.erase()));
+  ASSERT_TRUE(IsOk(f.build()));
+  ASSERT_TRUE(IsOk(f.set(kIdKey)));
   EXPECT_THAT(ReadIds(f), ElementsAre(1, 2, 3, 4));
 }
 
 TEST_F(RecordFileTest, BuildCanSetAsideRepeatsFromAppendsAndNameThem) {
   for (bool whole : {true, false}) {
     SCOPED_TRACE(whole ? "build" : "build after appends");
-    ASSERT_TRUE(f.create().ok());
+    ASSERT_TRUE(IsOk(f.create()));
     AddItems({{1, "A"}, {2, "B"}});
-    ASSERT_TRUE(f.begin_batch().ok());
+    ASSERT_TRUE(IsOk(f.begin_batch()));
     const std::pair<int, const char*> appended[] = {
         {3, "N3"}, {2, "AGAIN"}, {4, "N4"}, {4, "N4B"}, {4, "N4C"}};
     for (auto [id, name] : appended) {
       SetItem(f, id, name, 2000, std::to_string(id) + name);
-      ASSERT_TRUE(f.append().ok());
+      ASSERT_TRUE(IsOk(f.append()));
     }
-    ASSERT_TRUE(f.end_batch().ok());
-    ASSERT_TRUE((whole ? f.build(ItemFile::Repeats::kSetAside)
-                       : f.build_appended(ItemFile::Repeats::kSetAside))
-                    .ok());
+    ASSERT_TRUE(IsOk(f.end_batch()));
+    ASSERT_TRUE(IsOk((whole ? f.build(ItemFile::Repeats::kSetAside)
+                            : f.build_appended(ItemFile::Repeats::kSetAside))));
 
     // The later record of each value, in record order, with the key it repeated.
     std::vector<std::pair<int, std::string>> named;
@@ -480,12 +483,12 @@ TEST_F(RecordFileTest, BuildCanSetAsideRepeatsFromAppendsAndNameThem) {
                                    std::pair<int, std::string>{4, "N4B"},
                                    std::pair<int, std::string>{4, "N4C"}));
     f.close();
-    ASSERT_TRUE(f.open().ok()) << "usable again: keys current";
-    ASSERT_TRUE(f.set(kIdKey).ok());
+    ASSERT_TRUE(IsOk(f.open())) << "usable again: keys current";
+    ASSERT_TRUE(IsOk(f.set(kIdKey)));
     EXPECT_THAT(ReadIds(f), ElementsAre(1, 2, 3, 4));
     SetItem(f, 4, "NEW");
-    EXPECT_EQ(f.add().number(), 40) << "the key is still unique";
-    EXPECT_TRUE(f.build().ok());
+    EXPECT_TRUE(HasCode(f.add(), ErrorCode::kDuplicateKey)) << "the key is still unique";
+    EXPECT_TRUE(IsOk(f.build()));
     EXPECT_TRUE(f.set_aside().empty()) << "a later build without repeats sets none aside";
     f.close();
 
@@ -515,41 +518,41 @@ TEST_F(RecordFileTest, BuildCanSetAsideRepeatsFromAppendsAndNameThem) {
 
 TEST_F(RecordFileTest, FailedBuildInsideABatchLeavesTheKeysWhole) {
   AddItems({{1, "A"}, {2, "B"}});
-  ASSERT_TRUE(f.begin_batch().ok());
+  ASSERT_TRUE(IsOk(f.begin_batch()));
   SetItem(f, 2, "DUP", 2000, "D");
-  ASSERT_TRUE(f.append().ok());
-  EXPECT_EQ(f.build().number(), 40);
-  ASSERT_TRUE(f.end_batch().ok());
+  ASSERT_TRUE(IsOk(f.append()));
+  EXPECT_TRUE(HasCode(f.build(), ErrorCode::kDuplicateKey));
+  ASSERT_TRUE(IsOk(f.end_batch()));
   f.close();
-  EXPECT_EQ(f.open().number(), 46);
+  EXPECT_TRUE(HasCode(f.open(), ErrorCode::kRebuildKeys));
   SetItem(f, 1, "AGAIN", 2000, "X");
-  EXPECT_EQ(f.add().number(), 40) << "the unique key is still there";
-  ASSERT_TRUE(f.set(kNameKey).ok());
+  EXPECT_TRUE(HasCode(f.add(), ErrorCode::kDuplicateKey)) << "the unique key is still there";
+  ASSERT_TRUE(IsOk(f.set(kNameKey)));
   EXPECT_THAT(ReadIds(f), ElementsAre(1, 2));
   EXPECT_EQ(f.records(), 3);
 }
 
 TEST_F(RecordFileTest, RecordOrderAndSkip) {
   AddItems({{10, "J"}, {20, "I"}, {30, "H"}, {40, "G"}, {50, "F"}});
-  ASSERT_TRUE(f.set_record_order().ok());
+  ASSERT_TRUE(IsOk(f.set_record_order()));
   EXPECT_THAT(ReadIds(f), ElementsAre(10, 20, 30, 40, 50));
-  ASSERT_TRUE(f.set_record_order(Pointer{3}).ok());
+  ASSERT_TRUE(IsOk(f.set_record_order(Pointer{3})));
   EXPECT_THAT(ReadIds(f), ElementsAre(30, 40, 50));
-  ASSERT_TRUE(f.set_record_order(Pointer{3}).ok());
+  ASSERT_TRUE(IsOk(f.set_record_order(Pointer{3})));
   EXPECT_THAT(ReadIds(f, false), ElementsAre(20, 10));
 
-  ASSERT_TRUE(f.set(kNameKey).ok());  // F G H I J
-  ASSERT_TRUE(f.skip(2).ok());
-  ASSERT_TRUE(f.next().ok());
+  ASSERT_TRUE(IsOk(f.set(kNameKey)));  // F G H I J
+  ASSERT_TRUE(IsOk(f.skip(2)));
+  ASSERT_TRUE(IsOk(f.next()));
   EXPECT_EQ(f->ID, 30);
-  ASSERT_TRUE(f.skip(-1).ok());
-  ASSERT_TRUE(f.previous().ok());
+  ASSERT_TRUE(IsOk(f.skip(-1)));
+  ASSERT_TRUE(IsOk(f.previous()));
   EXPECT_EQ(f->ID, 50);
-  EXPECT_EQ(f.skip(-1).number(), 33);
-  EXPECT_EQ(f.skip(5).number(), 33);
-  ASSERT_TRUE(f.next().ok()) << "a skip past an end moves nothing";
+  EXPECT_TRUE(HasCode(f.skip(-1), ErrorCode::kNotAvailable));
+  EXPECT_TRUE(HasCode(f.skip(5), ErrorCode::kNotAvailable));
+  ASSERT_TRUE(IsOk(f.next())) << "a skip past an end moves nothing";
   EXPECT_EQ(f->ID, 40);
-  ASSERT_TRUE(f.skip(0).ok());
+  ASSERT_TRUE(IsOk(f.skip(0)));
 }
 
 TEST_F(RecordFileTest, ClearModes) {
@@ -575,7 +578,7 @@ TEST_F(RecordFileTest, HighestKeyThenPreviousFindsTheLastRecord) {
   // The numbering of new records: behind the last record, one back.
   auto next_number = [&]() {
     f.clear(1);
-    EXPECT_TRUE(f.set_from_buffer(kIdKey).ok());
+    EXPECT_TRUE(IsOk(f.set_from_buffer(kIdKey)));
     return f.previous().ok() ? f->ID + 1 : 1;
   };
   EXPECT_EQ(next_number(), 1);
@@ -584,17 +587,17 @@ TEST_F(RecordFileTest, HighestKeyThenPreviousFindsTheLastRecord) {
 }
 
 TEST_F(RecordFileTest, BatchCommitsAtItsEnd) {
-  ASSERT_TRUE(f.begin_batch().ok());
-  EXPECT_EQ(f.begin_batch().number(), 96);
+  ASSERT_TRUE(IsOk(f.begin_batch()));
+  EXPECT_TRUE(HasCode(f.begin_batch(), ErrorCode::kOutOfOrder));
   AddItems({{1, "A"}, {2, "B"}});
   SetItem(f, 1, "C");
-  EXPECT_EQ(f.add().number(), 40) << "a refused add inside a batch";
-  ASSERT_TRUE(f.end_batch().ok());
-  EXPECT_EQ(f.end_batch().number(), 96);
+  EXPECT_TRUE(HasCode(f.add(), ErrorCode::kDuplicateKey)) << "a refused add inside a batch";
+  ASSERT_TRUE(IsOk(f.end_batch()));
+  EXPECT_TRUE(HasCode(f.end_batch(), ErrorCode::kOutOfOrder));
   EXPECT_EQ(f.records(), 2);
 
   // An unfinished batch is rolled back by close.
-  ASSERT_TRUE(f.begin_batch().ok());
+  ASSERT_TRUE(IsOk(f.begin_batch()));
   AddItems({{3, "C"}});
   f.close();
   EXPECT_EQ(f.records(), 2);
@@ -605,7 +608,7 @@ TEST_F(RecordFileTest, StoredRowsAreReadableWithPlainSql) {
   ASSERT_TRUE(f->PRICE.set(12.34));
   f->RATIO = 0.5;
   std::memcpy(f.memo().data(), "Sixty home runs", 15);
-  ASSERT_TRUE(f.add().ok());
+  ASSERT_TRUE(IsOk(f.add()));
   f.close();
 
   sqlite3* db = nullptr;

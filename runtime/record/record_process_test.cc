@@ -20,6 +20,10 @@
 
 #include "runtime/record/record_file.h"
 #include "runtime/record/record_test_util.h"
+#include "runtime/testing/status_check.h"
+
+using dk::testing::HasCode;
+using dk::testing::IsOk;
 
 namespace dk {
 namespace {
@@ -34,22 +38,22 @@ using testing::SetItem;
 // against the ID_KEY order when the keys are current.
 std::map<int, std::string> Contents(ItemFile& f, bool check_keys) {
   std::map<int, std::string> by_pointer;
-  EXPECT_TRUE(f.set_record_order().ok());
+  EXPECT_TRUE(IsOk(f.set_record_order()));
   Status st;
   while ((st = f.next()).ok()) {
     EXPECT_TRUE(by_pointer.emplace(f->ID, f->NAME.str()).second) << "ID twice: " << f->ID;
   }
-  EXPECT_EQ(st.number(), 33) << st.text();
+  EXPECT_TRUE(HasCode(st, ErrorCode::kNotAvailable)) << st.text();
   if (check_keys) {
     std::map<int, std::string> by_key;
     int last = INT32_MIN;
-    EXPECT_TRUE(f.set(kIdKey).ok());
+    EXPECT_TRUE(IsOk(f.set(kIdKey)));
     while ((st = f.next()).ok()) {
       EXPECT_LT(last, f->ID) << "ID_KEY out of order";
       last = f->ID;
       by_key.emplace(f->ID, f->NAME.str());
     }
-    EXPECT_EQ(st.number(), 33) << st.text();
+    EXPECT_TRUE(HasCode(st, ErrorCode::kNotAvailable)) << st.text();
     EXPECT_EQ(by_key, by_pointer) << "ID_KEY does not hold every record";
   }
   return by_pointer;
@@ -169,7 +173,7 @@ TEST(KilledWriter, FileHoldsExactlyTheReturnedWrites) {
   {
     DataDir dir(scratch.path());
     ItemFile f(kItemDecl, dir);
-    ASSERT_TRUE(f.create().ok());
+    ASSERT_TRUE(IsOk(f.create()));
   }
   std::map<int, std::string> model;
   std::mt19937 rng(12345);
@@ -210,7 +214,7 @@ TEST(KilledWriter, FileHoldsExactlyTheReturnedWrites) {
       ++opened_stale;
       st = f.build();
     }
-    ASSERT_TRUE(st.ok()) << st.text();
+    ASSERT_TRUE(IsOk(st)) << st.text();
     std::map<int, std::string> found = Contents(f, true);
     if (found != model && in_flight) {
       Apply(*in_flight, model);  // the call was made but had not returned
@@ -260,14 +264,14 @@ TEST(KilledCreate, LeavesNoFileOrAWholeEmptyOne) {
     Status st = f.open();
     if (st.is(ErrorCode::kFileNotFound)) {
       ++absent;
-      ASSERT_TRUE(f.create().ok());
+      ASSERT_TRUE(IsOk(f.create()));
     } else {
-      ASSERT_TRUE(st.ok()) << st.text();
+      ASSERT_TRUE(IsOk(st)) << st.text();
       ++whole;
     }
     EXPECT_EQ(f.records(), 0);
     SetItem(f, 1, "ONE");
-    EXPECT_TRUE(f.add().ok());
+    EXPECT_TRUE(IsOk(f.add()));
     f.close();
     EXPECT_THAT(Leftovers(scratch.path()), ::testing::IsEmpty());
   }
@@ -301,7 +305,7 @@ TEST(TwoCreators, BothEndWithOneFileHoldingBothRecords) {
   }
   DataDir dir(scratch.path());
   ItemFile f(kItemDecl, dir);
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_TRUE(IsOk(f.open()));
   EXPECT_EQ(Contents(f, true), (std::map<int, std::string>{{10, "W0"}, {11, "W1"}}));
   f.close();
   EXPECT_THAT(Leftovers(scratch.path()), ::testing::IsEmpty());
@@ -313,15 +317,15 @@ TEST(TwoCreators, FileMadeMeanwhileIsOpenedNotEmptied) {
   ScratchDir scratch;
   DataDir dir(scratch.path());
   ItemFile late(kItemDecl, dir);
-  ASSERT_TRUE(late.open().is(ErrorCode::kFileNotFound));
+  ASSERT_TRUE(HasCode(late.open(), ErrorCode::kFileNotFound));
   {
     DataDir other_dir(scratch.path());
     ItemFile first(kItemDecl, other_dir);
-    ASSERT_TRUE(first.create().ok());
+    ASSERT_TRUE(IsOk(first.create()));
     SetItem(first, 7, "FIRST");
-    ASSERT_TRUE(first.add().ok());
+    ASSERT_TRUE(IsOk(first.add()));
   }
-  ASSERT_TRUE(late.create_missing().ok());
+  ASSERT_TRUE(IsOk(late.create_missing()));
   EXPECT_EQ(Contents(late, true), (std::map<int, std::string>{{7, "FIRST"}}));
 }
 
@@ -373,7 +377,7 @@ TEST(TwoWriters, NoLostRecordNoCorruption) {
   {
     DataDir dir(scratch.path());
     ItemFile f(kItemDecl, dir);
-    ASSERT_TRUE(f.create().ok());
+    ASSERT_TRUE(IsOk(f.create()));
   }
   const int bases[2] = {1000, 2000};
   pid_t pids[2];
@@ -397,14 +401,14 @@ TEST(TwoWriters, NoLostRecordNoCorruption) {
     int alive = 0;
     for (pid_t p : pids) alive += ::waitpid(p, nullptr, WNOHANG) == 0 ? 1 : 0;
     if (alive < 2) break;
-    ASSERT_TRUE(reader.set(kIdKey).ok());
+    ASSERT_TRUE(IsOk(reader.set(kIdKey)));
     int last = INT32_MIN;
     Status st;
     while ((st = reader.next()).ok()) {
       ASSERT_LT(last, reader->ID);
       last = reader->ID;
     }
-    ASSERT_EQ(st.number(), 33) << st.text();
+    ASSERT_TRUE(HasCode(st, ErrorCode::kNotAvailable)) << st.text();
     ++passes;
   }
   reader.close();
@@ -426,7 +430,7 @@ TEST(TwoWriters, NoLostRecordNoCorruption) {
   for (int i = 0; i < kShared; ++i) EXPECT_EQ(shared_total[i], 1) << "shared record " << i + 1;
 
   ItemFile f(kItemDecl, dir);
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_TRUE(IsOk(f.open()));
   std::map<int, std::string> found = Contents(f, true);
   EXPECT_EQ(found.size(), static_cast<size_t>(2 * kOwn + kShared));
   for (int base : bases)
@@ -442,28 +446,28 @@ TEST(Locking, WriteThatCannotLockFailsAndWritesNothing) {
   dir.set_lock_timeout_ms(150);
   ItemFile holder(kItemDecl, dir);
   ItemFile waiter(kItemDecl, dir);
-  ASSERT_TRUE(holder.create().ok());
+  ASSERT_TRUE(IsOk(holder.create()));
   SetItem(holder, 1, "ONE", 2000, "1");
-  ASSERT_TRUE(holder.add().ok());
+  ASSERT_TRUE(IsOk(holder.add()));
 
-  ASSERT_TRUE(holder.begin_batch().ok());
+  ASSERT_TRUE(IsOk(holder.begin_batch()));
   SetItem(holder, 2, "TWO", 2000, "2");
-  ASSERT_TRUE(holder.add().ok());
+  ASSERT_TRUE(IsOk(holder.add()));
   SetItem(waiter, 3, "THREE", 2000, "3");
   const auto start = std::chrono::steady_clock::now();
   Status st = waiter.add();
   const auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(st.number(), 92);
+  EXPECT_TRUE(HasCode(st, ErrorCode::kLocked));
   EXPECT_EQ(st.text(), "FILE IS IN USE BY ANOTHER PROGRAM");
   EXPECT_GE(waited, std::chrono::milliseconds(140));
-  EXPECT_EQ(waiter.begin_batch().number(), 92);
+  EXPECT_TRUE(HasCode(waiter.begin_batch(), ErrorCode::kLocked));
   EXPECT_EQ(waiter.records(), 1) << "reads see the last commit";
-  ASSERT_TRUE(holder.end_batch().ok());
+  ASSERT_TRUE(IsOk(holder.end_batch()));
 
   EXPECT_EQ(waiter.records(), 2);
   SetItem(waiter, 3, "THREE", 2000, "3");
-  EXPECT_TRUE(waiter.add().ok());
-  ASSERT_TRUE(waiter.set(kIdKey).ok());
+  EXPECT_TRUE(IsOk(waiter.add()));
+  ASSERT_TRUE(IsOk(waiter.set(kIdKey)));
   EXPECT_THAT(testing::ReadIds(waiter), ::testing::ElementsAre(1, 2, 3));
 }
 

@@ -15,6 +15,7 @@
 #include "runtime/record/field_types.h"
 #include "runtime/record/record_file.h"
 #include "runtime/testing/scratch_dir.h"
+#include "runtime/testing/status_check.h"
 
 namespace dk::testing {
 
@@ -90,7 +91,7 @@ inline std::vector<int> ReadIds(ItemFile& f, bool forward = true) {
   std::vector<int> ids;
   Status st;
   while ((st = forward ? f.next() : f.previous()).ok()) ids.push_back(f->ID);
-  EXPECT_EQ(st.number(), 33) << st.text();
+  EXPECT_TRUE(dk::testing::HasCode(st, ErrorCode::kNotAvailable)) << st.text();
   return ids;
 }
 

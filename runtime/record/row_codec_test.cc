@@ -7,6 +7,9 @@
 
 #include "runtime/record/field_types.h"
 #include "runtime/record/sqlite_db.h"
+#include "runtime/testing/status_check.h"
+
+using dk::testing::IsOk;
 
 namespace dk {
 namespace {
@@ -37,7 +40,7 @@ constexpr FileDecl kDecl{.file_name = "R.DAT",
 class RowRoundTrip : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(db.open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE).ok());
+    ASSERT_TRUE(IsOk(db.open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)));
     std::string cols, params, names;
     for (size_t c = 0; c < rows.columns().size(); ++c) {
       cols += (c ? ", " : "") + std::string(rows.columns()[c].name) + " " +
@@ -45,9 +48,9 @@ class RowRoundTrip : public ::testing::Test {
       names += (c ? ", " : "") + std::string(rows.columns()[c].name);
       params += c ? ", ?" : "?";
     }
-    ASSERT_TRUE(db.exec("CREATE TABLE t(" + cols + ")").ok());
-    ASSERT_TRUE(db.prepare("INSERT INTO t VALUES(" + params + ")", insert).ok());
-    ASSERT_TRUE(db.prepare("SELECT " + names + " FROM t", select).ok());
+    ASSERT_TRUE(IsOk(db.exec("CREATE TABLE t(" + cols + ")")));
+    ASSERT_TRUE(IsOk(db.prepare("INSERT INTO t VALUES(" + params + ")", insert)));
+    ASSERT_TRUE(IsOk(db.prepare("SELECT " + names + " FROM t", select)));
   }
 
   // The record as stored and read back, and the memo likewise.
@@ -121,7 +124,7 @@ TEST_F(RowRoundTrip, StringsKeepEveryByte) {
 
 TEST_F(RowRoundTrip, ValuesThatDoNotFitAreClamped) {
   // A row changed with another tool: too large for the field.
-  ASSERT_TRUE(db.exec("INSERT INTO t VALUES(1e15, 5.5, -1e12, 123.456, 'x', 'y')").ok());
+  ASSERT_TRUE(IsOk(db.exec("INSERT INTO t VALUES(1e15, 5.5, -1e12, 123.456, 'x', 'y')")));
   Rec out{};
   char memo[8];
   ASSERT_EQ(select.step(), SQLITE_ROW);

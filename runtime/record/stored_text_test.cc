@@ -13,6 +13,9 @@
 #include "runtime/record/record_file.h"
 #include "runtime/record/record_test_util.h"
 #include "runtime/testing/fault_vfs.h"
+#include "runtime/testing/status_check.h"
+
+using dk::testing::IsOk;
 
 namespace dk {
 namespace {
@@ -70,10 +73,10 @@ void Fill(NameFile& f, const Row& r) {
 
 void MakeNames(DataDir& dir) {
   NameFile f(kNameDecl, dir);
-  ASSERT_TRUE(f.create().ok());
+  ASSERT_TRUE(IsOk(f.create()));
   for (const Row& r : kRows) {
     Fill(f, r);
-    ASSERT_TRUE(f.add().ok());
+    ASSERT_TRUE(IsOk(f.add()));
   }
   f.close();
 }
@@ -85,7 +88,7 @@ void ExpectRows(DataDir& dir) {
     NameFile want(kNameDecl, dir);
     Fill(want, r);
     f->NAME = r.name;
-    ASSERT_TRUE(f.get(kNameKey).ok()) << r.id;
+    ASSERT_TRUE(IsOk(f.get(kNameKey))) << r.id;
     EXPECT_EQ(std::string(f->NAME.raw()), std::string(want->NAME.raw())) << r.id;
     EXPECT_EQ(std::string(f->CTRL.raw()), std::string(want->CTRL.raw())) << r.id;
     EXPECT_EQ(std::string(f.memo().data(), f.memo().size()),
@@ -170,7 +173,7 @@ TEST(StoredText, TextsWrittenByAnotherToolAreReadInThePcSet) {
     f.close();
     RunSql(scratch.file("NAMES.DAT"), "UPDATE records SET NOTE = CAST(?1 AS TEXT) WHERE ID = 2",
            {c.stored});
-    ASSERT_TRUE(f.get(Pointer{2}).ok());
+    ASSERT_TRUE(IsOk(f.get(Pointer{2})));
     std::string want = c.want;
     want.resize(f.memo().size(), ' ');
     EXPECT_EQ(std::string(f.memo().data(), f.memo().size()), want) << c.stored;
@@ -186,7 +189,7 @@ TEST(StoredText, EarlierFormatIsConvertedOnceOnOpen) {
   ASSERT_EQ(Shell(path, "SELECT hex(NAME) FROM records WHERE ID = 1"), "5045A541\n");
 
   NameFile f(kNameDecl, dir);
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_TRUE(IsOk(f.open()));
   f.close();
   EXPECT_EQ(Shell(path, "PRAGMA user_version"), "2\n");
   EXPECT_EQ(Shell(path, "SELECT NAME, typeof(CTRL), hex(CTRL), NOTE FROM records WHERE ID = 1"),
@@ -194,7 +197,7 @@ TEST(StoredText, EarlierFormatIsConvertedOnceOnOpen) {
             "A|blob|1B0020FF|caf\xC3\xA9\n");
   ExpectRows(dir);
   // A second open finds nothing to do and changes nothing.
-  ASSERT_TRUE(f.open().ok());
+  ASSERT_TRUE(IsOk(f.open()));
   f.close();
   EXPECT_EQ(Shell(path, "SELECT NAME FROM records WHERE ID = 1"), "PE\xC3\x91"
                                                                   "A\n");
@@ -223,7 +226,7 @@ TEST(StoredText, ConversionIsWholeOrNotAtAll) {
     f.close();
     vfs.fail_from(0);
     if (!faulted) {
-      ASSERT_TRUE(st.ok()) << st.text();
+      ASSERT_TRUE(IsOk(st)) << st.text();
       break;
     }
     ++faults;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "runtime/testing/status_check.h"
 #include "rveld/reports/report_test_util.h"
 #include "rveld/reports/reports.h"
+
+using dk::testing::IsOk;
 
 namespace dk::rveld {
 namespace {
@@ -170,7 +173,7 @@ TEST_F(InventoryReportTest, OnePlayersCopiesWithTheirTotal) {
   Player(3, "CLEMENTE", "ROBERTO");
   Copies(3, 12, 105, "F", 4);  // after BANKS: his lines end the report
   ctx.PLA->NAMENUM = 2;        // the player list's pick
-  ASSERT_TRUE(ctx.PLA.get(PLA::PLA_KEY).ok());
+  ASSERT_TRUE(IsOk(ctx.PLA.get(PLA::PLA_KEY)));
   ASSERT_EQ(Run("PRT_INV3").end, ReportEnd::kRouted);
   EXPECT_EQ(
       ReportText(),

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "runtime/testing/status_check.h"
 #include "rveld/reports/report_test_util.h"
 #include "rveld/reports/reports.h"
+
+using dk::testing::IsOk;
 
 namespace dk::rveld {
 namespace {
@@ -121,11 +124,11 @@ TEST_F(SetPlayerReportTest, MissingCardsFillTheGapsOnlyWhenAskedFor) {
   CompleteSet(1, 5);
   int unique = 100;
   for (const Case& c : cases) {
-    ASSERT_TRUE(ctx.CAR.create().ok());
+    ASSERT_TRUE(IsOk(ctx.CAR.create()));
     for (int number : c.cards) Card(++unique, 1, 1954, "GIANTS", number, "T54");
     ctx.include_missing = c.include;
     ctx.STI->CODE = "T54";
-    ASSERT_TRUE(ctx.STI.get(STI::SET_KEY).ok());
+    ASSERT_TRUE(IsOk(ctx.STI.get(STI::SET_KEY)));
     ASSERT_EQ(Run("CS_INDSET").end, ReportEnd::kRouted);
     EXPECT_EQ(SetLines(), c.expected) << c.cards.size() << " cards, " << c.include;
   }

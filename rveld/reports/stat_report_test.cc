@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "runtime/screen/keys.h"
+#include "runtime/testing/status_check.h"
 #include "rveld/reports/report_test_util.h"
 #include "rveld/reports/reports.h"
+
+using dk::testing::HasCode;
 
 namespace dk::rveld {
 namespace {
@@ -266,7 +269,7 @@ TEST_F(StatReportTest, AReportFileThatCannotBeWrittenFailsAndSaysSo) {
   ReportOutcome outcome = Run("PRT_STAT");
   EXPECT_EQ(outcome.end, ReportEnd::kFailed);
   EXPECT_TRUE(outcome.unreported);
-  EXPECT_EQ(outcome.status.code(), ErrorCode::kAccessDenied);
+  EXPECT_TRUE(HasCode(outcome.status, ErrorCode::kAccessDenied));
   EXPECT_TRUE(routed.empty());
   EXPECT_EQ(ctx.report_file.str(), "no_such_folder/device.prn");
 }

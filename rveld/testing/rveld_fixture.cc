@@ -7,8 +7,11 @@
 #include <sstream>
 
 #include "runtime/screen/keys.h"
+#include "runtime/testing/status_check.h"
 #include "rveld/code_text.h"
 #include "rveld/printer_store.h"
+
+using dk::testing::IsOk;
 
 namespace dk::rveld::testing {
 
@@ -24,19 +27,19 @@ void WriteBytes(const std::string& path, std::string_view bytes) {
 }
 
 void AddLaserInSlotA(RveldContext& ctx) {
-  ASSERT_TRUE(EnsurePrinterFiles(ctx).ok());
+  ASSERT_TRUE(IsOk(EnsurePrinterFiles(ctx)));
   ctx.PRN.clear();
   ctx.PRN->ID = "LASER";
   ctx.PRN->SETUP = "27 69";
   ctx.PRN->PICA = "27 80";
   ASSERT_TRUE(EditCode(ctx.PRN->SETUP, ctx.PRN->HEX_GRP.SETUPX, ctx.PRN->HEX_GRP.SETUPL));
   ASSERT_TRUE(EditCode(ctx.PRN->PICA, ctx.PRN->HEX_GRP.PICAX, ctx.PRN->HEX_GRP.PICAL));
-  ASSERT_TRUE(ctx.PRN.add().ok());
-  ASSERT_TRUE(ReadRecord1(ctx.CFG).ok());
+  ASSERT_TRUE(IsOk(ctx.PRN.add()));
+  ASSERT_TRUE(IsOk(ReadRecord1(ctx.CFG)));
   ctx.CFG->LASTPNTR = "A";
   ctx.CFG->PNTRA = "LASER";
   ctx.CFG->PORTA = "LPT1";
-  ASSERT_TRUE(ctx.CFG.put().ok());
+  ASSERT_TRUE(IsOk(ctx.CFG.put()));
 }
 
 RveldFixture::RveldFixture() {

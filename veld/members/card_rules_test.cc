@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "runtime/testing/status_check.h"
 #include "veld/family_names.h"
 #include "veld/members/forms.h"
 #include "veld/members/lists_forms_fixture.h"
+
+using dk::testing::IsOk;
 
 namespace dk::veld {
 namespace {
@@ -16,7 +19,7 @@ class CardRules : public ListsFormsTest {
     player_ = AddPlayer("RUTH", "BABE");
     ctx().PLA.clear(0);
     ctx().PLA->NAMENUM = player_;
-    EXPECT_TRUE(ctx().PLA.get(PLA::PLA_KEY).ok());
+    EXPECT_TRUE(IsOk(ctx().PLA.get(PLA::PLA_KEY)));
     AddTeam("METS");
     build.Add(ctx().COM, [](CompsetRecord& r) { r.CODE = "T87"; });
     build.Add(ctx().COM, [](CompsetRecord& r) { r.CODE = "F88"; });
@@ -83,7 +86,7 @@ TEST_F(CardRules, NumberAboveItsSetsLastNumberIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     SCOPED_TRACE(c.set);
-    ASSERT_TRUE(ctx().CAR.create().ok());
+    ASSERT_TRUE(IsOk(ctx().CAR.create()));
     term.last_screen.clear();
     NewCard(c.number, c.set);
     term.type(key::kAccept);
@@ -134,7 +137,7 @@ TEST_F(CardRules, DeleteOnTheWarningScreenTakesTheCardsInventory) {
     term.last_screen.clear();
     NewCard(5);
     ctx().CAR->NAMENUM = player_;
-    ASSERT_TRUE(ctx().CAR.add().ok());
+    ASSERT_TRUE(IsOk(ctx().CAR.add()));
     build.AddItem({.UNIQUENUM = 1, .INVUNIQUE = 1});
     term.type({key::kEnter, warning_key});
     Form(action::kDelete);
@@ -143,8 +146,8 @@ TEST_F(CardRules, DeleteOnTheWarningScreenTakesTheCardsInventory) {
     EXPECT_EQ(ctx().CAR.records(), deleted ? 0 : 1);
     EXPECT_EQ(ctx().INV.records(), deleted ? 0 : 1);
     EXPECT_EQ(ctx().action, deleted ? 0 : 3);
-    ASSERT_TRUE(ctx().CAR.create().ok());
-    ASSERT_TRUE(ctx().INV.create().ok());
+    ASSERT_TRUE(IsOk(ctx().CAR.create()));
+    ASSERT_TRUE(IsOk(ctx().INV.create()));
   }
 }
 

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/testing/status_check.h"
 #include "veld/members/collection_fixture.h"
+
+using dk::testing::IsOk;
 
 namespace dk::veld {
 namespace {
@@ -97,7 +100,7 @@ TEST_F(CollectibleRules, APriceGuideIsEnteredAsOneCopyHeld) {
   EXPECT_EQ(ctx().PRG->SOLDQTY, 0);
   // A change keeps what the guide holds.
   ctx().PRG->QUANTITY = 0;
-  ASSERT_TRUE(ctx().PRG.put().ok());
+  ASSERT_TRUE(IsOk(ctx().PRG.put()));
   term.type(key::kAccept);
   Form("ENT_PRG", action::kChange);
   EXPECT_EQ(ctx().action, action::kDone);

@@ -1,9 +1,12 @@
 #include <string>
 
 #include "data/numbering.h"
+#include "runtime/testing/status_check.h"
 #include "veld/family_names.h"
 #include "veld/members/forms.h"
 #include "veld/members/lists_forms_fixture.h"
+
+using dk::testing::IsOk;
 
 namespace dk::veld {
 namespace {
@@ -47,7 +50,7 @@ TEST_F(EntryForm, EmptyCodeTableOpensTheAddFormAndTheListShowsTheNewCode) {
   ASSERT_EQ(ctx().TEA.records(), 1) << term.last_screen;
   ctx().TEA.clear(0);
   ctx().TEA->LOCATION = "YANKEES";
-  ASSERT_TRUE(ctx().TEA.get(TEA::TEAM_KEY).ok());
+  ASSERT_TRUE(IsOk(ctx().TEA.get(TEA::TEAM_KEY)));
   EXPECT_EQ(ctx().TEA->NICKNAME.str(), "BOMBERS");
   EXPECT_EQ(ctx().TEA->MAJORYN.str(), "Y");
   EXPECT_EQ(Shown("TEAMS"), (std::vector<std::string>{"YANKEES"}));
@@ -76,7 +79,7 @@ TEST_F(EntryForm, ChangingARecordWithoutItsCodeIsNoDuplicate) {
   EXPECT_EQ(term.beeps(), 0);
   ctx().TEA.clear(0);
   ctx().TEA->LOCATION = "YANKEES";
-  ASSERT_TRUE(ctx().TEA.get(TEA::TEAM_KEY).ok());
+  ASSERT_TRUE(IsOk(ctx().TEA.get(TEA::TEAM_KEY)));
   EXPECT_EQ(ctx().TEA->NICKNAME.str(), "NEW");
   EXPECT_EQ(ctx().TEA.records(), 2);
 }
@@ -125,7 +128,7 @@ TEST_F(EntryForm, RejectKeyAndEscLeaveWithoutWriting) {
 TEST_F(EntryForm, ANewPlayerTakesItsNumberAgainAtTheWrite) {
   AddPlayer("AARON", "HANK", 4);
   int32_t shown = 0;
-  ASSERT_TRUE(NextNumber(ctx().CDS, ctx().PLA, &shown).ok());
+  ASSERT_TRUE(IsOk(NextNumber(ctx().CDS, ctx().PLA, &shown)));
   ASSERT_EQ(shown, 5);
   {
     DataDir there(ctx().dir.path());
@@ -133,7 +136,7 @@ TEST_F(EntryForm, ANewPlayerTakesItsNumberAgainAtTheWrite) {
     pla.clear();
     pla->NAMENUM = 5;
     pla->LAST = "MAYS";
-    ASSERT_TRUE(AddNumbered(ctx().CDS, pla).ok());
+    ASSERT_TRUE(IsOk(AddNumbered(ctx().CDS, pla)));
     ASSERT_EQ(pla->NAMENUM, 5);
   }
   term.type_text("RUTH");
@@ -146,7 +149,7 @@ TEST_F(EntryForm, ANewPlayerTakesItsNumberAgainAtTheWrite) {
   ctx().PLA.clear(0);
   ctx().PLA->LAST = "RUTH";
   ctx().PLA->FIRST = "BABE";
-  ASSERT_TRUE(ctx().PLA.get(PLA::PLA_NAME).ok());
+  ASSERT_TRUE(IsOk(ctx().PLA.get(PLA::PLA_NAME)));
   EXPECT_EQ(ctx().PLA->NAMENUM, 6);
 }
 
@@ -198,8 +201,8 @@ TEST_F(EntryForm, UpInTheFirstFieldStaysThere) {
   Form("ENT_NAME", action::kAdd);
   EXPECT_EQ(ctx().action, action::kDone) << term.last_screen;
   ASSERT_EQ(ctx().PLA.records(), 1);
-  ASSERT_TRUE(ctx().PLA.set(PLA::PLA_NAME).ok());
-  ASSERT_TRUE(ctx().PLA.next().ok());
+  ASSERT_TRUE(IsOk(ctx().PLA.set(PLA::PLA_NAME)));
+  ASSERT_TRUE(IsOk(ctx().PLA.next()));
   EXPECT_EQ(ctx().PLA->LAST.str(), "RUTHX");
   EXPECT_EQ(ctx().PLA->FIRST.str(), "BABE");
 }
@@ -218,7 +221,7 @@ TEST_F(EntryForm, AFoundCodeIsWrittenAsItsRecordHoldsIt) {
   ctx().PLA.clear(0);
   ctx().PLA->LAST = "RYAN";
   ctx().PLA->FIRST = "NOLAN";
-  ASSERT_TRUE(ctx().PLA.get(PLA::PLA_NAME).ok());
+  ASSERT_TRUE(IsOk(ctx().PLA.get(PLA::PLA_NAME)));
   EXPECT_EQ(ctx().PLA->POSITION.str(), "PITCHER");
 }
 
@@ -229,7 +232,7 @@ TEST_F(EntryForm, ANestedFormGivesBackTheCallersPrompt) {
   ctx().PLA.clear(0);
   ctx().PLA->LAST = "RYAN";
   ctx().PLA->FIRST = "NOLAN";
-  ASSERT_TRUE(ctx().PLA.get(PLA::PLA_NAME).ok());
+  ASSERT_TRUE(IsOk(ctx().PLA.get(PLA::PLA_NAME)));
   term.type({key::kEnter, key::kEnter, key::kEnter, key::kEnter});
   term.type_text("PITCHER");
   term.type(key::kEnter);  // unknown: the empty position list opens its add form
@@ -355,7 +358,7 @@ TEST_F(EntryForm, PlayerDeleteGoesThroughTheWarningScreen) {
   ctx().PLA.clear(0);
   ctx().PLA->LAST = "RUTH";
   ctx().PLA->FIRST = "BABE";
-  ASSERT_TRUE(ctx().PLA.get(PLA::PLA_NAME).ok());
+  ASSERT_TRUE(IsOk(ctx().PLA.get(PLA::PLA_NAME)));
   term.type({key::kEnter, key::kEsc});
   Form("ENT_NAME", action::kDelete);
   EXPECT_EQ(ctx().action, action::kDelete);

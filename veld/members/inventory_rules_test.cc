@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "runtime/testing/status_check.h"
 #include "veld/members/lists_forms_fixture.h"
+
+using dk::testing::IsOk;
 
 namespace dk::veld {
 namespace {
@@ -41,17 +44,17 @@ class InventoryRules : public ListsFormsTest {
     auto& cds = ctx().CDS;
     cds.clear(0);
     cds->INVUNIQUE = item;
-    EXPECT_TRUE(cds.get(CDS::INV_KEY).ok());
+    EXPECT_TRUE(IsOk(cds.get(CDS::INV_KEY)));
     return cds->ORGQTY;
   }
   // Runs DIS_QUANT from the card list: player and card in their buffers.
   void RunItems() {
     ctx().PLA.clear(0);
     ctx().PLA->NAMENUM = player_;
-    ASSERT_TRUE(ctx().PLA.get(PLA::PLA_KEY).ok());
+    ASSERT_TRUE(IsOk(ctx().PLA.get(PLA::PLA_KEY)));
     ctx().CAR.clear(0);
     ctx().CAR->UNIQUENUM = kCard;
-    ASSERT_TRUE(ctx().CAR.get(CAR::CARD_UNIQUE).ok());
+    ASSERT_TRUE(IsOk(ctx().CAR.get(CAR::CARD_UNIQUE)));
     ctx().action = action::kChange;
     Run("DIS_QUANT");
   }
@@ -100,8 +103,8 @@ TEST_F(InventoryRules, OneUpAndOneDownCarryIntoTheTotalAndTheSaleRecord) {
     EXPECT_EQ(Quantity(2), 1) << "only the highlighted item changes";
     EXPECT_EQ(Total(), c.total);
     ctx().INV.clear(0);
-    ASSERT_TRUE(ctx().INV.create().ok());
-    ASSERT_TRUE(ctx().CDS.create().ok());
+    ASSERT_TRUE(IsOk(ctx().INV.create()));
+    ASSERT_TRUE(IsOk(ctx().CDS.create()));
   }
 }
 

@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "runtime/testing/status_check.h"
 #include "veld/members/collection_fixture.h"
 #include "veld/members/gains.h"
+
+using dk::testing::IsOk;
 
 namespace dk::veld {
 namespace {
@@ -40,14 +43,14 @@ class CardSale : public CollectionTest {
   }
   // Changes the quantity of the sale at `sale`.
   void Change(Pointer sale, int quantity) {
-    ASSERT_TRUE(ctx().CDS.get(sale).ok());
+    ASSERT_TRUE(IsOk(ctx().CDS.get(sale)));
     term.type(key::kEnter);  // the date stands
     term.type_text(std::to_string(quantity));
     term.type(key::kAccept);
     Form("ENT_CARDSOLD", action::kChange);
   }
   int32_t LeftOnSale(Pointer sale) {
-    EXPECT_TRUE(ctx().CDS.get(sale).ok());
+    EXPECT_TRUE(IsOk(ctx().CDS.get(sale)));
     return ctx().CDS->ORGQTY;
   }
   int32_t player_ = 0;
@@ -57,7 +60,7 @@ TEST_F(CardSale, ASaleCopiesTheItemAndStoresSixGainsForTheQuantitySold) {
   Pointer sale = Sell(4);
   ASSERT_NE(sale, 0u) << term.last_screen;
   auto& s = ctx().CDS;
-  ASSERT_TRUE(s.get(sale).ok());
+  ASSERT_TRUE(IsOk(s.get(sale)));
   EXPECT_EQ(s->LASTNAME.str(), "SMITH");
   EXPECT_EQ(s->FIRSTNAME.str(), "JOHN");
   EXPECT_EQ(s->CARDYR, 1989);
@@ -185,7 +188,7 @@ TEST_F(CardSale, AnOldSaleNeverMeetsALineAddedLater) {
   ctx().PLA->NAMENUM = player_;
   ctx().CAR.clear(0);
   ctx().CAR->UNIQUENUM = kNewCard;
-  ASSERT_TRUE(ctx().CAR.get(CAR::CARD_UNIQUE).ok());
+  ASSERT_TRUE(IsOk(ctx().CAR.get(CAR::CARD_UNIQUE)));
   // The card has no copies yet: its list opens the add form at once.
   term.type_text("C1");
   term.type(key::kEnter);
@@ -198,8 +201,8 @@ TEST_F(CardSale, AnOldSaleNeverMeetsALineAddedLater) {
   ctx().INV.clear(0);
   ctx().INV->NAMENUM = player_;
   ctx().INV->UNIQUENUM = kNewCard;
-  ASSERT_TRUE(ctx().INV.set_from_buffer(INV::INV_KEY).ok());
-  ASSERT_TRUE(ctx().INV.next().ok()) << term.last_screen;
+  ASSERT_TRUE(IsOk(ctx().INV.set_from_buffer(INV::INV_KEY)));
+  ASSERT_TRUE(IsOk(ctx().INV.next())) << term.last_screen;
   const int32_t line = ctx().INV->INVUNIQUE;
   EXPECT_GT(line, kItem) << "a number no sale keeps";
   EXPECT_EQ(Quantity(line), 3);
@@ -220,7 +223,7 @@ TEST_F(CardSale, NoMarketValueChosenLeavesWithoutASale) {
 }
 
 TEST_F(CardSale, WithoutAnyMarketValueNothingIsSold) {
-  ASSERT_TRUE(ctx().MVA.erase().ok());
+  ASSERT_TRUE(IsOk(ctx().MVA.erase()));
   ASSERT_EQ(ctx().MVA.records(), 0);
   term.type({key::kEsc, key::kEsc, key::kEsc});
   Form("ENT_CARDSOLD", action::kAdd);
@@ -232,7 +235,7 @@ TEST_F(CardSale, WithoutAnyMarketValueNothingIsSold) {
 TEST_F(CardSale, TheMarketValueListShowsBlankForACardOrItemThatIsGone) {
   AddMarketValue(player_, 99, 999, 200, 200, 500);  // neither card 99 nor item 999 exists
   ctx().MVA->LASTNAME = "GONE";
-  ASSERT_TRUE(ctx().MVA.put().ok());
+  ASSERT_TRUE(IsOk(ctx().MVA.put()));
   Run("VAL_MAR");
   std::vector<std::string> rows = ListRows("VAL_MAR");
   ASSERT_GE(rows.size(), 2u);
@@ -255,7 +258,7 @@ TEST_F(CardSale, ASaleWhoseGainsDoNotFitTakesNothing) {
 TEST_F(CardSale, DeletingASaleGivesNoCopiesBack) {
   Pointer sale = Sell(3);
   ASSERT_NE(sale, 0u);
-  ASSERT_TRUE(ctx().CDS.get(sale).ok());
+  ASSERT_TRUE(IsOk(ctx().CDS.get(sale)));
   term.type(key::kEnter);  // confirmed
   Form("ENT_CARDSOLD", action::kDelete);
   EXPECT_EQ(ctx().CDS.records(), 0);
@@ -376,8 +379,8 @@ TEST_F(ItemSale, DeletingASaleWarnsThatTheItemGoesWithIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
-    ASSERT_TRUE(c.file->set_record_order().ok());
-    ASSERT_TRUE(c.file->next().ok());
+    ASSERT_TRUE(IsOk(c.file->set_record_order()));
+    ASSERT_TRUE(IsOk(c.file->next()));
     term.type(key::kEnter);  // "Press Enter to Delete": the warning
     Form(c.form, 3);         // the script ends on the warning
     EXPECT_NE(term.last_screen.find(c.says), std::string::npos) << term.last_screen;

@@ -2,8 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "runtime/testing/status_check.h"
 #include "veld/members/forms.h"
 #include "veld/members/lists_forms_fixture.h"
+
+using dk::testing::IsOk;
 
 namespace dk::veld {
 namespace {
@@ -210,7 +213,7 @@ TEST_F(SelectionList, InsNumbersANewPlayerAfterTheHighest) {
     ctx().PLA.clear(0);
     ctx().PLA->LAST = "SMITH";
     ctx().PLA->FIRST = first;
-    EXPECT_TRUE(ctx().PLA.get(PLA::PLA_NAME).ok()) << first << " was not added";
+    EXPECT_TRUE(IsOk(ctx().PLA.get(PLA::PLA_NAME))) << first << " was not added";
     return ctx().PLA->NAMENUM.get();
   };
   EXPECT_EQ(add_smith("ANN"), 1) << "the first player of an empty file";
@@ -245,7 +248,7 @@ TEST_F(SelectionList, TheAcceptKeyPicksInALookupAndChangesWhileBrowsing) {
   Run("STATES");
   ctx().ST.clear(0);
   ctx().ST->ST = "NY";
-  ASSERT_TRUE(ctx().ST.get(ST::ST_KEY).ok());
+  ASSERT_TRUE(IsOk(ctx().ST.get(ST::ST_KEY)));
   EXPECT_EQ(ctx().ST->FULLNAME.str(), "NEW YORK");
 }
 

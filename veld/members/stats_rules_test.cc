@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "runtime/testing/status_check.h"
 #include "veld/family_names.h"
 #include "veld/members/forms.h"
 #include "veld/members/lists_forms_fixture.h"
+
+using dk::testing::IsOk;
 
 namespace dk::veld {
 namespace {
@@ -99,7 +102,7 @@ class SeasonLists : public ListsFormsTest {
   void RunSeasons(std::string_view list, int32_t player) {
     ctx().PLA.clear(0);
     ctx().PLA->NAMENUM = player;
-    ASSERT_TRUE(ctx().PLA.get(PLA::PLA_KEY).ok());
+    ASSERT_TRUE(IsOk(ctx().PLA.get(PLA::PLA_KEY)));
     ctx().action = action::kChange;
     Run(list);
   }
@@ -146,8 +149,8 @@ TEST_F(SeasonLists, BattersAveragesAndAPlayerWithoutAtBats) {
   ctx().STA->NAMENUM = batter_;
   ctx().STA->YEAR = 1956;
   ctx().STA->TEAM = "YANKEES";
-  ASSERT_TRUE(ctx().STA.get(STA::STA_UNIQUE).ok());
-  ASSERT_TRUE(ctx().STA.erase().ok());
+  ASSERT_TRUE(IsOk(ctx().STA.get(STA::STA_UNIQUE)));
+  ASSERT_TRUE(IsOk(ctx().STA.erase()));
   RunSeasons("ENT_OTHNON", batter_);
   EXPECT_EQ(Totals(14, 4), ".000");
   EXPECT_EQ(Totals(75, 4), ".000");
@@ -193,7 +196,7 @@ TEST_F(SeasonLists, TotalsFollowEveryWrittenChangeAddAndDelete) {
     EXPECT_EQ(Totals(18, 3), c.wins) << term.last_screen;
     EXPECT_EQ(Totals(56, 4), c.earned_runs);
     // Start again from the two seasons.
-    ASSERT_TRUE(ctx().STA.create().ok());
+    ASSERT_TRUE(IsOk(ctx().STA.create()));
     AddPitching(1955, "YANKEES", 18, 100, 2, 40);
     AddPitching(1957, "YANKEES", 11, 50, 1, 20);
   }

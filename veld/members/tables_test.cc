@@ -11,11 +11,14 @@
 #include "data/numbering.h"
 #include "runtime/screen/help_file.h"
 #include "runtime/screen/virtual_terminal.h"
+#include "runtime/testing/status_check.h"
 #include "veld/context.h"
 #include "veld/family_names.h"
 #include "veld/members/forms.h"
 #include "veld/members/lists.h"
 #include "veld/members/lists_forms_fixture.h"
+
+using dk::testing::IsOk;
 
 namespace dk::veld {
 namespace {
@@ -323,8 +326,8 @@ TEST_F(MemberLists, AnEmptyListOfOwnersSaysWhatIsMissingAndAddsNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
     if (!c.with_players) {
-      ASSERT_TRUE(ctx().PLA.set(PLA::PLA_KEY).ok());
-      while (ctx().PLA.next().ok()) ASSERT_TRUE(ctx().PLA.erase().ok());
+      ASSERT_TRUE(IsOk(ctx().PLA.set(PLA::PLA_KEY)));
+      while (ctx().PLA.next().ok()) ASSERT_TRUE(IsOk(ctx().PLA.erase()));
     } else if (ctx().PLA.records() == 0) {
       AddPlayer("RUTH", "BABE", batter, "N");
     }
@@ -355,7 +358,7 @@ TEST_F(MemberLists, ValuesAndHeadingsStandApartAndWhole) {
   auto screen_of = [&](std::string_view list) {
     ctx().PLA.clear(0);
     ctx().PLA->NAMENUM = player;
-    EXPECT_TRUE(ctx().PLA.get(PLA::PLA_KEY).ok());
+    EXPECT_TRUE(IsOk(ctx().PLA.get(PLA::PLA_KEY)));
     term.last_screen.clear();
     Run(list);
   };

@@ -5,9 +5,12 @@
 
 #include "runtime/screen/help_file.h"
 #include "runtime/screen/virtual_terminal.h"
+#include "runtime/testing/status_check.h"
 #include "veld/members/collection_fixture.h"
 #include "veld/members/gains.h"
 #include "veld/members/lists.h"
+
+using dk::testing::IsOk;
 
 namespace dk::veld {
 namespace {
@@ -56,7 +59,7 @@ TEST_F(ValueRules, MarketValueAddedThroughTheChainKeepsTheItemAndItsGains) {
   auto& v = ctx().MVA;
   v.clear(0);
   v->INVUNIQUE = kItem;
-  ASSERT_TRUE(v.get(MVA::INV_KEY).ok());
+  ASSERT_TRUE(IsOk(v.get(MVA::INV_KEY)));
   EXPECT_EQ(v->NAMENUM, player_);
   EXPECT_EQ(v->UNIQUENUM, kCard);
   EXPECT_EQ(v->LASTNAME.str(), "SMITH");
@@ -74,7 +77,7 @@ TEST_F(ValueRules, MarketValueShowsTheItemAndItsGainsBeforeEachField) {
   ctx().MVA->LASTNAME = "SMITH";
   ctx().MVA->CARDYR = 1989;
   ctx().MVA->INVLABEL = "A1";
-  ASSERT_TRUE(ctx().MVA.put().ok());
+  ASSERT_TRUE(IsOk(ctx().MVA.put()));
   term.type({key::kEnter, key::kEnter, key::kEnter});  // the chain reads what the record names
   Form("ENT_MARVAL", action::kChange);
   EXPECT_EQ(Screen(7, 36, 20), "JOHN");
@@ -91,7 +94,7 @@ TEST_F(ValueRules, AConditionWithoutARecordCountsAsNothing) {
   AddItem(player_, kCard, kItem + 1, "B2", "ZZ", 1);  // no condition ZZ
   // The condition buffer holds EX (80%) from before: it must not be used.
   ctx().CON->CODE = "EX";
-  ASSERT_TRUE(ctx().CON.get(CON::CON_KEY).ok());
+  ASSERT_TRUE(IsOk(ctx().CON.get(CON::CON_KEY)));
   term.type_text("smith");
   term.type({key::kEnter, key::kEnter});
   term.type_text("1989");
@@ -110,7 +113,7 @@ TEST_F(ValueRules, AConditionWithoutARecordCountsAsNothing) {
   auto& v = ctx().MVA;
   v.clear(0);
   v->INVUNIQUE = kItem + 1;
-  ASSERT_TRUE(v.get(MVA::INV_KEY).ok()) << term.last_screen;
+  ASSERT_TRUE(IsOk(v.get(MVA::INV_KEY))) << term.last_screen;
   EXPECT_EQ(v->GAIN1.scaled(), -100);
   EXPECT_EQ(v->GAIN2.scaled(), -100);
   EXPECT_EQ(v->GAIN3.scaled(), 0);
@@ -125,7 +128,7 @@ TEST_F(ValueRules, AnotherCardOfThePlayerTakesAnItemOfThatCard) {
   ctx().MVA->LASTNAME = "SMITH";
   ctx().MVA->CARDYR = 1989;
   ctx().MVA->INVLABEL = "A1";
-  ASSERT_TRUE(ctx().MVA.put().ok());
+  ASSERT_TRUE(IsOk(ctx().MVA.put()));
   term.type(key::kEnter);                 // the name stands
   term.type_text("1990");                 // the first digit replaces the year
   term.type(key::kEnter);                 // read: card 11
@@ -135,7 +138,7 @@ TEST_F(ValueRules, AnotherCardOfThePlayerTakesAnItemOfThatCard) {
   auto& v = ctx().MVA;
   v.clear(0);
   v->INVUNIQUE = kItem + 1;
-  ASSERT_TRUE(v.get(MVA::INV_KEY).ok()) << term.last_screen;
+  ASSERT_TRUE(IsOk(v.get(MVA::INV_KEY))) << term.last_screen;
   EXPECT_EQ(v->UNIQUENUM, kCard + 1);
   EXPECT_EQ(v->CARDYR, 1990);
   EXPECT_EQ(ctx().MVA.records(), 1);
@@ -170,7 +173,7 @@ TEST_F(ValueRules, PersonalValueAddedThroughTheChainKeepsTheItem) {
   auto& p = ctx().PER;
   p.clear(0);
   p->INVUNIQUE = kItem;
-  ASSERT_TRUE(p.get(PER::PER_KEY5).ok());
+  ASSERT_TRUE(IsOk(p.get(PER::PER_KEY5)));
   EXPECT_EQ(p->NAMENUM, player_);
   EXPECT_EQ(p->UNIQUENUM, kCard);
   EXPECT_EQ(p->LASTNAME.str(), "SMITH");

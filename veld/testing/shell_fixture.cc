@@ -6,6 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/testing/status_check.h"
+
+using dk::testing::IsOk;
+
 namespace dk::veld::testing {
 
 int32_t LongField(const RecordFile& file, std::string_view field) {
@@ -36,7 +40,7 @@ std::string ReadBytes(const std::string& path) {
 
 void ShellTest::CreateAllFiles() {
   for (RecordFile* file : ctx.files()) {
-    ASSERT_TRUE(file->create().ok()) << file->decl().file_name;
+    ASSERT_TRUE(IsOk(file->create())) << file->decl().file_name;
     file->close();
   }
 }
