@@ -138,7 +138,7 @@ class ListRun {
   std::deque<Entry> table_;
   std::any state_;
 
-  std::array<std::string, 2> header_lines_;  // the header's values built from records
+  std::vector<std::string> header_lines_;  // the header's values built from records
 };
 
 }  // namespace dk::families

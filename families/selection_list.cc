@@ -281,6 +281,9 @@ Attr ListRun::title_colour() const { return TitleColour(m_); }
 void ListRun::bind_header() {
   Screens& s = ctx_.screens;
   const HeaderLayout header = HeaderOf(m_.header);
+  // One text per value, kept in place from here on: the displays point at
+  // them. A field's value shows the field itself.
+  header_lines_.assign(header.values.size(), std::string());
   for (size_t k = 0; k < header.values.size(); ++k) {
     const HeaderValue& v = header.values[k];
     VarRef var = VarRef::Of(header_lines_[k]);
