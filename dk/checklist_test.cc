@@ -13,6 +13,7 @@
 #include "data/testing/collection_builder.h"
 #include "dk/checklist_names.h"
 #include "dk/test_collection.h"
+#include "runtime/testing/built_program.h"
 #include "runtime/testing/scratch_dir.h"
 #include "runtime/testing/status_check.h"
 #include "runtime/testing/tmux_session.h"
@@ -244,19 +245,22 @@ class SharedChecklistTest : public ::testing::Test {
   // A collection holding the 1992 and 1993 seasons, loaded as a collector
   // does it: statdisk, then yearload.
   static void SetUpTestSuite() {
-    if (SharedData().empty() || !dk::TmuxSession::Available()) return;
+    const std::string statdisk = dk::testing::BuiltProgram("statdisk"),
+                      yearload_program = dk::testing::BuiltProgram("yearload");
+    if (SharedData().empty() || !dk::TmuxSession::Available() || statdisk.empty() ||
+        yearload_program.empty())
+      return;
     seasons_ = new ScratchDir;
     const std::string dir = seasons_->path();
     {
       CollectionFiles files(dir);
       for (RecordFile* f : files.collection_files()) ASSERT_TRUE(IsOk(f->create()));
     }
-    const std::string bin = std::getenv("DK_BIN");
-    ASSERT_EQ(std::system((bin + "/statdisk --csv " + SharedData() + "/mlb --year 1992-1993 --to " +
+    ASSERT_EQ(std::system((statdisk + " --csv " + SharedData() + "/mlb --year 1992-1993 --to " +
                            dir + " >/dev/null")
                               .c_str()),
               0);
-    dk::TmuxSession yearload({.command = {bin + "/yearload"}, .working_dir = dir});
+    dk::TmuxSession yearload({.command = {yearload_program}, .working_dir = dir});
     ASSERT_TRUE(yearload.started()) << yearload.error();
     ASSERT_TRUE(yearload.wait_for("UPDATING STATISTICS IS COMPLETE", std::chrono::seconds(60)))
         << yearload.capture();
@@ -269,7 +273,8 @@ class SharedChecklistTest : public ::testing::Test {
   }
   void SetUp() override {
     if (SharedData().empty()) GTEST_SKIP() << "no shared data (DK_SHARED_DATA/checklists, /mlb)";
-    if (seasons_ == nullptr) GTEST_SKIP() << "tmux is not there to run yearload";
+    if (seasons_ == nullptr)
+      GTEST_SKIP() << "tmux, or statdisk and yearload in DK_BIN, are not there to load the seasons";
     for (const auto& entry : fs::directory_iterator(seasons_->path()))
       fs::copy(entry.path(), dir_.file(entry.path().filename().string()));
   }
