@@ -33,7 +33,8 @@ void RunList(ProgramContext& ctx, const ListMember& member, ListCounts* counts =
 // title, headings and texts, the header's texts (ListHeader), the fields (a
 // leading and a pre-list hidden field, then the list box), and as displays
 // the header's values, the list heading of a list titled by it and the
-// locator of a list that has one.
+// locator of a list that has one, then the values of its hooks
+// (ListHooks::values; a value on each row as one display per row).
 OwnedLayout ListLayout(const ListMember& member);
 // The window that says an empty list must not add (ListMember::empty_notice).
 OwnedLayout EmptyNoticeLayout(const ListMember& member);
@@ -61,13 +62,22 @@ class ListRun {
   const std::string& locator() const { return locator_; }
   // The hooks' own values for this run (a total, sums); empty at the start.
   std::any& state() { return state_; }
+  // Shows `text` as value `value` of the hooks (ListHooks::values), on list
+  // row `row` (1-based) for a value on each row; the text is cut or padded
+  // with blanks to the value's width.
+  // REQUIRES: `value` is below the hooks' count of values, `row` within the
+  // list's rows.
+  void show_value(size_t value, std::string_view text, int row = 1);
+  // Hides value `value` (on list row `row`): its place shows what stands
+  // behind it, the list box or the plain row.
+  void hide_value(size_t value, int row = 1);
 
  private:
   // ---- Screen ----------------------------------------------------------------------
   Attr box_colour() const;
   Attr title_colour() const;
-  // Binds the header's values, the list heading and the locator;
-  // draw_header shows the first two from the buffers.
+  // Binds the header's values, the list heading, the locator and the
+  // hooks' values; draw_header shows the first two from the buffers.
   void bind_header();
   void draw_header();
   void draw_entry(int row_index);  // 1-based
@@ -139,6 +149,7 @@ class ListRun {
   std::any state_;
 
   std::vector<std::string> header_lines_;  // the header's values built from records
+  std::vector<std::string> value_texts_;   // the hooks' values, one per display
 };
 
 }  // namespace dk::families

@@ -157,6 +157,30 @@ int LocatorDisplay(const ListMember& m) {
   return static_cast<int>(HeaderOf(m.header).values.size()) + (HeadingDisplay(m) != 0 ? 2 : 1);
 }
 
+std::span<const ListValue> ValuesOf(const ListMember& m) {
+  return m.hooks ? m.hooks->values : std::span<const ListValue>{};
+}
+
+// The display of the hooks' first value; the values follow it in their
+// order, a value on each row taking one display per list row.
+int FirstValueDisplay(const ListMember& m) {
+  return static_cast<int>(HeaderOf(m.header).values.size()) + (HeadingDisplay(m) != 0 ? 1 : 0) +
+         (LocatorDisplay(m) != 0 ? 1 : 0) + 1;
+}
+int ValueDisplays(const ListValue& v, const ListMember& m) { return v.each_row ? m.rows : 1; }
+
+// The display of value `value` on list row `row` (1-based).
+int ValueDisplay(const ListMember& m, size_t value, int row) {
+  int n = FirstValueDisplay(m);
+  const std::span<const ListValue> values = ValuesOf(m);
+  for (size_t k = 0; k < value; ++k) n += ValueDisplays(values[k], m);
+  return values[value].each_row ? n + row - 1 : n;
+}
+
+int ValueRow(const ListMember& m, const ListValue& v, int row) {
+  return v.each_row ? m.bar_row + (row - 1) * m.lines_per_row : v.row;
+}
+
 }  // namespace
 
 OwnedLayout ListLayout(const ListMember& m) {
@@ -181,6 +205,13 @@ OwnedLayout ListLayout(const ListMember& m) {
     screen.texts.push_back({.row = 25, .col = 1, .text = kShadeRow});
     screen.texts.push_back({.row = 2, .col = 1, .text = kShade, .repeat = 23});
     screen.texts.push_back({.row = 2, .col = 80, .text = kShade, .repeat = 23});
+    if (m.plain_row != 0)
+      screen.boxes.push_back(BoxLayout{.row = m.plain_row,
+                                       .col = 2,
+                                       .rows = 1,
+                                       .cols = 78,
+                                       .style = BoxStyle::kNone,
+                                       .fill = true});
   }
   int title_row = m.title_row != 0 ? m.title_row : m.over_title.empty() ? 2 : 3;
   if (!m.over_title.empty())
@@ -233,6 +264,13 @@ OwnedLayout ListLayout(const ListMember& m) {
                                .col = m.locator_col,
                                .width = kLocatorMax,
                                .attr = TitleColour(m)});
+  for (const ListValue& v : ValuesOf(m))
+    for (int row = 1; row <= ValueDisplays(v, m); ++row)
+      screen.displays.push_back({.kind = FieldKind::kText,
+                                 .row = ValueRow(m, v, row),
+                                 .col = v.col,
+                                 .width = v.width,
+                                 .attr = v.colour != 0 ? v.colour : TitleColour(m)});
   return screen;
 }
 
@@ -293,6 +331,30 @@ void ListRun::bind_header() {
   }
   if (int n = HeadingDisplay(m_)) s.bind_display(n, VarRef::Of(ctx_.heading));
   if (int n = LocatorDisplay(m_)) s.bind_display(n, VarRef::Of(locator_));
+  int values = 0;
+  for (const ListValue& v : ValuesOf(m_)) values += ValueDisplays(v, m_);
+  value_texts_.assign(static_cast<size_t>(values), std::string());
+  for (int k = 0; k < values; ++k)
+    s.bind_display(FirstValueDisplay(m_) + k, VarRef::Of(value_texts_[static_cast<size_t>(k)]));
+}
+
+void ListRun::show_value(size_t value, std::string_view text, int row) {
+  const int n = ValueDisplay(m_, value, row);
+  value_texts_[static_cast<size_t>(n - FirstValueDisplay(m_))] =
+      Pad(std::string(text.substr(0, ValuesOf(m_)[value].width)), ValuesOf(m_)[value].width);
+  ctx_.screens.show_display(n);
+}
+
+void ListRun::hide_value(size_t value, int row) {
+  const ListValue& v = ValuesOf(m_)[value];
+  const int screen_row = ValueRow(m_, v, row);
+  Screens& s = ctx_.screens;
+  if (screen_row == m_.plain_row) {
+    s.reset_colors();
+    s.blank(screen_row, v.col, 1, v.width);  // in the screen's base colour
+    return;
+  }
+  s.text(screen_row, v.col, std::string(v.width, ' '), box_colour());
 }
 
 void ListRun::draw_header() {

@@ -81,6 +81,17 @@ struct ListText {
   Attr colour = 0;  // 0: the title's colour
 };
 
+// A value the rules of a list show besides its rows and header (a total
+// below the rows, a count beside each row): a display of the list's screen
+// that the rules fill through ListRun::show_value.
+struct ListValue {
+  uint8_t row = 0;  // screen row; ignored for a value on each row
+  uint8_t col = 0;
+  uint8_t width = 0;
+  Attr colour = 0;        // 0: the title's colour
+  bool each_row = false;  // one on each row of the list box, on the row's first line
+};
+
 // What Ins, Enter and Del call.
 enum class ListTarget : uint8_t {
   kNone,      // a pure lookup list: Ins and Del do nothing, Enter picks
@@ -146,6 +157,8 @@ struct ListHooks {
   // 0 (a form wrote), always true for kKey. The buffer holds what the call
   // left there. Returning false leaves the list at once, no page shown.
   bool (*after_call)(ProgramContext&, ListRun&, ListCall call, int key, bool done) = nullptr;
+  // The values the hooks show, numbered from 0 in this order.
+  std::span<const ListValue> values = {};
 };
 
 // The declared data of one list.
@@ -187,6 +200,10 @@ struct ListMember {
   std::array<ListKeyCall, 2> key_calls = {};
   std::string_view footer = "";  // text on row 24, centred
   std::span<const ListText> texts = {};
+  // A row inside the box of a full-screen list shown in the screen's base
+  // colour, behind texts and values that stand on it (the totals line of
+  // the season lists); 0 none.
+  uint8_t plain_row = 0;
   // A list of another record's children whose Enter opens another list
   // must not add for an owner that does not exist: when it is empty it
   // shows this text ("NO PLAYERS: ADD ONE UNDER PLAYER INFORMATION") until

@@ -36,6 +36,7 @@ using families::ListRun;
 using families::ListTarget;
 using families::ListText;
 using families::ListTitle;
+using families::ListValue;
 using families::Numbering;
 using families::RelatedRead;
 using families::RunList;

@@ -15,7 +15,9 @@ namespace {
 
 // The card's total copies, after its label (a text of DIS_QUANT).
 constexpr Attr kTotalColor = 0x1F;
-constexpr int kTotalRow = 23, kTotalCol = 57, kTotalWidth = 11;
+constexpr size_t kTotalValue = 0;
+constexpr ListValue kInventoryValues[] = {
+    {.row = 23, .col = 57, .width = 11, .colour = kTotalColor}};
 
 // What DIS_QUANT keeps while it runs.
 struct CardTotal {
@@ -64,11 +66,8 @@ void SumCopies(ProgramContext& ctx, ListRun& run) {
     t.total += inv->QUANTITY;
 }
 
-void ShowTotal(ProgramContext& ctx, ListRun& run) {
-  Screens& s = ctx.screens;
-  std::string number = std::to_string(TotalOf(run).total);
-  number.resize(kTotalWidth, ' ');
-  s.text(kTotalRow, kTotalCol, number, kTotalColor);
+void ShowTotal(ProgramContext&, ListRun& run) {
+  run.show_value(kTotalValue, std::to_string(TotalOf(run).total));
 }
 
 void NoteQuantity(ProgramContext& ctx, ListRun& run, ListCall call, int) {
@@ -160,6 +159,7 @@ const ListHooks kInventoryListRules{
     .each_pass = &ShowTotal,
     .before_call = &NoteQuantity,
     .after_call = &FollowQuantity,
+    .values = kInventoryValues,
 };
 
 const FormHooks kQuantityRules{

@@ -398,6 +398,14 @@ constexpr ListText kInventoryTexts[] = {
     {24, 51, "TO DECREASE", kInventoryKeysColour},
     {24, 63, "QUANTITY BY ONE", kInventoryKeysColour}};
 
+// The label of a season list's totals line, on row 24 shown in the
+// screen's base colour; the list's rules show the totals.
+constexpr uint8_t kSeasonTotalsRow = 24;
+constexpr Attr kTotalsLabelColour = 0x1E;
+constexpr ListText kPitchingTotalsTexts[] = {
+    {kSeasonTotalsRow, 2, "Totals", kTotalsLabelColour}};
+constexpr ListText kBattingTotalsTexts[] = {{kSeasonTotalsRow, 3, "Totals", kTotalsLabelColour}};
+
 // The locator takes columns 3 to 22 of the title row; a title starts
 // right of it.
 constexpr size_t kPastLocator = 24;
@@ -548,6 +556,8 @@ constexpr ListMember kLists[] = {
      .ranges = kSeasonsOfPlayer,
      .target = ListTarget::kForm,
      .next = "ENT_STATPIT",
+     .texts = kPitchingTotalsTexts,
+     .plain_row = kSeasonTotalsRow,
      .hooks = &kPitchingListRules},
     {.name = "ENT_OTHNON",
      .help_id = "VELD47",
@@ -566,6 +576,8 @@ constexpr ListMember kLists[] = {
      .ranges = kSeasonsOfPlayer,
      .target = ListTarget::kForm,
      .next = "ENT_STATOTH",
+     .texts = kBattingTotalsTexts,
+     .plain_row = kSeasonTotalsRow,
      .hooks = &kBattingListRules},
     {.name = "AUTOGR",
      .help_id = "VELD57",

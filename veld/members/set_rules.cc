@@ -8,18 +8,27 @@
 #include "data/numbering.h"
 #include "data/set_completion.h"
 #include "families/program_context.h"
+#include "veld/family_names.h"
 #include "runtime/screen/stop_message.h"
 
 namespace dk::veld {
 namespace {
 
-// Where the counts stand on the set list's rows, and the held mark on the
-// card list's rows: right of each list's highlight bar.
-constexpr int kCountsCol = 47;
-constexpr int kMarkCol = 73;
-constexpr int kCompletionRow = 4;
 constexpr Attr kRowColour = 0x1E;
 constexpr std::string_view kHeldMark = "HELD";
+
+// The counts of each set beside its row of the set list, right of the
+// highlight bar.
+constexpr size_t kCountsValue = 0;
+constexpr ListValue kSetValues[] = {
+    {.col = 47, .width = 21, .colour = kRowColour, .each_row = true}};
+
+// The held mark beside each row of the card list, right of its highlight
+// bar, and the set's completion on row 4 over the bar's width.
+constexpr size_t kMarkValue = 0, kCompletionValue = 1;
+constexpr ListValue kSetCardValues[] = {
+    {.col = 73, .width = 4, .colour = kRowColour, .each_row = true},
+    {.row = 4, .col = 9, .width = 62, .colour = kRowColour}};
 
 struct SetCounts {
   std::map<std::string, SetTally> by_code;
@@ -39,11 +48,6 @@ T& StateOf(ListRun& run) {
 void ShowFailure(ProgramContext& ctx, const RecordFile& file, const Status& st) {
   (void)StopMessage(
       ctx.screens, std::string(file.decl().label) + st.text(), ctx.quit ? ctx.quit : [] {});
-}
-
-// The screen row of the table's row `index` (0 the first).
-int RowOf(const ListRun& run, size_t index) {
-  return run.member().bar_row + static_cast<int>(index) * run.member().lines_per_row;
 }
 
 std::string CountsText(const SetTally& t) {
@@ -66,17 +70,17 @@ void CountSets(ProgramContext& ctx, ListRun& run) {
   for (SetTally& t : tallies) counts.by_code[t.code] = std::move(t);
 }
 
-void ShowSetCounts(ProgramContext& ctx, ListRun& run) {
+void ShowSetCounts(ProgramContext&, ListRun& run) {
   const SetCounts& counts = StateOf<SetCounts>(run);
   for (size_t k = 0; k < static_cast<size_t>(run.member().rows); ++k) {
-    std::string text(CountsText({}).size(), ' ');
+    std::string text;
     if (k < run.table().size()) {
       CompsetRecord rec;
       std::memcpy(&rec, run.table()[k].record.data(), sizeof rec);
       auto it = counts.by_code.find(rec.CODE.str());
       text = CountsText(it == counts.by_code.end() ? SetTally{} : it->second);
     }
-    ctx.screens.text(RowOf(run, k), kCountsCol, text, kRowColour);
+    run.show_value(kCountsValue, text, static_cast<int>(k) + 1);
   }
 }
 
@@ -106,7 +110,7 @@ void ReadSetCards(ProgramContext& ctx, ListRun& run) {
   for (const SetCard& c : found) cards.held[c.card] = c.held;
 }
 
-void ShowCompletion(ProgramContext& ctx, ListRun& run) {
+void ShowCompletion(ListRun& run) {
   const SetCards& cards = StateOf<SetCards>(run);
   int held = 0;
   for (const auto& [card, is_held] : cards.held) held += is_held ? 1 : 0;
@@ -114,11 +118,10 @@ void ShowCompletion(ProgramContext& ctx, ListRun& run) {
   std::string line = "SET " + cards.code + ": " + std::to_string(held) + " OF " +
                      std::to_string(total) + " CARDS HELD, " + CompletionText(held, total) +
                      " COMPLETE";
-  line.resize(run.member().bar_width, ' ');
-  ctx.screens.text(kCompletionRow, run.member().bar_col, line, kRowColour);
+  run.show_value(kCompletionValue, line);
 }
 
-void ShowHeldMarks(ProgramContext& ctx, ListRun& run) {
+void ShowHeldMarks(ProgramContext&, ListRun& run) {
   const SetCards& cards = StateOf<SetCards>(run);
   for (size_t k = 0; k < static_cast<size_t>(run.member().rows); ++k) {
     bool held = false;
@@ -128,9 +131,9 @@ void ShowHeldMarks(ProgramContext& ctx, ListRun& run) {
       auto it = cards.held.find(rec.UNIQUENUM.get());
       held = it != cards.held.end() && it->second;
     }
-    ctx.screens.text(RowOf(run, k), kMarkCol, held ? kHeldMark : "    ", kRowColour);
+    run.show_value(kMarkValue, held ? kHeldMark : "", static_cast<int>(k) + 1);
   }
-  ShowCompletion(ctx, run);
+  ShowCompletion(run);
 }
 
 bool FollowCopy(ProgramContext& ctx, ListRun& run, ListCall, int, bool) {
@@ -168,12 +171,14 @@ const ListHooks kSetListRules{
     .on_open = &CountSets,
     .after_page = &ShowSetCounts,
     .after_call = &RecountSets,
+    .values = kSetValues,
 };
 
 const ListHooks kSetCardListRules{
     .on_open = &ReadSetCards,
     .after_page = &ShowHeldMarks,
     .after_call = &FollowCopy,
+    .values = kSetCardValues,
 };
 
 }  // namespace dk::veld

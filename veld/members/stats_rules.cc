@@ -1,6 +1,8 @@
 #include "veld/members/stats_rules.h"
 
+#include <algorithm>
 #include <any>
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -13,7 +15,6 @@ namespace dk::veld {
 namespace {
 
 constexpr Attr kTotalsColor = 0x1F;
-constexpr Attr kTotalsLabelColor = 0x1E;
 constexpr int kTotalsRow = 24;
 constexpr std::string_view kYearTooShort = "ENTER 4 DIGITS FOR YEAR";
 
@@ -34,9 +35,33 @@ struct RatioColumn {
   std::string_view mask;
 };
 
+// A ratio whose mask has no integer digit (".999") shows a ratio of 1 or
+// more with its integer digit, one column further left.
+constexpr bool DigitLeftOf(const RatioColumn& r) { return r.mask.starts_with('.'); }
+
+// The values of a totals line, as the list's hooks declare them: the sums,
+// then the ratios, then the integer digit left of each ratio that has one
+// (DigitLeftOf), in their orders.
+template <const auto& kSums, const auto& kRatios>
+constexpr auto TotalsValues() {
+  constexpr size_t kDigits = std::ranges::count_if(kRatios, DigitLeftOf);
+  std::array<ListValue, std::size(kSums) + std::size(kRatios) + kDigits> values{};
+  size_t k = 0;
+  auto value = [](int col, size_t width) {
+    return ListValue{.row = kTotalsRow,
+                     .col = static_cast<uint8_t>(col),
+                     .width = static_cast<uint8_t>(width),
+                     .colour = kTotalsColor};
+  };
+  for (const TotalColumn& c : kSums) values[k++] = value(c.col, c.mask.size());
+  for (const RatioColumn& r : kRatios) values[k++] = value(r.col, r.mask.size());
+  for (const RatioColumn& r : kRatios)
+    if (DigitLeftOf(r)) values[k++] = value(r.col - 1, 1);
+  return values;
+}
+
 // What a season list shows on its totals line.
 struct TotalsLine {
-  uint8_t label_col;
   std::span<const TotalColumn> sums;
   std::span<const RatioColumn> ratios;
 };
@@ -58,7 +83,8 @@ constexpr TotalColumn kPitchingSums[] = {
     {SeasonCounters::kStarted, 76, "zzz9"},
 };
 constexpr RatioColumn kPitchingRatios[] = {{&CareerEra, 11, "zz9.99"}};
-constexpr TotalsLine kPitchingTotals{2, kPitchingSums, kPitchingRatios};
+constexpr TotalsLine kPitchingTotals{kPitchingSums, kPitchingRatios};
+constexpr auto kPitchingValues = TotalsValues<kPitchingSums, kPitchingRatios>();
 
 constexpr TotalColumn kBattingSums[] = {
     {kSB1, 19, "zzz9"}, {kSB2, 24, "zzz9"},  {kSB3, 29, "zzz9"},  {kSB4, 34, "zzz9"},
@@ -67,7 +93,8 @@ constexpr TotalColumn kBattingSums[] = {
 };
 constexpr RatioColumn kBattingRatios[] = {{&CareerBattingAverage, 14, ".999"},
                                           {&CareerSluggingAverage, 75, ".999"}};
-constexpr TotalsLine kBattingTotals{3, kBattingSums, kBattingRatios};
+constexpr TotalsLine kBattingTotals{kBattingSums, kBattingRatios};
+constexpr auto kBattingValues = TotalsValues<kBattingSums, kBattingRatios>();
 
 double Ratio(double over, double under) { return under == 0 ? 0 : over / under; }
 
@@ -110,31 +137,32 @@ std::string Shown(std::string_view mask, double value, int decimals) {
   return FormatNumber(m, std::llround(value * std::pow(10.0, decimals)));
 }
 
-void ShowTotals(ProgramContext& ctx, ListRun& run, const TotalsLine& line) {
+void ShowTotals(ListRun& run, const TotalsLine& line) {
   const SeasonCounters& sums = TotalsOf(run).sums;
-  Screens& s = ctx.screens;
-  s.blank(kTotalsRow, 2, 1, 78);
-  s.text(kTotalsRow, line.label_col, "Totals", kTotalsLabelColor);
+  size_t value = 0;
   for (const TotalColumn& c : line.sums)
-    s.text(kTotalsRow, c.col, Shown(c.mask, static_cast<double>(sums.v[c.counter]), 0),
-           kTotalsColor);
+    run.show_value(value++, Shown(c.mask, static_cast<double>(sums.v[c.counter]), 0));
+  size_t digit = value + line.ratios.size();
   for (const RatioColumn& r : line.ratios) {
-    double value = r.ratio(sums);
-    NumberMask m = NumberMask::Parse(r.mask);
-    // An average of 1 or more does not fit ".999": it is shown with its
-    // integer digit, one column further left.
-    if (!m.int_digits && std::llround(value * 1000) >= 1000) {
-      s.text(kTotalsRow, r.col - 1, Shown("9.999", value, 3), kTotalsColor);
+    const double ratio = r.ratio(sums);
+    if (!DigitLeftOf(r)) {
+      run.show_value(value++, Shown(r.mask, ratio, NumberMask::Parse(r.mask).decimals));
       continue;
     }
-    s.text(kTotalsRow, r.col, Shown(r.mask, value, m.decimals), kTotalsColor);
+    if (std::llround(ratio * 1000) >= 1000) {
+      const std::string shown = Shown("9.999", ratio, 3);
+      run.show_value(digit, shown.substr(0, 1));
+      run.show_value(value++, shown.substr(1));
+    } else {
+      run.hide_value(digit);
+      run.show_value(value++, Shown(r.mask, ratio, NumberMask::Parse(r.mask).decimals));
+    }
+    ++digit;
   }
 }
 
-void ShowPitchingTotals(ProgramContext& ctx, ListRun& run) {
-  ShowTotals(ctx, run, kPitchingTotals);
-}
-void ShowBattingTotals(ProgramContext& ctx, ListRun& run) { ShowTotals(ctx, run, kBattingTotals); }
+void ShowPitchingTotals(ProgramContext&, ListRun& run) { ShowTotals(run, kPitchingTotals); }
+void ShowBattingTotals(ProgramContext&, ListRun& run) { ShowTotals(run, kBattingTotals); }
 
 void NoteSeason(ProgramContext& ctx, ListRun& run, ListCall call, int) {
   SeasonTotals& t = TotalsOf(run);
@@ -222,6 +250,7 @@ const ListHooks kPitchingListRules{
     .each_pass = &ShowPitchingTotals,
     .before_call = &NoteSeason,
     .after_call = &FollowSeason,
+    .values = kPitchingValues,
 };
 
 const ListHooks kBattingListRules{
@@ -229,6 +258,7 @@ const ListHooks kBattingListRules{
     .each_pass = &ShowBattingTotals,
     .before_call = &NoteSeason,
     .after_call = &FollowSeason,
+    .values = kBattingValues,
 };
 
 }  // namespace dk::veld

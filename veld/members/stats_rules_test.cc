@@ -162,6 +162,18 @@ TEST_F(SeasonLists, ASluggingAverageOfOneOrMoreShowsItsIntegerDigit) {
   EXPECT_EQ(Totals(74, 5), "2.250");
 }
 
+TEST_F(SeasonLists, AnAverageFallingBelowOneLeavesNoDigitBehind) {
+  AddBatting(1956, "YANKEES", 4, 3, 2);
+  AddBatting(1957, "YANKEES", 1, 0, 0);  // 9 bases in 5 at bats: 1.800
+  term.type({key::kDel, key::kEnter});   // 1956 deleted: 0 bases in 1 at bat
+  RunSeasons("ENT_OTHNON", batter_);
+  ASSERT_EQ(ctx().STA.records(), 1) << term.last_screen;
+  EXPECT_EQ(Totals(74, 5), " .000") << term.last_screen;
+  // The digit's place shows the totals line's base colour again.
+  EXPECT_EQ(term.attrs[24][74], 0x07);
+  EXPECT_EQ(term.attrs[24][75], 0x1F);
+}
+
 TEST_F(SeasonLists, TotalsFollowEveryWrittenChangeAddAndDelete) {
   AddPitching(1955, "YANKEES", 18, 100, 2, 40);
   AddPitching(1957, "YANKEES", 11, 50, 1, 20);
