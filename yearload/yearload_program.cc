@@ -1,6 +1,8 @@
 #include "yearload/yearload_program.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "runtime/screen/screens.h"
 #include "runtime/screen/stop_message.h"
@@ -20,6 +22,7 @@ struct Yearload {
   DataDir dir;
   UpdateFiles files;
   bool stop_shown = false;  // the stop message was shown for an implicit open
+  std::string rebuilding;   // the line shown while a file's keys are rebuilt
 };
 
 // Opens a window, waits for any key and closes it again.
@@ -32,19 +35,27 @@ void ShowWindowAndWait(Screens& screens, const ScreenLayout& window) {
   screens.refresh();
 }
 
-// Shows the rebuild of a file's keys on row 25 in black on white.
-RebuildHooks RebuildOnRow25(Screens& screens) {
+// Text centred in the screen's width.
+std::string CentredOnScreen(const std::string& text) {
+  return std::string((kScreenCols - std::min<size_t>(text.size(), kScreenCols)) / 2, ' ') + text;
+}
+
+// Shows the rebuild of a file's keys on row 25 in black on white, in a line
+// of its own that gives the row back as it was when the rebuild is done.
+RebuildHooks RebuildOnRow25(Yearload& y) {
+  Screens& screens = y.screens;
+  std::string& line = y.rebuilding;
   return {.before =
-              [&screens](const FileDecl& decl) {
-                screens.set_color(kRebuildColors);
-                screens.blank(25, 1, 1, kScreenCols);
-                screens.center(25, "REBUILDING KEYS OF " + std::string(decl.file_name));
+              [&screens, &line](const FileDecl& decl) {
+                screens.open(kRebuildLine);
+                line = CentredOnScreen("REBUILDING KEYS OF " + std::string(decl.file_name));
+                screens.bind_display(kRebuildDisplay, VarRef::Of(line));
+                screens.show_display(kRebuildDisplay);
                 screens.refresh();
               },
           .after =
               [&screens](const FileDecl&) {
-                screens.set_colors(7, 0);
-                screens.blank(25, 1, 1, kScreenCols);
+                screens.close();
                 screens.refresh();
               }};
 }
@@ -58,7 +69,7 @@ int Stop(Yearload& y, const std::string& text, const std::function<void()>& quit
 
 // G_OPENFILES: true when the run goes on.
 bool OpenCollection(Yearload& y, const std::function<void()>& quit, int* status) {
-  OpenResult r = OpenFiles(y.files, RebuildOnRow25(y.screens));
+  OpenResult r = OpenFiles(y.files, RebuildOnRow25(y));
   // Enter goes on; Esc ends the program.
   for (const std::string& notice : r.notices) StopMessage(y.screens, notice, quit);
   switch (r.outcome) {
@@ -102,7 +113,7 @@ ProgressThrottle::Clock TerminalClock(Terminal& term) {
 // PRO_STAT.
 int ProcessStatistics(Yearload& y, const std::function<void()>& quit) {
   Screens& screens = y.screens;
-  OpenResult yst = OpenYrstats(y.files, RebuildOnRow25(screens));
+  OpenResult yst = OpenYrstats(y.files, RebuildOnRow25(y));
   if (yst.outcome == OpenOutcome::kDisketteMissing) {
     ShowWindowAndWait(screens, kNoStatisticsWindow);
     return 0;
@@ -125,10 +136,8 @@ int ProcessStatistics(Yearload& y, const std::function<void()>& quit) {
 
   {
     ScopedScreen complete(screens, kCompleteLines);
-    const std::string repeats =
-        "REPEATED DISKETTE LINES SKIPPED: " + std::to_string(merged.counts.repeats_skipped);
-    std::string centred((kScreenCols - repeats.size()) / 2, ' ');
-    centred += repeats;
+    std::string centred = CentredOnScreen("REPEATED DISKETTE LINES SKIPPED: " +
+                                          std::to_string(merged.counts.repeats_skipped));
     screens.bind_display(kRepeatsDisplay, VarRef::Of(centred));
     screens.show_display(kRepeatsDisplay);
     screens.hide_cursor();

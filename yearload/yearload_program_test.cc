@@ -270,11 +270,26 @@ void AppendRepeatedLines(const std::string& path) {
   }
 }
 
+// Keeps row 25 as each refresh showed it.
+class Row25Terminal : public WatchedTerminal {
+ public:
+  void refresh() override {
+    WatchedTerminal::refresh();
+    rows.push_back({row_text(kScreenRows), attr_at(kScreenRows, 1)});
+  }
+  struct Row {
+    std::string text;
+    Attr colour;
+  };
+  std::vector<Row> rows;
+};
+
+// The keys of STATS.DAT are rebuilt, named on row 25 while it lasts.
 TEST(YearloadProgram, RepeatedLinesOfAnEarlierUpdateAreSetAsideAndNamed) {
   ScratchDir scratch;
   CreateCollection(scratch.path());
   AppendRepeatedLines(scratch.path());
-  WatchedTerminal term;
+  Row25Terminal term;
   term.type({key::kEnter, ' '});
   EXPECT_EQ(RunYearload(term, scratch.path()), 0);
   ASSERT_GE(term.seen.size(), 1u);
@@ -282,6 +297,18 @@ TEST(YearloadProgram, RepeatedLinesOfAnEarlierUpdateAreSetAsideAndNamed) {
   EXPECT_TRUE(Shows(said, "STATS: 1 RECORD REPEATED THE KEY STA:STA_UNIQUE")) << said;
   EXPECT_TRUE(Shows(said, "NAMENUM=7") && Shows(said, "YEAR=1957 TEAM=BRAVES")) << said;
   EXPECT_EQ(StatsLines(scratch.path()), 1);
+
+  const std::string shown = "REBUILDING KEYS OF STATS.DAT";
+  const std::string centred = std::string((kScreenCols - shown.size()) / 2, ' ') + shown;
+  auto rebuilding = std::find_if(term.rows.begin(), term.rows.end(), [&](const auto& r) {
+    return r.text.starts_with(centred);
+  });
+  ASSERT_NE(rebuilding, term.rows.end());
+  EXPECT_EQ(rebuilding->colour, kRebuildColors);
+  // Once done, the row is blank in light grey on black again.
+  ASSERT_NE(rebuilding + 1, term.rows.end());
+  EXPECT_EQ((rebuilding + 1)->text, std::string(kScreenCols, ' '));
+  EXPECT_EQ((rebuilding + 1)->colour, MakeAttr(7, 0));
 }
 
 TEST(YearloadProgram, SecondUpdateOnTheCollectionIsToldAndChangesNothing) {

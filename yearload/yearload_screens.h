@@ -19,6 +19,19 @@ inline constexpr TextLayout kVerifyTexts[] = {
 };
 inline constexpr ScreenLayout kVerifyScreen{.help_id = "YEARLOAD1", .texts = kVerifyTexts};
 
+// Row 25 while the keys of a file are rebuilt: display 1 names the file,
+// centred.
+inline constexpr int kRebuildDisplay = 1;
+inline constexpr FieldLayout kRebuildValues[] = {
+    {.kind = FieldKind::kText, .row = 1, .col = 1, .width = kScreenCols}};
+inline constexpr ScreenLayout kRebuildLine{.rows = 1,
+                                           .cols = kScreenCols,
+                                           .row = kScreenRows,
+                                           .col = 1,
+                                           .base = kRebuildColors,
+                                           .help_id = "YEARLOAD1",
+                                           .displays = kRebuildValues};
+
 // A collection file is missing.
 inline constexpr BoxLayout kMissingFilesFrame[] = {
     {.rows = 15, .cols = 36, .style = BoxStyle::kDouble, .attr = kWindowFrame}};
