@@ -12,34 +12,13 @@
 #include "runtime/screen/keys.h"
 #include "rveld/note.h"
 #include "rveld/reports/report_format.h"
+#include "rveld/reports/selection_table.h"
 
 namespace dk::rveld {
 
 namespace {
 
-// The selection value an entry field edits.
-enum class Var : uint8_t {
-  kNone,
-  kYear,
-  kTop,
-  kName,
-  kTeam,
-  kCode,
-  kBatsThrows,
-  kOrder,
-  kCompany,
-  kIncludeMissing,
-  kGuarantee,
-  kShortCode,
-  kLocation,
-  kDealer
-};
-
-// A code field's lookup, declared as the entry forms declare theirs: the
-// code typed goes into `key_field` of the code file, which is read by `key`;
-// an unknown code opens `list`, and the picked record's `key_field` replaces
-// the code. The screen's selection value stands in for the form's field.
-using families::FormLookup;
+// The lookups of the code fields.
 constexpr FormLookup kGuideCompanies{
     .blank_allowed = true, .key = "PRG:CON_KEY", .key_field = "PRG:CONAME", .list = "SEL_PRG"};
 constexpr FormLookup kTeams{
@@ -64,39 +43,6 @@ constexpr FormLookup kRookies{
     .blank_allowed = true, .key = "ROO:RO_KEY", .key_field = "ROO:CODE", .list = "SEL_ROOK"};
 constexpr FormLookup kDealers{
     .blank_allowed = true, .key = "MVA:MVAL_KEY6", .key_field = "MVA:PLACE", .list = "SEL_PLACE"};
-
-// What a screen checks when a field is left forward.
-enum class Check : uint8_t {
-  kNone,
-  kYear,        // 1 to 3 digits refused with a beep
-  kStatsYear,   // the same, with its message shown in the window
-  kBatsThrows,  // "S" refused for a pitching statistic
-  kLookup,      // a code of the field's code file
-  kLetter,      // a company letter: a blank one matches no card
-};
-
-struct SelectionField {
-  Var var;
-  Check check = Check::kNone;
-  const FormLookup* lookup = nullptr;  // kLookup
-};
-
-// The values a screen clears when it opens.
-enum Reset : uint8_t {
-  kResetYear = 1,
-  kResetTop = 2,
-  kResetName = 4,
-  kResetMessage = 8,
-  kResetCode = 16
-};
-
-struct SelectionScreen {
-  std::string_view name;
-  ScreenLayout layout;                    // fields: leading hidden, entries, trailing hidden
-  std::span<const SelectionField> roles;  // one per field of the layout, hidden ones kNone
-  uint8_t resets = 0;
-  bool shows_message = false;  // display kMessageLine is the message line
-};
 
 // The hidden first field of every selection screen: Esc there leaves it.
 constexpr int kLeadingField = 1;
@@ -818,12 +764,18 @@ int SEL_MV4(RveldContext& ctx) { return RunScreen(ctx, kMv4Screen); }
 int SEL_MV5(RveldContext& ctx) { return RunScreen(ctx, kMv5Screen); }
 int SEL_MV6(RveldContext& ctx) { return RunScreen(ctx, kMv6Screen); }
 
+std::span<const SelectionScreen* const> SelectionScreens() {
+  static constexpr const SelectionScreen* kScreens[] = {
+      &kYrnumb,     &kYrnum,      &kPgyrnum,    &kInv4,        &kInv1,
+      &kTyrnum,     &kPyrnum,     &kInv9,       &kCset,        &kAutohl,
+      &kInv3Screen, &kInv6Screen, &kInv7Screen, &kInv8Screen,  &kInv10Screen,
+      &kInv11Screen, &kMv4Screen, &kMv5Screen,  &kMv6Screen};
+  return kScreens;
+}
+
 std::vector<NamedLayout> SelectionScreenLayouts() {
   std::vector<NamedLayout> layouts;
-  for (const SelectionScreen* screen :
-       {&kYrnumb, &kYrnum, &kPgyrnum, &kInv4, &kInv1, &kTyrnum, &kPyrnum, &kInv9, &kCset, &kAutohl,
-        &kInv3Screen, &kInv6Screen, &kInv7Screen, &kInv8Screen, &kInv10Screen, &kInv11Screen,
-        &kMv4Screen, &kMv5Screen, &kMv6Screen})
+  for (const SelectionScreen* screen : SelectionScreens())
     layouts.push_back(Named(std::string(screen->name), screen->layout));
   return layouts;
 }
