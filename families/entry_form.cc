@@ -18,7 +18,9 @@ constexpr Attr kPromptColor = 0x1E;
 constexpr Attr kFieldColor = 0x70;
 constexpr Attr kMessageColor = 0x1C;
 constexpr int kMessageWidth = 30;
-constexpr int kOpeningField = 1;
+// Display 1 is the message line; the form's displays follow it in order.
+constexpr int kMessageDisplay = 1;
+constexpr int DisplayNumber(size_t index) { return kMessageDisplay + 1 + static_cast<int>(index); }
 
 std::string_view PromptOf(int action) {
   switch (action) {
@@ -139,22 +141,22 @@ void FormRun::bind_fields() {
   Screens& s = ctx_.screens;
   for (size_t i = 0; i < m_.fields.size(); ++i) {
     const FormField& f = m_.fields[i];
-    int n = static_cast<int>(i) + 2;
+    const int n = FormMember::data_field_number(i);
     if (f.kind == FieldKind::kMemo) {
       s.bind(n, VarRef::Of(file_->memo()));
     } else if (f.kind != FieldKind::kHidden) {
       if (FieldRef ref = ResolveField(ctx_, f.field)) s.bind(n, ref.var());
     }
   }
-  s.bind_display(1, VarRef::Of(ctx_.message));
+  s.bind_display(kMessageDisplay, VarRef::Of(ctx_.message));
   for (size_t i = 0; i < m_.displays.size(); ++i)
     if (FieldRef ref = ResolveField(ctx_, m_.displays[i].field))
-      s.bind_display(static_cast<int>(i) + 2, ref.var());
+      s.bind_display(DisplayNumber(i), ref.var());
 }
 
 void FormRun::show_displays() {
   for (size_t i = 0; i < m_.displays.size(); ++i)
-    ctx_.screens.show_display(static_cast<int>(i) + 2);
+    ctx_.screens.show_display(DisplayNumber(i));
 }
 
 // ---- Field handlers ----------------------------------------------------------------------
@@ -313,7 +315,7 @@ bool FormRun::guarded_write(Write write, Status* status) {
     kept_.assign(stored.begin(), stored.end());
     if (held) (void)file_->end_batch();
     ctx_.screens.show();  // the record as another station left it
-    fail(kChangedByAnotherStation, kOpeningField + 1);
+    fail(kChangedByAnotherStation, kFirstDataField);
     return false;
   }
   Status st;
@@ -375,7 +377,7 @@ void FormRun::run() {
       refusal_shown_ = false;
       ctx_.message = before_refusal_;
     }
-    ctx_.screens.show_display(1);
+    ctx_.screens.show_display(kMessageDisplay);
   });
 
   int last_field = 0;
@@ -384,13 +386,13 @@ void FormRun::run() {
     ctx_.message = CentredMessage(ctx_.message.text());
     // A completion pass moving through the fields keeps the message as it is.
     passing_ = s.in_completion() && last_field > kOpeningField && last_key == 0;
-    if (m_.has_pause() && passing_ && last_field == m_.confirmation_field() - 1) {
+    if (m_.has_pause() && passing_ && last_field == m_.last_data_field()) {
       // A completion pass that passed the last data field takes the pause
       // field as accepted (it would stop there for a key).
       confirmation_field(key::kAccept);
       continue;
     }
-    if (!passing_) s.show_display(1);
+    if (!passing_) s.show_display(kMessageDisplay);
     if (m_.hooks && m_.hooks->before_field) m_.hooks->before_field(ctx_, *this);
     show_displays();
     s.clear_alerts();
@@ -414,7 +416,7 @@ void FormRun::run() {
       // the reject key leave the form.
       if (key == key::kEsc) return;
       if (key == key::kUp || key == key::kShiftTab) {
-        select(kOpeningField + 1);
+        select(kFirstDataField);
         continue;
       }
       if (ctx_.action == action::kDelete) select(m_.confirmation_field());

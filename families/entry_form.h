@@ -40,8 +40,10 @@ inline constexpr FieldFlag kInsert = FieldFlag::kInsert;
 inline constexpr FieldFlags kNoAttr{};
 
 inline constexpr int kMaxOptionItems = 7;
-// The number of the first data field, after the opening field.
-inline constexpr int kFirstDataField = 2;
+// The number of the hidden field a form opens on, and of the first data
+// field after it.
+inline constexpr int kOpeningField = 1;
+inline constexpr int kFirstDataField = kOpeningField + 1;
 
 struct FormField {
   uint8_t row, col;         // first character of the field
@@ -184,7 +186,7 @@ struct FormMember {
   // opening field; 0 when no field of the form edits it.
   int field_number(std::string_view field) const {
     for (size_t k = 0; k < fields.size(); ++k)
-      if (fields[k].field == field) return static_cast<int>(k) + kFirstDataField;
+      if (fields[k].field == field) return data_field_number(k);
     return 0;
   }
   // The data field numbered `number`; nullptr for a number that is no data
@@ -194,8 +196,18 @@ struct FormMember {
     return k >= 0 && static_cast<size_t>(k) < fields.size() ? &fields[static_cast<size_t>(k)]
                                                             : nullptr;
   }
-  int closing_field() const { return static_cast<int>(fields.size()) + (has_pause() ? 3 : 2); }
-  int confirmation_field() const { return static_cast<int>(fields.size()) + (has_pause() ? 2 : 3); }
+  // The number of the data field at `index` of `fields` (0 the first).
+  static constexpr int data_field_number(size_t index) {
+    return kFirstDataField + static_cast<int>(index);
+  }
+  // The number of the last data field (of the opening field when there is
+  // none).
+  int last_data_field() const { return kFirstDataField + static_cast<int>(fields.size()) - 1; }
+  // The two fields after the data fields: the closing field then the
+  // confirmation field, or with a pause the pause field (the confirmation
+  // field) then the closing field.
+  int closing_field() const { return last_data_field() + (has_pause() ? 2 : 1); }
+  int confirmation_field() const { return last_data_field() + (has_pause() ? 1 : 2); }
 };
 
 // The message line's action prompts.

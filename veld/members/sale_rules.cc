@@ -138,8 +138,9 @@ void CardSaleAfterField(ProgramContext& ctx, FormRun& run, int n) {
     s->SOLD_YEAR = date ? date->year : 0;
   } else if (n == form.field_number("CDS:CURQTY")) {
     if (s->CURQTY > run.locals()[kAvailable]) run.fail(kQuantityTooHigh, n);
-  } else if (n == form.closing_field() - 1) {
-    // The hidden field just before the closing field: the sale is made.
+  } else if (n == form.last_data_field()) {
+    // The last data field, hidden, just before the closing field: the sale
+    // is made.
     Sell(ctx, run);
   }
 }
