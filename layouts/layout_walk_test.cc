@@ -21,6 +21,7 @@
 #include "rveld/forms.h"
 #include "rveld/layouts.h"
 #include "rveld/lists.h"
+#include "rveld/reports/report_engine.h"
 #include "rveld/reports/selection_screens.h"
 #include "veld/layouts.h"
 #include "veld/members/forms.h"
@@ -47,7 +48,8 @@ std::vector<NamedLayout> RuntimeLayouts() {
 
 std::vector<Program> Programs() {
   std::vector<NamedLayout> rveld = rveld::RveldLayouts();
-  for (NamedLayout& named : rveld::SelectionScreenLayouts()) rveld.push_back(std::move(named));
+  for (auto part : {rveld::SelectionScreenLayouts, rveld::ReportEngineLayouts})
+    for (NamedLayout& named : part()) rveld.push_back(std::move(named));
   return {{"veld", veld::VeldLayouts()},
           {"rveld", std::move(rveld)},
           {"yearload", yearload::YearloadLayouts()},

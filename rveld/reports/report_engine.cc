@@ -7,6 +7,7 @@
 #include "data/players.h"
 #include "runtime/record/field_types.h"
 #include "runtime/screen/keys.h"
+#include "runtime/screen/screens.h"
 #include "rveld/reports/report_format.h"
 
 namespace dk::rveld {
@@ -14,48 +15,31 @@ namespace dk::rveld {
 namespace {
 
 // The "Building report" window: 6 rows by 38 columns in colour 71 hex with a
-// double frame, centred; what it covers comes back when it closes.
+// double frame, centred. Keys are read past the screens while it stands
+// (Esc cancels), so it has no help of its own.
+constexpr Attr kBuildingColour = 0x71;
+constexpr BoxLayout kBuildingFrame[] = {{.rows = 6, .cols = 38, .style = BoxStyle::kDouble}};
+constexpr TextLayout kBuildingTexts[] = {{.row = 3, .col = 11, .text = "Building report ...."},
+                                         {.row = 5, .col = 10, .text = "(Press ESC to Cancel)"}};
+constexpr ScreenLayout kBuildingWindow{.rows = 6,
+                                       .cols = 38,
+                                       .base = kBuildingColour,
+                                       .boxes = kBuildingFrame,
+                                       .texts = kBuildingTexts};
+
+// Shows the window while it lives; what it covers comes back when it closes.
 class BuildingWindow {
  public:
-  static constexpr int kRows = 6, kCols = 38, kTop = 10, kLeft = 22;
-  static constexpr Attr kAttr = 0x71;
-
-  explicit BuildingWindow(Terminal& term) : term_(term) {
-    for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kCols; ++c) saved_.push_back(term_.at(kTop + r, kLeft + c));
-    for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kCols; ++c) {
-        bool top = r == 0, bottom = r == kRows - 1, left = c == 0, right = c == kCols - 1;
-        char32_t ch = U' ';
-        if ((top || bottom) && (left || right))
-          ch = top ? (left ? U'╔' : U'╗') : (left ? U'╚' : U'╝');
-        else if (top || bottom)
-          ch = U'═';
-        else if (left || right)
-          ch = U'║';
-        term_.put(kTop + r, kLeft + c, ch, kAttr);
-      }
-    Write(3, 11, "Building report ....");
-    Write(5, 10, "(Press ESC to Cancel)");
-    term_.refresh();
+  explicit BuildingWindow(Screens& screens) : screens_(screens), window_(screens, kBuildingWindow) {
+    screens_.refresh();
   }
-  ~BuildingWindow() {
-    size_t k = 0;
-    for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kCols; ++c) term_.at(kTop + r, kLeft + c) = saved_[k++];
-    term_.refresh();
-  }
+  ~BuildingWindow() { screens_.refresh(); }
   BuildingWindow(const BuildingWindow&) = delete;
   BuildingWindow& operator=(const BuildingWindow&) = delete;
 
  private:
-  void Write(int row, int col, std::string_view text) {
-    for (size_t k = 0; k < text.size(); ++k)
-      term_.put(kTop + row - 1, kLeft + col - 1 + static_cast<int>(k),
-                static_cast<unsigned char>(text[k]), kAttr);
-  }
-  Terminal& term_;
-  std::vector<Cell> saved_;
+  Screens& screens_;
+  ScopedScreen window_;
 };
 
 // The report file name carries "+" while this run appends to the file; the
@@ -277,7 +261,7 @@ ReportOutcome RunReport(RveldContext& ctx, const ReportMember& member,
   if (main == nullptr) return {ReportEnd::kFailed, Status::Error(ErrorCode::kBadRequest)};
   ReportOutcome outcome;
   {
-    BuildingWindow window(ctx.terminal);
+    BuildingWindow window(ctx.screens);
     main->clear(-1);
     run.run_date = services.today ? services.today() : 0;
     run.run_time = ctx.terminal.time_of_day();
@@ -293,6 +277,10 @@ ReportOutcome RunReport(RveldContext& ctx, const ReportMember& member,
 }
 
 Amounts ValuesAsAmounts(ReportRun& run) { return run.values; }
+
+std::vector<NamedLayout> ReportEngineLayouts() {
+  return {Named("building report window", kBuildingWindow)};
+}
 
 bool FailsYearRule(const ReportRun& run, int64_t year) {
   int64_t selected = run.ctx.year.scaled();

@@ -16,9 +16,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/record/decl.h"
 #include "runtime/record/status.h"
+#include "runtime/screen/owned_layout.h"
 #include "rveld/context.h"
 #include "rveld/reports/report_columns.h"
 #include "rveld/reports/report_layout.h"
@@ -137,6 +139,9 @@ struct ReportServices {
 ReportServices StandardServices();
 // Today's day number by the system clock.
 int32_t Today();
+
+// The window shown while a report is built, for the walk of every layout.
+std::vector<NamedLayout> ReportEngineLayouts();
 
 // Runs one report.
 ReportOutcome RunReport(RveldContext& ctx, const ReportMember& member,

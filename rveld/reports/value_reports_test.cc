@@ -54,6 +54,39 @@ class ValueReportTest : public ReportFixture {
       "       COMPANY         ISSUE  DATE         COND       PAID    VALUE  GAIN/LOSS";
 };
 
+// While the report is built (the run asks the date then), its window
+// stands in the middle of the screen; it gives back what it covered.
+TEST_F(ValueReportTest, TheBuildingWindowStandsOverTheScreenWhileTheReportIsBuilt) {
+  PriceGuides();
+  term.put(12, 40, U'X', 0x07);
+  std::vector<Cell> corners;
+  std::string building, cancel, frame_colours, inside_colours;
+  services.today = [&] {
+    corners = {term.at(10, 22), term.at(10, 59), term.at(15, 22), term.at(15, 59)};
+    building = term.row_text(12);
+    cancel = term.row_text(14);
+    frame_colours = term.attrs_at(10, 22, 38);
+    inside_colours = term.attrs_at(13, 22, 38);
+    return Day(1993, 4, 2);
+  };
+  ASSERT_EQ(Run("PG_MENU").end, ReportEnd::kRouted);
+  ASSERT_EQ(corners.size(), 4u);
+  EXPECT_EQ(corners[0].ch, U'╔');
+  EXPECT_EQ(corners[1].ch, U'╗');
+  EXPECT_EQ(corners[2].ch, U'╚');
+  EXPECT_EQ(corners[3].ch, U'╝');
+  EXPECT_NE(building.find("║         Building report ....       ║"), std::string::npos)
+      << building;
+  EXPECT_NE(cancel.find("║        (Press ESC to Cancel)       ║"), std::string::npos)
+      << cancel;
+  std::string window_colour = "71";
+  for (int k = 1; k < 38; ++k) window_colour += " 71";
+  EXPECT_EQ(frame_colours, window_colour);
+  EXPECT_EQ(inside_colours, window_colour);
+  EXPECT_EQ(term.at(12, 40).ch, U'X');
+  EXPECT_EQ(term.at(10, 22).ch, U' ');
+}
+
 TEST_F(ValueReportTest, PriceGuidesGroupByCompanyWithFootersAndTotals) {
   PriceGuides();
   ASSERT_EQ(Run("PG_MENU").end, ReportEnd::kRouted);
