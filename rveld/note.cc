@@ -12,6 +12,8 @@ constexpr std::array kNoteBoxes = {BoxLayout{.rows = 7, .cols = 45}};
 constexpr std::array kNoteTexts = {
     TextLayout{.row = 5, .col = 9, .text = "Press any key to continue..."},
 };
+// Display 1: the note, centred.
+constexpr int kNoteDisplay = 1;
 constexpr std::array kNoteText = {
     FieldLayout{.kind = FieldKind::kText, .row = kTextRow, .col = kTextCol, .width = kNoteWidth}};
 constexpr ScreenLayout kNoteWindow{.rows = 7,
@@ -28,8 +30,8 @@ void ShowNote(Screens& screens, std::string_view text) {
   std::string centred(kNoteWidth, ' ');
   text = text.substr(0, kNoteWidth);
   centred.replace((kNoteWidth - text.size()) / 2, text.size(), text);
-  screens.bind_display(1, VarRef::Of(centred));
-  screens.show_display(1);
+  screens.bind_display(kNoteDisplay, VarRef::Of(centred));
+  screens.show_display(kNoteDisplay);
   screens.hide_cursor();
   screens.refresh();
   screens.terminal().read_key();

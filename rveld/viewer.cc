@@ -43,8 +43,9 @@ constexpr std::array kErrorTexts = {
     TextLayout{.row = 3, .col = 17, .text = "** Error **"},
     TextLayout{.row = 7, .col = 9, .text = "Press any key to continue..."},
 };
-// Why the file cannot be shown, centred in the window.
+// Why the file cannot be shown, centred in the window: display 1.
 constexpr int kErrorWidth = 40;
+constexpr int kErrorDisplay = 1;
 constexpr std::array kErrorText = {
     FieldLayout{.kind = FieldKind::kText, .row = 5, .col = 3, .width = kErrorWidth}};
 constexpr ScreenLayout kErrorWindow{.rows = 9,
@@ -365,8 +366,8 @@ void ShowFile(Screens& screens, const std::string& path) {
       std::string centred(kErrorWidth, ' ');
       std::string_view text = std::string_view(error).substr(0, kErrorWidth);
       centred.replace((kErrorWidth - text.size()) / 2, text.size(), text);
-      screens.bind_display(1, VarRef::Of(centred));
-      screens.show_display(1);
+      screens.bind_display(kErrorDisplay, VarRef::Of(centred));
+      screens.show_display(kErrorDisplay);
       screens.hide_cursor();
       screens.refresh();
       screens.terminal().read_key();

@@ -46,6 +46,8 @@ constexpr TextLayout kRebuildTexts[] = {
     {.row = 8, .col = 6, .text = "CURRENTLY REBUILDING FILE"},
     {.row = 8, .col = 35, .text = "OF 23"},
 };
+// Display 1: the number of the file being rebuilt.
+constexpr int kRebuildCountDisplay = 1;
 constexpr FieldLayout kRebuildCount[] = {
     {.kind = FieldKind::kNumber, .row = 8, .col = 32, .mask = "z9"}};
 constexpr ScreenLayout kRebuildWindow{.rows = 14,
@@ -108,10 +110,10 @@ void Frebuild(VeldContext& ctx) {
   int count = 0;
   ScopedScreen window(screens, kRebuildWindow);
   screens.hide_cursor();
-  screens.bind_display(1, VarRef::Of(count));
+  screens.bind_display(kRebuildCountDisplay, VarRef::Of(count));
   RebuildFiles(ctx, [&](int n) {
     count = n;
-    screens.show_display(1);
+    screens.show_display(kRebuildCountDisplay);
     screens.refresh();
   });
 }
