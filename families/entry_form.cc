@@ -9,6 +9,7 @@
 #include "runtime/screen/field_format.h"
 #include "runtime/screen/keys.h"
 #include "runtime/screen/stop_message.h"
+#include "runtime/text/text_fit.h"
 
 namespace dk::families {
 namespace {
@@ -38,14 +39,7 @@ std::string_view PromptOf(int action) {
 }  // namespace
 
 std::string CentredMessage(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  text = text.substr(0, std::min<size_t>(text.size(), kMessageWidth));
-  size_t left = (kMessageWidth - text.size()) / 2;
-  std::string out(left, ' ');
-  out += text;
-  out.resize(kMessageWidth, ' ');
-  return out;
+  return CentredIn(TrimBlanks(text), kMessageWidth);
 }
 
 void RunForm(ProgramContext& ctx, const FormMember& member) {

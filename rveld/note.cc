@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "runtime/text/text_fit.h"
+
 namespace dk::rveld {
 namespace {
 
@@ -27,9 +29,7 @@ constexpr ScreenLayout kNoteWindow{.rows = 7,
 
 void ShowNote(Screens& screens, std::string_view text) {
   ScopedScreen window(screens, kNoteWindow);
-  std::string centred(kNoteWidth, ' ');
-  text = text.substr(0, kNoteWidth);
-  centred.replace((kNoteWidth - text.size()) / 2, text.size(), text);
+  std::string centred = CentredIn(text, kNoteWidth);
   screens.bind_display(kNoteDisplay, VarRef::Of(centred));
   screens.show_display(kNoteDisplay);
   screens.hide_cursor();

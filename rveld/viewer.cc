@@ -10,6 +10,7 @@
 #include "runtime/record/pc_text.h"
 #include "runtime/screen/cp437.h"
 #include "runtime/screen/keys.h"
+#include "runtime/text/text_fit.h"
 #include "runtime/text/regular_file.h"
 
 namespace dk::rveld {
@@ -157,11 +158,7 @@ class Viewer {
     size_t widest = static_cast<size_t>(cols_);
     for (const std::string& l : lines_) widest = std::max(widest, l.size());
     std::string_view label = cut ? kPrematureEnd : kEndOfFile;
-    closing_.assign(static_cast<size_t>(cols_), kFrameChar);
-    if (label.size() <= closing_.size())
-      closing_.replace((closing_.size() - label.size()) / 2, label.size(), label);
-    else
-      closing_ = std::string(label.substr(0, closing_.size()));
+    closing_ = CentredIn(label, static_cast<size_t>(cols_), kFrameChar);
     last_top_ = std::max(0, static_cast<int>(lines_.size()) + 1 - rows_);
     max_shift_ = std::max(0, static_cast<int>(widest) - cols_);
     return "";
@@ -363,9 +360,7 @@ void ShowFile(Screens& screens, const std::string& path) {
     error = ShowText(screens, path, 1, 1, 24, 80, kViewer.base & 0x0F, kViewer.base >> 4);
     if (!error.empty()) {
       ScopedScreen window(screens, kErrorWindow);
-      std::string centred(kErrorWidth, ' ');
-      std::string_view text = std::string_view(error).substr(0, kErrorWidth);
-      centred.replace((kErrorWidth - text.size()) / 2, text.size(), text);
+      std::string centred = CentredIn(error, kErrorWidth);
       screens.bind_display(kErrorDisplay, VarRef::Of(centred));
       screens.show_display(kErrorDisplay);
       screens.hide_cursor();

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "runtime/record/pc_text.h"
+#include "runtime/text/text_fit.h"
 #include "runtime/text/csv_reader.h"
 
 namespace dk::yearload {
@@ -345,8 +346,7 @@ bool MakeLine(int year, const Season& s, const PersonName& name, const std::stri
 }  // namespace
 
 std::optional<int64_t> ParseCount(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  text = TrimBlanks(text);
   if (text.empty() || text == "NA") return 0;
   int64_t value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -6,6 +6,7 @@
 
 #include "runtime/screen/screens.h"
 #include "runtime/screen/stop_message.h"
+#include "runtime/text/text_fit.h"
 #include "yearload/merge_lock.h"
 #include "yearload/open_files.h"
 #include "yearload/stat_merge.h"
@@ -35,11 +36,6 @@ void ShowWindowAndWait(Screens& screens, const ScreenLayout& window) {
   screens.refresh();
 }
 
-// Text centred in the screen's width.
-std::string CentredOnScreen(const std::string& text) {
-  return std::string((kScreenCols - std::min<size_t>(text.size(), kScreenCols)) / 2, ' ') + text;
-}
-
 // Shows the rebuild of a file's keys on row 25 in black on white, in a line
 // of its own that gives the row back as it was when the rebuild is done.
 RebuildHooks RebuildOnRow25(Yearload& y) {
@@ -48,7 +44,7 @@ RebuildHooks RebuildOnRow25(Yearload& y) {
   return {.before =
               [&screens, &line](const FileDecl& decl) {
                 screens.open(kRebuildLine);
-                line = CentredOnScreen("REBUILDING KEYS OF " + std::string(decl.file_name));
+                line = CentredIn("REBUILDING KEYS OF " + std::string(decl.file_name), kScreenCols);
                 screens.bind_display(kRebuildDisplay, VarRef::Of(line));
                 screens.show_display(kRebuildDisplay);
                 screens.refresh();
@@ -136,8 +132,9 @@ int ProcessStatistics(Yearload& y, const std::function<void()>& quit) {
 
   {
     ScopedScreen complete(screens, kCompleteLines);
-    std::string centred = CentredOnScreen("REPEATED DISKETTE LINES SKIPPED: " +
-                                          std::to_string(merged.counts.repeats_skipped));
+    std::string centred = CentredIn(
+        "REPEATED DISKETTE LINES SKIPPED: " + std::to_string(merged.counts.repeats_skipped),
+        kScreenCols);
     screens.bind_display(kRepeatsDisplay, VarRef::Of(centred));
     screens.show_display(kRepeatsDisplay);
     screens.hide_cursor();

@@ -6,15 +6,10 @@
 
 #include "runtime/record/field_types.h"
 #include "runtime/record/pc_text.h"
+#include "runtime/text/text_fit.h"
 
 namespace dk {
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 // The first year a date field holds.
 constexpr int64_t kFirstDateYear = 1801;
@@ -43,7 +38,7 @@ std::optional<std::vector<std::string_view>> Groups(std::string_view pattern,
     }
     size_t start = k;
     while (k < pattern.size() && pattern[k] == '9') ++k;
-    std::string_view g = Trim(text.substr(start, k - start));
+    std::string_view g = TrimBlanks(text.substr(start, k - start));
     if (!AllDigits(g)) return std::nullopt;
     groups.push_back(g);
   }

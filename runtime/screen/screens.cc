@@ -8,6 +8,7 @@
 #include "runtime/screen/glyph.h"
 #include "runtime/screen/help_file.h"
 #include "runtime/screen/screen_state.h"
+#include "runtime/text/text_fit.h"
 
 namespace dk {
 namespace {
@@ -196,8 +197,7 @@ bool Screens::store_menu_choice(int n, int choice) {
     std::string_view t;
     if (choice >= 1 && choice <= static_cast<int>(f.items.size()))
       t = f.items[static_cast<size_t>(MenuOrder(f)[static_cast<size_t>(choice - 1)])].text;
-    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    t = TrimBlanks(t);
     if (st.menu_text.size() > 0) t = t.substr(0, static_cast<size_t>(st.menu_text.size()));
     (void)st.menu_text.set_text(t);  // cut to the variable's size: it fits
   }

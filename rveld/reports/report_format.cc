@@ -3,16 +3,11 @@
 #include <cstdio>
 
 #include "runtime/record/field_types.h"
+#include "runtime/text/text_fit.h"
 
 namespace dk::rveld {
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 std::string RightAligned(std::string text, int width) {
   if (static_cast<int>(text.size()) > width) return std::string(width, '#');
@@ -34,9 +29,7 @@ std::string TextField(std::string_view text, int width) {
 }
 
 std::string CentredField(std::string_view text, int width) {
-  std::string_view t = Trim(text).substr(0, static_cast<size_t>(width));
-  int left = (width - static_cast<int>(t.size())) / 2;
-  return TextField(std::string(left, ' ') + std::string(t), width);
+  return CentredIn(TrimBlanks(text), static_cast<size_t>(width));
 }
 
 std::string IntField(int64_t value, int width) {
@@ -107,7 +100,7 @@ std::string PhoneField(int64_t phone) {
 }
 
 std::string PlayerName(std::string_view last, std::string_view first) {
-  return std::string(Trim(last)) + ", " + std::string(Trim(first));
+  return std::string(TrimBlanks(last)) + ", " + std::string(TrimBlanks(first));
 }
 
 int64_t PercentOf(int64_t cents, int64_t percent_scaled) {
