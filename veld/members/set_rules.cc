@@ -28,7 +28,7 @@ constexpr ListValue kSetValues[] = {
 constexpr size_t kMarkValue = 0, kCompletionValue = 1;
 constexpr ListValue kSetCardValues[] = {
     {.col = 73, .width = 4, .colour = kRowColour, .each_row = true},
-    {.row = 4, .col = 9, .width = 62, .colour = kRowColour}};
+    {.row = 4, .col = kSetCardBarCol, .width = kSetCardBarWidth, .colour = kRowColour}};
 
 struct SetCounts {
   std::map<std::string, SetTally> by_code;

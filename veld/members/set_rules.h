@@ -15,9 +15,11 @@ namespace dk::veld {
 extern const ListHooks kSetListRules;
 
 // SEL_SETCARDS: the set's index built before the list reads it; the held
-// mark right of each row and the set's completion on row 4, kept through
-// ADD_SET_COPY.
+// mark right of each row and the set's completion on row 4 over the bar's
+// columns, kept through ADD_SET_COPY.
 extern const ListHooks kSetCardListRules;
+inline constexpr int kSetCardBarCol = 9;
+inline constexpr int kSetCardBarWidth = 62;
 
 // ADD_SET_COPY: a new item of the card in CARD.DAT's buffer, entered with
 // ENT_QUANT (action code 1) for the card's player.
