@@ -173,5 +173,39 @@ TEST_F(RveldMembersTest, TheDealerListStandsInAWindowOfItsOwn) {
   EXPECT_EQ(FirstShot(1), std::string(kScreenCols, ' '));  // no shaded frame
 }
 
+// A lookup list over a file with no record says where records are added,
+// waits for a key and leaves without a pick, so that a report item or a
+// code field never returns without a word.
+TEST_F(RveldMembersTest, AnEmptyLookupListSaysWhereItsRecordsAreAdded) {
+  const struct {
+    std::string_view list;
+    std::string_view notice;
+  } cases[] = {
+      {"SEL_MV1", "NO PLAYERS: ADD ONE UNDER PLAYER INFORMATION"},
+      {"SEL_TEAM", "NO TEAMS: ADD ONE UNDER SET UP"},
+      {"SEL_PLACE", "NO DEALERS: ENTER A VALUE UNDER VALUE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.list));
+    const ListMember* list = FindRveldList(c.list);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(IsOk(ctx->file_named(list->file)->create()));
+    term.shots.clear();
+    term.type('X');
+    EXPECT_FALSE(LookUp(c.list));
+    // One key read, while the notice stood.
+    ASSERT_EQ(term.shots.size(), 1u);
+    EXPECT_NE(term.shots[0].find(c.notice), std::string::npos) << "the notice never showed";
+  }
+  // Every list of the collection's files has its notice; the printer setup's
+  // lists stand beside the forms that add their records.
+  for (const ListMember& l : RveldLists()) {
+    bool of_collection = false;
+    for (const RecordFile* f : ctx->collection_files())
+      of_collection = of_collection || f->decl().file_name == l.file;
+    EXPECT_EQ(l.empty_notice.empty(), !of_collection) << l.name;
+  }
+}
+
 }  // namespace
 }  // namespace dk::rveld
