@@ -65,13 +65,13 @@ class CollectionBuilder {
   }
 
  private:
-  template <class Rec, class Spec>
-  void AddFilled(File<Rec>& file, const Spec& spec) {
-    if (Check(file, Fill(file, spec))) Check(file, file.add());
+  template <class Rec, class Values>
+  void AddFilled(File<Rec>& file, const Values& values) {
+    if (Check(file, Fill(file, values))) Check(file, file.add());
   }
-  template <class Rec, class Spec>
-  int32_t AddNumbered(File<Rec>& file, const Spec& spec, int32_t number, Long Rec::*field) {
-    if (!Check(file, Fill(file, spec))) return 0;
+  template <class Rec, class Values>
+  int32_t AddNumbered(File<Rec>& file, const Values& values, int32_t number, Long Rec::*field) {
+    if (!Check(file, Fill(file, values))) return 0;
     if (!Check(file, number == 0 ? dk::AddNumbered(files_.CDS, file) : file.add())) return 0;
     return (file.rec().*field).get();
   }
