@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "runtime/text/text_fit.h"
+#include "runtime/screen/message_window.h"
 
 namespace dk::rveld {
 namespace {
@@ -28,13 +28,7 @@ constexpr ScreenLayout kNoteWindow{.rows = 7,
 }  // namespace
 
 void ShowNote(Screens& screens, std::string_view text) {
-  ScopedScreen window(screens, kNoteWindow);
-  std::string centred = CentredIn(text, kNoteWidth);
-  screens.bind_display(kNoteDisplay, VarRef::Of(centred));
-  screens.show_display(kNoteDisplay);
-  screens.hide_cursor();
-  screens.refresh();
-  screens.terminal().read_key();
+  ShowMessageAndWait(screens, kNoteWindow, kNoteDisplay, text, kNoteWidth);
 }
 
 std::vector<NamedLayout> NoteLayouts() { return {Named("kNoteWindow", kNoteWindow)}; }

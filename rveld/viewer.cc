@@ -10,6 +10,7 @@
 #include "runtime/record/pc_text.h"
 #include "runtime/screen/cp437.h"
 #include "runtime/screen/keys.h"
+#include "runtime/screen/message_window.h"
 #include "runtime/text/text_fit.h"
 #include "runtime/text/regular_file.h"
 
@@ -358,15 +359,8 @@ void ShowFile(Screens& screens, const std::string& path) {
     }
     // The area's colours are those at its top left corner: the base colour.
     error = ShowText(screens, path, 1, 1, 24, 80, kViewer.base & 0x0F, kViewer.base >> 4);
-    if (!error.empty()) {
-      ScopedScreen window(screens, kErrorWindow);
-      std::string centred = CentredIn(error, kErrorWidth);
-      screens.bind_display(kErrorDisplay, VarRef::Of(centred));
-      screens.show_display(kErrorDisplay);
-      screens.hide_cursor();
-      screens.refresh();
-      screens.terminal().read_key();
-    }
+    if (!error.empty())
+      ShowMessageAndWait(screens, kErrorWindow, kErrorDisplay, error, kErrorWidth);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "runtime/screen/message_window.h"
 #include "runtime/screen/screens.h"
 #include "runtime/screen/stop_message.h"
 #include "runtime/text/text_fit.h"
@@ -130,17 +131,10 @@ int ProcessStatistics(Yearload& y, const std::function<void()>& quit) {
   if (!merged.status.ok()) return Stop(y, merged.stop_text(), quit);
   if (!merged.notice.empty()) StopMessage(screens, merged.notice, quit);
 
-  {
-    ScopedScreen complete(screens, kCompleteLines);
-    std::string centred = CentredIn(
-        "REPEATED DISKETTE LINES SKIPPED: " + std::to_string(merged.counts.repeats_skipped),
-        kScreenCols);
-    screens.bind_display(kRepeatsDisplay, VarRef::Of(centred));
-    screens.show_display(kRepeatsDisplay);
-    screens.hide_cursor();
-    screens.refresh();
-    (void)term.read_key();
-  }
+  ShowMessageAndWait(
+      screens, kCompleteLines, kRepeatsDisplay,
+      "REPEATED DISKETTE LINES SKIPPED: " + std::to_string(merged.counts.repeats_skipped),
+      kScreenCols);
   screens.refresh();
   return 0;
 }
