@@ -6,15 +6,17 @@
 // copies of the same files; the figures are medians and their ratio.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <sqlite3.h>
 
+#include "runtime/bench/side_by_side.h"
 #include "yearload/direct_merge.h"
 #include "yearload/diskette_writer.h"
 #include "yearload/open_files.h"
@@ -116,11 +118,6 @@ struct MergeCase {
   bool baseline_bulk_load;   // the baseline drops its indexes and makes them at the end
 };
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 // Each iteration prepares two copies of the same collection and diskette,
 // then times our merge and the baseline on them, in turns (which goes
 // first alternates). Time is ours; counters give both medians and the ratio.
@@ -136,13 +133,12 @@ void MergeSideBySide(benchmark::State& state, const MergeCase& c) {
   } else {
     diskette = SyntheticDiskette(150000);
   }
-  std::vector<double> ours, direct;
+  std::optional<ScratchDir> ours_dir, direct_dir;
   MergeCounts counts;
-  DirectMergeResult baseline;
-  bool first = true;
-  for (auto _ : state) {
-    ScratchDir ours_dir, direct_dir;
-    for (const ScratchDir* s : {&ours_dir, &direct_dir}) {
+  auto prepare = [&] {
+    ours_dir.emplace();
+    direct_dir.emplace();
+    for (const ScratchDir* s : {&*ours_dir, &*direct_dir}) {
       DataDir dir(s->path());
       if (c.start == Start::kLarge) {
         CopyFiles(LargeCollection(), s->path());
@@ -150,41 +146,35 @@ void MergeSideBySide(benchmark::State& state, const MergeCase& c) {
         CreateCollection(dir);
         if (c.start == Start::kHoldingTheSeason &&
             (!WriteDiskette(diskette, s->path()).empty() || !Merge(dir, &counts)))
-          std::abort();
+          return false;
       }
-      if (!WriteDiskette(diskette, s->path()).empty()) std::abort();
+      if (!WriteDiskette(diskette, s->path()).empty()) return false;
     }
-    auto time_ours = [&] {
-      DataDir dir(ours_dir.path());
-      dir.set_append_share(c.share);
-      auto t0 = std::chrono::steady_clock::now();
-      bool ok = Merge(dir, &counts);
-      ours.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-      return ok;
-    };
-    auto time_direct = [&] {
-      auto t0 = std::chrono::steady_clock::now();
-      baseline = DirectMerge(direct_dir.path(), c.baseline_bulk_load);
-      direct.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-      return baseline.error.empty();
-    };
-    const bool ours_first = ours.size() % 2 == 0;
-    bool ok = ours_first ? time_ours() && time_direct() : time_direct() && time_ours();
-    if (!ok) {
-      state.SkipWithError(("merge failed: " + baseline.error).c_str());
-      break;
-    }
-    state.SetIterationTime(ours.back());
-    if (first && Rows(ours_dir.path()) != Rows(direct_dir.path())) {
-      state.SkipWithError("the baseline did not store the same rows");
-      break;
-    }
-    first = false;
-  }
-  if (ours.empty() || direct.size() != ours.size()) return;
-  state.counters["ours_ms"] = Median(ours) * 1000;
-  state.counters["sqlite_ms"] = Median(direct) * 1000;
-  state.counters["ratio"] = Median(ours) / Median(direct);
+    return true;
+  };
+  auto ours = [&] {
+    DataDir dir(ours_dir->path());
+    dir.set_append_share(c.share);
+    return Merge(dir, &counts);
+  };
+  // The baseline runs in this process: its CPU time is this process's.
+  auto direct = [&](double* cpu_seconds) {
+    const double cpu = bench::ProcessCpuSeconds();
+    DirectMergeResult baseline = DirectMerge(direct_dir->path(), c.baseline_bulk_load);
+    *cpu_seconds = bench::ProcessCpuSeconds() - cpu;
+    if (!baseline.error.empty()) std::fprintf(stderr, "baseline: %s\n", baseline.error.c_str());
+    return baseline.error.empty();
+  };
+  bench::RunSideBySide(state, {.prepare = prepare,
+                               .ours = ours,
+                               .baseline = direct,
+                               .compare =
+                                   [&]() -> std::string {
+                                     if (Rows(ours_dir->path()) == Rows(direct_dir->path()))
+                                       return "";
+                                     return "the baseline did not store the same rows";
+                                   },
+                               .failure = "a merge failed"});
   state.counters["added"] = static_cast<double>(counts.lines_added);
 }
 

@@ -20,12 +20,6 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 double SecondsSince(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -35,6 +29,12 @@ double Seconds(const timeval& t) {
 }
 
 }  // namespace
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 bool RunProgram(const std::vector<std::string>& argv, const std::string& dir,
                 const std::string& out_path, double* cpu_seconds) {
@@ -73,6 +73,10 @@ void RunSideBySide(benchmark::State& state, const SideBySide& pair) {
   std::vector<double> ours, base, ours_cpu, base_cpu;
   bool compared = !pair.compare;
   for (auto _ : state) {
+    if (pair.prepare && !pair.prepare()) {
+      state.SkipWithError(pair.failure.c_str());
+      return;
+    }
     auto time_ours = [&] {
       const auto start = std::chrono::steady_clock::now();
       const double cpu = ProcessCpuSeconds();

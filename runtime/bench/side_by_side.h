@@ -28,8 +28,12 @@ bool RunSqliteShell(const std::string& dir, const std::string& db, const std::st
 
 // One pair of timings per iteration. `ours` does our work in this process;
 // `baseline` does the same work and gives its own CPU time (a child
-// process's). Either returning false ends the case with `failure`.
+// process's, or this process's for a baseline run in it). Either returning
+// false ends the case with `failure`.
 struct SideBySide {
+  // Optional: run before each pair, outside the clock (fresh copies of the
+  // files both sides change). False ends the case with `failure`.
+  std::function<bool()> prepare;
   std::function<bool()> ours;
   std::function<bool(double* cpu_seconds)> baseline;
   // Called once, after the first pair: compares what the two made, and
@@ -41,5 +45,8 @@ struct SideBySide {
 // Runs the case and sets the counters ours_ms, base_ms, ratio and their
 // CPU forms; the iteration time is ours (use UseManualTime()).
 void RunSideBySide(benchmark::State& state, const SideBySide& pair);
+
+// The CPU time this process has used so far, in seconds.
+double ProcessCpuSeconds();
 
 }  // namespace dk::bench
