@@ -3,7 +3,7 @@
 //
 // A checklist is one JSON file per release: {"name": "1993 Topps Baseball",
 // "sets": [{"name": "Series 1", "cards": [{"number": "1", "name": "Robin
-// Yount"}, ...]}, ...]}. README.md, "Card checklists", tells the rules of
+// Yount"}, ...]}, ...]}. doc/checklists.md tells the rules of
 // the import: which sets, the manufacturer letters and set codes, how
 // players and teams are found, and which cards are not entered.
 #pragma once

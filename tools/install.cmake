@@ -7,9 +7,17 @@
 # PREFIX/share/dugout-keeper, where the programs look for them (see
 # ProgramDataDirs in runtime/screen/help_file.h); a manual page per program,
 # made from its --help text and compressed as Debian installs manual pages,
-# to PREFIX/share/man/man1.
+# to PREFIX/share/man/man1; the README, the manual's chapters (doc/) and the
+# copyright file to PREFIX/share/doc/dugout-keeper, in the layout their links
+# expect.
 include(GNUInstallDirs)
 set(DK_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/dugout-keeper)
+set(DK_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/dugout-keeper)
+
+install(FILES README.md BENCHMARKS.md DESTINATION ${DK_INSTALL_DOCDIR})
+install(FILES COPYRIGHT DESTINATION ${DK_INSTALL_DOCDIR} RENAME copyright)
+install(DIRECTORY doc/ DESTINATION ${DK_INSTALL_DOCDIR}/doc FILES_MATCHING PATTERN "*.md")
+install(FILES logoshow/README.md DESTINATION ${DK_INSTALL_DOCDIR}/logoshow)
 
 find_program(HELP2MAN help2man)
 find_program(GZIP gzip)

@@ -1,8 +1,9 @@
 # Installs the build into a scratch DESTDIR and checks the layout the
 # programs rely on: every program answers --version and --help from
 # PREFIX/bin, its help files and logo pictures are in PREFIX/share/
-# dugout-keeper (kInstalledDataDir from the programs' folder), and each has a
-# compressed manual page.
+# dugout-keeper (kInstalledDataDir from the programs' folder), each has a
+# compressed manual page, and the README, the manual's chapters and the copyright file are in
+# PREFIX/share/doc/dugout-keeper with every link between them resolving there.
 #   cmake -DBUILD=... -DSCRATCH=... -DPROGRAMS=a;b -DDATA=x;y -P install_test.cmake
 file(REMOVE_RECURSE ${SCRATCH})
 set(prefix /opt/dugout)
@@ -33,6 +34,30 @@ foreach(program IN LISTS PROGRAMS)
   if(NOT status EQUAL 0 OR NOT text MATCHES "\\.TH ")
     message(FATAL_ERROR "${program}.1.gz is no readable manual page: status ${status}")
   endif()
+endforeach()
+set(docs ${root}/share/doc/dugout-keeper)
+foreach(file README.md copyright)
+  if(NOT EXISTS ${docs}/${file})
+    message(FATAL_ERROR "${file} is not installed in share/doc/dugout-keeper")
+  endif()
+endforeach()
+file(GLOB chapters ${docs}/doc/*.md)
+if(chapters STREQUAL "")
+  message(FATAL_ERROR "no chapter of the manual is installed in share/doc/dugout-keeper/doc")
+endif()
+foreach(file ${docs}/README.md ${chapters})
+  file(READ ${file} markdown)
+  get_filename_component(dir ${file} DIRECTORY)
+  # A bracket in a list element hides the ';' after it, so the links' "]("
+  # is replaced before they are taken apart.
+  string(REPLACE "](" " LINK(" markdown "${markdown}")
+  string(REGEX MATCHALL "LINK\\([^)#: ]+\\)" links "${markdown}")
+  foreach(link IN LISTS links)
+    string(REGEX REPLACE "^LINK\\((.*)\\)$" "\\1" target "${link}")
+    if(NOT EXISTS ${dir}/${target})
+      message(FATAL_ERROR "${file} links to ${target}, which is not installed")
+    endif()
+  endforeach()
 endforeach()
 foreach(file IN LISTS DATA)
   if(NOT EXISTS ${root}/share/dugout-keeper/${file})

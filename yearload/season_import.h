@@ -1,7 +1,7 @@
 // Builds the contents of a statistics diskette (season lines and teams) from
 // public season data in the Lahman / Baseball Databank CSV layout.
 //
-// The mapping, in short (README, "Statistics from public data", has it in
+// The mapping, in short (doc/statistics.md has it in
 // full):
 // - Names come from People.csv, upper-cased and cut to the field sizes; the
 //   middle name is what the given names hold beside the first name.
