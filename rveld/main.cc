@@ -22,7 +22,8 @@ constexpr dk::ProgramInfo kRveldInfo{
         "Runs the reports on the collection in the current folder (veld starts it from\n"
         "\"9. Reports\"). A finished report is shown in the viewer, printed through the\n"
         "printer slots A to D, or copied to a disk file of the data folder; a name\n"
-        "ending in .PDF gives a PDF on A4 or Letter as the locale's country uses.\n"
+        "ending in .PDF gives a PDF on A4 or Letter as the locale's country uses, one\n"
+        "ending in .CSV the report's detail lines as CSV rows.\n"
         "\n"
         "Ports are set up in PORTS.CFG or by DK_PORT_LPT1 and the like; without a\n"
         "setting a port prints through the system's spooler (lp).",

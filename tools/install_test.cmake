@@ -2,7 +2,8 @@
 # programs rely on: every program answers --version and --help from
 # PREFIX/bin, its help files and logo pictures are in PREFIX/share/
 # dugout-keeper (kInstalledDataDir from the programs' folder), each has a
-# compressed manual page, and the README, the manual's chapters and the copyright file are in
+# compressed manual page whose NAME line names every command its --help
+# lists, and the README, the manual's chapters and the copyright file are in
 # PREFIX/share/doc/dugout-keeper with every link between them resolving there.
 #   cmake -DBUILD=... -DSCRATCH=... -DPROGRAMS=a;b -DDATA=x;y -P install_test.cmake
 file(REMOVE_RECURSE ${SCRATCH})
@@ -33,6 +34,18 @@ foreach(program IN LISTS PROGRAMS)
   execute_process(COMMAND gzip -dc ${page} OUTPUT_VARIABLE text RESULT_VARIABLE status)
   if(NOT status EQUAL 0 OR NOT text MATCHES "\\.TH ")
     message(FATAL_ERROR "${program}.1.gz is no readable manual page: status ${status}")
+  endif()
+  # The commands are the words that start the lines indented by two under
+  # "Commands:" up to the next blank line.
+  if(out MATCHES "\nCommands:\n(([^\n]+\n)+)")
+    string(REGEX MATCHALL "\n  [a-z]+" commands "\n${CMAKE_MATCH_1}")
+    string(REGEX MATCH "\\.SH NAME\n[^\n]*" name_line "${text}")
+    foreach(command IN LISTS commands)
+      string(STRIP "${command}" command)
+      if(NOT name_line MATCHES "[^a-z]${command}([^a-z]|$)")
+        message(FATAL_ERROR "${program}.1.gz: NAME does not name ${command}: ${name_line}")
+      endif()
+    endforeach()
   endif()
 endforeach()
 set(docs ${root}/share/doc/dugout-keeper)
