@@ -15,6 +15,9 @@ PACKAGES += help2man
 # libarchive-dev: dk's backups are tar archives; zlib1g-dev: their CRC-32 checksums;
 # nlohmann-json3-dev: dk's JSON export, backup manifest and checklists.
 PACKAGES += libarchive-dev zlib1g-dev nlohmann-json3-dev
+# dpkg-dev: dpkg-shlibdeps, which finds the libraries the Debian package of
+# `make package` must depend on.
+PACKAGES += dpkg-dev
 JOBS     := $(shell nproc 2>/dev/null || echo 2)
 BUILD    := build
 ASAN     := build-asan
@@ -65,8 +68,10 @@ install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # make package: a Debian package (dugout-keeper_VERSION_ARCH.deb) in $(BUILD).
+# A package that fails its check (no library dependencies, too large) is
+# removed, so that no one installs it by mistake.
 package: build
-	cd $(BUILD) && cpack -G DEB
+	cd $(BUILD) && { cpack -G DEB || { rm -f dugout-keeper_*.deb; exit 1; }; }
 
 clean:
 	rm -rf $(BUILD) $(ASAN)

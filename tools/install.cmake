@@ -60,8 +60,8 @@ function(dk_install_data)
   endforeach()
 endfunction()
 
-# The test of the installed layout, over every program and file installed
-# above: to be called once they are all declared.
+# The tests of the installed layout and of the Debian package, over every
+# program and file installed above: to be called once they are all declared.
 function(dk_install_test)
   get_property(programs GLOBAL PROPERTY DK_INSTALLED_PROGRAMS)
   get_property(data GLOBAL PROPERTY DK_INSTALLED_DATA)
@@ -71,4 +71,9 @@ function(dk_install_test)
                    "-DDATA=${data}" -P ${PROJECT_SOURCE_DIR}/tools/install_test.cmake)
   set_tests_properties(InstallLayout.ProgramsHelpFilesLogosAndManualPages
                        PROPERTIES LABELS install)
+  add_test(NAME Package.DeclaresItsLibrariesStrippedAndSmall
+           COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR}
+                   -DSCRATCH=${CMAKE_BINARY_DIR}/package-test "-DPROGRAMS=${programs}"
+                   -P ${PROJECT_SOURCE_DIR}/tools/package_test.cmake)
+  set_tests_properties(Package.DeclaresItsLibrariesStrippedAndSmall PROPERTIES LABELS install)
 endfunction()
