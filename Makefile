@@ -33,10 +33,11 @@ deps:
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing missing packages:" $$missing; \
-	    apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing || exit 1; \
+	    apt-get update -q && DEBIAN_FRONTEND=noninteractive \
+	      apt-get install -y -q --no-install-recommends $$missing || exit 1; \
 	  else \
-	    echo "Missing Debian packages. Install them with:"; \
-	    echo "  sudo apt-get install" $$missing; exit 1; \
+	    echo "Missing Debian packages. Install them as root (su -, or sudo where it is set up) with:"; \
+	    echo "  apt-get install --no-install-recommends" $$missing; exit 1; \
 	  fi; \
 	fi
 
