@@ -19,6 +19,9 @@ PACKAGES += libarchive-dev zlib1g-dev nlohmann-json3-dev
 # `make package` must depend on.
 PACKAGES += dpkg-dev
 JOBS     := $(shell nproc 2>/dev/null || echo 2)
+# make test DATA=/path/to/data: the public test data (seasons, PCX pictures,
+# checklists) elsewhere than ../shared/data beside the source folder.
+DATA_FLAG := $(if $(DATA),-DDK_SHARED_DATA=$(abspath $(DATA)))
 BUILD    := build
 ASAN     := build-asan
 
@@ -42,13 +45,15 @@ deps:
 	fi
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DATA_FLAG)
 
 build: deps $(BUILD)/CMakeCache.txt
+	$(if $(DATA),cmake -S . -B $(BUILD) $(DATA_FLAG) > /dev/null)
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps
 	@[ -f $(ASAN)/CMakeCache.txt ] || cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DDK_SANITIZE=ON -DDK_BENCH=OFF
+	$(if $(DATA),cmake -S . -B $(ASAN) $(DATA_FLAG) > /dev/null)
 	cmake --build $(ASAN) -j $(JOBS)
 
 run: build
