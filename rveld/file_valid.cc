@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <filesystem>
 
 #include "data/catalog.h"
 #include "rveld/port_settings.h"
@@ -26,6 +27,22 @@ bool IsDeviceName(std::string_view base) {
       (SameFileName(base.substr(0, 3), "COM") || SameFileName(base.substr(0, 3), "LPT")))
     return base[3] >= '1' && base[3] <= '9';
   return false;
+}
+
+// The files the programs use that hold no data.
+constexpr std::array<std::string_view, 6> kOtherProgramFiles = {
+    "VU3PLUS.HLP", "VELD.HLP", "YEARLOAD.HLP", "RVELD.BAT", "YEARLOAD.BAT", kPortsFileName};
+
+// Every data file the programs declare with its -wal, -shm and -journal.
+std::vector<std::string> DataFileNames() {
+  constexpr std::array<std::string_view, 3> kSideFiles = {"-wal", "-shm", "-journal"};
+  std::vector<std::string> names;
+  for (const FileDecl* decl : kAllFiles) {
+    names.emplace_back(decl->file_name);
+    for (std::string_view side : kSideFiles)
+      names.push_back(std::string(decl->file_name) + std::string(side));
+  }
+  return names;
 }
 
 }  // namespace
@@ -68,13 +85,8 @@ FileNameCheck FileValid(std::string_view typed, std::span<const std::string_view
 }
 
 std::vector<std::string> ProgramFileNames() {
-  constexpr std::array<std::string_view, 3> kSideFiles = {"-wal", "-shm", "-journal"};
-  std::vector<std::string> names = {"VU3PLUS.HLP", "VELD.HLP", "YEARLOAD.HLP", "RVELD.BAT",
-                                    "YEARLOAD.BAT", std::string(kPortsFileName)};
-  for (const FileDecl* decl : kAllFiles) {
-    names.emplace_back(decl->file_name);
-    for (std::string_view side : kSideFiles) names.push_back(std::string(decl->file_name) + std::string(side));
-  }
+  std::vector<std::string> names(kOtherProgramFiles.begin(), kOtherProgramFiles.end());
+  for (std::string& name : DataFileNames()) names.push_back(std::move(name));
   return names;
 }
 
@@ -97,6 +109,37 @@ FileNameCheck CheckDiskName(std::string_view typed, std::string_view report_name
   else if (!S_ISREG(st.st_mode))
     check.error = "NOT A PLAIN FILE: CHOOSE ANOTHER NAME";
   return check;
+}
+
+std::string ProgramFileProblem(const std::string& path, const std::string& dir,
+                               std::string_view report_name) {
+  namespace fs = std::filesystem;
+  auto resolved = [](const fs::path& p, bool* ok) {
+    std::error_code ec;
+    fs::path r = fs::weakly_canonical(fs::absolute(p, ec), ec);
+    *ok = *ok && !ec;
+    return r;
+  };
+  bool resolved_ok = true;
+  const bool in_data_folder =
+      resolved(fs::path(path).parent_path().empty() ? fs::path(".") : fs::path(path).parent_path(),
+               &resolved_ok) == resolved(dir, &resolved_ok) &&
+      resolved_ok;
+  const std::string name = fs::path(path).filename().string();
+  struct stat target {};
+  const bool exists = stat(path.c_str(), &target) == 0;
+  auto is = [&](std::string_view used) {
+    struct stat st {};
+    if (in_data_folder && SameFileName(name, used)) return true;
+    return exists && stat((dir + "/" + std::string(used)).c_str(), &st) == 0 &&
+           st.st_dev == target.st_dev && st.st_ino == target.st_ino;
+  };
+  for (const std::string& used : DataFileNames())
+    if (is(used)) return used + " IS A DATA FILE";
+  for (std::string_view used : kOtherProgramFiles)
+    if (is(used)) return std::string(used) + " IS A PROGRAM FILE";
+  if (!report_name.empty() && is(report_name)) return std::string(report_name) + " IS THE REPORT FILE";
+  return "";
 }
 
 }  // namespace dk::rveld

@@ -40,4 +40,14 @@ std::vector<std::string> ProgramFileNames();
 FileNameCheck CheckDiskName(std::string_view typed, std::string_view report_name,
                             const std::string& dir);
 
+// Why output appended to `path` (a printer port's file) would harm the
+// programs' files: "" when it would not; else the reason, led by the
+// file's name ("PLAYER.DAT IS A DATA FILE"). Refused are the names of
+// ProgramFileNames and the report file `report_name` in the folder `dir`,
+// however the path reaches that folder and whatever the case of its
+// letters, and any path that is the same file as one of them there (a
+// link to it).
+std::string ProgramFileProblem(const std::string& path, const std::string& dir,
+                               std::string_view report_name = "");
+
 }  // namespace dk::rveld

@@ -52,6 +52,14 @@ class PrintingTest : public testing::RveldFixture {
     term.type({key::kRight, key::kEnter, '0' + copies, key::kEnter, key::kEnter, key::kEnter});
   }
   bool Seen(std::string_view text) const { return term.seen(text); }
+  // True when the not-ready window stood on the screen with `reason`.
+  bool NotReadyFor(std::string_view reason) const {
+    for (const std::string& shot : term.shots)
+      if (shot.find("PRINTER (LPT1) NOT READY") != std::string::npos &&
+          shot.find(reason) != std::string::npos)
+        return true;
+    return false;
+  }
 
   std::string old_path_;
 };
@@ -129,6 +137,48 @@ TEST_F(PrintingTest, LinkedPortFileIsRefusedAndItsTargetKept) {
   EXPECT_TRUE(Seen("IS A SYMBOLIC LINK")) << term.shots.back();
   EXPECT_EQ(ReadBytes(folder.file("shared.cfg")), "keep");
   EXPECT_EQ(term.keys_left(), 0u);
+}
+
+// At the not-ready window: Cancel, then leave the routing menu.
+void TypeCancelAndLeave(testing::ScriptTerminal& term) {
+  term.type({key::kRight, key::kEnter});
+  term.type(key::kEsc);
+}
+
+TEST_F(PrintingTest, PortNamingAFileOfTheProgramsIsRefusedWithTheReason) {
+  ctx->port_settings.spooler = "";
+  fs::create_directory(folder.file("elsewhere"));
+  fs::create_hard_link(folder.file("VU3PNTR.DAT"), folder.file("elsewhere/printers"));
+  struct Case {
+    std::string value;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"./PLAYER.DAT", "PLAYER.DAT IS A DATA FILE"},
+      {"./yrstats.dat", "YRSTATS.DAT IS A DATA FILE"},  // an update waiting to be merged
+      {"./VU3PNTR.DAT-wal", "VU3PNTR.DAT-wal IS A DATA FILE"},
+      {folder.file("elsewhere/../VU3CNFG.DAT"), "VU3CNFG.DAT IS A DATA FILE"},
+      {"elsewhere/printers", "VU3PNTR.DAT IS A DATA FILE"},  // the same file by a link
+      {"./VELD.HLP", "VELD.HLP IS A PROGRAM FILE"},
+      {"./device.prn", "device.prn IS THE REPORT FILE"},
+  };
+  const auto printers_before = fs::file_size(folder.file("VU3PNTR.DAT"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    term.shots.clear();
+    WriteBytes(folder.file("PORTS.CFG"), "LPT1 = " + c.value + "\n");
+    TypePrint(1);
+    TypeCancelAndLeave(term);
+    RouteFile(*ctx, "device.prn");
+    EXPECT_TRUE(Seen("LPT1 = " + c.reason)) << term.shots.back();  // the copies window
+    EXPECT_TRUE(NotReadyFor(c.reason)) << term.shots.back();
+    EXPECT_EQ(term.keys_left(), 0u);
+    WriteBytes(folder.file("device.prn"), kReport);  // Esc removed it
+  }
+  EXPECT_FALSE(fs::exists(folder.file("PLAYER.DAT")));
+  EXPECT_FALSE(fs::exists(folder.file("YRSTATS.DAT")));
+  EXPECT_EQ(fs::file_size(folder.file("VU3PNTR.DAT")), printers_before);
+  EXPECT_FALSE(fs::exists(folder.file("VELD.HLP")));
 }
 
 }  // namespace

@@ -269,6 +269,24 @@ String<4>& SlotPort(Vu3cnfgRecord& cfg, char letter) {
   }
 }
 
+// The report file's name without the "+" of a report appending to it.
+std::string ReportName(const RveldContext& ctx) {
+  std::string name(ctx.report_file.text());
+  if (!name.empty() && name.front() == '+') name.erase(0, 1);
+  return name;
+}
+
+// The device of `port` as the settings give it, refused (with the reason
+// as its error) when it is a file the programs use or the report file
+// itself: appending a report there would spoil a data file, or feed the
+// copy its own output.
+PortDevice DeviceForPort(RveldContext& ctx, std::string_view port) {
+  PortDevice device = DeviceOfPort(ctx.port_settings, ctx.dir.path(), port);
+  if (!device.path.empty() && device.error.empty())
+    device.error = ProgramFileProblem(device.path, ctx.dir.path(), ReportName(ctx));
+  return device;
+}
+
 // What the check of a field found.
 enum class Check { kPass, kFail, kDone };
 
@@ -386,7 +404,7 @@ class SlotWindow {
     std::string port(SlotPort(ctx_.CFG.rec(), letter).text());
     std::string line;
     if (!port.empty()) {
-      PortDevice device = DeviceOfPort(ctx_.port_settings, ctx_.dir.path(), port);
+      PortDevice device = DeviceForPort(ctx_, port);
       line = port + " = " + (device.error.empty() ? device.description : device.error);
     }
     message(std::move(line));
@@ -501,7 +519,7 @@ bool PrintReport(RveldContext& ctx, const std::string& report_path) {
   const std::string printer = "PRINTER " + ctx.port.str() + ": ";
   std::string error;
   std::unique_ptr<Output> out =
-      OpenDevice(DeviceOfPort(ctx.port_settings, ctx.dir.path(), ctx.port.text()), &error);
+      OpenDevice(DeviceForPort(ctx, ctx.port.text()), &error);
   if (out == nullptr) {
     StopMessage(ctx.screens, printer + error, ctx.quit);
     return false;
@@ -694,8 +712,7 @@ std::string GetFileName(RveldContext& ctx) {
   String<30>& name = ctx.disk_file;
   screens.bind(kFirstValue, VarRef::Of(name));
   screens.show();
-  std::string report_name(ctx.report_file.text());
-  if (!report_name.empty() && report_name.front() == '+') report_name.erase(0, 1);
+  const std::string report_name = ReportName(ctx);
   auto check_name = [&] {
     window.message("");
     FileNameCheck valid = CheckDiskName(name.text(), report_name, ctx.dir.path());
@@ -716,7 +733,7 @@ bool PrinterReady(RveldContext& ctx) {
   // The settings are read again at each check, so that Retry sees a
   // setting the user has just corrected.
   auto problem = [&] {
-    return DeviceProblem(DeviceOfPort(ctx.port_settings, ctx.dir.path(), ctx.port.text()));
+    return DeviceProblem(DeviceForPort(ctx, ctx.port.text()));
   };
   std::string why = problem();
   if (why.empty()) return true;
