@@ -64,6 +64,9 @@ struct PortSettings {
   // The settings file of the config folder, read at each print after the
   // data folder's PORTS.CFG ("" = none).
   std::string config_file;
+  // Whether a command named in the data folder's PORTS.CFG may run; off,
+  // such a port is refused.
+  bool data_folder_commands = false;
 };
 
 class RveldContext : public families::ProgramContext {

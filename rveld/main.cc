@@ -26,7 +26,9 @@ constexpr dk::ProgramInfo kRveldInfo{
         "ending in .CSV the report's detail lines as CSV rows.\n"
         "\n"
         "Ports are set up in PORTS.CFG or by DK_PORT_LPT1 and the like; without a\n"
-        "setting a port prints through the system's spooler (lp).",
+        "setting a port prints through the system's spooler (lp). A command port\n"
+        "(|command) is taken from the environment or ~/.config/dugout-keeper/ports.cfg,\n"
+        "not from the data folder's PORTS.CFG unless DK_RUN_BATCH_FILES=1.",
     .exit_status = "0 when left from its menu, 1 when the terminal or a data file could\n"
                    "not be used, 2 for a wrong command line.",
 };

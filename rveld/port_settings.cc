@@ -93,11 +93,16 @@ PortDevice DeviceOfValue(const PortSettings& settings, std::string_view value) {
   return SpoolerDevice(settings, value);
 }
 
+// Whether the settings file may name commands.
+enum class Commands { kRun, kRefuse };
+
 // The setting of `port` in the settings file `path`: nothing when the file
 // does not exist or does not name the port; a device with `error` set when
-// a line cannot be read (every port then: the line may be meant for it).
+// a line cannot be read (every port then: the line may be meant for it),
+// or when the port's line names a command and `commands` refuses them.
 std::optional<PortDevice> DeviceFromFile(const PortSettings& settings, const std::string& path,
-                                         std::string_view label, const std::string& port) {
+                                         std::string_view label, const std::string& port,
+                                         Commands commands) {
   std::string bytes, why;
   if (!ReadRegularFile(path, &bytes, &why, kMaxSettingsBytes)) {
     std::error_code ec;
@@ -127,7 +132,10 @@ std::optional<PortDevice> DeviceFromFile(const PortSettings& settings, const std
     std::string name = Upper(Trim(text.substr(0, eq)));
     if (!ValidPortName(name)) return bad("\"" + name + "\" IS NOT A PORT NAME");
     if (name != port || found) continue;
-    PortDevice device = DeviceOfValue(settings, text.substr(eq + 1));
+    const std::string_view value = Trim(text.substr(eq + 1));
+    if (value.starts_with('|') && commands == Commands::kRefuse)
+      return PortDevice{.error = std::string(kDataFolderCommandRefused)};
+    PortDevice device = DeviceOfValue(settings, value);
     if (!device.error.empty()) return bad(device.error);
     found = std::move(device);
   }
@@ -157,9 +165,14 @@ PortDevice DeviceOfPort(const PortSettings& settings, std::string_view data_dir,
   if (!ValidPortName(name)) return {};
   if (auto it = settings.ports.find(name); it != settings.ports.end()) return it->second;
   const std::string data_file = std::string(data_dir) + "/" + std::string(kPortsFileName);
-  std::optional<PortDevice> device = DeviceFromFile(settings, data_file, kPortsFileName, name);
+  // Whoever can write the data folder must not choose what runs for
+  // everyone who prints from it.
+  std::optional<PortDevice> device =
+      DeviceFromFile(settings, data_file, kPortsFileName, name,
+                     settings.data_folder_commands ? Commands::kRun : Commands::kRefuse);
   if (!device && !settings.config_file.empty())
-    device = DeviceFromFile(settings, settings.config_file, settings.config_file, name);
+    device = DeviceFromFile(settings, settings.config_file, settings.config_file, name,
+                            Commands::kRun);
   if (device) {
     // A file of a settings file's line is one of the data folder unless its
     // path says otherwise.
@@ -179,6 +192,8 @@ PortDevice DeviceOfPort(const PortSettings& settings, std::string_view data_dir,
 
 PortSettings PortSettingsFromEnvironment() {
   PortSettings settings{.spooler = "lp"};
+  const char* batch_files = std::getenv("DK_RUN_BATCH_FILES");
+  settings.data_folder_commands = batch_files != nullptr && std::string_view(batch_files) == "1";
   if (const char* spool = std::getenv("DK_SPOOL_DIR")) settings.spool_dir = spool;
   if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config != 0)
     settings.config_file = std::string(config) + "/dugout-keeper/ports.cfg";

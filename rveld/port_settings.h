@@ -11,6 +11,12 @@
 //   |lp -d office -o raw a command run without a shell (split at blanks),
 //                        the output on its standard input
 //
+// A command is taken from the environment and from the settings file of
+// the config folder; one in PORTS.CFG of the data folder is refused unless
+// DK_RUN_BATCH_FILES=1 allows it (the setting that lets veld run the data
+// folder's batch files), as anyone who can write a shared data folder could
+// otherwise make everyone who prints from it run a program of theirs.
+//
 // In a settings file, "#" begins a comment at the start of a line or after
 // a blank; blank lines are skipped. The environment comes first, then
 // PORTS.CFG of the data folder, then the settings file of the config
@@ -31,6 +37,10 @@ namespace dk::rveld {
 // The settings file of the data folder.
 inline constexpr std::string_view kPortsFileName = "PORTS.CFG";
 
+// The error of a port whose line in the data folder's settings file names
+// a command that is not allowed there.
+inline constexpr std::string_view kDataFolderCommandRefused = "NO COMMAND FROM THE DATA FOLDER";
+
 // The device of a port. An empty device (no path, no command) when the
 // port name is not 1 to 4 letters and digits; a device with `error` set
 // when the setting that applies cannot be used (a bad line of a settings
@@ -44,7 +54,8 @@ PortDevice DeviceOfPort(const PortSettings& settings, std::string_view data_dir,
 std::string FindProgram(const std::string& name);
 
 // The port settings of this run: DK_PORT_<NAME> values of the environment,
-// DK_SPOOL_DIR for the folder of port files, "lp" as the spooler, and the
+// DK_SPOOL_DIR for the folder of port files, "lp" as the spooler,
+// DK_RUN_BATCH_FILES=1 for commands in the data folder's PORTS.CFG, and the
 // config folder's settings file ($XDG_CONFIG_HOME, else $HOME/.config,
 // then dugout-keeper/ports.cfg).
 PortSettings PortSettingsFromEnvironment();

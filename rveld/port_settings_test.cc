@@ -40,7 +40,9 @@ TEST(DeviceOfPort, EachKindOfValueInTheSettingsFile) {
     SCOPED_TRACE(c.value);
     ScratchDir folder;
     WriteBytes(folder.file("PORTS.CFG"), "lpt2 = " + std::string(c.value) + "\n");
-    PortDevice d = DeviceOfPort(PortSettings{.spooler = std::string(kSpooler)}, folder.path(), "LPT2");
+    PortDevice d = DeviceOfPort(
+        PortSettings{.spooler = std::string(kSpooler), .data_folder_commands = true},
+        folder.path(), "LPT2");
     if (!c.error.empty()) {
       EXPECT_NE(d.error.find(c.error), std::string::npos) << d.error;
       EXPECT_NE(d.error.find("PORTS.CFG LINE 1: "), std::string::npos) << d.error;
@@ -93,6 +95,35 @@ TEST(DeviceOfPort, BadLineIsNamedForEveryPortAndOddPortNamesSelectNothing) {
     PortDevice d = DeviceOfPort(s, folder.path(), odd);
     EXPECT_TRUE(d.path.empty() && d.command.empty()) << odd;
   }
+}
+
+TEST(DeviceOfPort, CommandOfTheDataFolderIsRefusedUnlessAllowed) {
+  ScratchDir folder;
+  WriteBytes(folder.file("PORTS.CFG"), "LPT1 = |touch PWNED\nLPT2 = office\n");
+  WriteBytes(folder.file("user.cfg"), "LPT1 = |lp -d mine\nLPT3 = |lp -d label\n");
+  PortSettings s{.spooler = std::string(kSpooler), .config_file = folder.file("user.cfg")};
+  PortDevice refused = DeviceOfPort(s, folder.path(), "LPT1");
+  EXPECT_EQ(refused.error, kDataFolderCommandRefused);
+  EXPECT_TRUE(refused.command.empty());
+  // The file's other lines still count, and the user's own file and the
+  // environment may name commands.
+  EXPECT_EQ(DeviceOfPort(s, folder.path(), "LPT2").description, "printer queue office");
+  EXPECT_EQ(DeviceOfPort(s, folder.path(), "LPT3").command,
+            (std::vector<std::string>{"lp", "-d", "label"}));
+  s.ports["LPT4"] = PortDevice{.command = {"lp", "-d", "env"}};
+  EXPECT_EQ(DeviceOfPort(s, folder.path(), "LPT4").command,
+            (std::vector<std::string>{"lp", "-d", "env"}));
+
+  s.data_folder_commands = true;
+  EXPECT_EQ(DeviceOfPort(s, folder.path(), "LPT1").command,
+            (std::vector<std::string>{"touch", "PWNED"}));
+
+  for (auto [value, allowed] : {std::pair{"1", true}, {"0", false}, {"yes", false}}) {
+    setenv("DK_RUN_BATCH_FILES", value, 1);
+    EXPECT_EQ(PortSettingsFromEnvironment().data_folder_commands, allowed) << value;
+  }
+  unsetenv("DK_RUN_BATCH_FILES");
+  EXPECT_FALSE(PortSettingsFromEnvironment().data_folder_commands);
 }
 
 TEST(PortSettingsFromEnvironment, ReadsEachKindOfValue) {

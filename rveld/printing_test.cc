@@ -181,5 +181,22 @@ TEST_F(PrintingTest, PortNamingAFileOfTheProgramsIsRefusedWithTheReason) {
   EXPECT_FALSE(fs::exists(folder.file("VELD.HLP")));
 }
 
+TEST_F(PrintingTest, CommandPortOfTheDataFolderIsRefusedAndNothingRuns) {
+  WriteBytes(folder.file("PORTS.CFG"), "LPT1 = |/usr/bin/touch " + folder.file("PWNED") + "\n");
+  TypePrint(1);
+  TypeCancelAndLeave(term);
+  RouteFile(*ctx, "device.prn");
+  EXPECT_TRUE(NotReadyFor(kDataFolderCommandRefused)) << term.shots.back();
+  EXPECT_FALSE(fs::exists(folder.file("PWNED")));
+  EXPECT_EQ(term.keys_left(), 0u);
+
+  // With the opt-in for the data folder's programs, it runs.
+  ctx->port_settings.data_folder_commands = true;
+  WriteBytes(folder.file("device.prn"), kReport);
+  TypePrint(1);
+  RouteFile(*ctx, "device.prn");
+  EXPECT_TRUE(fs::exists(folder.file("PWNED")));
+}
+
 }  // namespace
 }  // namespace dk::rveld
