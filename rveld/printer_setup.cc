@@ -10,7 +10,7 @@
 #include "runtime/screen/keys.h"
 #include "runtime/screen/stop_message.h"
 #include "rveld/printer_store.h"
-#include "rveld/printer_test.h"
+#include "rveld/test_page.h"
 #include "rveld/rveld_menus.h"
 
 namespace dk::rveld {

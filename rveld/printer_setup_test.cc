@@ -10,7 +10,7 @@
 #include "runtime/testing/status_check.h"
 #include "rveld/printer_features.h"
 #include "rveld/printer_store.h"
-#include "rveld/printer_test.h"
+#include "rveld/test_page.h"
 #include "rveld/testing/rveld_fixture.h"
 
 using dk::testing::IsOk;

@@ -1,4 +1,4 @@
-#include "rveld/printer_test.h"
+#include "rveld/test_page.h"
 
 #include <array>
 #include <ctime>
