@@ -1,5 +1,5 @@
 // Speed of the statistics update, each case side by side with the same
-// merge written straight against SQLite (yearload/direct_merge.h): a real
+// merge written straight against SQLite (yearload/yearload_bench_baseline.h): a real
 // season into an empty collection, into one of 150,000 season lines and
 // into one that holds it already, and a synthetic diskette of 150,000
 // lines into an empty collection. Each iteration times both, in turns, on
@@ -17,7 +17,7 @@
 #include <sqlite3.h>
 
 #include "runtime/bench/side_by_side.h"
-#include "yearload/direct_merge.h"
+#include "yearload/yearload_bench_baseline.h"
 #include "yearload/diskette_writer.h"
 #include "yearload/open_files.h"
 #include "yearload/stat_merge.h"

@@ -1,4 +1,4 @@
-#include "yearload/direct_merge.h"
+#include "yearload/yearload_bench_baseline.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
