@@ -7,6 +7,7 @@
 #include "runtime/screen/field_format.h"
 #include "runtime/screen/keys.h"
 #include "runtime/screen/stop_message.h"
+#include "runtime/text/text_fit.h"
 
 namespace dk::families {
 namespace {
@@ -132,14 +133,6 @@ HeaderLayout HeaderOf(ListHeader header) {
       return {.texts = kSeasonPlayerTexts, .values = kSeasonPlayerValues};
   }
   return {};
-}
-
-// `text` centred in `width` columns (cut to them), as Screens::center
-// places it on a window `width` columns wide plus equal margins.
-std::string CentredIn(const std::string& text, int width) {
-  std::string shown = text.substr(0, static_cast<size_t>(width));
-  std::string out((static_cast<size_t>(width) - shown.size()) / 2, ' ');
-  return Pad(out + shown, static_cast<size_t>(width));
 }
 
 // The list heading of the calling form, on row 2 at the title's column.
@@ -371,12 +364,12 @@ void ListRun::draw_header() {
       std::string names = pla.LAST.str();
       for (const std::string& part : {pla.FIRST.str(), pla.MIDDLE.str(), pla.NICKNAME.str()})
         if (!part.empty()) names += ", " + part;
-      header_lines_[k] = CentredIn(names, v.width);
+      header_lines_[k] = CentredIn(names, static_cast<size_t>(v.width));
     } else if (v.shows == HeaderShows::kCardLine) {
       std::string card = "Year " + std::to_string(car.YEAR.get()) + "  Company " +
                          car.MANUFACTURER.str() + "  Number " + std::to_string(car.CARDNUMB.get()) +
                          "  Team " + car.TEAM.str();
-      header_lines_[k] = CentredIn(card, v.width);
+      header_lines_[k] = CentredIn(card, static_cast<size_t>(v.width));
     }
     s.show_display(static_cast<int>(k) + 1);
   }
