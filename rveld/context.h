@@ -20,6 +20,7 @@
 #include "families/program_context.h"
 #include "runtime/record/record_file.h"
 #include "runtime/screen/terminal.h"
+#include "rveld/family_names.h"
 #include "rveld/report_details.h"
 
 namespace dk::rveld {
@@ -69,7 +70,7 @@ struct PortSettings {
   bool data_folder_commands = false;
 };
 
-class RveldContext : public families::ProgramContext {
+class RveldContext : public ProgramContext {
  public:
   RveldContext(std::string data_dir, Terminal& terminal, PortSettings ports = {});
 
@@ -126,7 +127,7 @@ class RveldContext : public families::ProgramContext {
 
 // The reports program's context behind the engines' one. REQUIRES: `ctx` is
 // an RveldContext, as it is for every member of the reports program's tables.
-inline RveldContext& Rveld(families::ProgramContext& ctx) {
+inline RveldContext& Rveld(ProgramContext& ctx) {
   return static_cast<RveldContext&>(ctx);
 }
 

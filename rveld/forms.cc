@@ -10,22 +10,10 @@
 #include "families/form_run.h"
 #include "rveld/code_text.h"
 #include "rveld/context.h"
+#include "rveld/family_names.h"
 
 namespace dk::rveld {
 namespace {
-
-using families::FieldCopy;
-using families::FormField;
-using families::FormHooks;
-using families::FormMember;
-using families::FormPause;
-using families::FormRun;
-using families::FormText;
-using families::FormWindow;
-using families::kLeft;
-using families::kRequired;
-using families::kUpper;
-using families::ProgramContext;
 
 // ---- Control strings ---------------------------------------------------------------------
 
@@ -118,14 +106,14 @@ constexpr Slot kSlots[] = {
 // UPDCNFG: a slot B to D left without a printer has no port: the port is
 // cleared and not checked, and the cursor goes on to the next slot's
 // printer (a completion pass goes on from there).
-void SlotWithoutPrinter(ProgramContext& ctx, FormRun& run, const families::FormLookup& lookup,
+void SlotWithoutPrinter(ProgramContext& ctx, FormRun& run, const FormLookup& lookup,
                         bool read, bool chosen) {
   if (read || chosen || !lookup.blank_allowed) return;
   const auto slot = std::find_if(std::begin(kSlots), std::end(kSlots),
                                  [&](const Slot& s) { return s.printer == lookup.field; });
   if (slot == std::end(kSlots)) return;
   const FormMember& form = run.member();
-  (void)families::ResolveField(ctx, slot->port).set_text("");
+  (void)ResolveField(ctx, slot->port).set_text("");
   ctx.screens.show(form.field_number(slot->port));
   // The next slot's printer; after the last slot, the pause field.
   const int next = slot + 1 != std::end(kSlots) ? form.field_number((slot + 1)->printer)
@@ -206,7 +194,7 @@ constexpr FormField kPrinterPage2Fields[] = {
     {.row = 15, .col = kBegin, .field = "PRN:USR4_BEG", .kind = FieldKind::kText, .width = kShown},
     {.row = 15, .col = kEnd, .field = "PRN:USR4_END", .kind = FieldKind::kText, .width = kShown},
 };
-constexpr families::FormDisplay kPrinterName[] = {{.row = 3, .col = 18, .field = "PRN:ID", .width = 20}};
+constexpr FormDisplay kPrinterName[] = {{.row = 3, .col = 18, .field = "PRN:ID", .width = 20}};
 
 // ---- UPDPORT ------------------------------------------------------------------------------
 
@@ -233,17 +221,17 @@ constexpr FormField kSlotFields[] = {
 };
 // Every slot's printer and port must be on file; slot A always has a
 // printer, slots B to D may be left without one.
-constexpr families::FormLookup SlotPrinter(std::string_view field, bool blank_allowed) {
+constexpr FormLookup SlotPrinter(std::string_view field, bool blank_allowed) {
   return {.field = field, .blank_allowed = blank_allowed, .key = "PRN:PNTR_KEY",
           .key_field = "PRN:ID", .list = "VUPNTR", .copies = {FieldCopy{field, "PRN:ID"}}};
 }
-constexpr families::FormLookup SlotPort(std::string_view field) {
+constexpr FormLookup SlotPort(std::string_view field) {
   return {.field = field, .blank_allowed = false, .key = "POR:PORT_KEY",
           .key_field = "POR:NAME", .list = "VUPORT", .copies = {FieldCopy{field, "POR:NAME"}}};
 }
 // Each slot's printer and port in screen order.
 constexpr auto kSlotLookups = [] {
-  std::array<families::FormLookup, 2 * std::size(kSlots)> lookups{};
+  std::array<FormLookup, 2 * std::size(kSlots)> lookups{};
   for (size_t k = 0; k < std::size(kSlots); ++k) {
     lookups[2 * k] = SlotPrinter(kSlots[k].printer, k > 0);
     lookups[2 * k + 1] = SlotPort(kSlots[k].port);

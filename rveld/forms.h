@@ -13,12 +13,13 @@
 #include <string_view>
 
 #include "families/entry_form.h"
+#include "rveld/family_names.h"
 
 namespace dk::rveld {
 
 // Every form of the reports program, in the order of the table.
-std::span<const families::FormMember> RveldForms();
+std::span<const FormMember> RveldForms();
 // The form named `name` ("UPDPORT"); nullptr if there is none.
-const families::FormMember* FindRveldForm(std::string_view name);
+const FormMember* FindRveldForm(std::string_view name);
 
 }  // namespace dk::rveld

@@ -1,6 +1,7 @@
 #include "rveld/layouts.h"
 
 #include "families/member_layouts.h"
+#include "rveld/family_names.h"
 #include "rveld/forms.h"
 #include "rveld/lists.h"
 #include "rveld/note.h"
@@ -12,7 +13,7 @@ namespace dk::rveld {
 
 std::vector<NamedLayout> RveldLayouts() {
   std::vector<NamedLayout> layouts =
-      families::MemberLayouts(RveldMenus(), RveldLists(), RveldForms());
+      MemberLayouts(RveldMenus(), RveldLists(), RveldForms());
   for (auto part : {RoutingLayouts, ViewerLayouts, NoteLayouts})
     for (NamedLayout& named : part()) layouts.push_back(std::move(named));
   return layouts;

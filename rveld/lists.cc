@@ -4,15 +4,10 @@
 
 #include <algorithm>
 
+#include "rveld/family_names.h"
+
 namespace dk::rveld {
 namespace {
-
-using families::ColumnKind;
-using families::ListColumn;
-using families::ListMember;
-using families::ListTarget;
-using families::ListText;
-using families::ListWindow;
 
 // ---- Row fields --------------------------------------------------------------------
 

@@ -11,12 +11,13 @@
 #include <string_view>
 
 #include "families/selection_list.h"
+#include "rveld/family_names.h"
 
 namespace dk::rveld {
 
 // Every list of the reports program, in the order of the table.
-std::span<const families::ListMember> RveldLists();
+std::span<const ListMember> RveldLists();
 // The list named `name` ("SEL_TEAM"); nullptr if there is none.
-const families::ListMember* FindRveldList(std::string_view name);
+const ListMember* FindRveldList(std::string_view name);
 
 }  // namespace dk::rveld

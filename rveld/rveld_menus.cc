@@ -6,6 +6,7 @@
 #include "families/list_run.h"
 #include "families/menu_engine.h"
 #include "rveld/context.h"
+#include "rveld/family_names.h"
 #include "rveld/forms.h"
 #include "rveld/lists.h"
 #include "rveld/printer_setup.h"
@@ -261,12 +262,12 @@ void RunRveldMenu(RveldContext& ctx, const MenuDecl& menu) {
 }
 
 bool RveldContext::call(std::string_view procedure) {
-  if (const families::ListMember* list = FindRveldList(procedure)) {
-    families::RunList(*this, *list);
+  if (const ListMember* list = FindRveldList(procedure)) {
+    RunList(*this, *list);
     return true;
   }
-  if (const families::FormMember* form = FindRveldForm(procedure)) {
-    families::RunForm(*this, *form);
+  if (const FormMember* form = FindRveldForm(procedure)) {
+    RunForm(*this, *form);
     return true;
   }
   if (const MenuDecl* menu = FindRveldMenu(procedure)) {

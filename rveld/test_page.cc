@@ -6,6 +6,7 @@
 
 #include "families/code_lookup.h"
 #include "runtime/screen/keys.h"
+#include "rveld/family_names.h"
 #include "rveld/printer_features.h"
 #include "rveld/printer_store.h"
 #include "rveld/routing.h"
@@ -191,12 +192,12 @@ void SelPrinter(RveldContext& ctx) {
     if (field <= 2) {
       ctx.PRN.clear();
       ctx.PRN->ID = ctx.printer_to_test.text();
-      families::LookupResult found = families::LookUpCode(ctx, ctx.PRN, PRN::PNTR_KEY, "SHOPNTR2");
-      if (found == families::LookupResult::kNotPicked) {
+      LookupResult found = LookUpCode(ctx, ctx.PRN, PRN::PNTR_KEY, "SHOPNTR2");
+      if (found == LookupResult::kNotPicked) {
         screens.select(2);
         continue;
       }
-      if (found == families::LookupResult::kPicked) {
+      if (found == LookupResult::kPicked) {
         ctx.printer_to_test = ctx.PRN->ID.text();
         screens.show(2);
       }

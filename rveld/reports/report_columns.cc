@@ -1,6 +1,7 @@
 #include "rveld/reports/report_columns.h"
 
 #include "families/field_ref.h"
+#include "rveld/family_names.h"
 #include "rveld/reports/report_engine.h"
 #include "rveld/reports/report_format.h"
 
@@ -16,7 +17,7 @@ struct Datum {
 };
 
 Datum FieldDatum(const ReportRun& run, std::string_view name) {
-  families::FieldRef field = families::ResolveField(run.ctx, name);
+  FieldRef field = ResolveField(run.ctx, name);
   if (!field) return {};
   if (field.is_text()) return {.text = field.text()};
   return {.number = field.scaled(),

@@ -10,6 +10,7 @@
 #include "families/entry_form.h"
 #include "families/field_ref.h"
 #include "runtime/screen/keys.h"
+#include "rveld/family_names.h"
 #include "rveld/note.h"
 #include "rveld/reports/report_format.h"
 #include "rveld/reports/selection_table.h"
@@ -640,17 +641,17 @@ bool CodeKept(RveldContext& ctx, Var var, const FormLookup& lookup) {
     }
     return lookup.blank_allowed;
   }
-  families::FieldRef code = families::ResolveField(ctx, lookup.key_field);
-  std::optional<KeyRef> key = families::ResolveKey(ctx, lookup.key);
+  FieldRef code = ResolveField(ctx, lookup.key_field);
+  std::optional<KeyRef> key = ResolveKey(ctx, lookup.key);
   if (!code || !key) return true;  // every lookup of the tables resolves (a test walks them)
   code.file->clear();
   (void)code.set_text(std::string_view(text.data(), text.size()));
-  families::LookupResult result = families::LookUpCode(ctx, *code.file, *key, lookup.list);
-  if (result == families::LookupResult::kPicked) {
+  LookupResult result = LookUpCode(ctx, *code.file, *key, lookup.list);
+  if (result == LookupResult::kPicked) {
     std::string picked = code.text();
     for (size_t k = 0; k < text.size(); ++k) text[k] = k < picked.size() ? picked[k] : ' ';
   }
-  return result != families::LookupResult::kNotPicked;
+  return result != LookupResult::kNotPicked;
 }
 
 // False when the field's value cannot be kept; the screen then selects the

@@ -12,6 +12,7 @@
 
 #include "families/entry_form.h"
 #include "runtime/screen/screen_layout.h"
+#include "rveld/family_names.h"
 
 namespace dk::rveld {
 
@@ -50,13 +51,11 @@ enum class Check : uint8_t {
   kLetter,      // a company letter: a blank one matches no card
 };
 
-// A code field's lookup, declared as the entry forms declare theirs: the
-// code typed goes into `key_field` of the code file, which is read by `key`;
-// an unknown code opens `list`, and the picked record's `key_field` replaces
-// the code. The screen's selection value stands in for the form's field.
-using families::FormLookup;
-
-// The rule of one field of a selection screen.
+// The rule of one field of a selection screen. A code field's lookup is
+// declared as the entry forms declare theirs (FormLookup): the code typed
+// goes into `key_field` of the code file, which is read by `key`; an unknown
+// code opens `list`, and the picked record's `key_field` replaces the code.
+// The screen's selection value stands in for the form's field.
 struct SelectionField {
   Var var;  // kNone for the hidden fields
   Check check = Check::kNone;
