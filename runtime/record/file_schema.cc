@@ -111,10 +111,18 @@ std::string CreateAll(const FileDecl& file, const RowCodec& rows) {
   sql += "CREATE TABLE dk_meta(name TEXT PRIMARY KEY, value TEXT);\n";
   sql += "INSERT INTO dk_meta VALUES ('file', " + SqlString(file.file_name) + "), ('prefix', " +
          SqlString(file.prefix) + "), ('fingerprint', " + SqlString(Fingerprint(file)) +
-         "), ('keys_stale', '0');\n";
+         "), ('keys_stale', '0'), ('changes', '0'), ('changes logged from', '0'), ('file id', "
+         "lower(hex(randomblob(8))));\n";
+  sql += CreateChangeLog();
   sql += CreateRecordsTable(file, rows);
   for (const auto& k : file.keys) sql += CreateKeyIndex(file, k);
   return sql;
+}
+
+std::string CreateChangeLog() {
+  return "CREATE TABLE IF NOT EXISTS dk_changed(pointer INTEGER PRIMARY KEY, change INTEGER NOT "
+         "NULL);\n"
+         "CREATE INDEX IF NOT EXISTS dk_changed_order ON dk_changed(change);\n";
 }
 
 std::string SelectList(const RowCodec& rows) {

@@ -9,8 +9,12 @@
 // index, also rows added since its last build. A row changed since an
 // index's last build keeps its old value in that index.
 //
-// A table `dk_meta` (name, value) records which file this is and the
-// fingerprint of the declaration it was built with.
+// A table `dk_meta` (name, value) records which file this is, the
+// fingerprint of the declaration it was built with, the count of its
+// changes ("changes"), a random "file id" given when the file is made, and
+// from which count on the change log holds every change ("changes logged
+// from"). The change log `dk_changed` (pointer, change) holds, for each
+// record written or deleted since then, the count of its last change.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +55,9 @@ std::string CreateKeyIndex(const FileDecl& file, const KeyDecl& key);
 // The whole schema of an empty file: meta table with its values, records
 // table, key indexes, header fields.
 std::string CreateAll(const FileDecl& file, const RowCodec& rows);
+
+// CREATE TABLE dk_changed (when absent) with its index on the change.
+std::string CreateChangeLog();
 
 // The select list "pointer, \"NAMENUM\", ..." of every stored column.
 std::string SelectList(const RowCodec& rows);

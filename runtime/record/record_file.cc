@@ -233,6 +233,7 @@ void RecordFile::Impl::close() {
   delete_ = {};
   count_ = {};
   count_change_ = {};
+  log_change_ = {};
   for (auto& d : duplicate_) d = {};
   for (auto& q : queries_)
     for (auto& s : q) s = {};
@@ -262,7 +263,7 @@ Status RecordFile::Impl::create() {
   if (st.ok()) {
     Transaction t(*this);
     st = t.begin();
-    if (st.ok()) st = db_.exec("DROP TABLE IF EXISTS records; DROP TABLE IF EXISTS dk_meta");
+    if (st.ok()) st = db_.exec("DROP TABLE IF EXISTS records; DROP TABLE IF EXISTS dk_meta; DROP TABLE IF EXISTS dk_changed");
     if (st.ok()) st = db_.exec(schema::CreateAll(decl_, rows_));
     if (st.ok()) st = t.commit();
   }
@@ -557,6 +558,10 @@ Status RecordFile::end_batch() {
   impl_->drop_live();
   if (!impl_->is_open()) return ErrorWith(ErrorCode::kOutOfOrder, "no batch is open");
   return impl_->end_batch();
+}
+
+Status RecordFile::changes_since(int64_t since, ChangesSince* out) {
+  return impl_->changes_since(since, out);
 }
 
 Status RecordFile::begin_reads() {

@@ -23,7 +23,8 @@
 // added since are not seen). A new file counts as built; an index never
 // built since records were added holds none of them. The file counts its
 // changes (every write transaction, or batch, is one), so that a build of
-// one index knows whether anything changed since that index was last built.
+// one index knows whether anything changed since that index was last built,
+// and logs which records each change wrote or deleted (changes_since).
 //
 // Texts: the record buffer holds the PC character set (pc_text.h); the
 // files store texts as UTF-8 and byte fields as they are (row_codec.h).
@@ -254,6 +255,18 @@ class RecordFile {
   // and the file's page cache is larger.
   Status begin_reads();
   void end_reads();
+
+  // What changed since change `since` (a count `changes` gave before), for
+  // those who keep something derived from the file's records current.
+  struct ChangesSince {
+    int64_t changes = 0;    // the file's count of changes now
+    std::string file_id;    // given when the file was made; a file made anew has another
+    bool complete = false;  // the pointers are every record written or deleted since
+                            // `since`; false when the log does not reach back that far
+                            // (or `since` is above the count): take every record anew
+    std::vector<Pointer> pointers;  // in no particular order; those of deleted records too
+  };
+  Status changes_since(int64_t since, ChangesSince* out);
 
   // True if the buffer would repeat a unique key value of `key` held by a
   // record other than the one last read; without a key, of any unique key.

@@ -74,6 +74,7 @@ class RecordFile::Impl {
   using Stmt = sqlite::Stmt;
   using Repeats = RecordFile::Repeats;
   using SetAsideRecord = RecordFile::SetAsideRecord;
+  using ChangesSince = RecordFile::ChangesSince;
   using Query = record_impl::Query;
   static constexpr int kQueryCount = record_impl::kQueryCount;
 
@@ -96,6 +97,7 @@ class RecordFile::Impl {
   Status build_appended();
   Status begin_reads();
   void end_reads();
+  Status changes_since(int64_t since, ChangesSince* out);
 
   // Sequences.
   void set_sequence(int seq);
@@ -210,6 +212,14 @@ class RecordFile::Impl {
   template <class Write>
   Status counted(Write&& write);
   Status count_change();
+  // The change log (dk_changed): each write logs the pointer it wrote or
+  // deleted with the count of its change. The log is made on the first
+  // write of a file that has none; forget_change_log() drops its
+  // statement after a rollback, which may have taken the log along.
+  Status ensure_change_log();
+  void forget_change_log();
+  Status log_change(int64_t pointer);
+  Status restart_change_log();
   // The value of a dk_meta entry; "" when it has none.
   Status meta_value(const std::string& name, std::string& out);
   // Records that the indexes of `keys` were built at the current count.
@@ -267,7 +277,7 @@ class RecordFile::Impl {
   int64_t held_before_appends_ = 0;
   bool indexes_aside_ = false;
 
-  Stmt insert_, append_, update_, delete_, count_, count_change_;
+  Stmt insert_, append_, update_, delete_, count_, count_change_, log_change_;
   std::vector<Stmt> duplicate_;  // per key, prepared on first use
   std::vector<std::string> duplicate_sql_;
   std::vector<std::array<Stmt, kQueryCount>> queries_;  // per key, then record order

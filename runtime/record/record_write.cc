@@ -30,6 +30,7 @@ Status RecordFile::Impl::counted(Write&& write) {
   if (Status st = refuse_in_reads(); !st.ok()) return st;
   if (in_batch_) {
     if (!counted_in_batch_) {
+      if (Status st = ensure_change_log(); !st.ok()) return st;
       if (Status st = count_change(); !st.ok()) return st;
       counted_in_batch_ = true;
     }
@@ -37,9 +38,83 @@ Status RecordFile::Impl::counted(Write&& write) {
   }
   Transaction t(*this);
   if (Status st = t.begin(); !st.ok()) return st;
-  if (Status st = count_change(); !st.ok()) return st;
-  if (Status st = write(); !st.ok()) return st;
-  return t.commit();
+  Status st = ensure_change_log();
+  if (st.ok()) st = count_change();
+  if (st.ok()) st = write();
+  if (st.ok()) st = t.commit();
+  // A rolled-back transaction took a change log made in it along.
+  if (!st.ok()) forget_change_log();
+  return st;
+}
+
+// ---- The change log ----------------------------------------------------------------
+
+// A file made before changes were logged gets its log at its first write
+// after that; the log holds every change from then on.
+Status RecordFile::Impl::ensure_change_log() {
+  if (log_change_.valid()) return Status::Ok();
+  Status st = db_.exec(schema::CreateChangeLog() +
+                       "INSERT OR IGNORE INTO dk_meta VALUES ('changes', '0');"
+                       "INSERT OR IGNORE INTO dk_meta VALUES ('file id', lower(hex(randomblob(8))));"
+                       "INSERT OR IGNORE INTO dk_meta SELECT 'changes logged from', value FROM "
+                       "dk_meta WHERE name = 'changes';");
+  if (st.ok())
+    st = db_.prepare(
+        "INSERT OR REPLACE INTO dk_changed VALUES (?1, (SELECT CAST(value AS INTEGER) FROM "
+        "dk_meta WHERE name = 'changes'))",
+        log_change_);
+  return st;
+}
+
+void RecordFile::Impl::forget_change_log() { log_change_ = {}; }
+
+Status RecordFile::Impl::log_change(int64_t pointer) {
+  Scope scope(log_change_);
+  log_change_.bind_int(1, pointer);
+  int rc = log_change_.step();
+  return rc == SQLITE_DONE ? Status::Ok() : sql_error(rc);
+}
+
+// Every record of the file counts as changed: the log starts afresh at the
+// current count. (A migrating build has not prepared the write statements.)
+Status RecordFile::Impl::restart_change_log() {
+  Status st = ensure_change_log();
+  if (st.ok())
+    st = db_.exec(
+        "UPDATE dk_meta SET value = value + 1 WHERE name = 'changes';"
+        "DELETE FROM dk_changed; INSERT OR REPLACE INTO dk_meta SELECT 'changes logged from', "
+        "value FROM dk_meta WHERE name = 'changes'");
+  return st;
+}
+
+Status RecordFile::Impl::changes_since(int64_t since, ChangesSince* out) {
+  if (Status st = ensure_open(); !st.ok()) return st;
+  // One read transaction, so that the count and the log agree.
+  const bool own = sqlite3_get_autocommit(db_.get()) != 0;
+  if (own) {
+    if (Status st = db_.exec("BEGIN"); !st.ok()) return st;
+  }
+  ChangesSince result;
+  std::string count, from;
+  Status st = meta_value("changes", count);
+  if (st.ok()) st = meta_value("changes logged from", from);
+  if (st.ok()) st = meta_value("file id", result.file_id);
+  result.changes = count.empty() ? 0 : std::stoll(count);
+  result.complete = !from.empty() && since >= std::stoll(from) && since <= result.changes;
+  if (st.ok() && result.complete && since < result.changes) {
+    Stmt read;
+    st = db_.prepare("SELECT pointer FROM dk_changed WHERE change > ?1", read);
+    if (st.ok()) {
+      read.bind_int(1, since);
+      int rc;
+      while ((rc = read.step()) == SQLITE_ROW) result.pointers.push_back(read.column_int(0));
+      if (rc != SQLITE_DONE) st = sql_error(rc);
+    }
+  }
+  if (own) (void)db_.exec("COMMIT");
+  if (!st.ok()) return st;
+  *out = std::move(result);
+  return Status::Ok();
 }
 
 // After an add or put the sequence goes on from the record written, when
@@ -70,7 +145,10 @@ Status RecordFile::Impl::insert_row() {
 }
 
 Status RecordFile::Impl::add() {
-  Status st = counted([&] { return insert_row(); });
+  Status st = counted([&] {
+    Status s = insert_row();
+    return s.ok() ? log_change(sqlite3_last_insert_rowid(db_.get())) : s;
+  });
   if (!st.ok()) return st;
   file_.pointer_ = sqlite3_last_insert_rowid(db_.get());
   position_at_written(file_.pointer_);
@@ -142,6 +220,7 @@ Status RecordFile::Impl::add_numbered(int key, int32_t above) {
     std::memcpy(at, value.bytes.data(), sizeof value.bytes);
     if (Status s = insert_row(); !s.ok()) return s;
     written = sqlite3_last_insert_rowid(db_.get());
+    if (Status s = log_change(written); !s.ok()) return s;
     return db_.exec("INSERT OR REPLACE INTO dk_meta VALUES ('" + GivenName(*field) + "', '" +
                     std::to_string(number) + "')");
   });
@@ -170,7 +249,7 @@ Status RecordFile::Impl::put() {
     int rc = update_.step();
     if (rc != SQLITE_DONE) return sql_error(rc);
     if (sqlite3_changes(db_.get()) == 0) return Status::Error(ErrorCode::kNotFound);
-    return Status::Ok();
+    return log_change(file_.pointer_);
   });
   if (!st.ok()) return st;
   position_at_written(file_.pointer_);
@@ -185,7 +264,7 @@ Status RecordFile::Impl::erase() {
     int rc = delete_.step();
     if (rc != SQLITE_DONE) return sql_error(rc);
     if (sqlite3_changes(db_.get()) == 0) return Status::Error(ErrorCode::kNotFound);
-    return Status::Ok();
+    return log_change(file_.pointer_);
   });
   if (!st.ok()) return st;
   // The position stays where the record was: next() goes on after it.
@@ -208,7 +287,7 @@ Status RecordFile::Impl::append() {
     Scope scope(append_);
     rows_.bind(append_, 1, file_.buffer_.data(), file_.memo().data());
     int rc = append_.step();
-    return rc == SQLITE_DONE ? Status::Ok() : sql_error(rc);
+    return rc == SQLITE_DONE ? log_change(sqlite3_last_insert_rowid(db_.get())) : sql_error(rc);
   });
   if (!st.ok()) return st;
   if (mark) {
@@ -251,6 +330,7 @@ Status RecordFile::Impl::end_batch() {
   Status st = db_.exec("COMMIT");
   if (!st.ok()) (void)db_.exec("ROLLBACK");
   in_batch_ = false;
+  if (!st.ok()) forget_change_log();
   if (st.ok() && stale_in_batch_) stale_ = true;
   // A batch rolled back took its setting aside of the indexes with it.
   if (!st.ok()) indexes_aside_ = false;
@@ -500,10 +580,15 @@ Status RecordFile::Impl::build_all(Repeats repeats, std::vector<SetAsideRecord>&
   Status st = t.begin();
   if (st.ok() && needs_migration_) st = migrate();
   if (st.ok()) st = fill_keys(-1, repeats == Repeats::kSetAside ? &moved : nullptr);
+  // Records moved aside or columns dropped change what the file holds.
+  if (st.ok() && (needs_migration_ || !moved.empty())) st = restart_change_log();
   if (st.ok()) st = set_stale_flag(false);
   if (st.ok()) st = mark_built(all_keys());
   if (st.ok()) st = t.commit();
-  if (!st.ok()) return st;
+  if (!st.ok()) {
+    forget_change_log();
+    return st;
+  }
   set_aside = std::move(moved);
   if (needs_migration_) {
     needs_migration_ = false;
