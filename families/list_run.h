@@ -129,7 +129,10 @@ class ListRun {
   KeyRef key_{};
   FieldRef locator_field_;
   std::array<FieldRef, 2> range_fields_{};
+  // A range's value: a number scaled as its field, or the text of a text
+  // field (without trailing blanks).
   std::array<int64_t, 2> range_values_{};
+  std::array<std::string, 2> range_texts_{};
   FieldRef filter_field_;
   std::vector<FieldRef> column_fields_;  // one per column, in table order
   struct Related {

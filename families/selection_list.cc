@@ -404,13 +404,24 @@ void ListRun::rows_shown() {
 // ---- Records --------------------------------------------------------------------------
 
 void ListRun::set_range() {
-  for (size_t r = 0; r < range_fields_.size(); ++r)
-    if (range_fields_[r]) (void)range_fields_[r].set_scaled(range_values_[r], 0);
+  for (size_t r = 0; r < range_fields_.size(); ++r) {
+    const FieldRef& f = range_fields_[r];
+    if (!f) continue;
+    // A value too long for its field leaves the field as it was; no record
+    // then holds the range, and the list is empty.
+    if (f.is_text())
+      (void)f.set_text(range_texts_[r]);
+    else
+      (void)f.set_scaled(range_values_[r], 0);
+  }
 }
 
 bool ListRun::range_holds() const {
-  for (size_t r = 0; r < range_fields_.size(); ++r)
-    if (range_fields_[r] && range_fields_[r].scaled() != range_values_[r]) return false;
+  for (size_t r = 0; r < range_fields_.size(); ++r) {
+    const FieldRef& f = range_fields_[r];
+    if (!f) continue;
+    if (f.is_text() ? f.text() != range_texts_[r] : f.scaled() != range_values_[r]) return false;
+  }
   return true;
 }
 
@@ -583,6 +594,7 @@ void ListRun::open_pages() {
     if (!range_fields_[r]) continue;
     FieldRef owner = ResolveField(ctx_, m_.ranges[r].owner);
     range_values_[r] = owner ? owner.scaled() : 0;
+    range_texts_[r] = owner ? owner.text() : std::string();
   }
   set_range();
   if (saved_action_ == 4) {

@@ -42,6 +42,24 @@ TEST_F(SetLists, EachSetShowsItsCardsHeldAndCompletionBesideItsRow) {
   EXPECT_EQ(term.attrs[6][47], 0x1E);
 }
 
+// Cards of another set, one of no set and one of a set code sorting between
+// them lie around 93TOP in the set index: none is the chosen set's.
+TEST_F(SetLists, TheChecklistShowsOnlyTheChosenSetsCardsInNumberOrder) {
+  const int32_t other = AddPlayer("GLEATON", "JERRY DON");
+  build.AddCard({.NAMENUM = other, .YEAR = 1992, .MANUFACTURER = "U", .CARDNUMB = 2});
+  build.AddCard({.NAMENUM = other, .YEAR = 1992, .MANUFACTURER = "U", .CARDNUMB = 1,
+                 .SET = "92UD"});
+  build.AddCard({.NAMENUM = other, .YEAR = 1993, .MANUFACTURER = "T", .CARDNUMB = 7,
+                 .SET = "93TOPT"});
+  build.AddCard({.NAMENUM = other, .YEAR = 1994, .MANUFACTURER = "F", .CARDNUMB = 1,
+                 .SET = "94FLR"});
+  term.type(key::kEnter);  // the cards of 93TOP
+  Run("SEL_SETS");
+  EXPECT_EQ(Shown("SEL_SETCARDS"), (std::vector<std::string>{"1", "2", "3"}))
+      << term.last_screen;
+  EXPECT_EQ(At(4, 9, 48), "SET 93TOP: 1 OF 3 CARDS HELD, 33.3% COMPLETE    ") << term.last_screen;
+}
+
 TEST_F(SetLists, TheChecklistMarksHeldCardsAndSaysHowCompleteTheSetIs) {
   term.type(key::kEnter);  // the cards of 93TOP
   Run("SEL_SETS");
