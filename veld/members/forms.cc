@@ -172,6 +172,18 @@ constexpr FormText kQuantTexts[] = {
     {14, 30, "Defects  :"},
     {15, 30, "Stored   :"},
     {16, 30, "Quantity :"},
+    {6, 30, "Card     :"},
+    {6, 49, "#"},
+    {7, 30, "Player   :"},
+};
+// The card the item is a copy of: the form is also reached from the set
+// checklist, where no card line stands above it.
+constexpr FormDisplay kQuantDisplays[] = {
+    {.row = 6, .col = 42, .field = "CAR:YEAR", .kind = FieldKind::kNumber, .mask = "zzz9"},
+    {.row = 6, .col = 47, .field = "CAR:MANUFACTURER", .width = 1},
+    {.row = 6, .col = 50, .field = "CAR:CARDNUMB", .kind = FieldKind::kNumber, .mask = "zzz9"},
+    {.row = 7, .col = 42, .field = "PLA:FIRST", .width = 15},
+    {.row = 7, .col = 58, .field = "PLA:LAST", .width = 20},
 };
 constexpr FormField kQuantFields[] = {
     {.row = 12, .col = 42, .field = "INV:LABEL", .kind = FieldKind::kText, .width = 5, .attrs = kLeft},
@@ -902,7 +914,8 @@ constexpr FormMember kForms[] = {
      .texts = kQuantTexts,
      .fields = kQuantFields,
      .lookups = kQuantLookups,
-     .hooks = &kQuantityRules},
+     .hooks = &kQuantityRules,
+     .displays = kQuantDisplays},
     {.name = "ENT_MARVAL",
      .called_by = "VAL_MAR",
      .title = "MARKET VALUE ENTRY",

@@ -24,11 +24,15 @@ constexpr ListValue kSetValues[] = {
     {.col = 47, .width = 21, .colour = kRowColour, .each_row = true}};
 
 // The held mark beside each row of the card list, right of its highlight
-// bar, and the set's completion on row 4 over the bar's width.
-constexpr size_t kMarkValue = 0, kCompletionValue = 1;
+// bar, the set's completion on row 4 over the bar's width, and under the
+// list the note on a set owned whole.
+constexpr size_t kMarkValue = 0, kCompletionValue = 1, kOwnedWholeValue = 2;
+constexpr std::string_view kOwnedWholeNote =
+    "OWNED WHOLE (4. COMPLETE SET): ONLY COPIES IN CARD INVENTORY COUNT HERE";
 constexpr ListValue kSetCardValues[] = {
     {.col = 73, .width = 4, .colour = kRowColour, .each_row = true},
-    {.row = 4, .col = kSetCardBarCol, .width = kSetCardBarWidth, .colour = kRowColour}};
+    {.row = 4, .col = kSetCardBarCol, .width = kSetCardBarWidth, .colour = kRowColour},
+    {.row = 23, .col = 5, .width = kOwnedWholeNote.size(), .colour = kRowColour}};
 
 struct SetCounts {
   std::map<std::string, SetTally> by_code;
@@ -37,6 +41,7 @@ struct SetCounts {
 struct SetCards {
   std::string code;
   std::map<int32_t, bool> held;  // by CAR:UNIQUENUM
+  bool owned_whole = false;      // a complete-set record of the code, not sold
 };
 
 template <class T>
@@ -108,6 +113,13 @@ void ReadSetCards(ProgramContext& ctx, ListRun& run) {
   }
   cards.held.clear();
   for (const SetCard& c : found) cards.held[c.card] = c.held;
+  // A set owned whole has no copy of each card: held counts copies only,
+  // as in every other count of held cards, so the screen says so.
+  ctx.STI.clear(0);
+  ctx.STI->CODE = cards.code;
+  Status st = ctx.STI.get(STI::SET_KEY);
+  if (!st.ok() && !st.is(ErrorCode::kNotFound)) ShowFailure(ctx, ctx.STI, st);
+  cards.owned_whole = st.ok() && ctx.STI->SOLDYN != "Y";
 }
 
 void ShowCompletion(ListRun& run) {
@@ -119,6 +131,7 @@ void ShowCompletion(ListRun& run) {
                      std::to_string(total) + " CARDS HELD, " + CompletionText(held, total) +
                      " COMPLETE";
   run.show_value(kCompletionValue, line);
+  run.show_value(kOwnedWholeValue, cards.owned_whole ? kOwnedWholeNote : "");
 }
 
 void ShowHeldMarks(ProgramContext&, ListRun& run) {
