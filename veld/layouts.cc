@@ -6,6 +6,7 @@
 #include "veld/members/lists.h"
 #include "veld/members/player_rules.h"
 #include "veld/members/sale_rules.h"
+#include "veld/members/team_rules.h"
 #include "veld/members/veld_menus.h"
 #include "veld/run_program.h"
 #include "veld/startup.h"
@@ -15,7 +16,7 @@ namespace dk::veld {
 std::vector<NamedLayout> VeldLayouts() {
   std::vector<NamedLayout> layouts = families::MemberLayouts(VeldMenus(), Lists(), Forms());
   for (auto part : {StartupLayouts, RunProgramLayouts, HousekeepingLayouts, PlayerRulesLayouts,
-                    SaleRulesLayouts})
+                    SaleRulesLayouts, TeamRulesLayouts})
     for (NamedLayout& named : part()) layouts.push_back(std::move(named));
   return layouts;
 }

@@ -343,6 +343,41 @@ TEST_F(EntryForm, PlayerTakesThePitcherFlagOfThePositionReadOrChosen) {
   }
 }
 
+// A team that cards and season lines name is deleted only through a warning
+// that counts them (whatever the case of the names); Esc keeps the team, and
+// the card form's record under the team list is as it was.
+TEST_F(EntryForm, TeamDeleteWarnsWithTheCountOfCardsAndSeasons) {
+  AddTeam("YANKEES");
+  const int32_t ruth = AddPlayer("RUTH", "BABE");
+  build.AddCard({.UNIQUENUM = 1, .NAMENUM = ruth, .TEAM = "YANKEES"});
+  build.AddCard({.UNIQUENUM = 2, .NAMENUM = ruth, .TEAM = "Yankees"});
+  build.AddCard({.UNIQUENUM = 3, .NAMENUM = ruth, .TEAM = "RED SOX"});
+  build.AddSeason({.NAMENUM = ruth, .YEAR = 1927, .TEAM = "YANKEES"});
+  ctx().CAR.clear(0);
+  ctx().CAR->UNIQUENUM = 3;
+  ASSERT_TRUE(IsOk(ctx().CAR.get(CAR::CARD_UNIQUE)));
+  const Pointer card_read = ctx().CAR.pointer();
+
+  term.type({key::kDel, key::kEnter});
+  Run("TEAMS");
+  EXPECT_NE(term.last_screen.find("TEAM YANKEES IS NAMED BY"), std::string::npos)
+      << term.last_screen;
+  EXPECT_NE(term.last_screen.find("2 CARDS AND 1 SEASON LINES."), std::string::npos)
+      << term.last_screen;
+  EXPECT_EQ(ctx().CAR.pointer(), card_read);
+  EXPECT_EQ(ctx().CAR->TEAM.str(), "RED SOX");
+
+  term.type({key::kDel, key::kEnter, key::kEsc});
+  Run("TEAMS");
+  EXPECT_EQ(ctx().TEA.records(), 1);
+  term.type({key::kDel, key::kEnter, key::kEnter});
+  Run("TEAMS");
+  EXPECT_EQ(ctx().TEA.records(), 0);
+  // The cards and seasons keep the name.
+  EXPECT_EQ(ctx().CAR.records(), 3);
+  EXPECT_EQ(ctx().STA.records(), 1);
+}
+
 TEST_F(EntryForm, PlayerDeleteGoesThroughTheWarningScreen) {
   int32_t ruth = AddPlayer("RUTH", "BABE");
   AddPlayer("MAYS", "WILLIE");

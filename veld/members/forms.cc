@@ -9,6 +9,7 @@
 #include "veld/members/player_rules.h"
 #include "veld/members/sale_rules.h"
 #include "veld/members/stats_rules.h"
+#include "veld/members/team_rules.h"
 #include "veld/members/value_rules.h"
 
 namespace dk::veld {
@@ -1072,7 +1073,8 @@ constexpr FormMember kForms[] = {
      .duplicate_key = "TEA:TEAM_KEY",
      .duplicate_after = "TEA:LOCATION",
      .texts = kTeamTexts,
-     .fields = kTeamFields},
+     .fields = kTeamFields,
+     .hooks = &kTeamRules},
     {.name = "ENT_STOLOC",
      .called_by = "SET_STOLOC",
      .title = "STORED LOCATION ENTRY",

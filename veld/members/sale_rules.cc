@@ -5,6 +5,7 @@
 #include "veld/context.h"
 #include "veld/family_names.h"
 #include "veld/members/delete_passes.h"
+#include "veld/members/delete_warning.h"
 #include "veld/members/gains.h"
 #include "veld/members/player_rules.h"
 #include "veld/members/value_rules.h"
@@ -170,28 +171,12 @@ constexpr ItemSale kSetSale{"STI:CODE", "STI:SOLDYN", "COMPLETE SET"};
 constexpr ItemSale kGuideSale{"PRG:CONAME", "PRG:SOLDYN", "PRICE GUIDE"};
 constexpr ItemSale kMemorabiliaSale{"MRB:OBJECT", "MRB:SOLDYN", "MEMORABILIA ITEM"};
 
-constexpr Attr kWarningColor = 0x4F;
-constexpr Attr kBlinkColor = 0xCF;
-constexpr int kWarningRows = 11, kWarningCols = 50;
-
 // The warning before the sale of `kind` ("COMPLETE SET") is deleted with
 // the item it names.
 OwnedLayout ItemDeleteWarning(std::string_view kind, std::string item) {
-  OwnedLayout warning;
-  warning.frame = {.rows = kWarningRows, .cols = kWarningCols, .base = kWarningColor};
-  warning.boxes = {
-      {.row = 1, .col = 1, .rows = kWarningRows, .cols = kWarningCols, .style = BoxStyle::kDouble}};
-  warning.texts = {
-      {.row = 3, .col = 5, .text = "WARNING", .attr = kBlinkColor},
-      {.row = 3, .col = 13, .text = "* * *", .attr = kBlinkColor},
-      {.row = 3, .col = 19, .text = "DELETING THIS SALE"},
-      {.row = 5, .col = 5, .text = warning.keep("REMOVES THE " + std::string(kind) + " ITSELF:")},
-      {.row = 9, .col = 5, .text = "PRESS ENTER TO DELETE OR ESCAPE TO SAVE"},
-  };
-  // A blank item shows nothing (an empty text draws no character).
-  if (!item.empty())
-    warning.texts.push_back({.row = 7, .text = warning.keep(std::move(item)), .centered = true});
-  return warning;
+  return DeleteWarning({.heading = "DELETING THIS SALE",
+                        .lines = {"REMOVES THE " + std::string(kind) + " ITSELF:", std::move(item)},
+                        .centred = {false, true}});
 }
 
 // The sale lives in the item's own record: deleting it deletes the item.
