@@ -62,7 +62,21 @@ constexpr ScreenLayout kRebuildWindow{.rows = 14,
 
 std::vector<NamedLayout> HousekeepingLayouts() { return {Named("kRebuildWindow", kRebuildWindow)}; }
 
-void DelProc(VeldContext& ctx) {
+namespace {
+
+// A pass made ready on the context's files: the dependent file, its key,
+// its field, and the starting record's value.
+struct ReadyPass {
+  const DeletePass* pass;
+  RecordFile* to;
+  KeyRef key;
+  const FieldDecl* target;
+  std::vector<std::byte> value;
+};
+
+// The passes of the context's delete scope, in table order.
+std::vector<ReadyPass> PassesOfScope(VeldContext& ctx) {
+  std::vector<ReadyPass> ready;
   for (const DeletePass& pass : DeletePasses()) {
     if (pass.scope != ctx.delete_scope) continue;
     RecordFile* from = ctx.file(pass.from_file);
@@ -74,11 +88,36 @@ void DelProc(VeldContext& ctx) {
     const FieldDecl* target = to->decl().field(pass.field);
     int key = to->decl().key_index(pass.key);
     if (source == nullptr || target == nullptr || key < 0 || source->size != target->size) continue;
-    // The value is copied first: the pass reads into the target's buffer.
+    // The value is copied first: a pass reads into the target's buffer.
     auto start = from->record().subspan(source->offset, source->size);
-    std::vector<std::byte> value(start.begin(), start.end());
-    DeletePassRecords(*to, KeyRef{&to->decl(), static_cast<uint8_t>(key)}, *target, value);
+    ready.push_back({&pass, to, KeyRef{&to->decl(), static_cast<uint8_t>(key)}, target,
+                     std::vector<std::byte>(start.begin(), start.end())});
   }
+  return ready;
+}
+
+}  // namespace
+
+void DelProc(VeldContext& ctx) {
+  for (const ReadyPass& p : PassesOfScope(ctx)) DeletePassRecords(*p.to, p.key, *p.target, p.value);
+}
+
+Status CountDependents(VeldContext& ctx, std::vector<DependentCount>* counts) {
+  std::vector<DependentCount> found;
+  for (const ReadyPass& p : PassesOfScope(ctx)) {
+    RecordFile& file = *p.to;
+    auto field_bytes = [&] { return file.record().subspan(p.target->offset, p.target->size); };
+    file.clear(0);
+    std::ranges::copy(p.value, field_bytes().begin());
+    if (Status st = file.set_from_buffer(p.key); !st.ok()) return st;
+    int count = 0;
+    Status read;
+    while ((read = file.next()).ok() && std::ranges::equal(field_bytes(), p.value)) ++count;
+    if (!read.ok() && !read.is(ErrorCode::kNotAvailable)) return read;
+    if (count > 0) found.push_back({p.pass, count});
+  }
+  *counts = std::move(found);
+  return Status::Ok();
 }
 
 void RebuildFiles(VeldContext& ctx, const std::function<void(int count)>& on_count) {

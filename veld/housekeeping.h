@@ -5,11 +5,13 @@
 #include <functional>
 #include <vector>
 
+#include "runtime/record/status.h"
 #include "runtime/screen/owned_layout.h"
 
 namespace dk::veld {
 
 class VeldContext;
+struct DeletePass;
 
 // DEL_PROC: removes every record that depends on the record in the starting
 // file's buffer, as the context's delete scope says (1 player, 2 card, 3
@@ -19,6 +21,15 @@ class VeldContext;
 // pass ends at its first read or delete error, deleting nothing of its
 // file; the next pass runs all the same.
 void DelProc(VeldContext& ctx);
+
+// What DEL_PROC would remove: per pass of the delete scope that finds
+// records, the pass and how many. Reads the dependent files (their buffers
+// and sequences change), writes nothing. On an error *counts is unchanged.
+struct DependentCount {
+  const DeletePass* pass;
+  int count;
+};
+[[nodiscard]] Status CountDependents(VeldContext& ctx, std::vector<DependentCount>* counts);
 // The rebuild window, by name, for the walk of every layout.
 std::vector<NamedLayout> HousekeepingLayouts();
 

@@ -3,6 +3,7 @@
 #include "families/member_layouts.h"
 #include "veld/housekeeping.h"
 #include "veld/members/forms.h"
+#include "veld/members/inventory_rules.h"
 #include "veld/members/lists.h"
 #include "veld/members/player_rules.h"
 #include "veld/members/sale_rules.h"
@@ -16,7 +17,7 @@ namespace dk::veld {
 std::vector<NamedLayout> VeldLayouts() {
   std::vector<NamedLayout> layouts = families::MemberLayouts(VeldMenus(), Lists(), Forms());
   for (auto part : {StartupLayouts, RunProgramLayouts, HousekeepingLayouts, PlayerRulesLayouts,
-                    SaleRulesLayouts, TeamRulesLayouts})
+                    SaleRulesLayouts, TeamRulesLayouts, InventoryRulesLayouts})
     for (NamedLayout& named : part()) layouts.push_back(std::move(named));
   return layouts;
 }

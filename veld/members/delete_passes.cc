@@ -38,13 +38,13 @@ constexpr std::array kPasses = {
                .from_file = "CDS", .from_field = "INVUNIQUE"},
     DeletePass{.scope = kScopeSoldItem, .file = "PER", .key = "PER_KEY5", .field = "INVUNIQUE",
                .from_file = "CDS", .from_field = "INVUNIQUE"},
-    // An inventory item deleted by its form.
-    DeletePass{.scope = kScopeItem, .file = "AUT", .key = "AUTO_KEY5", .field = "INVUNIQUENUM",
-               .from_file = "INV", .from_field = "INVUNIQUE"},
+    // An inventory item deleted by its form or by taking its last copy.
     DeletePass{.scope = kScopeItem, .file = "MVA", .key = "INV_KEY", .field = "INVUNIQUE",
-               .from_file = "INV", .from_field = "INVUNIQUE"},
+               .from_file = "INV", .from_field = "INVUNIQUE", .what = "MARKET VALUE"},
     DeletePass{.scope = kScopeItem, .file = "PER", .key = "PER_KEY5", .field = "INVUNIQUE",
-               .from_file = "INV", .from_field = "INVUNIQUE"},
+               .from_file = "INV", .from_field = "INVUNIQUE", .what = "PERSONAL VALUE"},
+    DeletePass{.scope = kScopeItem, .file = "AUT", .key = "AUTO_KEY5", .field = "INVUNIQUENUM",
+               .from_file = "INV", .from_field = "INVUNIQUE", .what = "AUTOGRAPH"},
 };
 // clang-format on
 

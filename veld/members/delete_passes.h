@@ -27,6 +27,7 @@ struct DeletePass {
   std::string_view field;       // field that must equal the value: "NAMENUM"
   std::string_view from_file;   // prefix of the starting file: "PLA"
   std::string_view from_field;  // field of its buffer that holds the value
+  std::string_view what = "";   // one record as a warning names it: "MARKET VALUE"
 };
 
 // Every pass of every scope. Card sales are never a dependent file.

@@ -8,7 +8,9 @@
 #include "runtime/screen/stop_message.h"
 #include "veld/context.h"
 #include "veld/family_names.h"
+#include "veld/housekeeping.h"
 #include "veld/members/delete_passes.h"
+#include "veld/members/delete_warning.h"
 
 namespace dk::veld {
 namespace {
@@ -112,7 +114,38 @@ void AfterItemWritten(ProgramContext& ctx, FormRun& run) {
   CarryQuantityToSale(ctx, ctx.INV->QUANTITY);
 }
 
+// Taking the last copy removes the item with what depends on it: when
+// anything does, the warning names it and Esc keeps everything.
+bool ConfirmLastCopy(ProgramContext& ctx) {
+  Veld(ctx).delete_scope = kScopeItem;
+  std::vector<DependentCount> counts;
+  if (Status st = CountDependents(Veld(ctx), &counts); !st.ok()) {
+    ShowFailure(ctx, ctx.INV, st);
+    return false;
+  }
+  if (counts.empty()) return true;
+  return ConfirmDeleteWarning(ctx, LastCopyWarning(counts));
+}
+
 }  // namespace
+
+DeleteWarningText LastCopyWarning(std::span<const DependentCount> counts) {
+  DeleteWarningText text{.heading = "TAKING THE LAST COPY",
+                         .lines = {"REMOVES THIS INVENTORY ITEM WITH ITS"}};
+  for (const DependentCount& c : counts)
+    text.lines.push_back(std::to_string(c.count) + " " + std::string(c.pass->what) +
+                         (c.count == 1 ? "" : "S"));
+  return text;
+}
+
+std::vector<NamedLayout> InventoryRulesLayouts() {
+  std::vector<NamedLayout> layouts;
+  std::vector<DependentCount> counts;
+  for (const DeletePass& pass : DeletePasses())
+    if (pass.scope == kScopeItem) counts.push_back({&pass, 9999});
+  layouts.push_back(Named("last copy warning", DeleteWarning(LastCopyWarning(counts))));
+  return layouts;
+}
 
 void UpOne(ProgramContext& ctx) {
   auto& inv = ctx.INV;
@@ -137,6 +170,7 @@ void DownOne(ProgramContext& ctx) {
     ctx.screens.beep();
     return;
   }
+  if (was == 1 && !ConfirmLastCopy(ctx)) return;
   inv->QUANTITY = was - 1;
   Status st = was == 1 ? inv.erase() : inv.put();
   if (!st.ok()) {

@@ -3,9 +3,13 @@
 // UP_ONE and DOWN_ONE.
 #pragma once
 
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "veld/family_names.h"
+#include "veld/housekeeping.h"
+#include "veld/members/delete_warning.h"
 
 namespace dk::veld {
 
@@ -33,6 +37,15 @@ void UpOne(ProgramContext& ctx);
 // DOWN_ONE: one copy fewer; the item is deleted when none is left, and its
 // sale record gets the new quantity (0 after a delete). An item that holds
 // no copy is left as it is, with a beep: a quantity never goes below 0.
+// Before the last copy goes with market values, personal values or
+// autographs of the item, the warning of LastCopyWarning asks; Esc keeps
+// everything.
 void DownOne(ProgramContext& ctx);
+
+// The warning before the last copy of an item goes with `counts` (what
+// DEL_PROC would remove of the item).
+DeleteWarningText LastCopyWarning(std::span<const DependentCount> counts);
+// The warning at its longest, for the walk of every layout.
+std::vector<NamedLayout> InventoryRulesLayouts();
 
 }  // namespace dk::veld

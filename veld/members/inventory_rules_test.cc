@@ -108,6 +108,7 @@ TEST_F(InventoryRules, OneUpAndOneDownCarryIntoTheTotalAndTheSaleRecord) {
   }
 }
 
+// What the last copy takes with it is named first; Esc keeps everything.
 TEST_F(InventoryRules, TakingTheLastCopyOfAnItemDeletesIt) {
   AddItem(1, "A", 1);
   AddItem(2, "B", 4);
@@ -117,7 +118,22 @@ TEST_F(InventoryRules, TakingTheLastCopyOfAnItemDeletesIt) {
     build.AddAutograph({.INVUNIQUENUM = item});
     build.AddMarketValue({.INVUNIQUE = item});
   }
+  build.AddAutograph({.INVUNIQUENUM = 1});
   term.type(key::F(5));
+  RunItems();
+  for (const char* named :
+       {"TAKING THE LAST COPY", "1 MARKET VALUE", "2 AUTOGRAPHS", "PRESS ENTER TO DELETE"})
+    EXPECT_NE(term.last_screen.find(named), std::string::npos) << named << term.last_screen;
+  EXPECT_EQ(term.last_screen.find("PERSONAL VALUE"), std::string::npos) << term.last_screen;
+  term.type({key::F(5), key::kEsc});
+  RunItems();
+  EXPECT_EQ(Quantity(1), 1);
+  EXPECT_EQ(ctx().AUT.records(), 3);
+  EXPECT_EQ(ctx().MVA.records(), 2);
+  EXPECT_EQ(Total(), "5");
+
+  term.last_screen.clear();
+  term.type({key::F(5), key::kEnter});
   RunItems();
   EXPECT_EQ(Quantity(1), -99);
   EXPECT_EQ(SaleQuantity(1), 0) << "the sale itself is kept";
