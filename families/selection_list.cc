@@ -843,6 +843,10 @@ void ListRun::run() {
     s.alert(key::kAccept);
     for (const ListKeyCall& kc : m_.key_calls)
       if (kc.key != 0) s.alert(kc.key);
+    // The bar stays on the rows that show a record.
+    const int filled = std::max(static_cast<int>(table_.size()), 1);
+    s.limit_list_rows(kListBoxField, filled);
+    highlight_ = std::clamp(highlight_, 1, filled);
     s.accept();
     int key = s.key();
     int field = s.field();

@@ -14,6 +14,9 @@
 namespace dk {
 namespace {
 
+// How long a menu waits for the second digit of an item number.
+constexpr int kDigitWaitMs = 700;
+
 bool IsPattern(FieldKind k) { return !PatternOf(k).empty(); }
 
 char Upper(char c) { return UpperPc(c); }
@@ -67,8 +70,13 @@ class Screens::Editor {
     for (;;) {
       draw();
       s_.term_.refresh();
-      int k = s_.term_.read_key();
-      ++s_.keys_read_;
+      int k = pending_key_;
+      if (k != key::kNone) {
+        pending_key_ = key::kNone;
+      } else {
+        k = s_.term_.read_key();
+        ++s_.keys_read_;
+      }
       if (s_.alerted(k)) return {Move::kAlert, k};
       if (k == key::kF1) {
         s_.show_help(!f_.help_id.empty() ? f_.help_id : s_.layout().help_id);
@@ -97,7 +105,10 @@ class Screens::Editor {
           o = line_key(k);
           break;
       }
-      if (!refused_) end_refusal();
+      if (!refused_) {
+        end_refusal();
+        st_.retype = false;
+      }
       if (o) return *o;
     }
   }
@@ -112,6 +123,7 @@ class Screens::Editor {
     if (st_.editing) return;
     st_.insert = f_.flags.has(FieldFlag::kInsert);
     st_.cursor = 0;
+    st_.retype = false;
     st_.fresh = f_.kind == FieldKind::kNumber || IsPattern(f_.kind) ||
                 (f_.kind == FieldKind::kText && f_.flags.has(FieldFlag::kReplace));
     switch (f_.kind) {
@@ -215,9 +227,11 @@ class Screens::Editor {
       if (!store_option()) return stay_with_beep();
       return Outcome{Move::kForward, k};
     }
-    if (required && blank()) return stay_with_beep(refusal::kRequired);
+    // A value refused here stays shown to be corrected with the editing
+    // keys, but the next character typed starts the value again.
+    if (required && blank()) return st_.retype = true, stay_with_beep(refusal::kRequired);
     if (StoreResult r = store_entry_result(); r != StoreResult::kStored)
-      return stay_with_beep(RefusalText(f_, st_.edit, r));
+      return st_.retype = true, stay_with_beep(RefusalText(f_, st_.edit, r));
     return Outcome{Move::kForward, k};
   }
 
@@ -346,6 +360,7 @@ class Screens::Editor {
         break;
       }
       default:
+        if (k >= '0' && k <= '9') return menu_digits(k);
         if (key::IsPrintable(k)) {
           char want = Upper(static_cast<char>(k));
           for (int step = 1; step <= count; ++step) {
@@ -363,18 +378,80 @@ class Screens::Editor {
     return std::nullopt;
   }
 
+  // The number printed in front of a menu item's text ("10" of "10. Modem",
+  // "7" of " 7. Complete Set"); "" when the text starts otherwise.
+  static std::string ItemNumber(std::string_view text) {
+    std::string t = Trimmed(text);
+    size_t n = 0;
+    while (n < t.size() && t[n] >= '0' && t[n] <= '9') ++n;
+    return n > 0 && n < t.size() && t[n] == '.' ? t.substr(0, n) : "";
+  }
+
+  // Digits typed on a menu put the bar on the item whose number they spell.
+  // Where a longer number starts with the digits typed ("1" of "10" and
+  // "11"), the next key is awaited briefly: another digit goes on spelling,
+  // anything else (or the pause running out) settles on the number typed.
+  std::optional<Outcome> menu_digits(int k) {
+    std::vector<int> order = MenuOrder(f_);
+    const int count = static_cast<int>(order.size());
+    auto number = [&](int p) {
+      return ItemNumber(f_.items[static_cast<size_t>(order[static_cast<size_t>(p)])].text);
+    };
+    // The item spelled exactly, else the first whose number starts so; and
+    // whether a longer number starts with the digits.
+    auto find = [&](const std::string& typed, bool& longer) {
+      int exact = -1, first = -1;
+      longer = false;
+      for (int p = 0; p < count; ++p) {
+        std::string n = number(p);
+        if (n == typed && exact < 0) exact = p;
+        if (n.size() > typed.size() && n.starts_with(typed)) {
+          longer = true;
+          if (first < 0) first = p;
+        }
+      }
+      return exact >= 0 ? exact : first;
+    };
+    std::string typed(1, static_cast<char>(k));
+    bool longer = false;
+    int found = find(typed, longer);
+    if (found < 0) return stay_with_beep();
+    for (;;) {
+      st_.item = found;
+      st_.editing = true;
+      if (!longer) return std::nullopt;
+      draw();
+      s_.term_.refresh();
+      int next = s_.term_.read_key(kDigitWaitMs);
+      if (next == key::kNone) return std::nullopt;
+      ++s_.keys_read_;
+      bool more = false;
+      int further = next >= '0' && next <= '9' ? find(typed + static_cast<char>(next), more) : -1;
+      if (further < 0) {
+        pending_key_ = next;  // not part of the number: worked as its own key
+        return std::nullopt;
+      }
+      typed += static_cast<char>(next);
+      found = further;
+      longer = more;
+    }
+  }
+
   // ---- List boxes
   // --------------------------------------------------------------------------------
-  int bar_row() const {
+  int list_rows() const {
     int rows = std::max(f_.rows, 1);
-    return static_cast<int>(std::clamp<int64_t>(st_.var.scaled(0), 1, rows));
+    return st_.rows_in_use > 0 ? std::min(st_.rows_in_use, rows) : rows;
+  }
+  int bar_row() const {
+    return static_cast<int>(std::clamp<int64_t>(st_.var.scaled(0), 1, list_rows()));
   }
   void set_bar_row(int r) {
     if (st_.var.bound()) (void)st_.var.set_scaled(r, 0);
   }
 
   std::optional<Outcome> list_key(int k) {
-    int rows = std::max(f_.rows, 1);
+    int rows = list_rows();
     int r = bar_row();
     switch (k) {
       case key::kUp:
@@ -431,12 +508,18 @@ class Screens::Editor {
       case key::kEnd:
         if (count) st_.item = count - 1, st_.editing = true;
         return std::nullopt;
+      // Right and Left step through the items of a field that holds one; a
+      // blank field is not given an item by a cursor key (passing over it
+      // with the arrows would store the first item): Space, a letter, Home
+      // or End choose.
       case key::kRight:
+      case key::kLeft:
+        if (st_.item < 0) return stay_with_beep(refusal::kChooseOption);
+        if (count) st_.item = (st_.item + (k == key::kRight ? 1 : count - 1)) % count;
+        st_.editing = true;
+        return std::nullopt;
       case ' ':
         if (count) st_.item = (st_.item + 1) % count, st_.editing = true;
-        return std::nullopt;
-      case key::kLeft:
-        if (count) st_.item = st_.item <= 0 ? count - 1 : st_.item - 1, st_.editing = true;
         return std::nullopt;
       default:
         if (key::IsPrintable(k)) {
@@ -535,7 +618,9 @@ class Screens::Editor {
           bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ' ';
           if (!allowed) return stay_with_beep(refusal::kNumbersOnly);
         }
-        if (st_.fresh && st_.cursor == 0) st_.edit.assign(static_cast<size_t>(w), ' ');
+        if (st_.retype) st_.cursor = 0;
+        if ((st_.fresh || st_.retype) && st_.cursor == 0)
+          st_.edit.assign(static_cast<size_t>(w), ' ');
         auto put = [&](char ch) {
           if (st_.cursor >= w) return false;
           if (st_.insert) {
@@ -561,13 +646,15 @@ class Screens::Editor {
         break;
       }
     }
-    st_.fresh = false;
     if (number && !ParseNumber(NumberMask::Parse(f_.mask), st_.edit)) {
-      st_.edit = before;  // the mask cannot hold it
+      // The mask cannot hold it: the field is as before the key, so a
+      // value typed next over a value not yet edited still replaces it.
+      st_.edit = before;
       st_.cursor = cursor_before;
       bool minus = k == '-' && !NumberMask::Parse(f_.mask).sign;
       return stay_with_beep(minus ? refusal::kNoMinus : refusal::kTooManyDigits);
     }
+    st_.fresh = false;
     st_.editing = true;
     return std::nullopt;
   }
@@ -606,7 +693,9 @@ class Screens::Editor {
         if (!key::IsPrintable(k)) return std::nullopt;
         bool digit = k >= '0' && k <= '9';
         if (!digit && k != ' ') return stay_with_beep(refusal::kNumbersOnly);
-        if (st_.fresh && st_.cursor == next_slot(-1)) st_.edit = FormatPattern(f_.kind, 0);
+        if (st_.retype) st_.cursor = next_slot(-1);
+        if ((st_.fresh || st_.retype) && st_.cursor == next_slot(-1))
+          st_.edit = FormatPattern(f_.kind, 0);
         if (st_.cursor >= end) return stay_with_beep();
         st_.edit[static_cast<size_t>(st_.cursor)] = static_cast<char>(k);
         st_.cursor = next_slot(st_.cursor);
@@ -713,6 +802,9 @@ class Screens::Editor {
   const FieldLayout& f_;
   FieldState& st_;
   bool refused_ = false;  // the key being handled was refused
+  // A key read while waiting for a menu number's second digit that turned
+  // out not to belong to it; worked next.
+  int pending_key_ = key::kNone;
 };
 
 int Screens::accept() {

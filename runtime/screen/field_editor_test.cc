@@ -471,6 +471,50 @@ TEST_F(Accept, ARefusalSaysWhyUntilTheNextKeyIsTaken) {
   }
 }
 
+// A key refused over a value not yet edited leaves it to be replaced by the
+// next one typed; after a value refused on Enter, the next character typed
+// starts the value again instead of landing beside the refused text.
+TEST_F(Accept, AfterARefusalTheNextValueReplacesTheField) {
+  struct Case {
+    FieldKind kind;
+    std::string_view mask;
+    int decimals;           // of the values below
+    int64_t before;         // the stored value the field opens with
+    std::vector<int> keys;  // ending in Enter
+    int64_t stored;
+  } cases[] = {
+      // "-5" over 0.50: the minus is refused, the 5 is the new price.
+      {FieldKind::kNumber, "zzz9.99", 2, 50, {'-', '5', kEnter}, 500},
+      // A minus refused while typing leaves the digits typed before it.
+      {FieldKind::kNumber, "zzz9.99", 2, 50, {'1', '-', '2', kEnter}, 1200},
+      // A letter over a stored date, then the new date.
+      {FieldKind::kDate, "", 0, *DayNumber(1993, 4, 1),
+       {'x', '0', '5', '0', '2', '1', '9', '9', '3', kEnter}, *DayNumber(1993, 5, 2)},
+      // An impossible date refused on Enter, then typed again from the start.
+      {FieldKind::kDate, "", 0, 0,
+       {'0', '2', '3', '0', '1', '9', '9', '3', kEnter, '0', '3', '0', '1', '1', '9', '9', '3',
+        kEnter},
+       *DayNumber(1993, 3, 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.keys));
+    FieldLayout fields[] = {{.kind = c.kind, .row = 6, .col = 20, .mask = c.mask}};
+    ScreenLayout layout{.fields = fields};
+    Decimal<9, 2> number;
+    VarRef var = VarRef::Of(number);
+    ASSERT_TRUE(var.set_scaled(c.before, c.decimals));
+    Open(layout);
+    s.bind(1, var);
+    s.show();
+    for (int k : c.keys) vt.type(k);
+    vt.type(kReject);
+    EXPECT_EQ(s.accept(), kEnter);
+    EXPECT_EQ(var.scaled(c.decimals), c.stored);
+    vt.clear_keys();
+    s.close();
+  }
+}
+
 // ---- Dates and patterns ------------------------------------------------------------------------
 
 TEST_F(Accept, PatternFieldsStoreOneNumberAndRefuseImpossibleValues) {
@@ -565,8 +609,32 @@ TEST_F(Accept, OptionFieldsStoreTheItemTextCutToTheField) {
   EXPECT_EQ(Run({kEnter, ' ', ' ', kEnter}), kEnter);
   EXPECT_EQ(vt.beeps(), 1);
   EXPECT_EQ(drafted, "N");
-  EXPECT_EQ(Run({key::kLeft, kEnter}), kEnter);  // Left from none wraps to the last item
+  EXPECT_EQ(Run({key::kEnd, kEnter}), kEnter);  // End from none takes the last item
   EXPECT_EQ(order, "L");
+}
+
+// The cursor keys step through the items of a field that holds one, but
+// give a blank field no item: passing over it with Right, then Enter, keeps
+// it blank.
+TEST_F(Accept, CursorKeysDoNotChooseForABlankOptionField) {
+  static constexpr FieldLayout kFields[] = {
+      {.kind = FieldKind::kOption, .row = 15, .col = 34, .items = kYesNo}};
+  static constexpr ScreenLayout kLayout{.fields = kFields};
+  String<1> drafted;
+  std::vector<std::string> notices;
+  Open(kLayout);
+  s.bind(1, VarRef::Of(drafted));
+  s.set_refusal_notice([&](std::string_view why) { notices.emplace_back(why); });
+  s.show();
+  EXPECT_EQ(Run({key::kRight, key::kLeft, kEnter}), kEnter);
+  EXPECT_EQ(drafted, "");
+  EXPECT_EQ(vt.beeps(), 2);
+  ASSERT_FALSE(notices.empty());
+  EXPECT_EQ(notices.front(), refusal::kChooseOption);
+  EXPECT_EQ(Run({'n', key::kRight, kEnter}), kEnter);  // chosen, Right steps on
+  EXPECT_EQ(drafted, "Y");
+  EXPECT_EQ(Run({key::kLeft, kEnter}), kEnter);
+  EXPECT_EQ(drafted, "N");
 }
 
 TEST_F(Accept, OptionFieldHighlightsTheChosenItemWhileWorked) {
@@ -688,6 +756,63 @@ TEST_F(MenuAccept, TheTextValueFollowsTheChoice) {
   s.start_completion();
   EXPECT_EQ(s.accept(), 0);
   EXPECT_EQ(unlimited, "X. Exit Program");
+}
+
+// Digits pick the item whose number they spell; where a longer number
+// starts with the digit typed, the menu waits briefly for the next one.
+TEST_F(Accept, MenuDigitsSpellTheItemNumber) {
+  static constexpr Choice kItems[] = {
+      {.text = "1. Player Information", .row = 11, .col = 9},
+      {.text = "10. Modem", .row = 11, .col = 58},
+      {.text = "2. Statistics", .row = 13, .col = 9},
+      {.text = "12. Set Up", .row = 13, .col = 58},
+      {.text = " 3. Cards", .row = 15, .col = 9},
+      {.text = "X. Exit Program", .row = 21, .col = 35},
+  };
+  static constexpr FieldLayout kFields[] = {{.kind = FieldKind::kMenu, .items = kItems}};
+  static constexpr ScreenLayout kLayout{.fields = kFields};
+  using key::kRight;
+  struct Case {
+    std::vector<int> keys;  // typed with the bar on "2. Statistics"
+    int choice;
+    int beeps;
+  } cases[] = {
+      {{'1', kEnter}, 1, 0},  // not "10", the next item starting with 1
+      {{'1', '0', kEnter}, 2, 0},
+      {{'1', '2', kEnter}, 4, 0},
+      {{'3', kEnter}, 5, 0},       // the number behind a blank
+      {{'1', '9', kEnter}, 1, 1},  // 19 spells nothing: the 9 alone beeps
+      {{'7', kEnter}, 3, 1},       // no item 7: the bar stays
+      {{'1', kRight, kEnter}, 2, 0},  // a key that is no digit is worked after the number
+      {{'x', kEnter}, 6, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.keys));
+    int choice = 3;
+    Open(kLayout);
+    s.bind(1, VarRef::Of(choice));
+    s.show();
+    int beeps = vt.beeps();
+    for (int k : c.keys) vt.type(k);
+    EXPECT_EQ(s.accept(), kEnter);
+    EXPECT_EQ(choice, c.choice);
+    EXPECT_EQ(vt.beeps() - beeps, c.beeps);
+    s.close();
+  }
+  // The pause running out settles on the number typed so far; a digit that
+  // no longer number starts with is not waited on.
+  int choice = 3;
+  Open(kLayout);
+  s.bind(1, VarRef::Of(choice));
+  s.show();
+  EXPECT_EQ(Run({'1', kReject}), kReject);
+  EXPECT_EQ(vt.waited_ms(), 0);  // the reject key came at once
+  EXPECT_EQ(Run({'2'}), kReject);
+  EXPECT_EQ(vt.waited_ms(), 0);
+  EXPECT_EQ(vt.attr_at(13, 9), kBar);
+  EXPECT_EQ(Run({'1'}), kReject);
+  EXPECT_GT(vt.waited_ms(), 0);
+  EXPECT_EQ(vt.attr_at(11, 9), kBar);
 }
 
 // A menu behind two leading hidden fields: Esc walks back through them.

@@ -85,6 +85,7 @@ inline constexpr std::string_view kBadZip = "ZIP: 5 OR 9 DIGITS";
 inline constexpr std::string_view kBadPhone = "PHONE: 7 OR 10 DIGITS";
 inline constexpr std::string_view kRequired = "ENTRY REQUIRED";
 inline constexpr std::string_view kTextTooLong = "TEXT TOO LONG";
+inline constexpr std::string_view kChooseOption = "SPACE OR A FIRST LETTER CHOOSES";
 }  // namespace refusal
 
 // The text that says why StoreField refused `edit` with `result` (one of

@@ -18,8 +18,10 @@ struct Screens::FieldState {
   bool editing = false;  // `edit` (or the bar of a menu) holds what is not stored yet
   int cursor = 0;        // entry fields: index into `edit`; memo: line * width + column
   bool insert = false;   // typing mode
-  bool fresh = false;    // the next digit replaces the whole value (numbers, patterns)
+  bool fresh = false;    // the next character typed at the start replaces the value
+  bool retype = false;   // a value was refused: the next character typed starts it again
   int item = -1;         // menu: bar position in screen order; option: chosen item
+  int rows_in_use = 0;   // list box: the rows the bar may reach (0: all)
 };
 
 struct Screens::OpenScreen {

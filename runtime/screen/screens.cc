@@ -184,6 +184,11 @@ void Screens::bind(int n, VarRef var) {
   st.menu_text = menu_text;
 }
 
+void Screens::limit_list_rows(int n, int rows) {
+  assert(field_layout(n).kind == FieldKind::kListBox);
+  top().fields[static_cast<size_t>(n - 1)].rows_in_use = std::max(rows, 0);
+}
+
 void Screens::bind_menu_text(int n, VarRef text) {
   assert(n >= 1 && n <= field_count() && field_layout(n).kind == FieldKind::kMenu);
   top().fields[static_cast<size_t>(n - 1)].menu_text = text;

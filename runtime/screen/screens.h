@@ -161,6 +161,10 @@ class Screens {
   // empties it. Kept when bind(n, ...) binds the choice value again.
   // REQUIRES: field n is a menu field.
   void bind_menu_text(int n, VarRef text);
+  // List box n's bar moves over its first `rows` rows only (the rows that
+  // hold something); 0 gives it every row. Up and Down at the last of them
+  // complete the field as at the box's edge. REQUIRES: field n is a list box.
+  void limit_list_rows(int n, int rows);
   // Binds every field and display whose MemberRef names a member of Obj.
   template <class Obj>
   void bind_members(Obj& obj) {

@@ -48,6 +48,27 @@ TEST_F(SelectionList, ShortFileShowsTheSameRowsOnEveryPage) {
   EXPECT_EQ(term.rows[3].substr(2, 4), "Last");
 }
 
+// The bar moves over the rows that show a record only, so the keys that
+// act on the highlighted record always have one.
+TEST_F(SelectionList, TheBarStaysOnTheRowsThatShowARecord) {
+  AddPlayer("RUTH");
+  AddPlayer("AARON");
+  AddPlayer("MAYS");
+  for (std::vector<int> keys : {std::vector<int>{key::kDown, key::kDown, key::kDown, key::kDown},
+                                std::vector<int>{key::kEnd}}) {
+    term.last_screen.clear();
+    for (int k : keys) term.type(k);
+    Run("SEL_NAME");
+    EXPECT_EQ(HighlightRow("SEL_NAME"), 3);
+  }
+  // Enter below the last record opens the last record's form.
+  term.last_screen.clear();
+  term.type({key::kEnd, key::kDown, key::kEnter});
+  Run("SEL_NAME");
+  EXPECT_NE(term.last_screen.find("Bats"), std::string::npos) << term.last_screen;
+  EXPECT_NE(term.last_screen.find("RUTH"), std::string::npos);
+}
+
 TEST_F(SelectionList, PagingNearTheEndsMovesOnlyAsFarAsRecordsGo) {
   AddPlayers(47);  // two full pages and 5
   term.type({key::kPgDn});
