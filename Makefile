@@ -16,8 +16,9 @@ PACKAGES += help2man
 # nlohmann-json3-dev: dk's JSON export, backup manifest and checklists.
 PACKAGES += libarchive-dev zlib1g-dev nlohmann-json3-dev
 # dpkg-dev: dpkg-shlibdeps, which finds the libraries the Debian package of
-# `make package` must depend on.
-PACKAGES += dpkg-dev
+# `make package` must depend on; file: how CPack tells the programs among the
+# packaged files (a fresh system has neither).
+PACKAGES += dpkg-dev file
 JOBS     := $(shell nproc 2>/dev/null || echo 2)
 # make test DATA=/path/to/data: the public test data (seasons, PCX pictures,
 # checklists) elsewhere than ../shared/data beside the source folder.
