@@ -139,6 +139,9 @@ std::string ReadChecklist(const std::string& path, Release& release,
     doc = json::parse(text);
   } catch (const json::parse_error& e) {
     return path + ": not JSON (truncated or damaged) at byte " + std::to_string(e.byte);
+  } catch (const json::out_of_range&) {
+    // A number beyond what a double holds (1e999) is no value JSON can carry here.
+    return path + ": not JSON (a number out of range)";
   }
   const std::string layout = path + ": not a release checklist: ";
   if (!doc.is_object() || !doc.contains("name") || !doc["name"].is_string())

@@ -173,6 +173,9 @@ TEST_F(ChecklistRulesTest, BadFilesAreRefusedAndNothingIsWritten) {
   const Case cases[] = {
       {good.substr(0, good.size() / 2), "not JSON (truncated or damaged) at byte"},
       {R"({"name": "1993 Topps Baseball", "sets": [{"name": "Series 1", "cards": [)"
+       R"({"number": 1e999, "name": "Ken Griffey Jr."}]}]})",
+       "not JSON (a number out of range)"},
+      {R"({"name": "1993 Topps Baseball", "sets": [{"name": "Series 1", "cards": [)"
        R"({"number": "1", "name": "Ken Griffey Jr."}, {"name": "Barry Bonds"}]}]})",
        "list.json: set \"Series 1\", card 2 (Barry Bonds): no number"},
       {R"({"name": "1993 Topps Baseball", "cards": []})", "not a release checklist: no \"sets\""},
