@@ -13,10 +13,9 @@
 #include <ostream>
 #include <string>
 
-namespace dk::housekeeping {
+#include "dk/backup_archive.h"
 
-inline constexpr const char kManifestName[] = "MANIFEST.json";
-inline constexpr int kManifestFormat = 1;
+namespace dk::housekeeping {
 
 // Writes the backup of `data_dir` to `archive_path` (replacing a file of that
 // name only once the new archive is complete) and a line per file to `out`.

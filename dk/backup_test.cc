@@ -13,6 +13,7 @@
 
 #include "data/catalog.h"
 #include "dk/collection_decls.h"
+#include "dk/test_archive.h"
 #include "dk/test_collection.h"
 #include "runtime/testing/scratch_dir.h"
 #include "runtime/testing/status_check.h"
@@ -25,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using dk::testing::ScratchDir;
 using testing::FileRecords;
+using testing::WriteTar;
 
 class BackupTest : public ::testing::Test {
  protected:
@@ -133,26 +135,6 @@ TEST_F(BackupTest, DamagedArchivesAreRefused) {
   const std::string fifo = dir_.file("fifo.tar.gz");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(Restore(fifo, dir_.file("to")), fifo + ": not a regular file");
-}
-
-// Writes an uncompressed tar of (name, bytes) entries.
-void WriteTar(const std::string& path,
-              const std::vector<std::pair<std::string, std::string>>& entries) {
-  archive* a = archive_write_new();
-  archive_write_set_format_pax_restricted(a);
-  ASSERT_EQ(archive_write_open_filename(a, path.c_str()), ARCHIVE_OK);
-  for (const auto& [name, bytes] : entries) {
-    archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, name.c_str());
-    archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
-    archive_entry_set_filetype(e, AE_IFREG);
-    archive_entry_set_perm(e, 0644);
-    archive_write_header(a, e);
-    archive_write_data(a, bytes.data(), bytes.size());
-    archive_entry_free(e);
-  }
-  archive_write_close(a);
-  archive_write_free(a);
 }
 
 TEST_F(BackupTest, ArchivesThatDisagreeWithTheirManifestAreRefused) {
