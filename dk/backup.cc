@@ -1,15 +1,16 @@
 #include "dk/backup.h"
 
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "dk/collection_decls.h"
-#include "dk/scratch_folder.h"
 #include "runtime/record/file_copy.h"
 #include "runtime/record/record_file.h"
+#include "runtime/record/scratch_folder.h"
 #include "runtime/text/regular_file.h"
 
 namespace dk::housekeeping {
@@ -17,6 +18,8 @@ namespace dk::housekeeping {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::string_view kBackupStem = ".dk-backup-";
 
 std::string NowIso() {
   const std::time_t now = std::time(nullptr);
@@ -67,7 +70,7 @@ std::vector<std::string> DataFilesIn(const std::string& dir) {
 std::string BackupCollection(const std::string& data_dir, const std::string& archive_path,
                              std::ostream& out) {
   fs::path target = fs::absolute(archive_path);
-  ScratchFolder scratch(target.parent_path().string(), ".dk-backup-");
+  ScratchFolder scratch(target.parent_path().string(), kBackupStem);
   if (!scratch.ok()) return scratch.error();
   DataDir dir(data_dir);
   std::vector<BackupFile> files;
@@ -109,32 +112,30 @@ std::string RestoreCollection(const std::string& archive_path, const std::string
   std::error_code ec;
   fs::create_directories(to_dir, ec);
   if (ec) return to_dir + ": " + ec.message();
+  // First what a killed restore or import left is undone: the folder then
+  // holds the collection it held before that run.
+  ScratchFolder scratch(to_dir, kRestoreStem, {kImportStem}, UndoSwap);
+  if (!scratch.ok()) return scratch.error();
   const std::vector<std::string> present = DataFilesIn(to_dir);
   if (!present.empty() && !options.force)
     return to_dir + " already holds a collection (" + present.front() +
            (present.size() > 1 ? ", ..." : "") +
            "): restore into an empty folder (--to DIR), or add --force to replace it";
 
-  ScratchFolder scratch(to_dir, ".dk-restore-");
-  if (!scratch.ok()) return scratch.error();
   std::vector<BackupFile> files;
   if (std::string e = UnpackBackupArchive(archive_path, scratch.path(), to_dir, &files);
       !e.empty())
     return e;
   if (std::string e = Verify(archive_path, scratch.path(), files); !e.empty()) return e;
 
-  DataDir dir(to_dir);
-  for (const std::string& name : present) {
-    bool kept = false;
-    for (const BackupFile& f : files) kept = kept || f.name == name;
-    if (kept) continue;
-    RecordFile old_file(*FindDecl(name), dir);
-    if (Status st = old_file.remove(); !st.ok()) return dir.file_path(name) + ": " + st.text();
-  }
-  for (const BackupFile& f : files) {
-    if (std::string e = scratch.move_into(dir, *FindDecl(f.name)); !e.empty()) return e;
-    out << f.name << ": " << f.records << " records\n";
-  }
+  std::vector<std::string> put, drop;
+  for (const BackupFile& f : files) put.push_back(f.name);
+  for (const std::string& name : present)
+    if (std::find(put.begin(), put.end(), name) == put.end()) drop.push_back(name);
+  if (std::string e = SwapInFiles(scratch.path(), DataDir(to_dir), put, drop, options.between_moves);
+      !e.empty())
+    return e;
+  for (const BackupFile& f : files) out << f.name << ": " << f.records << " records\n";
   return "";
 }
 

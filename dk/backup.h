@@ -14,6 +14,7 @@
 #include <string>
 
 #include "dk/backup_archive.h"
+#include "dk/file_swap.h"
 
 namespace dk::housekeeping {
 
@@ -25,6 +26,7 @@ std::string BackupCollection(const std::string& data_dir, const std::string& arc
 
 struct RestoreOptions {
   bool force = false;  // replace a collection that `to_dir` already holds
+  BetweenMoves between_moves;  // see SwapInFiles
 };
 
 // Puts the files of the backup at `archive_path` into `to_dir` (made when
@@ -33,8 +35,9 @@ struct RestoreOptions {
 // and checked against the manifest (names, sizes, CRC-32 checksums, record counts) and each
 // file's storage is checked before any file of `to_dir` changes. With
 // force, the data files of `to_dir` that the backup does not hold are
-// removed, so the folder holds the backup's collection exactly. Returns ""
-// or what is wrong.
+// removed, so the folder holds the backup's collection exactly. The files
+// are put in place all or none (file_swap.h), after what a killed restore
+// or import left in `to_dir` is undone. Returns "" or what is wrong.
 std::string RestoreCollection(const std::string& archive_path, const std::string& to_dir,
                               RestoreOptions options, std::ostream& out);
 

@@ -3,11 +3,16 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -16,6 +21,7 @@
 #include "dk/collection_decls.h"
 #include "dk/test_archive.h"
 #include "dk/test_collection.h"
+#include "dk/transfer.h"
 #include "runtime/testing/scratch_dir.h"
 
 namespace dk::housekeeping {
@@ -65,9 +71,23 @@ class RestoreFaultTest : public ::testing::Test {
     card_ = dir_.read("data/CARD.DAT");
   }
   std::string data() const { return dir_.file("data"); }
-  std::string Restore(const std::string& archive) {
+  std::string Restore(const std::string& archive, BetweenMoves between_moves = {}) {
     std::ostringstream out;
-    return RestoreCollection(archive, data(), {.force = true}, out);
+    return RestoreCollection(archive, data(), {.force = true, .between_moves = between_moves},
+                             out);
+  }
+  // A backup of another collection: one player, no card.
+  std::string OtherBackup() {
+    const std::string other = dir_.file("other");
+    fs::create_directories(other);
+    {
+      CollectionFiles files(other);
+      for (RecordFile* f : files.collection_files()) EXPECT_TRUE(f->create().ok());
+      dk::testing::CollectionBuilder(files).AddPlayer({.NAMENUM = 9, .LAST = "OTHER"});
+    }
+    std::ostringstream out;
+    EXPECT_EQ(BackupCollection(other, dir_.file("other.tar.gz"), out), "");
+    return dir_.file("other.tar.gz");
   }
   ScratchDir dir_;
   std::string player_;
@@ -195,6 +215,126 @@ TEST_F(RestoreFaultTest, GzipBombIsRefusedWithinAMemoryLimit) {
       << error;
   EXPECT_EQ(Records(data()), before);
   EXPECT_EQ(Leftovers(data()), std::vector<std::string>{});
+}
+
+// Stops the swap at its `at`-th move (1 for the first): false there.
+BetweenMoves StopAt(int at) {
+  return [at, count = 0]() mutable { return ++count != at; };
+}
+
+TEST_F(RestoreFaultTest, ATargetThatCannotBeReplacedChangesNothing) {
+  const std::string archive = OtherBackup();
+  fs::remove(dir_.file("data/CARD.DAT"));
+  fs::create_directory(dir_.file("data/CARD.DAT"));
+  const Snapshot before = Records(data());
+  const std::string error = Restore(archive);
+  EXPECT_NE(error.find("CARD.DAT cannot be replaced: it is not a plain file (a folder)"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(Records(data()), before);
+  EXPECT_EQ(Leftovers(data()), std::vector<std::string>{});
+}
+
+// A failure at each move in turn: every one puts the collection back as
+// it was, until the stop comes after the last move.
+TEST_F(RestoreFaultTest, AFailureBetweenTwoMovesPutsEverythingBack) {
+  const std::string archive = OtherBackup();
+  const Snapshot before = Records(data());
+  const Snapshot backup = Records(dir_.file("other"));
+  int at = 1;
+  for (;; ++at) {
+    const std::string error = Restore(archive, StopAt(at));
+    if (error.empty()) break;
+    EXPECT_NE(error.find("stopped before it was"), std::string::npos) << at << ": " << error;
+    ASSERT_EQ(Records(data()), before) << "stopped at move " << at;
+    ASSERT_EQ(Leftovers(data()), std::vector<std::string>{}) << at;
+  }
+  EXPECT_GT(at, static_cast<int>(CollectionDecls().size()));  // files aside, then in
+  EXPECT_EQ(Records(data()), backup);
+}
+
+// Runs `run` in a child that is killed at its `at`-th move; true when it was.
+bool KilledAt(int at, const std::function<void(BetweenMoves)>& run) {
+  const pid_t child = fork();
+  if (child == 0) {
+    run([at, count = 0]() mutable {
+      if (++count == at) ::kill(::getpid(), SIGKILL);
+      return true;
+    });
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+std::vector<std::string> ScratchFoldersIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().starts_with(".dk-")) names.push_back(entry.path().filename());
+  return names;
+}
+
+// A restore killed among its moves leaves its scratch folder; the next
+// restore first puts back the collection the killed run found (a damaged
+// archive shows it, being refused after that), then restores over it.
+TEST_F(RestoreFaultTest, TheRunAfterAKilledRestoreUndoesItsMoves) {
+  const std::string archive = OtherBackup();
+  const Snapshot before = Records(data());
+  dir_.write("damaged.tar.gz", "not an archive");
+  for (int at : {2, 25, 30}) {
+    ASSERT_TRUE(KilledAt(at, [&](BetweenMoves hook) { (void)Restore(archive, hook); })) << at;
+    ASSERT_EQ(ScratchFoldersIn(data()).size(), 1u) << at;
+    EXPECT_NE(Records(data()), before) << "the kill at " << at << " came before any move";
+    EXPECT_NE(Restore(dir_.file("damaged.tar.gz")), "");
+    EXPECT_EQ(Records(data()), before) << at;
+    EXPECT_EQ(Leftovers(data()), std::vector<std::string>{}) << at;
+  }
+  ASSERT_TRUE(KilledAt(30, [&](BetweenMoves hook) { (void)Restore(archive, hook); }));
+  EXPECT_EQ(Restore(archive), "");
+  EXPECT_EQ(Records(data()), Records(dir_.file("other")));
+  EXPECT_EQ(Leftovers(data()), std::vector<std::string>{});
+}
+
+// An import killed among its moves: the rerun finds the folder empty again
+// and imports the whole collection.
+TEST_F(RestoreFaultTest, TheRunAfterAKilledImportImportsEverything) {
+  std::ostringstream out;
+  ASSERT_EQ(ExportFiles(data(), dir_.file("csv"), CollectionDecls(), ExportFormat::kCsv, out), "");
+  const std::string into = dir_.file("new");
+  fs::create_directories(into);
+  for (int at : {1, 3, 5}) {
+    ASSERT_TRUE(KilledAt(at, [&](BetweenMoves hook) {
+      std::ostringstream lines;
+      (void)ImportFiles(into, dir_.file("csv"), lines, hook);
+    }));
+    ASSERT_EQ(ScratchFoldersIn(into).size(), 1u);
+    EXPECT_EQ(ImportFiles(into, dir_.file("csv"), out), "") << "killed at " << at;
+    EXPECT_EQ(Records(into), Records(data()));
+    EXPECT_EQ(Leftovers(into), std::vector<std::string>{});
+    for (const FileDecl* decl : AllDecls()) fs::remove(fs::path(into) / decl->file_name);
+  }
+  // A failure between two moves puts back what the folder held.
+  const std::string error = ImportFiles(into, dir_.file("csv"), out, StopAt(4));
+  EXPECT_NE(error.find("stopped before it was put in place"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_empty(into));
+}
+
+// Scratch folders of killed backups beside the archive go at the next
+// backup; one that a running backup holds stays.
+TEST_F(RestoreFaultTest, KilledBackupsLeaveNoScratchFolderAfterTheNextBackup) {
+  const fs::path at = dir_.file("archives");
+  fs::create_directories(at / ".dk-backup-Ab12Cd" / "inner");
+  fs::create_directories(at / ".dk-backup-Busy01");
+  for (const char* name : {".dk-backup-Ab12Cd", ".dk-backup-Busy01"})
+    fs::last_write_time(at / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  const int busy = ::open((at / ".dk-backup-Busy01").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(busy, 0);
+  ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+  std::ostringstream out;
+  ASSERT_EQ(BackupCollection(data(), (at / "b.tar.gz").string(), out), "");
+  EXPECT_EQ(ScratchFoldersIn(at.string()), std::vector<std::string>{".dk-backup-Busy01"});
+  ::close(busy);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 #include "dk/collection_decls.h"
 #include "dk/field_text.h"
-#include "dk/scratch_folder.h"
 #include "runtime/record/record_file.h"
+#include "runtime/record/scratch_folder.h"
 #include "runtime/text/csv_reader.h"
 #include "runtime/text/csv_writer.h"
 
@@ -197,7 +197,11 @@ std::string ExportFiles(const std::string& data_dir, const std::string& to_dir,
 }
 
 std::string ImportFiles(const std::string& data_dir, const std::string& from_dir,
-                        std::ostream& out) {
+                        std::ostream& out, const BetweenMoves& between_moves) {
+  // First what a killed import or restore left is undone: the folder then
+  // holds the collection it held before that run.
+  ScratchFolder scratch(data_dir, kImportStem, {kRestoreStem}, UndoSwap);
+  if (!scratch.ok()) return scratch.error();
   DataDir dir(data_dir);
   if (std::string e = CheckEmpty(dir); !e.empty()) return e;
   std::vector<const FileDecl*> found;
@@ -205,8 +209,6 @@ std::string ImportFiles(const std::string& data_dir, const std::string& from_dir
     if (fs::exists(fs::path(from_dir) / ExportName(*decl, "csv"))) found.push_back(decl);
   if (found.empty()) return from_dir + ": no exported file (PLAYER.csv, CARD.csv, ...)";
 
-  ScratchFolder scratch(data_dir, ".dk-import-");
-  if (!scratch.ok()) return scratch.error();
   DataDir staged(scratch.path());
   std::vector<int64_t> counts;
   for (const FileDecl* decl : found) {
@@ -219,8 +221,11 @@ std::string ImportFiles(const std::string& data_dir, const std::string& from_dir
     counts.push_back(records);
   }
   // Every file is complete: only now is the collection touched.
+  std::vector<std::string> put;
+  for (const FileDecl* decl : found) put.emplace_back(decl->file_name);
+  if (std::string e = SwapInFiles(scratch.path(), dir, put, {}, between_moves); !e.empty())
+    return e;
   for (size_t k = 0; k < found.size(); ++k) {
-    if (std::string e = scratch.move_into(dir, *found[k]); !e.empty()) return e;
     out << found[k]->file_name << ": " << counts[k] << " records from "
         << (fs::path(from_dir) / ExportName(*found[k], "csv")).string() << "\n";
   }

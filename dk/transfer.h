@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 
+#include "dk/file_swap.h"
 #include "runtime/record/decl.h"
 
 namespace dk::housekeeping {
@@ -34,8 +35,10 @@ std::string ExportFiles(const std::string& data_dir, const std::string& to_dir,
 // checked as its field holds values, and each record against the file's
 // unique keys. Returns "" or the first problem, naming file, line and field
 // ("PLAYER.csv: line 7: field BORNDATE: not a date (YYYY-MM-DD)"); then no
-// data file of `data_dir` has changed. A line per file goes to `out`.
+// data file of `data_dir` has changed. The files are put in place all or
+// none (file_swap.h), after what a killed import or restore left in
+// `data_dir` is undone. A line per file goes to `out`.
 std::string ImportFiles(const std::string& data_dir, const std::string& from_dir,
-                        std::ostream& out);
+                        std::ostream& out, const BetweenMoves& between_moves = {});
 
 }  // namespace dk::housekeeping

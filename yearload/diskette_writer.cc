@@ -1,11 +1,6 @@
 #include "yearload/diskette_writer.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/file.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -13,61 +8,12 @@
 #include <vector>
 
 #include "runtime/record/record_file.h"
+#include "runtime/record/scratch_folder.h"
 
 namespace dk::yearload {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Scratch folders are named kScratchStem and six letters or digits (mkdtemp).
-constexpr std::string_view kScratchStem = ".statdisk-";
-constexpr size_t kScratchTail = 6;
-
-bool IsScratchName(std::string_view name) {
-  if (name.size() != kScratchStem.size() + kScratchTail || !name.starts_with(kScratchStem))
-    return false;
-  for (char c : name.substr(kScratchStem.size()))
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  return true;
-}
-
-// An exclusive advisory lock (flock) on a folder, held while the object
-// lives; the system drops it when the process ends, killed or not.
-class FolderLock {
- public:
-  enum class Mode { kWait, kTry };
-  enum class Links { kFollow, kRefuse };
-  FolderLock() = default;
-  // Opens `folder` (with kRefuse the folder itself, never a link to it) and
-  // locks it; held() is false when the folder cannot be opened or locked
-  // (kTry: another process holds it).
-  FolderLock(const fs::path& folder, Mode mode, Links links) {
-    fd_ = open(folder.c_str(),
-               O_RDONLY | O_DIRECTORY | O_CLOEXEC | (links == Links::kRefuse ? O_NOFOLLOW : 0));
-    if (fd_ < 0) return;
-    const int operation = LOCK_EX | (mode == Mode::kTry ? LOCK_NB : 0);
-    int rc;
-    do {
-      rc = flock(fd_, operation);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) Release();
-  }
-  FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  FolderLock& operator=(FolderLock&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~FolderLock() { Release(); }
-
-  bool held() const { return fd_ >= 0; }
-
- private:
-  void Release() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-  int fd_ = -1;
-};
 
 void SetShort(Short& field, int value) { field = static_cast<int16_t>(value); }
 
@@ -141,45 +87,14 @@ void FillYrstats(const DisketteLine& line, YrstatsRecord& rec) {
     (void)rec.SN2.set_scaled(0);
 }
 
-int RemoveStaleScratchFolders(const std::string& data_dir, fs::file_time_type started) {
-  std::vector<fs::path> candidates;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(data_dir, ec)) {
-    std::error_code entry_ec;
-    if (!IsScratchName(entry.path().filename().string()) ||
-        entry.symlink_status(entry_ec).type() != fs::file_type::directory)
-      continue;
-    const auto changed = fs::last_write_time(entry.path(), entry_ec);
-    if (!entry_ec && changed < started) candidates.push_back(entry.path());
-  }
-  int removed = 0;
-  for (const fs::path& folder : candidates) {
-    // A run that still writes holds its folder: only a free one is stale.
-    FolderLock stale(folder, FolderLock::Mode::kTry, FolderLock::Links::kRefuse);
-    if (!stale.held()) continue;
-    fs::remove_all(folder, ec);
-    if (!ec) ++removed;
-  }
-  return removed;
-}
-
 std::string WriteDiskette(const Diskette& diskette, const std::string& data_dir) {
-  const auto started = fs::file_time_type::clock::now();
   std::error_code ec;
   if (!fs::is_directory(data_dir, ec)) return data_dir + ": no such folder";
-  fs::path scratch;
-  FolderLock own;  // held until the scratch folder is gone again
-  {
-    // Runs on one folder take turns from here until each holds its scratch
-    // folder, so that none takes another's new folder for a stale one.
-    FolderLock setup(data_dir, FolderLock::Mode::kWait, FolderLock::Links::kFollow);
-    RemoveStaleScratchFolders(data_dir, started);
-    std::string pattern =
-        (fs::path(data_dir) / kScratchStem).string() + std::string(kScratchTail, 'X');
-    if (!mkdtemp(pattern.data())) return data_dir + ": cannot create a scratch folder";
-    scratch = pattern;
-    own = FolderLock(scratch, FolderLock::Mode::kWait, FolderLock::Links::kRefuse);
-  }
+  // Removed with what it holds when the run ends; a killed run's folder
+  // goes at the next run.
+  ScratchFolder folder(data_dir, kScratchStem);
+  if (!folder.ok()) return data_dir + ": cannot create a scratch folder";
+  const fs::path scratch = folder.path();
 
   DataDir staging(scratch.string());
   std::string error = WriteRecords(diskette, staging);
@@ -197,7 +112,6 @@ std::string WriteDiskette(const Diskette& diskette, const std::string& data_dir)
     if (error.empty()) error = MoveFiles(scratch, data_dir, "YRSTATS.");
     if (error.empty()) error = MoveFiles(scratch, data_dir, "UPTEAMS.");
   }
-  fs::remove_all(scratch, ec);
   return error;
 }
 

@@ -3,11 +3,15 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "data/diskette.h"
 #include "yearload/season_import.h"
 
 namespace dk::yearload {
+
+// The stem of the scratch folders of WriteDiskette (".statdisk-Ab12Cd").
+inline constexpr std::string_view kScratchStem = ".statdisk-";
 
 // Fills a YRSTATS.DAT record from a diskette line.
 void FillYrstats(const DisketteLine& line, YrstatsRecord& rec);
@@ -22,15 +26,7 @@ void FillYrstats(const DisketteLine& line, YrstatsRecord& rec);
 // moves. A run stopped between the two moves leaves a YRSTATS.DAT without
 // its UPTEAMS.DAT, which the update program refuses as a diskette not loaded.
 // Before it makes its own scratch folder, it removes those that killed runs
-// left behind (RemoveStaleScratchFolders with the time the call began).
+// left behind (runtime/record/scratch_folder.h).
 std::string WriteDiskette(const Diskette& diskette, const std::string& data_dir);
-
-// Removes from `data_dir` the scratch folders of earlier WriteDiskette runs
-// that did not get to remove their own: only real folders (no links) named
-// ".statdisk-" and six letters or digits, last changed before `started`,
-// and not held by a run still going (each run holds a lock on its scratch
-// folder while it writes). Anything else is left alone, and so is a folder
-// that cannot be told stale or cannot be removed. Returns the number removed.
-int RemoveStaleScratchFolders(const std::string& data_dir, std::filesystem::file_time_type started);
 
 }  // namespace dk::yearload

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/record/scratch_folder.h"
 #include "yearload/test_files.h"
 
 namespace dk::yearload {
@@ -50,7 +51,7 @@ TEST(StaleScratch, RemovesOnlyItsOwnFoldersFromBeforeTheRun) {
   fs::last_write_time(elsewhere.path(), before);
   fs::create_directory_symlink(elsewhere.path(), dir / ".statdisk-Link01");
 
-  EXPECT_EQ(RemoveStaleScratchFolders(data.path(), started), 2);
+  EXPECT_EQ(RemoveStaleScratchFolders(data.path(), kScratchStem, started), 2);
   EXPECT_FALSE(fs::exists(dir / ".statdisk-Ab12Cd"));
   EXPECT_FALSE(fs::exists(dir / ".statdisk-zz9ZZ0"));
   for (const char* name : kept_folders) EXPECT_TRUE(fs::is_directory(dir / name)) << name;
@@ -60,7 +61,7 @@ TEST(StaleScratch, RemovesOnlyItsOwnFoldersFromBeforeTheRun) {
   EXPECT_TRUE(fs::exists(elsewhere.path() + "/keep.txt"));
 
   // Nothing stale is left: a second pass removes nothing.
-  EXPECT_EQ(RemoveStaleScratchFolders(data.path(), started), 0);
+  EXPECT_EQ(RemoveStaleScratchFolders(data.path(), kScratchStem, started), 0);
 }
 
 TEST(StaleScratch, KeepsTheFolderOfARunStillWriting) {
@@ -74,11 +75,11 @@ TEST(StaleScratch, KeepsTheFolderOfARunStillWriting) {
   int fd = open(busy.c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(flock(fd, LOCK_EX), 0);
-  EXPECT_EQ(RemoveStaleScratchFolders(data.path(), started), 0);
+  EXPECT_EQ(RemoveStaleScratchFolders(data.path(), kScratchStem, started), 0);
   EXPECT_TRUE(fs::is_directory(busy));
   // The run ends without removing its folder (killed): now it is stale.
   close(fd);
-  EXPECT_EQ(RemoveStaleScratchFolders(data.path(), started), 1);
+  EXPECT_EQ(RemoveStaleScratchFolders(data.path(), kScratchStem, started), 1);
   EXPECT_FALSE(fs::exists(busy));
 }
 
