@@ -1,0 +1,74 @@
+// What the search index holds of each file of the collection: the kind its
+// hits are shown as, the fields ranked as names, the other texts searched,
+// the fields its short description shows, and the files whose changes
+// change what it shows.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "runtime/record/decl.h"
+#include "runtime/record/record_file.h"
+
+namespace dk {
+
+class CollectionFiles;
+
+// Reads the records a hit's words or description take from other files:
+// the player of a number, the card of a number. Each lookup leaves the
+// looked-up file's buffer holding the record (or cleared when there is
+// none) and tells whether it was found. A lookup of the number looked up
+// last reads nothing: one lookup serves while its files do not change
+// (the records of one catching up).
+class SearchLookup {
+ public:
+  explicit SearchLookup(CollectionFiles& files) : files_(files) {}
+  bool player(int32_t namenum);
+  bool card(int32_t uniquenum);
+  CollectionFiles& files() { return files_; }
+
+ private:
+  CollectionFiles& files_;
+  int64_t player_ = -1, card_ = -1;  // the numbers looked up last (-1: none)
+  bool player_found_ = false, card_found_ = false;
+};
+
+// What a hook adds to a record's entry.
+struct SearchEntry {
+  std::string names;  // PC text, ranked as names
+  std::string texts;  // PC text
+  std::string lead;   // PC text, before the shown fields of the description
+};
+
+// A record of this file is also shown by the records of `file` that share
+// the value of key `key`'s first field (of the same name in both files):
+// when one changes, they are taken anew.
+struct SearchFollows {
+  const FileDecl* file = nullptr;
+  KeyRef key{};  // a key of kind KEY of the following file
+};
+
+struct SearchKind {
+  std::string_view kind;  // "PLAYER", shown on every hit
+  const FileDecl* file;
+  std::array<std::string_view, 6> names{};   // fields ranked as names
+  std::array<std::string_view, 16> texts{};  // fields searched below names; the memo too
+  std::array<std::string_view, 6> shown{};   // fields of the description, after the lead
+  // Adds the words and the lead that come from other files (the record is
+  // in the file's buffer); may be null.
+  void (*add)(SearchLookup& lookup, const RecordFile& file, SearchEntry& entry) = nullptr;
+  std::array<SearchFollows, 2> follows{};
+};
+
+// Every file of the collection, in the order of their place in the index.
+std::span<const SearchKind> SearchKinds();
+
+// The file of `files` that a kind reads.
+RecordFile& KindFile(CollectionFiles& files, const SearchKind& kind);
+
+// A text that changes whenever the table above changes what is indexed.
+std::string SearchKindsFingerprint();
+
+}  // namespace dk
