@@ -1,5 +1,6 @@
 #include "dk/command_line.h"
 
+#include <charconv>
 #include <map>
 #include <optional>
 #include <span>
@@ -8,6 +9,8 @@
 #include "dk/checklist.h"
 #include "dk/collection_check.h"
 #include "dk/collection_decls.h"
+#include "data/search/search_index.h"
+#include "dk/search_command.h"
 #include "dk/transfer.h"
 
 namespace dk::housekeeping {
@@ -44,13 +47,18 @@ constexpr const char kUsage[] =
     "  checklist status [CODE] [--csv]\n"
     "      per set code the cards, how many are held and the share; with a\n"
     "      code the numbers of the missing cards\n"
+    "  search [--limit N] [--csv] WORDS...\n"
+    "      the records of every file that hold all the words (or words that\n"
+    "      start with them), best first: kind, file, record number and\n"
+    "      description; --csv writes kind,file,pointer,description\n"
     "\n"
     "Options:\n"
     "  --data DIR   the collection's folder (default: the current folder)\n"
     "  --help       this text\n"
     "  --version    the version\n"
     "\n"
-    "Exit status: 0 done, 1 bad input or a problem found, 2 wrong usage.\n";
+    "Exit status: 0 done, 1 bad input or a problem found (search: nothing found),\n"
+    "2 wrong usage.\n";
 
 // The words of a command line: options with their values, and the rest.
 struct Words {
@@ -149,15 +157,21 @@ int Restore(Context& ctx, std::span<const std::string> args) {
   if (auto e = Split(args, {"--to"}, {"--force"}, w); !e.empty()) return UsageError(ctx, e);
   if (w.plain.size() != 1) return UsageError(ctx, "restore needs one archive FILE");
   RestoreOptions options{.force = w.options.count("--force") > 0};
-  if (auto e = RestoreCollection(w.plain[0], Option(w, "--to", ctx.data_dir), options, ctx.out);
-      !e.empty())
+  const std::string to = Option(w, "--to", ctx.data_dir);
+  if (auto e = RestoreCollection(w.plain[0], to, options, ctx.out); !e.empty())
     return Fail(ctx, e);
+  // The search index showed the files that were replaced; the next search
+  // makes it from the restored ones.
+  if (Status st = SearchIndex::Discard(to); !st.ok()) return Fail(ctx, st.text());
   return kExitOk;
 }
 
 int Check(Context& ctx, std::span<const std::string> args) {
   if (!args.empty()) return UsageError(ctx, "check takes no arguments");
   const int problems = CheckCollection(ctx.data_dir, ctx.out);
+  // The index is made from the files: being behind them is no problem.
+  if (std::string state = SearchIndexState(ctx.data_dir); !state.empty())
+    ctx.out << state << "\n";
   if (problems == 0) return kExitOk;
   ctx.out << problems << (problems == 1 ? " problem" : " problems") << " found\n";
   return kExitBadInput;
@@ -190,6 +204,25 @@ int Checklist(Context& ctx, std::span<const std::string> args) {
   return UsageError(ctx, "unknown checklist command " + args[0]);
 }
 
+int Search(Context& ctx, std::span<const std::string> args) {
+  Words w;
+  if (auto e = Split(args, {"--limit"}, {"--csv"}, w); !e.empty()) return UsageError(ctx, e);
+  if (w.plain.empty()) return UsageError(ctx, "search needs the WORDS to look for");
+  SearchOptions options{.csv = w.options.count("--csv") > 0};
+  if (w.options.count("--limit")) {
+    const std::string& n = w.options["--limit"];
+    auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), options.limit);
+    if (ec != std::errc() || end != n.data() + n.size() || options.limit < 1)
+      return UsageError(ctx, "--limit " + n + ": a number of hits from 1 on");
+  }
+  std::string query;
+  for (const std::string& word : w.plain) query += (query.empty() ? "" : " ") + word;
+  int64_t hits = 0;
+  if (auto e = SearchCollection(ctx.data_dir, query, options, ctx.out, ctx.err, &hits); !e.empty())
+    return Fail(ctx, e);
+  return hits > 0 ? kExitOk : kExitBadInput;
+}
+
 struct Command {
   std::string_view name;
   int (*run)(Context&, std::span<const std::string>);
@@ -199,6 +232,7 @@ constexpr Command kCommands[] = {
     {.name = "export", .run = Export},   {.name = "import", .run = Import},
     {.name = "backup", .run = Backup},   {.name = "restore", .run = Restore},
     {.name = "check", .run = Check},     {.name = "checklist", .run = Checklist},
+    {.name = "search", .run = Search},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/record_text.h"
+#include "data/search/search_index.h"
 #include "runtime/screen/stop_message.h"
 #include "veld/context.h"
 #include "veld/members/delete_passes.h"
@@ -142,6 +143,10 @@ void RebuildFiles(VeldContext& ctx, const std::function<void(int count)>& on_cou
       StopMessage(ctx.screens, std::string(file->decl().label) + SetAsideNotice(*file), ctx.quit);
     file->close();
   }
+  // The search index is made anew from the rebuilt files, which takes in
+  // whatever was changed in them behind the programs' back.
+  if (Status st = SearchIndex(ctx.dir.path()).rebuild(); !st.ok())
+    StopMessage(ctx.screens, std::string(kSearchIndexName) + ": " + st.text(), ctx.quit);
 }
 
 void Frebuild(VeldContext& ctx) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/search/search_index.h"
 #include "runtime/testing/fault_vfs.h"
 #include "runtime/testing/status_check.h"
 #include "veld/members/delete_passes.h"
@@ -352,6 +354,28 @@ TEST_F(CascadeTest, RebuildRepairsStaleKeys) {
   ctx.INV->INVUNIQUE = 40;
   ASSERT_TRUE(IsOk(ctx.INV.get(INV::INV_KEY2)));
   EXPECT_EQ(ctx.INV->NAMENUM.get(), 9);
+}
+
+TEST_F(CascadeTest, RebuildTakesInTextsChangedBehindThePrograms) {
+  auto found = [&](std::string_view query) {
+    SearchIndex index(folder.path());
+    SearchPage page;
+    EXPECT_TRUE(IsOk(index.search(query, 0, 10, &page)));
+    return page.total;
+  };
+  ASSERT_EQ(found("dodgers"), 0);
+  // A tool that is none of ours writes the file: no change is logged.
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.file("CARD.DAT").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE records SET TEAM = 'DODGERS' WHERE UNIQUENUM = 3", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  EXPECT_EQ(found("dodgers"), 0);
+  RebuildFiles(ctx, [](int) {});
+  EXPECT_EQ(found("dodgers"), 1);
 }
 
 TEST_F(CascadeTest, RebuildWindowShowsTheCountAndCloses) {

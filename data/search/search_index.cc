@@ -109,6 +109,18 @@ Status SearchIndex::Discard(const std::string& data_dir) {
   return Status::Ok();
 }
 
+Status SearchIndex::read_only_state(bool* current) {
+  *current = false;
+  const std::string path = files_.dir.file_path(kSearchIndexName);
+  sqlite::Db db;
+  if (!db.open(path, SQLITE_OPEN_READONLY).ok()) return Status::Ok();
+  Stmt read;
+  if (!db.prepare("SELECT value FROM search_meta WHERE name = 'kinds'", read).ok())
+    return Status::Ok();
+  *current = read.step() == SQLITE_ROW && read.column_bytes(0) == SearchKindsFingerprint();
+  return Status::Ok();
+}
+
 Status SearchIndex::open_index() {
   if (db_.valid()) return Status::Ok();
   const std::string path = files_.dir.file_path(kSearchIndexName);
@@ -343,8 +355,14 @@ Status SearchIndex::needs_whole_files(bool* whole) {
 }
 
 Status SearchIndex::behind(std::vector<std::string>* files) {
-  if (Status st = open_index(); !st.ok()) return st;
   files->clear();
+  bool current = false;
+  if (Status st = read_only_state(&current); !st.ok()) return st;
+  if (!current) {
+    for (const SearchKind& kind : SearchKinds()) files->emplace_back(kind.file->file_name);
+    return Status::Ok();
+  }
+  if (Status st = open_index(); !st.ok()) return st;
   for (const SearchKind& kind : SearchKinds()) {
     RecordFile& file = KindFile(files_, kind);
     Seen was;

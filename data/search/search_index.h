@@ -52,7 +52,9 @@ class SearchIndex {
   // `limit` of them from hit `offset` on, with the count of all; caught up
   // first. A query without words has no hits.
   Status search(std::string_view pc_query, int64_t offset, int limit, SearchPage* page);
-  // The files whose changes the index has not taken in yet (their names).
+  // The files whose changes the index has not taken in yet (their names);
+  // every file when the index is missing or of another layout. Changes
+  // nothing.
   Status behind(std::vector<std::string>* files);
   // Whether catching up must take at least one file in whole.
   Status needs_whole_files(bool* whole);
@@ -67,6 +69,9 @@ class SearchIndex {
     int64_t changes = -1;  // -1: never taken in
   };
   Status open_index();
+  // Whether the index file exists with the current layout; opens nothing
+  // for writing.
+  Status read_only_state(bool* current);
   Status seen(const SearchKind& kind, Seen* out);
   Status take_in_whole(size_t k, SearchLookup& lookup, int64_t& done, int64_t total,
                        const Progress& progress);

@@ -1,0 +1,83 @@
+#include "dk/search_command.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "data/search/search_index.h"
+#include "runtime/record/pc_text.h"
+#include "runtime/text/csv_writer.h"
+
+namespace dk::housekeeping {
+
+namespace {
+
+// How many records a whole take-in must reach before it shows its progress.
+constexpr int64_t kProgressFrom = 20000;
+
+bool HoldsCollection(const std::string& data_dir) {
+  return std::filesystem::exists(DataDir(data_dir).file_path(kPlayerDecl.file_name));
+}
+
+}  // namespace
+
+std::string SearchCollection(const std::string& data_dir, const std::string& query,
+                             const SearchOptions& options, std::ostream& out,
+                             std::ostream& progress, int64_t* hits) {
+  *hits = 0;
+  if (!HoldsCollection(data_dir))
+    return data_dir + " holds no collection (" + std::string(kPlayerDecl.file_name) + " is missing)";
+  SearchIndex index(data_dir);
+  bool shown = false;
+  Status st = index.catch_up([&](int64_t done, int64_t total) {
+    if (total < kProgressFrom) return;
+    progress << "Building the search index: " << done << " of " << total << " records\n";
+    shown = true;
+  });
+  if (shown) progress.flush();
+  std::string pc_query;
+  (void)AppendUtf8AsPc(pc_query, query);
+  // Pages of a screenful keep memory flat however many hits there are.
+  constexpr int kPage = 500;
+  if (options.csv) out << CsvRecord({"kind", "file", "pointer", "description"});
+  for (int64_t offset = 0; st.ok();) {
+    int want = kPage;
+    if (options.limit > 0) want = static_cast<int>(std::min<int64_t>(kPage, options.limit - offset));
+    if (want <= 0) break;
+    SearchPage page;
+    if (!(st = index.search(pc_query, offset, want, &page)).ok()) break;
+    for (const SearchHit& h : page.hits) {
+      const std::string description = PcToUtf8(h.description);
+      const std::string file(h.kind->file->file_name);
+      if (options.csv) {
+        out << CsvRecord({std::string(h.kind->kind), file, std::to_string(h.pointer), description});
+      } else {
+        char head[64];
+        std::snprintf(head, sizeof head, "%-11s %-12s %8lld  ", std::string(h.kind->kind).c_str(),
+                      file.c_str(), static_cast<long long>(h.pointer));
+        out << head << description << "\n";
+      }
+    }
+    offset += static_cast<int64_t>(page.hits.size());
+    *hits = offset;
+    if (static_cast<int>(page.hits.size()) < want) break;
+  }
+  if (!st.ok()) return std::string(kSearchIndexName) + ": " + st.text();
+  return "";
+}
+
+std::string SearchIndexState(const std::string& data_dir) {
+  const std::string name(kSearchIndexName);
+  if (!HoldsCollection(data_dir)) return "";
+  if (!std::filesystem::exists(DataDir(data_dir).file_path(kSearchIndexName)))
+    return name + ": not made yet; the first search makes it";
+  SearchIndex index(data_dir);
+  std::vector<std::string> behind;
+  if (Status st = index.behind(&behind); !st.ok()) return name + ": " + st.text();
+  if (behind.empty()) return "";
+  std::string files;
+  for (const std::string& f : behind) files += (files.empty() ? "" : ", ") + f;
+  return name + ": behind the changes of " + files + "; the next search takes them in";
+}
+
+}  // namespace dk::housekeeping
