@@ -115,7 +115,7 @@ TEST_F(CollectibleRules, AnAutographedCardKeepsItsItemAndIsStoredWithIt) {
   term.type_text("smith");
   term.type({key::kEnter, key::kEnter});  // the player list
   term.type_text("1989");
-  term.type(key::kEnter);  // read by year
+  term.type({key::kEnter, key::kEnter});  // the card list on that year
   term.type_text("A1");
   term.type({key::kEnter, key::kEnter});  // the item list
   term.type({key::kEnter, key::kEnter});  // date, place

@@ -367,6 +367,7 @@ constexpr std::string_view kNoPitchers = "NO PITCHERS: ADD ONE UNDER PLAYER INFO
 constexpr std::string_view kNoOtherPlayers =
     "NO PLAYERS BUT PITCHERS: ADD ONE UNDER PLAYER INFORMATION";
 constexpr std::string_view kNoCards = "NO CARDS OF THIS PLAYER: ADD ONE UNDER CARD DETAIL";
+constexpr std::string_view kNoCopies = "NO COPIES OF THIS CARD: ADD ONE UNDER CARD INVENTORY";
 
 constexpr std::array<RelatedRead, 2> kCardOfAutograph = {
     {{"CAR:CARD_UNIQUE", "CAR:UNIQUENUM", "AUT:CARDNUM"}}};
@@ -800,7 +801,8 @@ constexpr ListMember kLists[] = {
      .heading_row = 7,
      .columns = kInventoryColumns,
      .header = ListHeader::kPlayerCard,
-     .ranges = kItemsOfCard},
+     .ranges = kItemsOfCard,
+     .empty_notice = kNoCopies},
     HeadingTitled(PlayerList("SEL_PERVAL", "VELD49", ""), 23),
     HeadingTitled({.name = "SEL_PERCARD",
                    .help_id = "VELD50",
@@ -826,7 +828,8 @@ constexpr ListMember kLists[] = {
                    .heading_row = 7,
                    .columns = kInventoryColumns,
                    .header = ListHeader::kPlayerCard,
-                   .ranges = kItemsOfCard},
+                   .ranges = kItemsOfCard,
+                   .empty_notice = kNoCopies},
                   19),
     // The code tables of the set-up menu.
     {.name = "TEAMS",

@@ -164,7 +164,7 @@ TEST_F(ValueRules, AValueWhoseGainsDoNotFitIsNotWritten) {
 }
 
 TEST_F(ValueRules, PersonalValueAddedThroughTheChainKeepsTheItem) {
-  ChooseSmithsItem(/*card_list=*/false);
+  ChooseSmithsItem(/*card_list=*/true);
   term.type({key::kEnter, key::kEnter});
   term.type_text("rookie year");
   term.type(key::kAccept);
@@ -179,6 +179,48 @@ TEST_F(ValueRules, PersonalValueAddedThroughTheChainKeepsTheItem) {
   EXPECT_EQ(p->LASTNAME.str(), "SMITH");
   EXPECT_EQ(p->VALUE.str(), "rookie year");
   EXPECT_EQ(Trim(ctx().heading.str()), "PERSONAL VALUE CARD INVENTORY DISPLAY");
+}
+
+// The forms that choose an item through the chain.
+constexpr std::string_view kChainForms[] = {"ENT_MARVAL", "ENT_PERVAL", "ENT_AUTOCARD"};
+
+// A year with several cards of the player opens the card list on that year,
+// and the item chosen is one of the card picked there.
+TEST_F(ValueRules, AYearOfSeveralCardsIsChosenFromTheCardList) {
+  AddCard(player_, 11, 1989, "T", 7);
+  AddItem(player_, 11, 101, "A1", "EX", 1);
+  for (std::string_view form : kChainForms) {
+    SCOPED_TRACE(form);
+    term.type_text("smith");
+    term.type({key::kEnter, key::kEnter});
+    term.type_text("1989");
+    term.type({key::kEnter, key::kDown, key::kEnter});  // the second card of 1989
+    term.type_text("A1");
+    term.type({key::kEnter, key::kEnter});
+    term.last_screen.clear();
+    Form(form, action::kAdd);
+    EXPECT_EQ(ctx().CAR->UNIQUENUM.get(), 11) << term.last_screen;
+    EXPECT_EQ(ctx().INV->INVUNIQUE.get(), 101) << term.last_screen;
+  }
+}
+
+// A label for a card without copies says where copies are added.
+TEST_F(ValueRules, ALabelForACardWithoutCopiesSaysWhereToAddOne) {
+  AddCard(player_, 12, 1990);
+  for (std::string_view form : kChainForms) {
+    SCOPED_TRACE(form);
+    term.type_text("smith");
+    term.type({key::kEnter, key::kEnter});
+    term.type_text("1990");
+    term.type({key::kEnter, key::kEnter});
+    term.type_text("A1");
+    term.type(key::kEnter);
+    term.last_screen.clear();
+    Form(form, action::kAdd);
+    EXPECT_NE(term.last_screen.find("NO COPIES OF THIS CARD: ADD ONE UNDER CARD INVENTORY"),
+              std::string::npos)
+        << term.last_screen;
+  }
 }
 
 // The screens of the value, sale and collectible forms and of their lists.
