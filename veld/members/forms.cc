@@ -5,6 +5,7 @@
 
 #include "veld/members/card_rules.h"
 #include "veld/members/collectible_rules.h"
+#include "veld/members/gains.h"
 #include "veld/members/inventory_rules.h"
 #include "veld/members/player_rules.h"
 #include "veld/members/sale_rules.h"
@@ -489,9 +490,9 @@ constexpr FormDisplay kMarvalDisplays[] = {
     {.row = 9, .col = 55, .field = "INV:STORED"},
     {.row = 9, .col = 71, .field = "INV:QUANTITY", .kind = FieldKind::kNumber, .mask = kQuantityMask},
     {.row = 10, .col = 55, .field = "CON:CODE"},
-    {.row = 20, .col = 7, .field = "MVA:GAIN1", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
-    {.row = 20, .col = 18, .field = "MVA:GAIN2", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
-    {.row = 20, .col = 29, .field = "MVA:GAIN3", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
+    {.row = 20, .col = 7, .field = "MVA:GAIN1", .kind = FieldKind::kNumber, .mask = kGainMask},
+    {.row = 20, .col = 18, .field = "MVA:GAIN2", .kind = FieldKind::kNumber, .mask = kGainMask},
+    {.row = 20, .col = 29, .field = "MVA:GAIN3", .kind = FieldKind::kNumber, .mask = kGainMask},
 };
 
 constexpr FormDisplay kPervalDisplays[] = {
@@ -529,12 +530,12 @@ constexpr FormDisplay kCardsoldDisplays[] = {
     {.row = 11, .col = 45, .field = "CDS:DEFECT"},
     {.row = 11, .col = 62, .field = "CDS:ORGQTY", .kind = FieldKind::kNumber, .mask = kQuantityMask},
     {.row = 12, .col = 15, .field = "CON:CODE"},
-    {.row = 21, .col = 12, .field = "CDS:GAIN1", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
-    {.row = 21, .col = 21, .field = "CDS:GAIN2", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
-    {.row = 21, .col = 30, .field = "CDS:GAIN3", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
-    {.row = 21, .col = 39, .field = "CDS:GAIN4", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
-    {.row = 21, .col = 48, .field = "CDS:GAIN5", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
-    {.row = 21, .col = 57, .field = "CDS:GAIN6", .kind = FieldKind::kNumber, .mask = "-z,zz9.99"},
+    {.row = 21, .col = 8, .field = "CDS:GAIN1", .kind = FieldKind::kNumber, .mask = kGainMask},
+    {.row = 21, .col = 19, .field = "CDS:GAIN2", .kind = FieldKind::kNumber, .mask = kGainMask},
+    {.row = 21, .col = 30, .field = "CDS:GAIN3", .kind = FieldKind::kNumber, .mask = kGainMask},
+    {.row = 21, .col = 41, .field = "CDS:GAIN4", .kind = FieldKind::kNumber, .mask = kGainMask},
+    {.row = 21, .col = 52, .field = "CDS:GAIN5", .kind = FieldKind::kNumber, .mask = kGainMask},
+    {.row = 21, .col = 63, .field = "CDS:GAIN6", .kind = FieldKind::kNumber, .mask = kGainMask},
 };
 
 constexpr FormDisplay kPrsoldDisplays[] = {

@@ -17,6 +17,9 @@ namespace dk::veld {
 // hold, in hundredths: 99999.99.
 inline constexpr int64_t kMaxScaledGain = 9'999'999;
 
+// A gain as the forms show it: every value the gain fields hold.
+inline constexpr std::string_view kGainMask = "-zz,zz9.99";
+
 // The message of a gain the gain fields cannot hold.
 inline constexpr std::string_view kGainTooLarge = "GAIN TOO LARGE TO STORE";
 

@@ -111,9 +111,28 @@ TEST_F(CardSale, TheGainsAndTheItemAreShownOnTheForm) {
   EXPECT_EQ(term.rows[9].substr(52, 1), ",");
   EXPECT_EQ(Screen(11, 62, 4), "10");
   EXPECT_EQ(Screen(12, 15, 4), "EX");
-  EXPECT_EQ(Screen(21, 12, 9), "2.40");
-  EXPECT_EQ(Screen(21, 57, 9), "-2.00");
+  EXPECT_EQ(Screen(21, 8, 10), "2.40");
+  EXPECT_EQ(Screen(21, 63, 10), "-2.00");
   EXPECT_EQ(ctx().CDS.records(), 0);
+}
+
+// Gains up to what their fields hold show as numbers, each in its place.
+TEST_F(CardSale, GainsOfFiveDigitsAreShown) {
+  term.type(key::kEnter);
+  term.type(key::kEnter);
+  term.type_text("9");
+  term.type(key::kEnter);
+  term.type_text("9000.00");
+  term.type(key::kEnter);
+  Form("ENT_CARDSOLD", action::kAdd);
+  EXPECT_EQ(term.rows[21].find('*'), std::string::npos) << term.rows[21];
+  const std::array<std::pair<int, const char*>, 6> shown = {{{8, "5.40"},
+                                                             {19, "27.00"},
+                                                             {30, "21.60"},
+                                                             {41, "80,991.00"},
+                                                             {52, "80,985.60"},
+                                                             {63, "80,964.00"}}};
+  for (const auto& [col, text] : shown) EXPECT_EQ(Screen(21, col, 10), text) << col;
 }
 
 TEST_F(CardSale, QuantitiesFollowTheItemThroughChanges) {

@@ -72,6 +72,20 @@ TEST_F(ValueRules, MarketValueAddedThroughTheChainKeepsTheItemAndItsGains) {
   EXPECT_EQ(Trim(ctx().heading.str()), "MARKET VALUE CARD INVENTORY DISPLAY");
 }
 
+// Gains up to what their fields hold show as numbers.
+TEST_F(ValueRules, MarketValueShowsGainsOfFiveDigits) {
+  AddMarketValue(player_, kCard, kItem, 100, 200, 9'000'000);  // worth 90,000.00 now
+  ctx().MVA->LASTNAME = "SMITH";
+  ctx().MVA->CARDYR = 1989;
+  ctx().MVA->INVLABEL = "A1";
+  ASSERT_TRUE(IsOk(ctx().MVA.put()));
+  term.type({key::kEnter, key::kEnter, key::kEnter});
+  Form("ENT_MARVAL", action::kChange);
+  EXPECT_EQ(Screen(20, 7, 10), "0.60");
+  EXPECT_EQ(Screen(20, 18, 10), "71,999.00");
+  EXPECT_EQ(Screen(20, 29, 10), "71,998.40");
+}
+
 TEST_F(ValueRules, MarketValueShowsTheItemAndItsGainsBeforeEachField) {
   AddMarketValue(player_, kCard, kItem, 100, 200, 500);
   ctx().MVA->LASTNAME = "SMITH";
@@ -85,9 +99,9 @@ TEST_F(ValueRules, MarketValueShowsTheItemAndItsGainsBeforeEachField) {
   EXPECT_EQ(Screen(9, 27, 4), "EX");
   EXPECT_EQ(Screen(9, 71, 4), "10");
   EXPECT_EQ(Screen(10, 55, 4), "EX");
-  EXPECT_EQ(Screen(20, 7, 9), "0.60");
-  EXPECT_EQ(Screen(20, 18, 9), "3.00");
-  EXPECT_EQ(Screen(20, 29, 9), "2.40");
+  EXPECT_EQ(Screen(20, 7, 10), "0.60");
+  EXPECT_EQ(Screen(20, 18, 10), "3.00");
+  EXPECT_EQ(Screen(20, 29, 10), "2.40");
 }
 
 TEST_F(ValueRules, AConditionWithoutARecordCountsAsNothing) {
