@@ -1,12 +1,14 @@
 #include "rveld/output_device.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -19,6 +21,10 @@ namespace {
 // What a failed command's message may take in the stop message.
 constexpr size_t kMaxCommandText = 300;
 constexpr std::string_view kLinkRefused = "IS A SYMBOLIC LINK, NOT WRITTEN";
+// How often a waiting command's output asks whether to stop.
+constexpr int kStopCheckMs = 50;
+// How long a command asked to stop may take to end before it is killed.
+constexpr std::chrono::seconds kStopGrace{2};
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -78,6 +84,8 @@ std::string CommandText(std::FILE* captured) {
   return text;
 }
 
+// A spool command reading the output on its standard input (a pipe that
+// does not block, so that waiting for the command can be given up).
 class CommandOutput : public Output {
  public:
   CommandOutput(std::string program, pid_t pid, int fd, std::FILE* captured)
@@ -86,19 +94,33 @@ class CommandOutput : public Output {
     CommandOutput::close();
     if (captured_ != nullptr) std::fclose(captured_);
   }
+  void set_stop_check(std::function<bool()> stop_asked) override {
+    stop_asked_ = std::move(stop_asked);
+  }
+  bool stopped() const override { return stopped_; }
   bool write(std::string_view bytes) override {
-    if (fd_ < 0 || !WriteAll(fd_, bytes)) ok_ = false;
+    while (ok_ && !bytes.empty()) {
+      if (fd_ < 0) return ok_ = false;
+      ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n > 0) {
+        bytes.remove_prefix(static_cast<size_t>(n));
+      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        pollfd room{.fd = fd_, .events = POLLOUT, .revents = 0};
+        ::poll(&room, 1, kStopCheckMs);
+        if (stop_asked_ && stop_asked_()) stop();
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else {
+        ok_ = false;  // the command ended without reading everything
+      }
+    }
     return ok_;
   }
   bool close() override {
-    if (fd_ >= 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
+    close_input();
     if (pid_ > 0) {
       int status = 0;
-      while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-      }
+      if (!wait_for_end(&status)) return ok_;  // stopped meanwhile
       pid_ = -1;
       if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         ok_ = false;
@@ -116,11 +138,70 @@ class CommandOutput : public Output {
   std::string failure() const override { return failure_; }
 
  private:
+  void close_input() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  // Reaps the command without blocking; true once it has ended.
+  bool reaped(int* status) {
+    pid_t r;
+    while ((r = waitpid(pid_, status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    return r != 0;  // ended, or no such child any more
+  }
+  // Waits until the command ends (true, its status in `status`) or the
+  // stop check asks to stop it (false: it was ended by stop()).
+  bool wait_for_end(int* status) {
+    for (;;) {
+      if (reaped(status)) return true;
+      if (!stop_asked_) {
+        while (waitpid(pid_, status, 0) < 0 && errno == EINTR) {
+        }
+        return true;
+      }
+      ::poll(nullptr, 0, kStopCheckMs);
+      if (reaped(status)) return true;  // ended: keys typed now are the menu's
+      if (stop_asked_()) {
+        stop();
+        return false;
+      }
+    }
+  }
+  // True when the command has ended; it stays unreaped, so its number
+  // still names its process group.
+  bool ended() const {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid_;
+  }
+  // Ends the command and every process it started: asked first, killed
+  // when it has not ended after the grace.
+  void stop() {
+    close_input();
+    ok_ = false;
+    stopped_ = true;
+    failure_ = program_ + " DID NOT END";
+    if (pid_ <= 0) return;
+    ::kill(-pid_, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + kStopGrace;
+    while (!ended() && std::chrono::steady_clock::now() < deadline) ::poll(nullptr, 0, 10);
+    // The command after the grace, or what it started and left running.
+    ::kill(-pid_, SIGKILL);
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+  }
+
   std::string program_;
-  pid_t pid_;
+  pid_t pid_;  // also the command's process group
   int fd_;
   std::FILE* captured_;  // the command's standard and error output
+  std::function<bool()> stop_asked_;
   bool ok_ = true;
+  bool stopped_ = false;
   std::string failure_;
 };
 
@@ -155,6 +236,8 @@ std::unique_ptr<Output> StartCommand(const std::vector<std::string>& command, st
     return nullptr;
   }
   if (pid == 0) {
+    // A group of its own, so that stopping it reaches what it starts.
+    setpgid(0, 0);
     dup2(pipe_fds[0], STDIN_FILENO);
     int out_fd = captured != nullptr ? fileno(captured) : open("/dev/null", O_WRONLY);
     if (out_fd >= 0) {
@@ -164,7 +247,9 @@ std::unique_ptr<Output> StartCommand(const std::vector<std::string>& command, st
     execv(program.c_str(), args.data());
     _exit(127);
   }
+  setpgid(pid, pid);  // either of the two calls may come first
   ::close(pipe_fds[0]);
+  fcntl(pipe_fds[1], F_SETFL, fcntl(pipe_fds[1], F_GETFL) | O_NONBLOCK);
   // A command that ends early must not kill the program with SIGPIPE.
   signal(SIGPIPE, SIG_IGN);
   return std::make_unique<CommandOutput>(BaseName(program), pid, pipe_fds[1], captured);

@@ -6,6 +6,7 @@
 // plain files (and, for printers, character devices) are written.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,14 @@ class Output : public ByteSink {
   // (for a command, what it wrote on its error output, else its exit
   // status).
   virtual std::string failure() const = 0;
+  // While a command's output waits (for the command to take more of the
+  // report, or to end), `stop_asked` is called every few milliseconds; when
+  // it answers true the command is ended: its process group is asked to
+  // stop, and killed when it has not ended after a short grace. Writing
+  // then fails, and stopped() is true.
+  virtual void set_stop_check(std::function<bool()> stop_asked) { (void)stop_asked; }
+  // True when the command was ended by the stop check.
+  virtual bool stopped() const { return false; }
 };
 
 // Why output to the device cannot start now; "" when it can: the file can

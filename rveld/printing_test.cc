@@ -1,14 +1,20 @@
 // Printing through the print spooler: a fake `lp` on the PATH records the
 // arguments it was started with and the bytes of the job.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include <filesystem>
 #include <string>
 
 #include "runtime/screen/keys.h"
 #include "rveld/port_settings.h"
+#include "rveld/report_copy.h"
 #include "rveld/routing.h"
 #include "rveld/testing/rveld_fixture.h"
 
@@ -196,6 +202,66 @@ TEST_F(PrintingTest, CommandPortOfTheDataFolderIsRefusedAndNothingRuns) {
   TypePrint(1);
   RouteFile(*ctx, "device.prn");
   EXPECT_TRUE(fs::exists(folder.file("PWNED")));
+}
+
+// True when the process `pid` ends within a few seconds.
+bool Ends(pid_t pid) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < until) {
+    if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+TEST_F(PrintingTest, CommandThatDoesNotEndAfterACancelledCopyIsStopped) {
+  FakeLp("trap '' TERM; sleep 1000 & echo $! > '" + folder.file("child.pid") + "'; wait");
+  term.esc_after_checks = 1;  // Esc before the first block
+  TypePrint(1);
+  term.type(key::kEnter);  // the note
+  term.type(key::kEsc);    // the routing menu, shown again
+  RouteFile(*ctx, "device.prn");
+  EXPECT_EQ(ReadBytes(folder.file("lp.job")), CancelTrailer());
+  EXPECT_TRUE(Seen("PRINTING STOPPED: lp DID NOT END")) << term.shots.back();
+  EXPECT_EQ(term.keys_left(), 0u);
+  const pid_t child = static_cast<pid_t>(std::stol(ReadBytes(folder.file("child.pid"))));
+  EXPECT_TRUE(Ends(child)) << "the command's child is still running";
+}
+
+TEST_F(PrintingTest, SpoolerThatNeverEndsIsStoppedWithEscAndTheMenuComesBack) {
+  // The fake lp starts a child that holds on; one of them also ignores the
+  // request to end, so only the kill after the grace ends it. The first
+  // reads the job, the second never reads it (a job far beyond a pipe's
+  // buffer), so the wait is left while writing as well as while closing.
+  struct Case {
+    std::string_view script;
+    bool reads_job;
+  };
+  const std::string big_report(1 << 20, 'x');
+  for (const Case& c : {Case{"sleep 1000 & echo $! > '%s'; wait", true},
+                        Case{"trap '' TERM; sleep 1000 & echo $! > '%s'; wait", false}}) {
+    SCOPED_TRACE(c.script);
+    std::string script(c.script);
+    script.replace(script.find("%s"), 2, folder.file("child.pid"));
+    std::filesystem::remove(folder.file("child.pid"));
+    FakeLp(script, c.reads_job);
+    WriteBytes(folder.file("device.prn"), c.reads_job ? kReport : big_report);
+    term.shots.clear();
+    // Esc once lp has started its child and waits.
+    term.esc_when = [&] { return fs::exists(folder.file("child.pid")); };
+    TypePrint(1);
+    term.type(key::kEnter);  // the note
+    term.type(key::kEsc);    // the routing menu, shown again
+    const auto started = std::chrono::steady_clock::now();
+    RouteFile(*ctx, "device.prn");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_TRUE(Seen("PRINTING STOPPED: lp DID NOT END")) << term.shots.back();
+    EXPECT_EQ(term.keys_left(), 0u);
+    // The routing menu came back after the note: Esc there removed the report.
+    EXPECT_FALSE(fs::exists(folder.file("device.prn")));
+    const pid_t child = static_cast<pid_t>(std::stol(ReadBytes(folder.file("child.pid"))));
+    EXPECT_TRUE(Ends(child)) << "the command's child is still running";
+  }
 }
 
 }  // namespace

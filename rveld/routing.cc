@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -477,9 +478,12 @@ ReportFile OpenReportFile(const std::string& path) {
   return ReportFile(OpenRegularFile(path, &error).release(), &std::fclose);
 }
 
+// True when Esc (or the reject key) was typed; any other key typed is
+// taken and dropped.
 bool EscWaiting(Terminal& term) {
   if (term.key_waiting() == 0) return false;
-  return term.read_key() == key::kEsc;
+  const int k = term.read_key();
+  return k == key::kEsc || k == key::kReject;
 }
 
 // Copies the report `copies` times to the output.
@@ -498,6 +502,9 @@ bool ReportIsEmpty(const std::string& path) {
   std::error_code ec;
   return std::filesystem::file_size(path, ec) == 0 && !ec;
 }
+
+// How long a print command may take to end after the copy was cancelled.
+constexpr std::chrono::seconds kCancelledCommandWait{2};
 
 // Returns true when the routing ends (printed, cancelled).
 bool PrintReport(RveldContext& ctx, const std::string& report_path) {
@@ -524,8 +531,24 @@ bool PrintReport(RveldContext& ctx, const std::string& report_path) {
     StopMessage(ctx.screens, printer + error, ctx.quit);
     return false;
   }
+  // A command that does not take the report, or does not end, is given up
+  // with Esc: the routing menu comes back.
+  out->set_stop_check([&] { return EscWaiting(ctx.terminal); });
   CopyEnd end = CopyToOutput(ctx, report.get(), *out, copies);
-  if (!out->close()) {
+  if (end == CopyEnd::kCancelled) {
+    // Esc was typed already: the command gets a moment to take the rest and
+    // end, and is stopped when it does not.
+    const auto deadline = std::chrono::steady_clock::now() + kCancelledCommandWait;
+    out->set_stop_check([&ctx, deadline] {
+      return EscWaiting(ctx.terminal) || std::chrono::steady_clock::now() >= deadline;
+    });
+  }
+  const bool closed = out->close();
+  if (out->stopped()) {
+    ShowNote(ctx.screens, "PRINTING STOPPED: " + out->failure());
+    return false;
+  }
+  if (!closed) {
     StopMessage(ctx.screens, printer + out->failure(), ctx.quit);
   } else if (end == CopyEnd::kFailed) {
     StopMessage(ctx.screens, printer + "NOT ALL OF THE REPORT WAS SENT", ctx.quit);

@@ -17,7 +17,9 @@ namespace dk::rveld {
 // it (any number of times), Disk copies it to a file the user names (any
 // number of times), Printer prints a number of copies and returns at once.
 // Esc removes the report file and returns. Esc during a copy ends the
-// output with the cancel trailer and returns. After printing the report
+// output with the cancel trailer and returns. Esc while a print command
+// does not take the report or does not end stops the command, says so,
+// and shows the menu again. After printing the report
 // file is kept (the next report overwrites it).
 void RouteFile(RveldContext& ctx, std::string_view file_name);
 

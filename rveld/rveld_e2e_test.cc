@@ -107,6 +107,8 @@ TEST(RveldEndToEnd, PrinterTestPageReachesThePortsDeviceOrTheDefaultPrinter) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_NE(printed.find("PRINTER TEST for: STANDARD"), std::string::npos) << printed;
     EXPECT_EQ(printed.find('\x07'), std::string::npos);  // every token replaced
+    // Keys typed while printing are dropped: the next ones wait for its end.
+    ASSERT_TRUE(session.wait_until_gone("Printing report")) << session.capture();
     // Out through the setup menu's Quit and the main menu's exit.
     ASSERT_TRUE(session.send_keys({"Home", "Enter"}));
     ASSERT_TRUE(session.wait_until_gone("Test a Printer Setup")) << session.capture();

@@ -31,7 +31,8 @@ class ScriptTerminal : public VirtualTerminal {
  public:
   int key_waiting() override {
     ++checks;
-    if (esc_after_checks != 0 && checks == esc_after_checks) {
+    if ((esc_after_checks != 0 && checks == esc_after_checks) || (esc_when && esc_when())) {
+      esc_when = nullptr;
       pending_esc = true;
       return key::kEsc;
     }
@@ -58,6 +59,8 @@ class ScriptTerminal : public VirtualTerminal {
   std::function<bool(int)> before_read;
   int checks = 0;
   int esc_after_checks = 0;
+  // Asked at each keyboard check until it answers true: then Esc waits.
+  std::function<bool()> esc_when;
   bool pending_esc = false;
 };
 
