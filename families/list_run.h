@@ -152,6 +152,7 @@ class ListRun {
   std::any state_;
 
   std::vector<std::string> header_lines_;  // the header's values built from records
+  std::vector<std::vector<FieldRef>> header_parts_;  // the fields of each joined value
   std::vector<std::string> value_texts_;   // the hooks' values, one per display
 };
 

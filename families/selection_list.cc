@@ -13,8 +13,8 @@ namespace dk::families {
 namespace {
 
 constexpr Attr kBoxColor = 0x1D;
-constexpr Attr kTitleColor = 0x1F;
-constexpr Attr kHeadingColor = 0x1E;
+constexpr Attr kTitleColor = kListTitleColour;
+constexpr Attr kHeadingColor = kListHeadingColour;
 constexpr int kLocatorMax = 20;
 // Where the leading and pre-list fields rest: row 2, behind the locator.
 constexpr int kRestRow = 2, kRestCol = 23;
@@ -67,74 +67,6 @@ Attr HeadingColour(const ListMember& m) {
   return m.window.rows > 0 || m.colour != 0 ? BoxColour(m) : kHeadingColor;
 }
 
-// ---- Headers ------------------------------------------------------------------------
-
-// What a value of a header shows.
-enum class HeaderShows : uint8_t {
-  kField,        // `field` as it is
-  kPlayerNames,  // the player's names with commas between, centred in the width
-  kCardLine,     // the card's year, company, number and team, centred in the width
-};
-
-// A value of a header, shown from the records in the buffers on every pass.
-struct HeaderValue {
-  int row, col, width;
-  HeaderShows shows;
-  std::string_view field = "";  // kField: "PLA:LAST"
-  Attr colour = 0;              // 0: the screen's base colour
-};
-
-// What each kind of ListHeader shows: texts drawn with the screen and
-// values (displays of the screen, numbered 1, 2, ...).
-struct HeaderLayout {
-  std::span<const TextLayout> texts;
-  std::span<const HeaderValue> values;
-};
-
-// The player's line and the card's line span the box inside the frame.
-constexpr int kHeaderCol = 3, kHeaderWidth = 76;
-constexpr HeaderValue kPlayerValues[] = {
-    {.row = 4, .col = kHeaderCol, .width = kHeaderWidth, .shows = HeaderShows::kPlayerNames}};
-constexpr HeaderValue kPlayerCardValues[] = {
-    {.row = 4, .col = kHeaderCol, .width = kHeaderWidth, .shows = HeaderShows::kPlayerNames},
-    {.row = 5, .col = kHeaderCol, .width = kHeaderWidth, .shows = HeaderShows::kCardLine}};
-constexpr TextLayout kSeasonPlayerTexts[] = {
-    {.row = 3, .col = 5, .text = "Player:", .attr = kHeadingColor},
-    {.row = 3, .col = 33, .text = ",", .attr = kTitleColor},
-    {.row = 3, .col = 55, .text = ",", .attr = kTitleColor}};
-constexpr HeaderValue kSeasonPlayerValues[] = {{.row = 3,
-                                                .col = 13,
-                                                .width = 20,
-                                                .shows = HeaderShows::kField,
-                                                .field = "PLA:LAST",
-                                                .colour = kTitleColor},
-                                               {.row = 3,
-                                                .col = 35,
-                                                .width = 20,
-                                                .shows = HeaderShows::kField,
-                                                .field = "PLA:FIRST",
-                                                .colour = kTitleColor},
-                                               {.row = 3,
-                                                .col = 57,
-                                                .width = 15,
-                                                .shows = HeaderShows::kField,
-                                                .field = "PLA:MIDDLE",
-                                                .colour = kTitleColor}};
-
-HeaderLayout HeaderOf(ListHeader header) {
-  switch (header) {
-    case ListHeader::kNone:
-      return {};
-    case ListHeader::kPlayer:
-      return {.values = kPlayerValues};
-    case ListHeader::kPlayerCard:
-      return {.values = kPlayerCardValues};
-    case ListHeader::kSeasonPlayer:
-      return {.texts = kSeasonPlayerTexts, .values = kSeasonPlayerValues};
-  }
-  return {};
-}
-
 // The list heading of the calling form, on row 2 at the title's column.
 constexpr int kHeadingRow = 2;
 constexpr int kHeadingWidth = decltype(ProgramContext::heading)::kSize;
@@ -143,11 +75,11 @@ constexpr int kHeadingWidth = decltype(ProgramContext::heading)::kSize;
 // kListHeading), then the locator; 0 for a list without one.
 int HeadingDisplay(const ListMember& m) {
   if (m.title_kind != ListTitle::kListHeading) return 0;
-  return static_cast<int>(HeaderOf(m.header).values.size()) + 1;
+  return static_cast<int>(m.header.values.size()) + 1;
 }
 int LocatorDisplay(const ListMember& m) {
   if (!m.locator) return 0;
-  return static_cast<int>(HeaderOf(m.header).values.size()) + (HeadingDisplay(m) != 0 ? 2 : 1);
+  return static_cast<int>(m.header.values.size()) + (HeadingDisplay(m) != 0 ? 2 : 1);
 }
 
 std::span<const ListValue> ValuesOf(const ListMember& m) {
@@ -157,7 +89,7 @@ std::span<const ListValue> ValuesOf(const ListMember& m) {
 // The display of the hooks' first value; the values follow it in their
 // order, a value on each row taking one display per list row.
 int FirstValueDisplay(const ListMember& m) {
-  return static_cast<int>(HeaderOf(m.header).values.size()) + (HeadingDisplay(m) != 0 ? 1 : 0) +
+  return static_cast<int>(m.header.values.size()) + (HeadingDisplay(m) != 0 ? 1 : 0) +
          (LocatorDisplay(m) != 0 ? 1 : 0) + 1;
 }
 int ValueDisplays(const ListValue& v, const ListMember& m) { return v.each_row ? m.rows : 1; }
@@ -226,7 +158,7 @@ OwnedLayout ListLayout(const ListMember& m) {
                             .attr = t.colour != 0 ? t.colour : TitleColour(m)});
   if (!m.footer.empty())
     screen.texts.push_back({.row = 24, .text = m.footer, .attr = TitleColour(m), .centered = true});
-  const HeaderLayout header = HeaderOf(m.header);
+  const ListHeader& header = m.header;
   screen.texts.insert(screen.texts.end(), header.texts.begin(), header.texts.end());
 
   // The hidden fields rest behind the locator, inside a narrow window.
@@ -311,15 +243,17 @@ Attr ListRun::title_colour() const { return TitleColour(m_); }
 
 void ListRun::bind_header() {
   Screens& s = ctx_.screens;
-  const HeaderLayout header = HeaderOf(m_.header);
+  const ListHeader& header = m_.header;
   // One text per value, kept in place from here on: the displays point at
   // them. A field's value shows the field itself.
   header_lines_.assign(header.values.size(), std::string());
+  header_parts_.assign(header.values.size(), {});
   for (size_t k = 0; k < header.values.size(); ++k) {
     const HeaderValue& v = header.values[k];
     VarRef var = VarRef::Of(header_lines_[k]);
     if (v.shows == HeaderShows::kField)
       if (FieldRef field = ResolveField(ctx_, v.field)) var = field.var();
+    for (const HeaderPart& part : v.parts) header_parts_[k].push_back(ResolveField(ctx_, part.field));
     s.bind_display(static_cast<int>(k) + 1, var);
   }
   if (int n = HeadingDisplay(m_)) s.bind_display(n, VarRef::Of(ctx_.heading));
@@ -353,23 +287,19 @@ void ListRun::hide_value(size_t value, int row) {
 void ListRun::draw_header() {
   Screens& s = ctx_.screens;
   if (int n = HeadingDisplay(m_)) s.show_display(n);
-  const HeaderLayout header = HeaderOf(m_.header);
-  const auto& pla = ctx_.PLA.rec();
-  const auto& car = ctx_.CAR.rec();
+  const ListHeader& header = m_.header;
   for (size_t k = 0; k < header.values.size(); ++k) {
     const HeaderValue& v = header.values[k];
-    if (v.shows == HeaderShows::kPlayerNames) {
-      // The names with commas between; a blank middle name or nickname
-      // leaves no comma behind.
-      std::string names = pla.LAST.str();
-      for (const std::string& part : {pla.FIRST.str(), pla.MIDDLE.str(), pla.NICKNAME.str()})
-        if (!part.empty()) names += ", " + part;
-      header_lines_[k] = CentredIn(names, static_cast<size_t>(v.width));
-    } else if (v.shows == HeaderShows::kCardLine) {
-      std::string card = "Year " + std::to_string(car.YEAR.get()) + "  Company " +
-                         car.MANUFACTURER.str() + "  Number " + std::to_string(car.CARDNUMB.get()) +
-                         "  Team " + car.TEAM.str();
-      header_lines_[k] = CentredIn(card, static_cast<size_t>(v.width));
+    if (v.shows == HeaderShows::kJoined) {
+      std::string joined;
+      for (size_t p = 0; p < v.parts.size(); ++p) {
+        const FieldRef& field = header_parts_[k][p];
+        if (v.skip_blank && (!field || field.blank())) continue;
+        if (!joined.empty()) joined += v.separator;
+        joined += v.parts[p].label;
+        if (field) joined += field.is_text() ? field.text() : std::to_string(field.scaled());
+      }
+      header_lines_[k] = CentredIn(joined, static_cast<size_t>(v.width));
     }
     s.show_display(static_cast<int>(k) + 1);
   }

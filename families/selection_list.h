@@ -14,6 +14,7 @@
 #include <span>
 #include <string_view>
 
+#include "runtime/screen/screen_layout.h"
 #include "runtime/screen/terminal.h"
 
 namespace dk::families {
@@ -116,12 +117,41 @@ struct ListKeyCall {
   std::string_view procedure;  // "UP_ONE"
 };
 
-// What the list shows above its headings besides the title.
-enum class ListHeader : uint8_t {
-  kNone,
-  kPlayer,        // row 4: the player's last, first, middle and nickname with commas
-  kPlayerCard,    // the player on row 4, and on row 5 the card's year, company, number, team
-  kSeasonPlayer,  // row 3: "Player:" and the player's last, first and middle name
+// The colours of a full-screen list's title and headings, for the texts a
+// member adds beside them (its header's texts).
+inline constexpr Attr kListTitleColour = 0x1F;
+inline constexpr Attr kListHeadingColour = 0x1E;
+
+// What a value of a list's header shows.
+enum class HeaderShows : uint8_t {
+  kField,   // `field` as it is
+  kJoined,  // the texts of `parts` joined by `separator`, centred in the width
+};
+
+// A piece of a joined header value: `label`, then the text of `field` (a
+// text without its trailing blanks, a whole number as its digits).
+struct HeaderPart {
+  std::string_view label = "";
+  std::string_view field;  // "PLA:LAST"
+};
+
+// A value of a header, shown from the records in the buffers on every pass.
+struct HeaderValue {
+  uint8_t row, col, width;
+  HeaderShows shows = HeaderShows::kField;
+  std::string_view field = "";              // kField: "PLA:LAST"
+  std::span<const HeaderPart> parts = {};   // kJoined
+  std::string_view separator = "";          // kJoined: between two parts shown
+  bool skip_blank = false;                  // kJoined: a part whose field is blank is left out
+  Attr colour = 0;                          // 0: the screen's base colour
+};
+
+// What the list shows above its headings besides the title: texts drawn
+// with the screen, and values (displays of the screen, numbered 1, 2, ...)
+// filled from the record buffers on every pass.
+struct ListHeader {
+  std::span<const TextLayout> texts = {};
+  std::span<const HeaderValue> values = {};
 };
 
 // Where the list's title comes from.
@@ -189,7 +219,7 @@ struct ListMember {
   std::span<const ListColumn> columns;
   bool locator = false;  // typing fills the key's first component (20 characters)
   uint8_t locator_row = 2, locator_col = 3;  // where the locator shows
-  ListHeader header = ListHeader::kNone;
+  ListHeader header = {};
   std::array<ListRange, 2> ranges = {};
   ListFilter filter = {};
   std::array<RelatedRead, 2> related = {};

@@ -350,6 +350,47 @@ constexpr ListColumn kStoredColumns[] = {
     {.heading = "Description", .field = "STR:DESC", .col = 32, .width = 30},
 };
 
+// ---- Headers: the player and card above a list of theirs ------------------------------
+
+// The player's names with commas between (a blank one leaves no comma), and
+// the card's year, company, number and team, each spanning the box inside
+// the frame.
+constexpr int kHeaderCol = 3, kHeaderWidth = 76;
+constexpr HeaderPart kPlayerNames[] = {
+    {.field = "PLA:LAST"}, {.field = "PLA:FIRST"}, {.field = "PLA:MIDDLE"}, {.field = "PLA:NICKNAME"}};
+constexpr HeaderPart kCardLine[] = {{.label = "Year ", .field = "CAR:YEAR"},
+                                    {.label = "Company ", .field = "CAR:MANUFACTURER"},
+                                    {.label = "Number ", .field = "CAR:CARDNUMB"},
+                                    {.label = "Team ", .field = "CAR:TEAM"}};
+constexpr HeaderValue kPlayerLine{.row = 4,
+                                  .col = kHeaderCol,
+                                  .width = kHeaderWidth,
+                                  .shows = HeaderShows::kJoined,
+                                  .parts = kPlayerNames,
+                                  .separator = ", ",
+                                  .skip_blank = true};
+constexpr HeaderValue kPlayerValues[] = {kPlayerLine};
+constexpr HeaderValue kPlayerCardValues[] = {kPlayerLine,
+                                             {.row = 5,
+                                              .col = kHeaderCol,
+                                              .width = kHeaderWidth,
+                                              .shows = HeaderShows::kJoined,
+                                              .parts = kCardLine,
+                                              .separator = "  "}};
+// Row 3 of the season lists: "Player:" and the last, first and middle name.
+constexpr TextLayout kSeasonPlayerTexts[] = {
+    {.row = 3, .col = 5, .text = "Player:", .attr = kListHeadingColour},
+    {.row = 3, .col = 33, .text = ",", .attr = kListTitleColour},
+    {.row = 3, .col = 55, .text = ",", .attr = kListTitleColour}};
+constexpr HeaderValue kSeasonPlayerValues[] = {
+    {.row = 3, .col = 13, .width = 20, .field = "PLA:LAST", .colour = kListTitleColour},
+    {.row = 3, .col = 35, .width = 20, .field = "PLA:FIRST", .colour = kListTitleColour},
+    {.row = 3, .col = 57, .width = 15, .field = "PLA:MIDDLE", .colour = kListTitleColour}};
+
+constexpr ListHeader kPlayerHeader{.values = kPlayerValues};
+constexpr ListHeader kPlayerCardHeader{.values = kPlayerCardValues};
+constexpr ListHeader kSeasonPlayerHeader{.texts = kSeasonPlayerTexts, .values = kSeasonPlayerValues};
+
 // ---- Shared pieces ---------------------------------------------------------------------
 
 constexpr std::array<ListRange, 2> kCardsOfPlayer = {{{"CAR:NAMENUM", "PLA:NAMENUM"}}};
@@ -489,7 +530,7 @@ constexpr ListMember kLists[] = {
      .bar_width = 77,
      .heading_row = 6,
      .columns = kCardInfoColumns,
-     .header = ListHeader::kPlayer,
+     .header = kPlayerHeader,
      .ranges = kCardsOfPlayer,
      .target = ListTarget::kForm,
      .next = "ENT_CARDS",
@@ -508,7 +549,7 @@ constexpr ListMember kLists[] = {
      .bar_width = 43,
      .heading_row = 6,
      .columns = kCardColumns,
-     .header = ListHeader::kPlayer,
+     .header = kPlayerHeader,
      .ranges = kCardsOfPlayer,
      .target = ListTarget::kNextList,
      .next = "DIS_QUANT",
@@ -525,7 +566,7 @@ constexpr ListMember kLists[] = {
      .bar_width = 46,
      .heading_row = 7,
      .columns = kInventoryColumns,
-     .header = ListHeader::kPlayerCard,
+     .header = kPlayerCardHeader,
      .ranges = kItemsOfCard,
      .target = ListTarget::kForm,
      .next = "ENT_QUANT",
@@ -553,7 +594,7 @@ constexpr ListMember kLists[] = {
      .bar_width = 78,
      .heading_row = 5,
      .columns = kPitchingColumns,
-     .header = ListHeader::kSeasonPlayer,
+     .header = kSeasonPlayerHeader,
      .ranges = kSeasonsOfPlayer,
      .target = ListTarget::kForm,
      .next = "ENT_STATPIT",
@@ -573,7 +614,7 @@ constexpr ListMember kLists[] = {
      .bar_width = 77,
      .heading_row = 5,
      .columns = kBattingColumns,
-     .header = ListHeader::kSeasonPlayer,
+     .header = kSeasonPlayerHeader,
      .ranges = kSeasonsOfPlayer,
      .target = ListTarget::kForm,
      .next = "ENT_STATOTH",
@@ -786,7 +827,7 @@ constexpr ListMember kLists[] = {
      .bar_width = 43,
      .heading_row = 6,
      .columns = kCardColumns,
-     .header = ListHeader::kPlayer,
+     .header = kPlayerHeader,
      .ranges = kCardsOfPlayer},
     {.name = "SEL_INDA",
      .help_id = "VELD63",
@@ -800,7 +841,7 @@ constexpr ListMember kLists[] = {
      .bar_width = 47,
      .heading_row = 7,
      .columns = kInventoryColumns,
-     .header = ListHeader::kPlayerCard,
+     .header = kPlayerCardHeader,
      .ranges = kItemsOfCard,
      .empty_notice = kNoCopies},
     HeadingTitled(PlayerList("SEL_PERVAL", "VELD49", ""), 23),
@@ -814,7 +855,7 @@ constexpr ListMember kLists[] = {
                    .bar_width = 43,
                    .heading_row = 6,
                    .columns = kCardColumns,
-                   .header = ListHeader::kPlayer,
+                   .header = kPlayerHeader,
                    .ranges = kCardsOfPlayer},
                   19),
     HeadingTitled({.name = "SEL_INDP",
@@ -827,7 +868,7 @@ constexpr ListMember kLists[] = {
                    .bar_width = 47,
                    .heading_row = 7,
                    .columns = kInventoryColumns,
-                   .header = ListHeader::kPlayerCard,
+                   .header = kPlayerCardHeader,
                    .ranges = kItemsOfCard,
                    .empty_notice = kNoCopies},
                   19),

@@ -83,6 +83,20 @@ TEST_F(Tables, ListsNameFieldsAndKeysOfTheirFiles) {
       EXPECT_TRUE(readable.count(QualifiedName::Split(c.field).prefix))
           << c.field << " is not read";
     }
+    // The header shows fields of the records in the buffers; a joined
+    // value shows a number as its whole digits.
+    for (const HeaderValue& v : l.header.values) {
+      if (v.shows == HeaderShows::kField) {
+        EXPECT_TRUE(Field(v.field)) << v.field;
+      }
+      for (const HeaderPart& part : v.parts) {
+        const FieldRef field = ResolveField(ctx, part.field);
+        EXPECT_TRUE(field) << part.field;
+        if (field && !field.is_text()) {
+          EXPECT_EQ(field.decl->decimals, 0) << part.field;
+        }
+      }
+    }
     // Range fields lead the key, so one owner's records lie together.
     for (size_t r = 0; r < l.ranges.size(); ++r) {
       if (l.ranges[r].field.empty()) continue;
@@ -305,6 +319,53 @@ TEST_F(MemberLists, ValueRowsShowTheirCardAndItemInTheirColumns) {
     Run(c.list);
     const std::string& row = term.rows[FindList(c.list)->bar_row];
     for (const Cell& s : c.row) EXPECT_EQ(row.substr(s.col - 1, s.text.size()), s.text) << row;
+  }
+}
+
+// The lists of a player's cards and copies show the player and the card
+// above them: the names with commas (none for a blank one) and the card's
+// line, centred in the box; the season lists show the names in their own
+// places after "Player:".
+TEST_F(MemberLists, HeadersShowThePlayerAndTheCardFromTheirRecords) {
+  const int32_t ruth = build.AddPlayer({.LAST = "RUTH", .FIRST = "BABE", .NICKNAME = "BAMBINO"});
+  build.AddCard({.UNIQUENUM = 7,
+                 .NAMENUM = ruth,
+                 .YEAR = 1933,
+                 .MANUFACTURER = "G",
+                 .CARDNUMB = 53,
+                 .TEAM = "YANKEES"});
+  // A record in each list, so that none opens its form for a first add.
+  build.AddItem({.NAMENUM = ruth, .UNIQUENUM = 7, .INVUNIQUE = 3, .LABEL = "A1"});
+  build.AddSeason({.NAMENUM = ruth, .YEAR = 1927, .TEAM = "YANKEES"});
+  struct Line {
+    int row, col;
+    std::string text;
+  };
+  struct Case {
+    std::string_view list;
+    std::vector<Line> lines;
+  };
+  const Case cases[] = {
+      {"QUANTCARD", {{4, 31, "RUTH, BABE, BAMBINO"}}},
+      {"DIS_QUANT",
+       {{4, 31, "RUTH, BABE, BAMBINO"}, {5, 18, "Year 1933  Company G  Number 53  Team YANKEES"}}},
+      {"ENT_OTHNON", {{3, 5, "Player: RUTH"}, {3, 33, ", BABE"}, {3, 55, ", "}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.list));
+    ctx().PLA->NAMENUM = ruth;
+    ASSERT_TRUE(IsOk(ctx().PLA.get(PLA::PLA_KEY)));
+    ctx().CAR->UNIQUENUM = 7;
+    ASSERT_TRUE(IsOk(ctx().CAR.get(CAR::CARD_UNIQUE)));
+    term.last_screen.clear();
+    Run(c.list);
+    for (const Line& l : c.lines) {
+      const std::string& row = term.rows[l.row];
+      EXPECT_EQ(row.substr(l.col - 1, l.text.size()), l.text) << row;
+      // Nothing else on the line's stretch: blanks before and after it.
+      EXPECT_EQ(row.substr(l.col - 2, 1), " ") << row;
+      EXPECT_EQ(row.substr(l.col - 1 + l.text.size(), 1), " ") << row;
+    }
   }
 }
 
