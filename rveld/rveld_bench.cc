@@ -8,14 +8,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/testing/bench_names.h"
 #include "data/testing/collection_records.h"
 #include "runtime/bench/side_by_side.h"
 #include "runtime/screen/virtual_terminal.h"
@@ -31,60 +35,72 @@ namespace {
 
 // ---- Reports over a large collection ------------------------------------------------
 
-constexpr int kPlayers = 15000;
-constexpr int kSeasons = 10;        // per player: 150,000 season lines
-constexpr int kItems = 100000;      // inventory lines, one card each
+// A collection of size n holds 0.15 n players (every third a pitcher) with
+// ten seasons each, so the home run report prints n lines of 1.5 n; n
+// cards, and n inventory lines, one card each. `make bench` runs 100,000;
+// with DK_BENCH_LARGE set also 1,000,000, and the 1,000,000 case prints
+// the growth exponent from 100,000.
+constexpr int kSeasons = 10;        // per player
 constexpr int kHomeRunChoice = 16;  // PRT_STAT: home runs, batters, highest first
 constexpr int kByQuantityChoice = 7;
+constexpr int64_t kSmall = 100000;
+constexpr int64_t kLarge = 1000000;
 
 bool Ok(const Status& s) {
   if (!s.ok()) std::fprintf(stderr, "rveld_bench: %s\n", s.text().c_str());
   return s.ok();
 }
 
-// Every third player a pitcher: 10,000 batters with 10 seasons each, so the
-// home run report prints 100,000 lines.
-bool MakeCollection(RveldContext& ctx) {
+bool MakeCollection(RveldContext& ctx, int64_t n) {
+  const int players = static_cast<int>(n * 15 / 100);
+  const int items = static_cast<int>(n);
+  const auto teams = dk::testing::BenchTeams();
+  auto team = [&](int64_t k) { return teams[static_cast<size_t>(k) % teams.size()]; };
   for (std::string_view p : {"TEA", "PLA", "STA", "CAR", "INV"})
     if (!Ok(ctx.file(p)->create())) return false;
-  for (const char* team : {"YANKEES", "TIGERS"}) {
-    if (!Ok(Fill(ctx.TEA, testing::Team{.LOCATION = team, .MAJORYN = "Y"})) || !Ok(ctx.TEA.add()))
+  for (std::string_view location : teams) {
+    if (!Ok(Fill(ctx.TEA, testing::Team{.LOCATION = location, .MAJORYN = "Y"})) ||
+        !Ok(ctx.TEA.add()))
       return false;
   }
   if (!Ok(ctx.PLA.begin_batch())) return false;
-  for (int n = 1; n <= kPlayers; ++n) {
-    const std::string last = "PLAYER" + std::to_string(100000 + n);
-    if (!Ok(Fill(ctx.PLA, testing::Player{.NAMENUM = n,
+  for (int p = 1; p <= players; ++p) {
+    const std::string last = dk::testing::BenchLastName(p),
+                      middle = dk::testing::BenchMiddleName(p);
+    if (!Ok(Fill(ctx.PLA, testing::Player{.NAMENUM = p,
                                           .LAST = last,
-                                          .FIRST = "SYNTH",
-                                          .PITCHYN = n % 3 == 1 ? "Y" : "N"})) ||
-        !Ok(ctx.PLA.add()))
+                                          .FIRST = dk::testing::BenchFirstName(p),
+                                          .MIDDLE = middle,
+                                          .PITCHYN = p % 3 == 1 ? "Y" : "N"})) ||
+        !Ok(ctx.PLA.append()))
       return false;
   }
-  if (!Ok(ctx.PLA.end_batch()) || !Ok(ctx.STA.begin_batch())) return false;
-  for (int k = 0; k < kPlayers * kSeasons; ++k) {
+  if (!Ok(ctx.PLA.end_batch()) || !Ok(ctx.PLA.build()) || !Ok(ctx.STA.begin_batch()))
+    return false;
+  for (int64_t k = 0; k < int64_t{players} * kSeasons; ++k) {
     const auto home_runs = static_cast<int16_t>(k * 37 % 61);
-    if (!Ok(Fill(ctx.STA, testing::Season{.NAMENUM = k / kSeasons + 1,
-                                          .YEAR = 1980 + k % kSeasons,
-                                          .TEAM = k % 2 ? "YANKEES" : "TIGERS",
-                                          .more = [&](StatsRecord& r) { r.SB7 = home_runs; }})) ||
+    if (!Ok(Fill(ctx.STA,
+                 testing::Season{.NAMENUM = static_cast<int32_t>(k / kSeasons + 1),
+                                 .YEAR = static_cast<int32_t>(1980 + k % kSeasons),
+                                 .TEAM = team(k * 11 + k / kSeasons),
+                                 .more = [&](StatsRecord& r) { r.SB7 = home_runs; }})) ||
         !Ok(ctx.STA.append()))
       return false;
   }
   if (!Ok(ctx.STA.end_batch()) || !Ok(ctx.STA.build()) || !Ok(ctx.CAR.begin_batch()) ||
       !Ok(ctx.INV.begin_batch()))
     return false;
-  for (int u = 1; u <= kItems; ++u) {
+  for (int u = 1; u <= items; ++u) {
     const std::string set = "S" + std::to_string(u % 40), label = "L" + std::to_string(u % 1000),
                       box = "BOX" + std::to_string(u % 20);
     if (!Ok(Fill(ctx.CAR, testing::Card{.UNIQUENUM = u,
-                                        .NAMENUM = u % kPlayers + 1,
+                                        .NAMENUM = u % players + 1,
                                         .YEAR = static_cast<int16_t>(1950 + u % 50),
                                         .MANUFACTURER = "T",
                                         .CARDNUMB = u % 800 + 1,
-                                        .TEAM = u % 2 ? "YANKEES" : "TIGERS",
+                                        .TEAM = team(u),
                                         .SET = set})) ||
-        !Ok(Fill(ctx.INV, testing::Item{.NAMENUM = u % kPlayers + 1,
+        !Ok(Fill(ctx.INV, testing::Item{.NAMENUM = u % players + 1,
                                         .UNIQUENUM = u,
                                         .INVUNIQUE = u,
                                         .LABEL = label,
@@ -98,18 +114,38 @@ bool MakeCollection(RveldContext& ctx) {
          Ok(ctx.INV.build());
 }
 
-// The collection, made once.
-const std::string& Collection() {
+// The collection of size n, made once (in a child process, so that this
+// one stays small for the reports' own memory figures). Under
+// $DK_BENCH_DIR it is kept between runs: the folder reports_<n>, complete
+// once its file MADE exists.
+const std::string& Collection(int64_t n) {
+  static std::map<int64_t, std::string> made;
   static dk::testing::ScratchDir scratch;
-  static const bool made = [] {
-    VirtualTerminal term;
-    RveldContext ctx(scratch.path(), term);
-    const bool ok = MakeCollection(ctx);
-    ctx.close_all();
-    return ok;
-  }();
-  if (!made) std::abort();
-  return scratch.path();
+  if (auto it = made.find(n); it != made.end()) return it->second;
+  const char* kept = std::getenv("DK_BENCH_DIR");
+  const std::string dir =
+      (kept != nullptr && *kept != '\0' ? std::string(kept) : scratch.path()) + "/reports_" +
+      std::to_string(n);
+  const std::string mark = dir + "/MADE";
+  if (!std::filesystem::exists(mark)) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::fprintf(stderr, "rveld_bench: making the collection of %lld in %s\n",
+                 static_cast<long long>(n), dir.c_str());
+    double cpu = 0, rss = 0;
+    const bool ok = bench::RunInChild(
+        [&] {
+          VirtualTerminal term;
+          RveldContext ctx(dir, term);
+          const bool done = MakeCollection(ctx, n);
+          ctx.close_all();
+          return done;
+        },
+        &cpu, &rss);
+    if (!ok) std::abort();
+    std::ofstream(mark) << "made\n";
+  }
+  return made.emplace(n, dir).first->second;
 }
 
 struct ReportCase {
@@ -131,15 +167,22 @@ bool StatDetail(const std::string& line) {
   return end != digits && end != std::string::npos && line.compare(end, 2, "  ") == 0;
 }
 
-// The inventory report's card line (from column 11) and line of copies
-// (from column 13), not its page header.
+// The inventory report's player line (the group's number right-aligned in
+// columns 1 to 5, the name from column 8), card line (from column 11) and
+// line of copies (from column 13), not its page header.
 bool InventoryDetail(const std::string& line) {
   auto from = [&](size_t col) { return line.size() > col && line.find_first_not_of(' ') == col; };
   if (line.find("TEAM             YEAR  COMP") == 10 || line.find("LABEL   CONDITION") == 12)
     return false;
-  return from(10) || from(12);
+  const size_t digits = line.find_first_not_of(' ');
+  const bool player = digits < 5 && line.size() > 7 &&
+                      line.find_first_not_of("0123456789#", digits) == 5 &&
+                      line.compare(5, 2, "  ") == 0 && line[7] != ' ';
+  return player || from(10) || from(12);
 }
 
+// The teams are read once into a list the scan of the seasons probes; the
+// players are joined by number (the shell makes an index for it).
 const char* const kStatScript =
     "ATTACH 'PLAYER.DAT' AS p; ATTACH 'TEAMS.DAT' AS t;\n"
     ".output out.txt\n"
@@ -147,97 +190,165 @@ const char* const kStatScript =
     "  CASE WHEN n > 99999 THEN '#####' ELSE n END, name, YEAR, TEAM, SB7)) FROM"
     " (SELECT row_number() OVER (ORDER BY s.SB7 DESC, s.pointer DESC) AS n,"
     "   ifnull(pl.LAST, '') || ', ' || ifnull(pl.FIRST, '') AS name, s.YEAR, s.TEAM, s.SB7"
-    "  FROM records s JOIN t.records tm ON upper(tm.LOCATION) = upper(s.TEAM)"
-    "  LEFT JOIN p.records pl ON pl.NAMENUM = s.NAMENUM"
-    "  WHERE tm.MAJORYN NOT IN ('', 'N') AND ifnull(pl.PITCHYN, '') <> 'Y')"
+    "  FROM records s LEFT JOIN p.records pl ON pl.NAMENUM = s.NAMENUM"
+    "  WHERE upper(s.TEAM) IN"
+    "   (SELECT upper(LOCATION) FROM t.records WHERE MAJORYN NOT IN ('', 'N'))"
+    "   AND ifnull(pl.PITCHYN, '') <> 'Y')"
     " ORDER BY n;\n";
 
+// Each line of copies with its card; a new player (the line before was
+// another's) first prints the player line with the group's number, the
+// count of new players so far.
 const char* const kInventoryScript =
     "ATTACH 'PLAYER.DAT' AS p; ATTACH 'CARD.DAT' AS c;\n"
     ".output out.txt\n"
-    "SELECT rtrim(printf('          %-15.15s  %4d    %-1.1s    %4d  %-6.6s  %-6.6s  %-6.6s   "
-    "%-4.4s',"
-    "   car.TEAM, car.YEAR, car.MANUFACTURER, car.CARDNUMB, car.\"SET\", car.SUBSET, car.ABR,"
-    "   car.ROOKIE)) || char(10) ||"
+    "SELECT CASE WHEN opens THEN"
+    "   rtrim(printf('%5s  %-30.30s', CASE WHEN groups > 99999 THEN '#####' ELSE groups END,"
+    "     ifnull(LAST, '') || ', ' || ifnull(FIRST, ''))) || char(10) ELSE '' END ||"
+    " rtrim(printf('          %-15.15s  %4d    %-1.1s    %4d  %-6.6s  %-6.6s  %-6.6s   %-4.4s',"
+    "   TEAM, YEAR, MANUFACTURER, CARDNUMB, \"SET\", SUBSET, ABR, ROOKIE)) || char(10) ||"
     " rtrim(printf('            %-5.5s      %-4.4s     %-6.6s    %-10.10s                     %3d',"
-    "   i.LABEL, i.COND, i.DEFECTS, i.STORED, i.QUANTITY))"
-    " FROM records i JOIN c.records car ON car.UNIQUENUM = i.UNIQUENUM"
-    " LEFT JOIN p.records pl ON pl.NAMENUM = i.NAMENUM"
-    " ORDER BY i.QUANTITY DESC, i.pointer DESC;\n";
+    "   LABEL, COND, DEFECTS, STORED, QUANTITY)) FROM"
+    " (SELECT *, sum(opens) OVER (ORDER BY QUANTITY DESC, pointer DESC) AS groups FROM"
+    "  (SELECT i.pointer, i.QUANTITY, i.LABEL, i.COND, i.DEFECTS, i.STORED, car.TEAM, car.YEAR,"
+    "    car.MANUFACTURER, car.CARDNUMB, car.\"SET\", car.SUBSET, car.ABR, car.ROOKIE, pl.LAST,"
+    "    pl.FIRST, i.NAMENUM IS NOT lag(i.NAMENUM) OVER (ORDER BY i.QUANTITY DESC,"
+    "    i.pointer DESC) AS opens"
+    "   FROM records i JOIN c.records car ON car.UNIQUENUM = i.UNIQUENUM"
+    "   LEFT JOIN p.records pl ON pl.NAMENUM = i.NAMENUM))"
+    " ORDER BY QUANTITY DESC, pointer DESC;\n";
 
-std::vector<std::string> Lines(const std::string& path, bool (*keep)(const std::string&)) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> out;
-  std::string line;
+// The next line of `in` that `keep` keeps (every line without one), its
+// line end and a leading form feed taken off; false at the end.
+bool NextLine(std::ifstream& in, bool (*keep)(const std::string&), std::string& line) {
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty() && line.front() == '\f') line.erase(0, 1);
-    if (!keep || keep(line)) out.push_back(line);
+    if (!keep || keep(line)) return true;
   }
-  return out;
+  return false;
+}
+
+// "" when our report's compared lines are the shell's rows, or where they
+// differ. Both files are read line by line, so that this process stays
+// small for the memory figures of the runs it starts.
+std::string CompareRows(const std::string& dir, const ReportCase& c, double* rows) {
+  std::ifstream mine(dir + "/device.prn", std::ios::binary), theirs(dir + "/out.txt");
+  std::string report, row;
+  int64_t n = 0;
+  for (;;) {
+    const bool more_mine = NextLine(mine, c.compared, report);
+    const bool more_theirs = NextLine(theirs, nullptr, row);
+    if (!more_mine && !more_theirs) break;
+    ++n;
+    if (more_mine && more_theirs && report == row) continue;
+    return "the shell's rows differ from the report's at row " + std::to_string(n) + ": \"" +
+           (more_mine ? report : "(none)") + "\" against \"" + (more_theirs ? row : "(none)") +
+           "\"";
+  }
+  *rows = static_cast<double>(n);
+  return n == 0 ? "neither printed a row" : "";
+}
+
+// The median times of each case at 100,000, for the growth exponent of the
+// same case at 1,000,000 in the same run.
+std::map<std::string, std::pair<double, double>>& SmallTimes() {
+  static std::map<std::string, std::pair<double, double>> times;
+  return times;
 }
 
 void ReportSideBySide(benchmark::State& state, const ReportCase& c) {
-  const std::string& dir = Collection();
-  VirtualTerminal term;
-  RveldContext ctx(dir, term);
-  ReportServices services{.route = nullptr, .today = [] { return 70000; }, .ask_selection = false};
+  const int64_t n = state.range(0);
+  const std::string& dir = Collection(n);
   const ReportMember* member = FindReport(c.member);
   if (member == nullptr) {
     state.SkipWithError("no such report");
     return;
   }
-  const std::string main_file(ctx.file(member->main_file)->decl().file_name);
-  auto ours_once = [&] {
+  // One whole run of the report as rveld does it after the selection, in a
+  // process of its own: opening the files, the index check, every line.
+  // `changed`: a record of the main file is first written back as it was,
+  // so that the run also builds the index the report reads by.
+  auto ours_once = [&](bool changed) {
+    VirtualTerminal term;
+    RveldContext ctx(dir, term);
+    ReportServices services{.route = nullptr, .today = [] { return 70000; }, .ask_selection = false};
+    RecordFile& main = *ctx.file(member->main_file);
+    if (changed && (!main.set_record_order().ok() || !main.next().ok() || !main.put().ok()))
+      return false;
     ctx.choice = c.choice;
     ctx.order = c.order;
     ctx.report_file = "device.prn";
     return RunReport(ctx, *member, services).end == ReportEnd::kRouted;
   };
-  // The first run follows a change of the main file (a record written back
-  // as it was), so it also builds the index the report reads by; later
-  // runs find nothing changed.
-  RecordFile& main = *ctx.file(member->main_file);
-  if (!main.set_record_order().ok() || !main.next().ok() || !main.put().ok()) {
-    state.SkipWithError("the main file could not be changed");
-    return;
-  }
   const auto t0 = std::chrono::steady_clock::now();
-  if (!ours_once()) {
+  double cpu = 0, rss = 0;
+  if (!bench::RunInChild([&] { return ours_once(true); }, &cpu, &rss)) {
     state.SkipWithError("the report failed");
     return;
   }
   state.counters["first_run_ms"] =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  std::string main_file;
+  {
+    VirtualTerminal term;
+    RveldContext ctx(dir, term);
+    main_file = ctx.file(member->main_file)->decl().file_name;
+  }
+  double base_rss = 0;
   bench::RunSideBySide(
-      state,
-      {.ours = ours_once,
-       .baseline =
-           [&](double* cpu) { return bench::RunSqliteShell(dir, main_file, c.script, true, cpu); },
-       .compare = [&]() -> std::string {
-         std::vector<std::string> mine = Lines(dir + "/device.prn", c.compared);
-         std::vector<std::string> theirs = Lines(dir + "/out.txt", nullptr);
-         state.counters["rows"] = static_cast<double>(theirs.size());
-         if (mine == theirs && !mine.empty()) return "";
-         auto differ = std::mismatch(mine.begin(), mine.end(), theirs.begin(), theirs.end());
-         std::string report = differ.first == mine.end() ? "(none)" : *differ.first;
-         std::string rows = differ.second == theirs.end() ? "(none)" : *differ.second;
-         return "the shell's rows differ from the report's at row " +
-                std::to_string(differ.first - mine.begin() + 1) + ": \"" + report +
-                "\" against \"" + rows + "\"";
-       },
-       .failure = "a run failed (is the sqlite3 shell installed?)"});
+      state, {.ours = [&] { return ours_once(false); },
+              .ours_in_child = true,
+              .baseline =
+                  [&](double* cpu_seconds) {
+                    double rss_mb = 0;
+                    const bool ok =
+                        bench::RunSqliteShell(dir, main_file, c.script, true, cpu_seconds, &rss_mb);
+                    base_rss = std::max(base_rss, rss_mb);
+                    return ok;
+                  },
+              .compare = [&]() -> std::string {
+                double rows = 0;
+                std::string differ = CompareRows(dir, c, &rows);
+                state.counters["rows"] = rows;
+                return differ;
+              },
+              .failure = "a run failed (is the sqlite3 shell installed?)"});
+  if (state.counters.find("ours_ms") == state.counters.end()) return;
+  state.counters["base_rss_mb"] = base_rss;
+  state.counters["parent_rss_mb"] = bench::ProcessMaxRssMb();
+  const std::pair<double, double> times{state.counters["ours_ms"], state.counters["base_ms"]};
+  if (n == kSmall) SmallTimes()[c.member] = times;
+  if (auto small = SmallTimes().find(c.member); n == kLarge && small != SmallTimes().end()) {
+    const double decades = std::log10(static_cast<double>(kLarge) / kSmall);
+    state.counters["growth_b"] = std::log10(times.first / small->second.first) / decades;
+    state.counters["base_growth_b"] = std::log10(times.second / small->second.second) / decades;
+  }
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(kSmall);
+  if (const char* large = std::getenv("DK_BENCH_LARGE"); large != nullptr && *large != '\0')
+    b->Arg(kLarge);
 }
 
 void BM_StatReport(benchmark::State& state) {
   ReportSideBySide(state, {"PRT_STAT", kHomeRunChoice, "H", kStatScript, StatDetail});
 }
-BENCHMARK(BM_StatReport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StatReport)
+    ->Apply(Sizes)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_InventoryReport(benchmark::State& state) {
   ReportSideBySide(state, {"PRT_INV2", kByQuantityChoice, "H", kInventoryScript, InventoryDetail});
 }
-BENCHMARK(BM_InventoryReport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InventoryReport)
+    ->Apply(Sizes)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // ---- Copying and viewing ----------------------------------------------------------------
 

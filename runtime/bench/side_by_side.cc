@@ -4,9 +4,11 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 
@@ -36,8 +38,27 @@ double ProcessCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+double ProcessMaxRssMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+bool RunInChild(const std::function<bool()>& work, double* cpu_seconds, double* max_rss_mb) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) _exit(work() ? 0 : 1);
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return false;
+  *cpu_seconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+  *max_rss_mb = static_cast<double>(usage.ru_maxrss) / 1024;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 bool RunProgram(const std::vector<std::string>& argv, const std::string& dir,
-                const std::string& out_path, double* cpu_seconds) {
+                const std::string& out_path, double* cpu_seconds, double* max_rss_mb) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -55,22 +76,24 @@ bool RunProgram(const std::vector<std::string>& argv, const std::string& dir,
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return false;
   *cpu_seconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+  if (max_rss_mb != nullptr) *max_rss_mb = static_cast<double>(usage.ru_maxrss) / 1024;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool RunSqliteShell(const std::string& dir, const std::string& db, const std::string& script,
-                    bool read_only, double* cpu_seconds) {
+                    bool read_only, double* cpu_seconds, double* max_rss_mb) {
   const std::string script_path = dir + "/baseline.sql";
   { std::ofstream(script_path) << script; }
   std::vector<std::string> argv = {"sqlite3", "-batch"};
   if (read_only) argv.push_back("-readonly");
   argv.push_back(db);
   argv.push_back(".read " + script_path);
-  return RunProgram(argv, dir, dir + "/baseline.out", cpu_seconds);
+  return RunProgram(argv, dir, dir + "/baseline.out", cpu_seconds, max_rss_mb);
 }
 
 void RunSideBySide(benchmark::State& state, const SideBySide& pair) {
   std::vector<double> ours, base, ours_cpu, base_cpu;
+  double ours_rss = 0;
   bool compared = !pair.compare;
   for (auto _ : state) {
     if (pair.prepare && !pair.prepare()) {
@@ -79,6 +102,14 @@ void RunSideBySide(benchmark::State& state, const SideBySide& pair) {
     }
     auto time_ours = [&] {
       const auto start = std::chrono::steady_clock::now();
+      if (pair.ours_in_child) {
+        double cpu = 0, rss = 0;
+        const bool ok = RunInChild(pair.ours, &cpu, &rss);
+        ours.push_back(SecondsSince(start));
+        ours_cpu.push_back(cpu);
+        ours_rss = std::max(ours_rss, rss);
+        return ok;
+      }
       const double cpu = ProcessCpuSeconds();
       const bool ok = pair.ours();
       ours.push_back(SecondsSince(start));
@@ -114,6 +145,7 @@ void RunSideBySide(benchmark::State& state, const SideBySide& pair) {
   state.counters["ours_cpu_ms"] = Median(ours_cpu) * 1000;
   state.counters["base_cpu_ms"] = Median(base_cpu) * 1000;
   state.counters["cpu_ratio"] = Median(ours_cpu) / Median(base_cpu);
+  if (pair.ours_in_child) state.counters["ours_rss_mb"] = ours_rss;
 }
 
 }  // namespace dk::bench
