@@ -142,7 +142,8 @@ TEST_F(PdfCopyTest, EightyColumnsFillThePageWidth) {
 
 TEST_F(PdfCopyTest, CsvCopyWritesTheDetailLinesAndNeedsThem) {
   WriteBytes(folder.file("device.prn"), ThreePageReport());
-  ctx->details = {.columns = {"NAME", "VALUE"}, .rows = {{"PE\xA5" "A, TONY", "1.50"}}};
+  ctx->details.columns = {"NAME", "VALUE"};
+  ctx->details.rows.add({"PE\xA5" "A, TONY", "1.50"});
   CopyTo("CARDS.CSV");
   EXPECT_EQ(ReadBytes(folder.file("CARDS.CSV")), "NAME,VALUE\r\n\"PE\xC3\x91" "A, TONY\",1.50\r\n");
   EXPECT_TRUE(ctx->details.columns.empty());  // they belonged to that report only

@@ -78,12 +78,34 @@ TEST_F(DetailsCsvTest, OneRowPerDetailLineWithTheColumnsAsDeclared) {
   EXPECT_EQ(csv.text.find("TOTALS"), std::string::npos);
 }
 
+// The rows are kept outside memory: a copy writes them all, as often as it
+// is made, and rows added after a copy follow the earlier ones.
+TEST_F(DetailsCsvTest, RowsAreWrittenInFullByEveryCopy) {
+  ReportDetails details{.columns = {"N", "TEXT"}};
+  std::string expected = "N,TEXT\r\n";
+  for (int n = 1; n <= 5000; ++n) {
+    details.rows.add({std::to_string(n), "A, B"});
+    expected += std::to_string(n) + ",\"A, B\"\r\n";
+  }
+  TextSink first, second;
+  ASSERT_TRUE(WriteDetailsCsv(details, first));
+  ASSERT_TRUE(WriteDetailsCsv(details, second));
+  EXPECT_EQ(first.text, expected);
+  EXPECT_EQ(second.text, expected);
+  details.rows.add({"5001", ""});
+  TextSink third;
+  ASSERT_TRUE(WriteDetailsCsv(details, third));
+  EXPECT_EQ(third.text, expected + "5001,\r\n");
+  EXPECT_EQ(details.rows.size(), 5001);
+}
+
 TEST_F(DetailsCsvTest, AFailingOutputIsReported) {
   class Full : public ByteSink {
    public:
     bool write(std::string_view) override { return false; }
   } full;
-  ReportDetails details{.columns = {"A"}, .rows = {{"1"}}};
+  ReportDetails details{.columns = {"A"}};
+  details.rows.add({"1"});
   EXPECT_FALSE(WriteDetailsCsv(details, full));
 }
 

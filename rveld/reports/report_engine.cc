@@ -206,7 +206,7 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
       m().print_detail(run_, body);
     else
       body.print(Render(run_, m().detail));
-    if (!detail_columns.empty()) ctx_.details.rows.push_back(DetailRow(run_, detail_columns));
+    if (!detail_columns.empty()) ctx_.details.rows.add(DetailRow(run_, detail_columns));
     if (run_.stop) done_ = true;
     ++run_.running;
     CheckKeyboard();
