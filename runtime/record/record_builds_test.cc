@@ -263,6 +263,44 @@ TEST_F(RecordBuildsTest, GroupedReadsSeeTheFileAsItWasAtTheirStart) {
   EXPECT_TRUE(IsOk(f.add()));
 }
 
+// Inside the group a whole sequence is read in one pass over the file:
+// it gives what the key's order gives outside, in both directions, with
+// equal values by pointer, records added since an index's build left out
+// and deleted ones passed over, also when the reading turns back.
+TEST_F(RecordBuildsTest, GroupedReadsGiveEverySequenceInItsOrder) {
+  AddItems(1, 40);  // names and years repeat after 35
+  ASSERT_TRUE(IsOk(f.build(kPriceIndex)));
+  AddItems(41, 42);
+  f->ID = 5;
+  ASSERT_TRUE(IsOk(f.get(kIdKey)));
+  ASSERT_TRUE(IsOk(f.erase()));
+  auto read_all = [&] {
+    std::vector<std::vector<int>> seen;
+    for (KeyRef key : {kNameKey, kPriceIndex, kIdKey}) {
+      EXPECT_TRUE(IsOk(f.set(key)));
+      seen.push_back(ReadIds(f, true));
+      EXPECT_TRUE(IsOk(f.set(key)));
+      seen.push_back(ReadIds(f, false));
+      // Three on, two back, then on to the end.
+      EXPECT_TRUE(IsOk(f.set(key)));
+      std::vector<int> turned;
+      for (int step : {1, 1, 1, -1, -1}) {
+        EXPECT_TRUE(IsOk(step > 0 ? f.next() : f.previous()));
+        turned.push_back(f->ID);
+      }
+      for (int id : ReadIds(f)) turned.push_back(id);
+      seen.push_back(turned);
+    }
+    return seen;
+  };
+  const std::vector<std::vector<int>> outside = read_all();
+  EXPECT_EQ(outside[3].size(), 39u) << "the price index holds the records of its build";
+  EXPECT_EQ(outside[0].size(), 41u);
+  RecordFile* files[] = {&f};
+  GroupedReads reads(files);
+  EXPECT_EQ(read_all(), outside);
+}
+
 // A file first used inside the group joins it; a get repeated inside the
 // group gives what the first gave, sequence and misses included.
 TEST_F(RecordBuildsTest, GroupedReadsCoverFilesOpenedInsideAndRepeatedGets) {

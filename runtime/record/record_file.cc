@@ -23,6 +23,8 @@ using record_impl::kGreater;
 using record_impl::kLast;
 using record_impl::kLess;
 using record_impl::kNotLess;
+using record_impl::kSortedFirst;
+using record_impl::kSortedLast;
 using record_impl::kQueryCount;
 using sqlite::Scope;
 using sqlite::Stmt;
@@ -100,6 +102,7 @@ RecordFile::Impl::Impl(RecordFile& file) : file_(file), decl_(file.decl()), rows
   query_sql_.resize(decl_.keys.size() + 1);
   duplicate_.resize(decl_.keys.size());
   duplicate_sql_.resize(decl_.keys.size());
+  got_.reset(key_count());
   write_query_sql();
 }
 
@@ -241,8 +244,7 @@ void RecordFile::Impl::close() {
   file_.pointer_ = 0;  // the next open may find that pointer given to another record
   in_batch_ = stale_in_batch_ = counted_in_batch_ = false;
   reads_grouped_ = in_reads_ = false;
-  got_.clear();
-  got_bytes_ = 0;
+  got_.reset(key_count());
   appended_ = held_before_appends_ = 0;
   indexes_aside_ = false;
   needs_migration_ = false;
@@ -330,6 +332,9 @@ void RecordFile::Impl::write_query_sql() {
     sql[kLess] = sel + kc + " < ?1" + down;
     sql[kNotLess] = sel + kc + " >= ?1" + up;
     sql[kByPointer] = sel + "pointer = ?1";
+    // The unary plus keeps the index out of the plan.
+    sql[kSortedFirst] = sel + "+" + kc + " IS NOT NULL ORDER BY +" + kc + ", pointer";
+    sql[kSortedLast] = sel + "+" + kc + " IS NOT NULL ORDER BY +" + kc + " DESC, pointer DESC";
   }
   // Record order: the key value is the pointer itself, so kGreater, kLess
   // and kNotLess have nothing to add beyond kEqAfter and kEqBefore.
@@ -340,6 +345,8 @@ void RecordFile::Impl::write_query_sql() {
   sql[kEqAfter] = sel + " WHERE pointer > ?2 ORDER BY pointer";
   sql[kEqBefore] = sel + " WHERE pointer < ?2 ORDER BY pointer DESC";
   sql[kByPointer] = sel + " WHERE pointer = ?1";
+  sql[kSortedFirst] = sql[kFirst];
+  sql[kSortedLast] = sql[kLast];
 }
 
 // The write statements, which name every stored column: preparing them also

@@ -28,6 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/record/got_memo.h"
 #include "runtime/record/key_codec.h"
 #include "runtime/record/record_file.h"
 #include "runtime/record/row_codec.h"
@@ -45,7 +46,7 @@ inline constexpr size_t kGotRecordsBudget = size_t{8} << 20;
 // reads are grouped: a report walks a file by an index and comes back to
 // the same pages again and again.
 inline constexpr int kPageCacheKiB = 2000;
-inline constexpr int kGroupedPageCacheKiB = 64 * 1024;
+inline constexpr int kGroupedPageCacheKiB = 16 * 1024;
 
 // The queries of one sequence (a key, or record order). ?1 is a key value,
 // ?2 a pointer. Each returns the pointer, the stored columns and (for a key)
@@ -59,6 +60,11 @@ enum Query {
   kLess,       // key < ?1, backwards
   kNotLess,    // key >= ?1
   kByPointer,  // pointer = ?1
+  // Every record, forwards or backwards, read in file order and sorted:
+  // inside grouped reads a whole sequence costs one pass over the file
+  // instead of a seek per record.
+  kSortedFirst,
+  kSortedLast,
   kQueryCount
 };
 
@@ -265,12 +271,7 @@ class RecordFile::Impl {
   bool counted_in_batch_ = false;  // this batch has counted its change
   bool reads_grouped_ = false;     // begin_reads() without end_reads()
   bool in_reads_ = false;          // the group's read transaction is open
-  struct GotRecord {
-    int64_t pointer;  // 0: none has that value
-    std::vector<std::byte> buffer;
-  };
-  std::unordered_map<std::string, GotRecord> got_;
-  size_t got_bytes_ = 0;
+  record_impl::GotMemo got_{record_impl::kGotRecordsBudget};
   // Appends of this session since the last build, the records the file held
   // at the first of them, and whether the indexes were set aside for them.
   int64_t appended_ = 0;

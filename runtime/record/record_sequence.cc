@@ -18,6 +18,8 @@ using record_impl::kLast;
 using record_impl::kLess;
 using record_impl::kLiveCursor;
 using record_impl::kNotLess;
+using record_impl::kSortedFirst;
+using record_impl::kSortedLast;
 using sqlite::Scope;
 using sqlite::Stmt;
 
@@ -73,7 +75,7 @@ int RecordFile::Impl::start(Query q, bool forward, bool read) {
   Stmt* prepared = nullptr;
   if (int rc = query(seq, q, prepared); rc != SQLITE_OK) return rc;
   Stmt& stmt = *prepared;
-  if (q != kFirst && q != kLast) {
+  if (q != kFirst && q != kLast && q != kSortedFirst && q != kSortedLast) {
     if (seq != record_order()) {
       bound_key_ = pos_key_;
       stmt.bind_blob_static(1, bound_key_.data(), static_cast<int>(bound_key_.size()));
@@ -127,7 +129,9 @@ Status RecordFile::Impl::move(bool forward, bool read) {
     rc = was_same_key && is_key ? start(forward ? kGreater : kLess, forward, read) : SQLITE_DONE;
   } else {
     drop_live();
-    if (at_start_) {
+    if (at_start_ && in_reads_) {
+      rc = start(forward ? kSortedFirst : kSortedLast, forward, read);
+    } else if (at_start_) {
       rc = start(forward ? kFirst : kLast, forward, read);
     } else if (is_key && pos_pointer_ == kBeforeAll) {
       // Placed before every record of a key value: one query covers it all.
@@ -196,38 +200,31 @@ Status RecordFile::Impl::get_by_key(int key) {
   return sql_error(rc);
 }
 
-namespace {
-std::string GotKey(int key, const unsigned char* value, int size) {
-  std::string k(1, static_cast<char>(key));
-  k.append(reinterpret_cast<const char*>(value), static_cast<size_t>(size));
-  return k;
-}
-}  // namespace
-
 // A value got before: the record read then, placed as the query would have
 // placed the sequence; a value that found none leaves everything as it is.
 RecordFile::Impl::Got RecordFile::Impl::get_from_group(int key, const unsigned char* value) {
-  auto it = got_.find(GotKey(key, value, codecs_[key].size()));
-  if (it == got_.end()) return Got::kUnknown;
-  if (it->second.pointer == 0) return Got::kNone;
-  std::copy(it->second.buffer.begin(), it->second.buffer.end(), file_.buffer_.begin());
-  file_.pointer_ = it->second.pointer;
+  const std::string_view v(reinterpret_cast<const char*>(value),
+                           static_cast<size_t>(codecs_[key].size()));
+  const record_impl::GotMemo::Entry* got = got_.find(key, v);
+  if (got == nullptr) return Got::kUnknown;
+  if (got->pointer == 0) return Got::kNone;
+  std::copy(got->buffer.begin(), got->buffer.end(), file_.buffer_.begin());
+  file_.pointer_ = got->pointer;
   seq_ = key;
   at_start_ = false;
-  pos_pointer_ = it->second.pointer;
+  pos_pointer_ = got->pointer;
   pos_inclusive_ = false;
   pos_key_.assign(value, value + codecs_[key].size());
   return Got::kFound;
 }
 
 void RecordFile::Impl::keep_got(int key, const unsigned char* value, bool found) {
-  std::string k = GotKey(key, value, codecs_[key].size());
-  const size_t cost = k.size() + (found ? file_.buffer_.size() : 0) + sizeof(GotRecord);
-  if (got_bytes_ + cost > record_impl::kGotRecordsBudget) return;
-  got_bytes_ += cost;
-  GotRecord got{found ? file_.pointer_ : 0, {}};
-  if (found) got.buffer = file_.buffer_;
-  got_.emplace(std::move(k), std::move(got));
+  const std::string_view v(reinterpret_cast<const char*>(value),
+                           static_cast<size_t>(codecs_[key].size()));
+  if (found)
+    got_.keep(key, v, file_.pointer_, file_.buffer_);
+  else
+    got_.keep(key, v, 0, {});
 }
 
 Status RecordFile::Impl::get_by_pointer(Pointer pointer) {
@@ -292,8 +289,7 @@ void RecordFile::Impl::end_reads() {
     (void)db_.exec("PRAGMA cache_size=-" + std::to_string(record_impl::kPageCacheKiB));
   }
   in_reads_ = reads_grouped_ = false;
-  got_.clear();
-  got_bytes_ = 0;
+  got_.reset(key_count());
 }
 
 Status RecordFile::Impl::refuse_in_reads() const {
