@@ -339,6 +339,11 @@ void FormRun::confirmation_field(int key) {
     select(m_.closing_field());
     return;
   }
+  // Esc at "Press Enter to Delete" keeps the record, as on the warnings.
+  if (key == key::kEsc && ctx_.action == action::kDelete) {
+    finished_ = true;
+    return;
+  }
   ctx_.screens.beep();
   select(m_.confirmation_field());
 }

@@ -87,11 +87,19 @@ TEST_F(EntryForm, ChangingARecordWithoutItsCodeIsNoDuplicate) {
 TEST_F(EntryForm, DeleteModeTakesOnlyEnterOrTheAcceptKey) {
   AddTeam("YANKEES");
   term.type(key::kDel);
-  term.type({'x', key::kEsc, key::kUp});  // none of them confirms
+  term.type({'x', key::kUp});  // neither confirms
   Run("TEAMS");
-  EXPECT_EQ(term.beeps(), 3);
+  EXPECT_EQ(term.beeps(), 2);
   EXPECT_EQ(ctx().TEA.records(), 1);
   EXPECT_EQ(Message("ENT_TEAM"), CentredMessage("Press Enter to Delete"));
+  // Esc cancels the delete: back on the list, the code kept.
+  term.last_screen.clear();
+  term.type({key::kDel, key::kEsc});
+  Run("TEAMS");
+  EXPECT_EQ(term.beeps(), 2);
+  EXPECT_EQ(ctx().TEA.records(), 1);
+  EXPECT_EQ(Shown("TEAMS"), (std::vector<std::string>{"YANKEES"}));
+  EXPECT_EQ(term.last_screen.find("Press Enter to Delete"), std::string::npos);
   for (int confirm : {key::kEnter, key::kAccept}) {
     SCOPED_TRACE(confirm);
     AddTeam("METS");
