@@ -93,6 +93,10 @@ class RveldContext : public ProgramContext {
   String<4> short_code;        // CON:CODE or ROO:CODE
   String<10> location;         // STR:CODE
   String<30> dealer;           // an MVA:PLACE value
+  // The code each selection screen's code field held when the screen was
+  // left last, by "SCREEN:field"; a screen opens with its own, not with a
+  // code another screen left in the shared variable above.
+  std::map<std::string, std::string, std::less<>> screen_codes;
   String<1> bats_throws;       // "R", "L", "S" or "A"
   String<1> company;           // "B", "D", "F", "S", "T", "U" or "O"
   String<1> order;             // "H" highest first, "L" lowest first

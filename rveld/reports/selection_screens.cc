@@ -53,6 +53,9 @@ constexpr int kMessageLine = 1;
 
 constexpr Attr kGreen = 0x0A;
 constexpr FieldFlags kEntry = FieldFlag::kInsert | FieldFlag::kNumLock;
+// A code field: the first character typed replaces the code shown (on
+// opening, and after its list was left without a pick).
+constexpr FieldFlags kCodeEntry = kEntry | FieldFlag::kUpper | FieldFlag::kReplace;
 constexpr std::string_view kYearMask = "zzz9";
 constexpr std::string_view kTopMask = "zz9";
 
@@ -107,7 +110,7 @@ constexpr FieldLayout kPgyrnumFields[] = {
      .row = 4,
      .col = 12,
      .width = 15,
-     .flags = kEntry | FieldFlag::kUpper},
+     .flags = kCodeEntry},
     {.kind = FieldKind::kNumber, .row = 5, .col = 12, .mask = kYearMask, .flags = kEntry},
     {.kind = FieldKind::kHidden, .row = 5, .col = 12},
 };
@@ -126,7 +129,7 @@ constexpr FieldLayout kTyrnumFields[] = {
      .row = 3,
      .col = 12,
      .width = 15,
-     .flags = kEntry | FieldFlag::kUpper},
+     .flags = kCodeEntry},
     {.kind = FieldKind::kNumber, .row = 4, .col = 12, .mask = kYearMask, .flags = kEntry},
     {.kind = FieldKind::kHidden, .row = 4, .col = 12},
 };
@@ -145,7 +148,7 @@ constexpr FieldLayout kPyrnumFields[] = {
      .row = 2,
      .col = 15,
      .width = 15,
-     .flags = kEntry | FieldFlag::kUpper},
+     .flags = kCodeEntry},
     {.kind = FieldKind::kNumber, .row = 3, .col = 15, .mask = kYearMask, .flags = kEntry},
     {.kind = FieldKind::kHidden, .row = 3, .col = 15},
 };
@@ -164,7 +167,7 @@ constexpr FieldLayout kInv9Fields[] = {
      .row = 2,
      .col = 17,
      .width = 6,
-     .flags = kEntry | FieldFlag::kUpper},
+     .flags = kCodeEntry},
     {.kind = FieldKind::kNumber, .row = 3, .col = 17, .mask = kYearMask, .flags = kEntry},
     {.kind = FieldKind::kHidden, .row = 3, .col = 17},
 };
@@ -203,7 +206,7 @@ constexpr CodeYearScreen MakeCodeYear(const CodeYearPlacing& s) {
                    .row = s.code_row,
                    .col = s.col,
                    .width = s.width,
-                   .flags = kEntry | FieldFlag::kUpper},
+                   .flags = kCodeEntry},
                   {.kind = FieldKind::kNumber,
                    .row = s.code_row + 1,
                    .col = s.col,
@@ -325,7 +328,7 @@ constexpr FieldLayout kInv11Fields[] = {
      .row = 3,
      .col = 12,
      .width = 15,
-     .flags = kEntry | FieldFlag::kUpper},
+     .flags = kCodeEntry},
     {.kind = FieldKind::kHidden, .row = 3, .col = 12},
 };
 constexpr SelectionField kInv11Roles[] = {
@@ -356,7 +359,7 @@ constexpr FieldLayout kAutohlFields[] = {
      .row = 3,
      .col = 15,
      .width = 15,
-     .flags = kEntry | FieldFlag::kUpper},
+     .flags = kCodeEntry},
     {.kind = FieldKind::kOption, .row = 4, .col = 15, .items = kGuaranteeItems},
     {.kind = FieldKind::kNumber, .row = 5, .col = 15, .mask = kTopMask, .flags = kEntry},
     {.kind = FieldKind::kHidden, .row = 5, .col = 15},
@@ -381,7 +384,7 @@ constexpr FieldLayout kCsetFields[] = {
      .row = 2,
      .col = 22,
      .width = 6,
-     .flags = kEntry | FieldFlag::kUpper},
+     .flags = kCodeEntry},
     {.kind = FieldKind::kOption, .row = 3, .col = 22, .items = kMissingItems},
     {.kind = FieldKind::kHidden, .row = 3, .col = 22},
 };
@@ -696,8 +699,30 @@ bool CheckField(RveldContext& ctx, const SelectionField& field) {
   return true;
 }
 
+std::string ScreenCodeKey(const SelectionScreen& screen, int field) {
+  return std::string(screen.name) + ":" + std::to_string(field);
+}
+
+// Puts into the code variables the codes this screen's fields held when it
+// was left last (blank the first time).
+void LoadScreenCodes(RveldContext& ctx, const SelectionScreen& screen) {
+  for (int n = 1; n <= static_cast<int>(screen.roles.size()); ++n) {
+    if (!IsCode(screen.roles[n - 1].var)) continue;
+    auto kept = ctx.screen_codes.find(ScreenCodeKey(screen, n));
+    (void)VarOf(ctx, screen.roles[n - 1].var)
+        .set_text(kept == ctx.screen_codes.end() ? "" : kept->second);
+  }
+}
+
+void KeepScreenCodes(RveldContext& ctx, const SelectionScreen& screen) {
+  for (int n = 1; n <= static_cast<int>(screen.roles.size()); ++n)
+    if (IsCode(screen.roles[n - 1].var))
+      ctx.screen_codes[ScreenCodeKey(screen, n)] = VarOf(ctx, screen.roles[n - 1].var).text();
+}
+
 int RunScreen(RveldContext& ctx, const SelectionScreen& screen) {
   Screens& s = ctx.screens;
+  LoadScreenCodes(ctx, screen);
   if (screen.resets & kResetYear) ctx.year = {};
   if (screen.resets & kResetTop) ctx.top = {};
   if (screen.resets & kResetName) ctx.name = "";
@@ -740,6 +765,7 @@ int RunScreen(RveldContext& ctx, const SelectionScreen& screen) {
   }
   const int key = s.key();
   s.close();
+  KeepScreenCodes(ctx, screen);
   return key;
 }
 

@@ -228,6 +228,45 @@ TEST_F(SelectionScreenTest, LeavingTheListWithoutAPickKeepsTheTypedCode) {
   EXPECT_EQ(ctx.action, 9);
 }
 
+// After Esc in the code list the first character typed replaces the code,
+// so the next try is not typed in front of the refused one.
+TEST_F(SelectionScreenTest, TypingAfterTheListWasLeftReplacesTheCode) {
+  Create({"TEA"});
+  build.AddTeam({.LOCATION = "BRAVES"});
+  build.AddTeam({.LOCATION = "TIGERS"});
+  ctx.action = 9;
+  term.type_text("TIGERZ");
+  term.type({key::kEnter, key::kEsc});  // not on file: the list, left without a pick
+  term.type_text("TIGERS");
+  term.type(key::kEnter);
+  TypeYear("1993");
+  EXPECT_EQ(SEL_INV3(ctx), key::kEnter);
+  EXPECT_EQ(ctx.team.str(), "TIGERS");
+  EXPECT_EQ(term.keys_left(), 0u);
+}
+
+// A code chosen on one screen does not come up on another screen that uses
+// the same variable; each opens with the code it was left with.
+TEST_F(SelectionScreenTest, EachScreenOpensWithItsOwnLastCode) {
+  Create({"DEF", "SUB", "ABR"});
+  build.Add(ctx.DEF, [&](auto& r) { r.CODE = "CREASE"; });
+  build.Add(ctx.SUB, [&](auto& r) { r.CODE = "ROOKIE"; });
+  auto run = [&](int (*screen)(RveldContext&), std::string_view code) {
+    term.type_text(code);
+    term.type(key::kEnter);
+    TypeYear("0");
+    EXPECT_EQ(screen(ctx), key::kEnter);
+    return ctx.code.str();
+  };
+  EXPECT_EQ(run(SEL_INV7, "CREASE"), "CREASE");  // Defects
+  EXPECT_EQ(run(SEL_INV8, ""), "");              // Sub-Set opens blank
+  EXPECT_EQ(run(SEL_INV9, ""), "");              // Abbreviation too
+  EXPECT_EQ(run(SEL_INV8, "ROOKIE"), "ROOKIE");
+  EXPECT_EQ(run(SEL_INV7, ""), "CREASE");  // Defects opens with its own
+  EXPECT_EQ(run(SEL_INV8, ""), "ROOKIE");
+  EXPECT_EQ(term.keys_left(), 0u);
+}
+
 TEST_F(SelectionScreenTest, CompleteSetCodeMayNotBeBlankAndLeavesTheSetInItsBuffer) {
   Create({"STI"});
   build.Add(ctx.STI, [&](StinfRecord& r) {
