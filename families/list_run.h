@@ -113,6 +113,8 @@ class ListRun {
   // ---- Pages ---------------------------------------------------------------------------
   void first_page();
   void last_page();
+  // The last page with the bar on its last record.
+  void last_record();
   void next_page();
   void previous_page();
   void same_page();

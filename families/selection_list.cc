@@ -467,6 +467,12 @@ void ListRun::last_page() {
   show_page();
 }
 
+void ListRun::last_record() {
+  last_page();
+  highlight_ = static_cast<int32_t>(std::max<size_t>(table_.size(), 1));
+  ctx_.screens.show(kListBoxField);
+}
+
 void ListRun::next_page() {
   bool was_empty = table_.empty();
   for (int i = 0; i < m_.rows; ++i) {
@@ -498,10 +504,12 @@ void ListRun::find_record() {
   } else {
     (void)position_by_buffer(std::nullopt);
     ++counts_.reads;
-    if (file_->next().ok()) {
-      wanted_ = file_->pointer();
-      (void)position_by_buffer(wanted_);
+    if (!file_->next().ok()) {
+      last_record();  // past the last record: the nearest one is the last
+      return;
     }
+    wanted_ = file_->pointer();
+    (void)position_by_buffer(wanted_);
   }
   table_.clear();
   next_page();
@@ -724,9 +732,7 @@ bool ListRun::on_list_box(int key) {
       previous_page();
       return true;
     case key::kCtrlPgDn:
-      last_page();
-      highlight_ = static_cast<int32_t>(std::max<size_t>(table_.size(), 1));
-      ctx_.screens.show(kListBoxField);
+      last_record();
       return true;
     case key::kCtrlPgUp:
       first_page();

@@ -228,6 +228,22 @@ TEST_F(SelectionScreenTest, LeavingTheListWithoutAPickKeepsTheTypedCode) {
   EXPECT_EQ(ctx.action, 9);
 }
 
+// A code past the last one opens the list with the bar on the last code,
+// the nearest, and Enter takes it.
+TEST_F(SelectionScreenTest, ACodePastTheLastPicksTheLastCode) {
+  Create({"TEA"});
+  for (const char* team : {"ANGELS", "GIANTS", "YANKEES"}) build.AddTeam({.LOCATION = team});
+  for (const char* typed : {"YANKS", "ZZZ"}) {
+    SCOPED_TRACE(typed);
+    ctx.action = 9;
+    term.type_text(typed);
+    term.type({key::kEnter, key::kEnter});  // the team, then Enter in the team list
+    TypeYear("0");
+    EXPECT_EQ(SEL_TYRNUM(ctx), key::kEnter);
+    EXPECT_EQ(ctx.team.str(), "YANKEES");
+  }
+}
+
 // After Esc in the code list the first character typed replaces the code,
 // so the next try is not typed in front of the refused one.
 TEST_F(SelectionScreenTest, TypingAfterTheListWasLeftReplacesTheCode) {

@@ -204,8 +204,9 @@ TEST_F(SelectionList, LookupOpensAtTheCodeOrTheNextOneAndEnterPicks) {
   } cases[] = {{"NY", "NY"},
                {"MA", "NY"},
                {"", "AL"},
-               // Past the last code: the last page, the bar where it was.
-               {"ZZ", "AL"}};
+               // Past the last code: the nearest code is the last one.
+               {"ZZ", "TX"},
+               {"TXA", "TX"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.preset);
     term.last_screen.clear();
