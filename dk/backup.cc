@@ -9,6 +9,7 @@
 
 #include "dk/collection_decls.h"
 #include "runtime/record/file_copy.h"
+#include "runtime/record/file_users.h"
 #include "runtime/record/record_file.h"
 #include "runtime/record/scratch_folder.h"
 #include "runtime/text/regular_file.h"
@@ -116,6 +117,7 @@ std::string RestoreCollection(const std::string& archive_path, const std::string
   // holds the collection it held before that run.
   ScratchFolder scratch(to_dir, kRestoreStem, {kImportStem}, UndoSwap);
   if (!scratch.ok()) return scratch.error();
+  if (std::string e = CheckNoFileUser(DataDir(to_dir), AllDecls()); !e.empty()) return e;
   const std::vector<std::string> present = DataFilesIn(to_dir);
   if (!present.empty() && !options.force)
     return to_dir + " already holds a collection (" + present.front() +
@@ -132,6 +134,8 @@ std::string RestoreCollection(const std::string& archive_path, const std::string
   for (const BackupFile& f : files) put.push_back(f.name);
   for (const std::string& name : present)
     if (std::find(put.begin(), put.end(), name) == put.end()) drop.push_back(name);
+  // Asked again just before the moves: a program may have started since.
+  if (std::string e = CheckNoFileUser(DataDir(to_dir), AllDecls()); !e.empty()) return e;
   if (std::string e = SwapInFiles(scratch.path(), DataDir(to_dir), put, drop, options.between_moves);
       !e.empty())
     return e;

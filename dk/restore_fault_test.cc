@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +23,10 @@
 #include "dk/test_archive.h"
 #include "dk/test_collection.h"
 #include "dk/transfer.h"
+#include "runtime/record/merge_lock.h"
+#include "runtime/testing/built_program.h"
 #include "runtime/testing/scratch_dir.h"
+#include "runtime/testing/tmux_session.h"
 
 namespace dk::housekeeping {
 namespace {
@@ -335,6 +339,111 @@ TEST_F(RestoreFaultTest, KilledBackupsLeaveNoScratchFolderAfterTheNextBackup) {
   ASSERT_EQ(BackupCollection(data(), (at / "b.tar.gz").string(), out), "");
   EXPECT_EQ(ScratchFoldersIn(at.string()), std::vector<std::string>{".dk-backup-Busy01"});
   ::close(busy);
+}
+
+// A child process named `program` that keeps the collection of `dir` open
+// (its PLAYER.DAT read, or its merge lock held) until the object goes.
+class ProgramWithFilesOpen {
+ public:
+  enum class Holds { kPlayerFile, kMergeLock };
+  ProgramWithFilesOpen(const std::string& dir, const char* program, Holds holds) {
+    int ready[2];
+    EXPECT_EQ(pipe(ready), 0);
+    EXPECT_EQ(pipe(end_), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(end_[1]);
+      prctl(PR_SET_NAME, program);
+      DataDir data(dir);
+      File<PlayerRecord> pla(data);
+      MergeLock lock;
+      if (holds == Holds::kMergeLock && lock.take(dir) != LockOutcome::kHeld) _exit(2);
+      // A read (of a record or of the end of an empty file) opens the file.
+      if (holds == Holds::kPlayerFile &&
+          (!pla.set(PLA::PLA_KEY).ok() || pla.next().is(ErrorCode::kDiskError)))
+        _exit(3);
+      (void)!write(ready[1], "x", 1);
+      char x;
+      (void)!read(end_[0], &x, 1);  // until the parent closes its end
+      _exit(0);
+    }
+    close(ready[1]);
+    close(end_[0]);
+    char x;
+    EXPECT_EQ(read(ready[0], &x, 1), 1) << "the program did not open the collection";
+    close(ready[0]);
+  }
+  ~ProgramWithFilesOpen() {
+    close(end_[1]);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  int pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int end_[2] = {-1, -1};
+};
+
+TEST_F(RestoreFaultTest, RestoreAndImportAreRefusedWhileAProgramHasTheCollectionOpen) {
+  const std::string archive = OtherBackup();
+  const Snapshot before = Records(data());
+  struct Case {
+    const char* program;
+    ProgramWithFilesOpen::Holds holds;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"veld", ProgramWithFilesOpen::Holds::kPlayerFile, "PLAYER.DAT is open in veld (process "},
+      {"yearload", ProgramWithFilesOpen::Holds::kMergeLock,
+       "a statistics update is running in yearload (process "},
+  };
+  for (const Case& c : cases) {
+    ProgramWithFilesOpen running(data(), c.program, c.holds);
+    const std::string error = Restore(archive);
+    EXPECT_EQ(error.rfind(c.error + std::to_string(running.pid()) + "): leave " + c.program +
+                              " first, then try again", 0),
+              0u)
+        << error;
+    EXPECT_EQ(Records(data()), before) << c.program;
+  }
+  // An empty collection open in veld is no folder to import into either.
+  std::ostringstream out;
+  ASSERT_EQ(ExportFiles(data(), dir_.file("csv"), CollectionDecls(), ExportFormat::kCsv, out), "");
+  const std::string empty = dir_.file("empty");
+  fs::create_directories(empty);
+  {
+    CollectionFiles files(empty);
+    ASSERT_TRUE(files.PLA.create().ok());
+  }
+  {
+    ProgramWithFilesOpen running(empty, "veld", ProgramWithFilesOpen::Holds::kPlayerFile);
+    const std::string error = ImportFiles(empty, dir_.file("csv"), out);
+    EXPECT_NE(error.find("leave veld first"), std::string::npos) << error;
+  }
+  // Once the programs have ended, both go ahead.
+  EXPECT_EQ(Restore(archive), "");
+  EXPECT_EQ(ImportFiles(empty, dir_.file("csv"), out), "");
+}
+
+// The real program: veld with the player list open holds PLAYER.DAT, and
+// a forced restore over its folder is refused, naming it.
+TEST_F(RestoreFaultTest, ARestoreUnderRunningVeldIsRefused) {
+  DK_REQUIRE_PROGRAM("veld");
+  const std::string archive = OtherBackup();
+  const Snapshot before = Records(data());
+  TmuxSession veld({.command = {dk::testing::BuiltProgram("veld")}, .working_dir = data()});
+  ASSERT_TRUE(veld.started()) << veld.error();
+  ASSERT_TRUE(veld.wait_for("1. Player Information")) << veld.capture();
+  veld.send_keys({"Enter"});
+  ASSERT_TRUE(veld.wait_for("PLAYER INFORMATION MENU")) << veld.capture();
+  veld.send_keys({"Enter"});
+  ASSERT_TRUE(veld.wait_for("PLAYER INFORMATION DISPLAY")) << veld.capture();
+  const std::string error = Restore(archive);
+  EXPECT_EQ(error.rfind("PLAYER.DAT is open in veld (process ", 0), 0u) << error;
+  EXPECT_NE(error.find("leave veld first"), std::string::npos) << error;
+  EXPECT_EQ(Records(data()), before);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "dk/collection_decls.h"
 #include "dk/field_text.h"
+#include "runtime/record/file_users.h"
 #include "runtime/record/record_file.h"
 #include "runtime/record/scratch_folder.h"
 #include "runtime/text/csv_reader.h"
@@ -203,6 +204,7 @@ std::string ImportFiles(const std::string& data_dir, const std::string& from_dir
   ScratchFolder scratch(data_dir, kImportStem, {kRestoreStem}, UndoSwap);
   if (!scratch.ok()) return scratch.error();
   DataDir dir(data_dir);
+  if (std::string e = CheckNoFileUser(dir, AllDecls()); !e.empty()) return e;
   if (std::string e = CheckEmpty(dir); !e.empty()) return e;
   std::vector<const FileDecl*> found;
   for (const FileDecl* decl : CollectionDecls())
@@ -223,6 +225,8 @@ std::string ImportFiles(const std::string& data_dir, const std::string& from_dir
   // Every file is complete: only now is the collection touched.
   std::vector<std::string> put;
   for (const FileDecl* decl : found) put.emplace_back(decl->file_name);
+  // Asked again just before the moves: a program may have started since.
+  if (std::string e = CheckNoFileUser(dir, AllDecls()); !e.empty()) return e;
   if (std::string e = SwapInFiles(scratch.path(), dir, put, {}, between_moves); !e.empty())
     return e;
   for (size_t k = 0; k < found.size(); ++k) {

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "runtime/record/merge_lock.h"
 #include "runtime/screen/message_window.h"
 #include "runtime/screen/screens.h"
 #include "runtime/screen/stop_message.h"
 #include "runtime/text/text_fit.h"
-#include "yearload/merge_lock.h"
 #include "yearload/open_files.h"
 #include "yearload/stat_merge.h"
 #include "yearload/yearload_screens.h"

@@ -10,12 +10,12 @@
 #include <fstream>
 #include <thread>
 
+#include "runtime/record/merge_lock.h"
 #include "runtime/screen/help_file.h"
 #include "runtime/screen/keys.h"
 #include "runtime/screen/virtual_terminal.h"
 #include "runtime/testing/status_check.h"
 #include "yearload/diskette_writer.h"
-#include "yearload/merge_lock.h"
 #include "yearload/test_files.h"
 #include "yearload/update_files.h"
 #include "yearload/yearload_screens.h"

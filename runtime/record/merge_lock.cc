@@ -1,4 +1,4 @@
-#include "yearload/merge_lock.h"
+#include "runtime/record/merge_lock.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace dk::yearload {
+namespace dk {
 
 namespace {
 constexpr mode_t kLockFileMode = 0666;  // narrowed by the umask
@@ -17,7 +17,7 @@ MergeLock::~MergeLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-LockOutcome MergeLock::take(const std::string& data_dir) {
+LockOutcome MergeLock::take(const std::string& data_dir, Wait wait) {
   const std::string path = data_dir + "/" + std::string(kMergeLockName);
   // Never through a link, never blocking on a FIFO put in its place.
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
@@ -35,7 +35,11 @@ LockOutcome MergeLock::take(const std::string& data_dir) {
   struct flock whole {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
-  if (::fcntl(fd, F_SETLK, &whole) != 0) {
+  int rc;
+  do {
+    rc = ::fcntl(fd, wait == Wait::kYes ? F_SETLKW : F_SETLK, &whole);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
     const int err = errno;
     ::close(fd);
     if (err == EAGAIN || err == EACCES) return LockOutcome::kRunning;
@@ -46,4 +50,4 @@ LockOutcome MergeLock::take(const std::string& data_dir) {
   return LockOutcome::kHeld;
 }
 
-}  // namespace dk::yearload
+}  // namespace dk

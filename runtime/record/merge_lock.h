@@ -1,4 +1,5 @@
-// One statistics update at a time on a collection.
+// One statistics update at a time on a collection, and nothing else that
+// must see the collection whole (a backup) while one runs.
 //
 // The lock is a write lock (fcntl) on the whole of YEARLOAD.LCK in the data
 // folder, taken before any file of the collection is opened and held until
@@ -11,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace dk::yearload {
+namespace dk {
 
 inline constexpr std::string_view kMergeLockName = "YEARLOAD.LCK";
 
@@ -28,8 +29,11 @@ class MergeLock {
   MergeLock& operator=(const MergeLock&) = delete;
   ~MergeLock();
 
-  // Takes the lock of the collection in `data_dir` without waiting.
-  LockOutcome take(const std::string& data_dir);
+  enum class Wait { kNo, kYes };
+  // Takes the lock of the collection in `data_dir`; with Wait::kNo never
+  // waits (kRunning when another update holds it), with kYes waits until
+  // the update that holds it ends.
+  LockOutcome take(const std::string& data_dir, Wait wait = Wait::kNo);
   // Why take() failed, for kFailed.
   const std::string& error() const { return error_; }
 
@@ -38,4 +42,4 @@ class MergeLock {
   std::string error_;
 };
 
-}  // namespace dk::yearload
+}  // namespace dk
