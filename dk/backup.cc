@@ -10,6 +10,7 @@
 #include "dk/collection_decls.h"
 #include "runtime/record/file_copy.h"
 #include "runtime/record/file_users.h"
+#include "runtime/record/merge_lock.h"
 #include "runtime/record/record_file.h"
 #include "runtime/record/scratch_folder.h"
 #include "runtime/text/regular_file.h"
@@ -73,6 +74,17 @@ std::string BackupCollection(const std::string& data_dir, const std::string& arc
   fs::path target = fs::absolute(archive_path);
   ScratchFolder scratch(target.parent_path().string(), kBackupStem);
   if (!scratch.ok()) return scratch.error();
+  // A statistics update writes players and their season lines into several
+  // files; holding its lock while copying makes the backup one moment of
+  // the whole collection, not files from before and after its writes.
+  MergeLock update;
+  if (update.take(data_dir, MergeLock::Wait::kNo) == LockOutcome::kRunning) {
+    out << "A statistics update is running: the backup waits for it to end\n" << std::flush;
+    if (update.take(data_dir, MergeLock::Wait::kYes) == LockOutcome::kFailed)
+      return update.error();
+  }
+  // A lock that cannot be taken at all (a folder that may not be written)
+  // is one no update can hold either.
   DataDir dir(data_dir);
   std::vector<BackupFile> files;
   nlohmann::ordered_json manifest = {{"format", kManifestFormat}, {"created", NowIso()}};

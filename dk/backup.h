@@ -7,7 +7,8 @@
 //               "crc32": "1c291ca3"}, ...]}
 //
 // The copies are taken while other programs may be writing: each file as
-// it stood at one moment (see runtime/record/file_copy.h).
+// it stood at one moment (see runtime/record/file_copy.h), and all of them
+// while no statistics update runs (a running one is waited for).
 #pragma once
 
 #include <ostream>
@@ -19,7 +20,8 @@
 namespace dk::housekeeping {
 
 // Writes the backup of `data_dir` to `archive_path` (replacing a file of that
-// name only once the new archive is complete) and a line per file to `out`.
+// name only once the new archive is complete) and a line per file to `out`,
+// after a line saying it waits when a statistics update is running.
 // Returns "" or what went wrong; then no archive is written.
 std::string BackupCollection(const std::string& data_dir, const std::string& archive_path,
                              std::ostream& out);

@@ -19,6 +19,7 @@
 
 #include "data/catalog.h"
 #include "dk/backup.h"
+#include "dk/collection_check.h"
 #include "dk/collection_decls.h"
 #include "dk/test_archive.h"
 #include "dk/test_collection.h"
@@ -425,6 +426,50 @@ TEST_F(RestoreFaultTest, RestoreAndImportAreRefusedWhileAProgramHasTheCollection
   // Once the programs have ended, both go ahead.
   EXPECT_EQ(Restore(archive), "");
   EXPECT_EQ(ImportFiles(empty, dir_.file("csv"), out), "");
+}
+
+constexpr int kMergedPlayers = 400;
+
+// A second process holds the merge lock and adds players, each with a
+// season line, as a statistics update does, while a backup is asked for:
+// the backup waits, says so, and its restore is a sound collection.
+TEST_F(RestoreFaultTest, ABackupDuringAStatisticsUpdateIsRestoredSound) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t update = fork();
+  ASSERT_GE(update, 0);
+  if (update == 0) {
+    close(ready[0]);
+    MergeLock lock;
+    if (lock.take(data()) != LockOutcome::kHeld) _exit(2);
+    CollectionFiles files(data());
+    dk::testing::CollectionBuilder build(files);
+    for (int32_t n = 100; n < 100 + kMergedPlayers; ++n) {
+      if (n == 110) (void)!write(ready[1], "x", 1);  // some are in
+      const std::string last = "MERGED" + std::to_string(n);
+      if (build.AddPlayer({.NAMENUM = n, .LAST = last}) != n) _exit(3);
+      build.AddSeason({.NAMENUM = n, .YEAR = 1993, .TEAM = "MARINERS"});
+    }
+    _exit(0);
+  }
+  close(ready[1]);
+  char x;
+  ASSERT_EQ(read(ready[0], &x, 1), 1);
+  close(ready[0]);
+  std::ostringstream out;
+  const std::string error = BackupCollection(data(), dir_.file("during.tar.gz"), out);
+  int status = 0;
+  ASSERT_EQ(waitpid(update, &status, 0), update);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(out.str().rfind("A statistics update is running: the backup waits for it to end\n", 0),
+            0u)
+      << out.str();
+  std::ostringstream restored;
+  ASSERT_EQ(RestoreCollection(dir_.file("during.tar.gz"), dir_.file("back"), {}, restored), "");
+  std::ostringstream check;
+  EXPECT_EQ(CheckCollection(dir_.file("back"), check), 0) << check.str();
+  EXPECT_EQ(FileRecords(dir_.file("back"), kPlayerDecl).size(), 3u + kMergedPlayers);
 }
 
 // The real program: veld with the player list open holds PLAYER.DAT, and
