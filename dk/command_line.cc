@@ -12,6 +12,7 @@
 #include "data/search/search_index.h"
 #include "dk/search_command.h"
 #include "dk/transfer.h"
+#include "runtime/text/shown_text.h"
 
 namespace dk::housekeeping {
 
@@ -237,7 +238,11 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
-int RunDk(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunDk(const std::vector<std::string>& args, std::ostream& raw_out, std::ostream& raw_err) {
+  // Messages and summaries echo what files hold (names of cards, players,
+  // archive entries): their control characters are shown, not sent.
+  ShownLinesStream out(raw_out);
+  ShownLinesStream err(raw_err);
   Context ctx{.out = out, .err = err};
   size_t k = 0;
   for (; k < args.size(); ++k) {

@@ -14,6 +14,8 @@ inline constexpr int kExitBadInput = 1;  // bad input, a problem found, a file n
 inline constexpr int kExitUsage = 2;     // a wrong command line
 
 // Runs dk with `args` (without the program name); returns the exit status.
+// Control characters in what it writes (names echoed from files) are shown
+// escaped ("\x1b"); line ends are kept.
 int RunDk(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace dk::housekeeping

@@ -82,6 +82,27 @@ TEST(CommandLine, CommandsRunOnTheDataFolderAndBadInputExitsOne) {
       << refused.err;
 }
 
+TEST(CommandLine, ControlCharactersOfTheFilesAreShownEscaped) {
+  dk::testing::ScratchDir dir;
+  testing::FillCollection(dir.path());
+  // A card of two players is listed by name in the summary; its name
+  // would clear the terminal.
+  dir.write("list.json",
+            R"({"name": "1993 Topps Baseball", "sets": [{"name": "Series 1", "cards": [)"
+            R"({"number": "5", "name": "Barry Bonds / Joe\u001b[2J Carter"}]}]})");
+  Outcome imported = Dk({"--data", dir.path(), "checklist", "import", dir.file("list.json")});
+  EXPECT_EQ(imported.status, kExitOk) << imported.err;
+  EXPECT_NE(imported.out.find("5 Barry Bonds / Joe\\x1b[2J Carter\n"), std::string::npos)
+      << imported.out;
+  EXPECT_EQ(imported.out.find('\x1b'), std::string::npos);
+
+  // Errors too: a file named with a control character.
+  Outcome missing = Dk({"--data", dir.path(), "checklist", "import", dir.file("a\x1b]0;x\x07.json")});
+  EXPECT_EQ(missing.status, kExitBadInput);
+  EXPECT_NE(missing.err.find("a\\x1b]0;x\\x07.json"), std::string::npos) << missing.err;
+  EXPECT_EQ(missing.err.find_first_of("\x1b\x07"), std::string::npos);
+}
+
 // The installed program: exit statuses as the shell sees them.
 TEST(CommandLine, ProgramExitsWithTheStatusOfItsCommand) {
   const char* bin = std::getenv("DK_BIN");

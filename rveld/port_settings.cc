@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -88,7 +89,11 @@ PortDevice DeviceOfValue(const PortSettings& settings, std::string_view value) {
   if (value.find('/') != std::string_view::npos)
     return PortDevice{.path = std::string(value), .description = "file " + std::string(value)};
   if (value == kDefaultDestination) return SpoolerDevice(settings, "");
-  if (value.front() == '-' || value.find_first_of(kNotInQueueNames) != std::string_view::npos)
+  const bool control = std::any_of(value.begin(), value.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+  if (value.front() == '-' || control ||
+      value.find_first_of(kNotInQueueNames) != std::string_view::npos)
     return PortDevice{.error = "\"" + std::string(value) + "\" IS NOT A QUEUE NAME"};
   return SpoolerDevice(settings, value);
 }

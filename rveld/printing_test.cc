@@ -94,6 +94,8 @@ TEST_F(PrintingTest, SpoolersOwnErrorTextShowsInTheStopMessage) {
                 "lp: Error - No default destination."},
            Case{"echo 'lp: Error - The printer or class does not exist.' >&2; exit 1", false,
                 "lp: Error - The printer or class does not"},
+           // A control character of its words is shown, not sent.
+           Case{"printf 'lp: \\033[2J gone' >&2; exit 1", true, "lp: \\x1b[2J gone"},
        }) {
     SCOPED_TRACE(then);
     term.shots.clear();

@@ -25,6 +25,7 @@
 #include "rveld/report_pdf.h"
 #include "rveld/viewer.h"
 #include "runtime/text/regular_file.h"
+#include "runtime/text/shown_text.h"
 
 namespace dk::rveld {
 namespace {
@@ -406,7 +407,10 @@ class SlotWindow {
     std::string line;
     if (!port.empty()) {
       PortDevice device = DeviceForPort(ctx_, port);
-      line = port + " = " + (device.error.empty() ? device.description : device.error);
+      // The settings' words, shown as text: a control character in them
+      // must not reach the terminal.
+      line = ShownText(port + " = " + (device.error.empty() ? device.description : device.error),
+                       TextCharset::kPc);
     }
     message(std::move(line));
   }
@@ -760,6 +764,7 @@ bool PrinterReady(RveldContext& ctx) {
   };
   std::string why = problem();
   if (why.empty()) return true;
+  why = ShownText(why, TextCharset::kPc);
   ScopedScreen window(ctx.screens, kReadyWindow);
   std::string port = "(" + ctx.port.str() + ")";
   for (char& c : port) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -771,7 +776,7 @@ bool PrinterReady(RveldContext& ctx) {
     ctx.screens.show_display(kReadyReasonDisplay);
     int chosen = WorkDescribedMenu(ctx.screens, kReadyMenu, choice);
     if (chosen != kRetry) return false;
-    why = problem();
+    why = ShownText(problem(), TextCharset::kPc);
     if (why.empty()) return true;
     ctx.screens.beep();
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/cli/program_info.h"
+#include "runtime/text/shown_text.h"
 #include "yearload/diskette_writer.h"
 #include "yearload/season_import.h"
 
@@ -100,16 +101,16 @@ int main(int argc, char** argv) {
     imported = dk::yearload::ImportSeasons(args.csv_dir, args.years);
   } catch (const std::bad_alloc&) {
     // Every record is bounded; only inputs of this size in total get here.
-    std::cerr << "statdisk: " << args.csv_dir << ": the input is too large to read\n";
+    std::cerr << "statdisk: " << dk::ShownText(args.csv_dir) << ": the input is too large to read\n";
     return 1;
   }
   if (!imported.ok()) {
-    std::cerr << "statdisk: " << args.csv_dir << ": " << imported.error << "\n";
+    std::cerr << "statdisk: " << dk::ShownText(args.csv_dir + ": " + imported.error) << "\n";
     return 1;
   }
   if (std::string error = dk::yearload::WriteDiskette(imported.diskette, args.data_dir);
       !error.empty()) {
-    std::cerr << "statdisk: " << error << "\n";
+    std::cerr << "statdisk: " << dk::ShownText(error) << "\n";
     return 1;
   }
   std::cout << "YRSTATS.DAT: " << imported.diskette.lines.size() << " season lines\n"

@@ -126,14 +126,20 @@ TEST(Statdisk, BadInputWritesNothingAndNamesFileAndLine) {
   ScratchDir data;
   ASSERT_EQ(Statdisk(data, "--csv " + csv.dir.path() + " --year 1927 --to " + data.path()).status,
             0);
-  csv.dir.write("Batting.csv",
-                std::string(kBatting) + "ruthba01,1927,2,NYA,1,x,0,0,0,0,0,0,0,0,0\n");
-  ProgramRun r =
-      Statdisk(data, "--csv " + csv.dir.path() + " --year 1927-1928 --to " + data.path());
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Batting.csv: line 5: column AB: \"x\" is not a count"), std::string::npos)
-      << r.err;
-  EXPECT_EQ(Records(data.path(), kYrstatsDecl), 2) << "the diskette of the first run was changed";
+  // The bad value is named; a control character in it is shown escaped,
+  // not sent to the terminal.
+  for (auto [cell, said] : {std::pair{"x", "\"x\" is not a count"},
+                            {"\x1b[2J", "\"\\x1b[2J\" is not a count"}}) {
+    csv.dir.write("Batting.csv", std::string(kBatting) + "ruthba01,1927,2,NYA,1," + cell +
+                                     ",0,0,0,0,0,0,0,0,0\n");
+    ProgramRun r =
+        Statdisk(data, "--csv " + csv.dir.path() + " --year 1927-1928 --to " + data.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Batting.csv: line 5: column AB: " + std::string(said)), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(Records(data.path(), kYrstatsDecl), 2) << "the diskette of the first run was changed";
+  }
 
   csv.dir.write("Batting.csv", kBatting);
   ProgramRun missing =

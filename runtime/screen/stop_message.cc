@@ -6,6 +6,7 @@
 
 #include "runtime/screen/colors.h"
 #include "runtime/screen/keys.h"
+#include "runtime/text/shown_text.h"
 
 namespace dk {
 namespace {
@@ -36,7 +37,8 @@ std::vector<std::string> Wrap(std::string_view text) {
 
 OwnedLayout StopMessageLayout(std::string_view text) {
   OwnedLayout window;
-  std::vector<std::string> lines = Wrap(text);
+  // The text may echo a file's contents or a command's words.
+  std::vector<std::string> lines = Wrap(ShownText(text, TextCharset::kPc));
   int rows = static_cast<int>(lines.size()) + 6;
   const Attr attr = RoleAttr(ColorRole::kStopMessage);
   window.frame = {.rows = rows, .cols = kStopCols, .base = attr};

@@ -50,6 +50,14 @@ TEST_F(StopMessageTest, ShowsTheTextAndTheKeysWhileWaiting) {
   EXPECT_NE(vt.shots()[0].find("Esc: quit the program"), std::string::npos);
 }
 
+TEST_F(StopMessageTest, ControlCharactersOfTheTextAreShownEscaped) {
+  vt.type(key::kEnter);
+  (void)StopMessage(s, "lp: \x1b[2J\x07 NO QUEUE \x9a", quit);
+  const std::string& shot = vt.shots().at(0);
+  // The PC character set's letters stay: \x9a is a capital U with umlaut (UTF-8 on the dump).
+  EXPECT_NE(shot.find("lp: \\x1b[2J\\x07 NO QUEUE \xc3\x9c"), std::string::npos) << shot;
+}
+
 TEST_F(StopMessageTest, LongTextsAreBrokenIntoLinesNotCut) {
   vt.type(key::kEnter);
   std::string text =
