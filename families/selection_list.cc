@@ -108,6 +108,12 @@ int ValueRow(const ListMember& m, const ListValue& v, int row) {
 
 }  // namespace
 
+int TitleColumn(const ListMember& m) {
+  if (m.title_col != 0) return m.title_col;
+  const int cols = m.window.rows > 0 ? m.window.cols : kScreenCols;
+  return (cols - static_cast<int>(m.title.size())) / 2 + 1;
+}
+
 OwnedLayout ListLayout(const ListMember& m) {
   const bool windowed = m.window.rows > 0;
   OwnedLayout screen;
@@ -144,7 +150,7 @@ OwnedLayout ListLayout(const ListMember& m) {
         {.row = 2, .text = m.over_title, .attr = TitleColour(m), .centered = true});
   if (m.title_kind == ListTitle::kFixed && !m.title.empty())
     screen.texts.push_back(
-        {.row = title_row, .col = m.title_col, .text = m.title, .attr = TitleColour(m)});
+        {.row = title_row, .col = TitleColumn(m), .text = m.title, .attr = TitleColour(m)});
   for (const ListColumn& c : m.columns)
     if (!c.heading.empty())
       screen.texts.push_back({.row = m.heading_row + c.line,
@@ -180,7 +186,7 @@ OwnedLayout ListLayout(const ListMember& m) {
   if (HeadingDisplay(m) != 0)
     screen.displays.push_back({.kind = FieldKind::kText,
                                .row = kHeadingRow,
-                               .col = m.title_col,
+                               .col = TitleColumn(m),
                                .width = kHeadingWidth,
                                .attr = TitleColour(m)});
   if (LocatorDisplay(m) != 0)

@@ -196,7 +196,8 @@ struct ListMember {
   std::string_view name;             // "SEL_NAME"
   std::string_view help_id;          // "VELD22"
   std::string_view title;            // "PLAYER INFORMATION DISPLAY"
-  uint8_t title_col;                 // column of the title on row 2 (or of the list heading)
+  // The column of the title (or of the list heading); 0: the title centred.
+  uint8_t title_col = 0;
   std::string_view over_title = "";  // "ITEMS SOLD", shown on row 1 above the title
   ListTitle title_kind = ListTitle::kFixed;
   uint8_t title_row = 0;  // 0: row 2 (row 3 below an over_title)
@@ -242,5 +243,10 @@ struct ListMember {
 
   const ListHooks* hooks = nullptr;
 };
+
+// The column the title of `m` starts at: its `title_col`, or where the
+// title stands centred on the screen (inside a list's own window, on its
+// columns) when that is 0.
+int TitleColumn(const ListMember& m);
 
 }  // namespace dk::families

@@ -41,6 +41,7 @@ using families::ListRun;
 using families::ListTarget;
 using families::ListText;
 using families::ListTitle;
+using families::TitleColumn;
 using families::ListValue;
 using families::Numbering;
 using families::RelatedRead;

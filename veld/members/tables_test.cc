@@ -141,9 +141,9 @@ TEST_F(Tables, ListBoxesAndColumnsFitTheScreen) {
     EXPECT_LT(l.heading_row, l.bar_row);
     // A title on the locator's row stands clear of it (columns 3 to 22).
     if (l.locator && l.over_title.empty()) {
-      EXPECT_GT(static_cast<int>(l.title_col), 22);
+      EXPECT_GT(TitleColumn(l), 22);
     }
-    EXPECT_LE(l.title_col + static_cast<int>(l.title.size()) - 1, 79);
+    EXPECT_LE(TitleColumn(l) + static_cast<int>(l.title.size()) - 1, 79);
     int bar_end = l.bar_col + l.bar_width - 1;
     std::array<int, 2> last_end = {0, 0};  // per line of a row
     for (const ListColumn& c : l.columns) {
