@@ -541,7 +541,7 @@ void ListRun::open_pages() {
     range_texts_[r] = owner ? owner.text() : std::string();
   }
   set_range();
-  if (saved_action_ == 4) {
+  if (saved_action_ == action::kLookUp) {
     // Open at the record in the buffer, or the next one in key order.
     wanted_ = 0;
     find_record();
@@ -675,7 +675,7 @@ bool ListRun::on_list_box(int key) {
     case key::kEnter:
     case key::kAccept: {
       bool read = read_highlighted();
-      if (read && saved_action_ == 4) {
+      if (read && saved_action_ == action::kLookUp) {
         ctx_.action = action::kDone;
         return false;
       }
