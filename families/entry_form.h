@@ -149,15 +149,13 @@ struct FormHooks {
 
 struct FormMember {
   std::string_view name;       // "ENT_NAME"
-  std::string_view called_by;  // "SEL_NAME"
-  std::string_view title;      // "PLAYER INFORMATION"
   std::string_view help_id;    // "VELD09"
   uint8_t msg_row, msg_col;    // the 30-character message field
   std::string_view file;       // "PLAYER.DAT", the file written
   std::array<Write, 3> write = {Write::kAdd, Write::kPut, Write::kDelete};
   std::string_view duplicate_key = "";    // "PLA:PLA_NAME"; "" no test
   std::string_view duplicate_after = "";  // the field after which it runs, "PLA:NICKNAME"
-  std::span<const FormText> texts;        // the title with its position comes first
+  std::span<const FormText> texts;        // the title first, then the labels
   std::span<const FormField> fields;      // the data fields, numbered from 2
   std::span<const FormLookup> lookups = {};
   // Where the cursor goes after a field, by what it holds: the first skip

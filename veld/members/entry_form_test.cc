@@ -503,7 +503,6 @@ void CountStep(ProgramContext& ctx, FormRun& run) {
 }
 constexpr FormHooks kStepHooks{.before_field = &CountStep};
 constexpr FormMember kStepForm{.name = "ENT_STEPS",
-                               .title = "STEPS",
                                .msg_row = 12,
                                .msg_col = 26,
                                .file = "TEAMS.DAT",

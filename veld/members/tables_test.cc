@@ -2,6 +2,7 @@
 // and the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <set>
@@ -167,12 +168,12 @@ TEST_F(Tables, FormsNameFieldsOfTheFileTheyWrite) {
     SCOPED_TRACE(std::string(f.name));
     RecordFile* file = ctx.file_named(f.file);
     ASSERT_NE(file, nullptr);
-    const ListMember* caller = FindList(f.called_by);
-    ASSERT_NE(caller, nullptr);
-    EXPECT_EQ(caller->next, f.name);
+    // A list opens the form for its add, change and delete.
+    EXPECT_TRUE(std::any_of(Lists().begin(), Lists().end(), [&](const ListMember& l) {
+      return l.target == ListTarget::kForm && l.next == f.name;
+    })) << "no list opens the form";
     ASSERT_FALSE(f.fields.empty());
     ASSERT_FALSE(f.texts.empty());
-    EXPECT_EQ(f.texts[0].text, f.title);
     for (const FormField& d : f.fields) {
       if (d.kind == FieldKind::kHidden) continue;
       if (d.kind == FieldKind::kMemo) {
