@@ -1,5 +1,6 @@
 #include "dk/transfer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -222,8 +223,19 @@ std::string ImportFiles(const std::string& data_dir, const std::string& from_dir
       return e;
     counts.push_back(records);
   }
-  // Every file is complete: only now is the collection touched.
+  // The files without a CSV file that the folder lacks are made empty with
+  // the others, so that the programs' first start finds every file and has
+  // none to make.
   std::vector<std::string> put;
+  for (const FileDecl* decl : CollectionDecls()) {
+    if (std::find(found.begin(), found.end(), decl) != found.end() ||
+        fs::exists(dir.file_path(decl->file_name)))
+      continue;
+    RecordFile file(*decl, staged);
+    if (Status st = file.create(); !st.ok()) return FileError(*decl, st);
+    file.close();
+    put.emplace_back(decl->file_name);
+  }
   for (const FileDecl* decl : found) put.emplace_back(decl->file_name);
   // Asked again just before the moves: a program may have started since.
   if (std::string e = CheckNoFileUser(dir, AllDecls()); !e.empty()) return e;

@@ -104,6 +104,32 @@ TEST_F(TransferTest, MissingFileIsPassedOverAndSaidSo) {
   EXPECT_FALSE(fs::exists(dir_.file("csv/ROOKIE.csv")));
 }
 
+// A file without its CSV file is made empty by the import, so that the
+// programs' first start has no file to make; one the folder holds stays.
+TEST_F(TransferTest, ImportLeavesEveryCollectionFile) {
+  DataDir from(dir_.file("from"));
+  RecordFile rookies(kRookieDecl, from);
+  ASSERT_TRUE(IsOk(rookies.remove()));
+  ASSERT_EQ(Export(), "");
+  ASSERT_FALSE(fs::exists(dir_.file("csv/ROOKIE.csv")));
+  fs::remove(dir_.file("csv/CONDIT.csv"));
+  const std::string to = dir_.file("to");
+  fs::create_directories(to);
+  DataDir dir(to);
+  RecordFile conditions(kConditDecl, dir);
+  ASSERT_TRUE(IsOk(conditions.create()));
+  const auto made = fs::last_write_time(to + "/CONDIT.DAT");
+  conditions.close();
+  ASSERT_EQ(Import(to), "");
+  for (const FileDecl* decl : CollectionDecls()) {
+    RecordFile file(*decl, dir);
+    EXPECT_TRUE(IsOk(file.open())) << decl->file_name;
+  }
+  EXPECT_TRUE(FileRecords(to, kRookieDecl).empty());
+  EXPECT_EQ(fs::last_write_time(to + "/CONDIT.DAT"), made) << "the folder's own file stays";
+  EXPECT_EQ(FileRecords(to, kPlayerDecl).size(), 3u);
+}
+
 TEST_F(TransferTest, ImportRefusesACollectionThatHoldsRecords) {
   ASSERT_EQ(Export(), "");
   const std::string error = Import(dir_.file("from"));
