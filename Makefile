@@ -26,7 +26,7 @@ DATA_FLAG := $(if $(DATA),-DDK_SHARED_DATA=$(abspath $(DATA)))
 BUILD    := build
 ASAN     := build-asan
 
-.PHONY: all run test bench deps build build-asan clean install package
+.PHONY: all run test bench bench-large deps build build-asan clean install package
 
 all: build
 
@@ -67,6 +67,21 @@ test: build build-asan
 
 bench: build
 	@for b in $(BUILD)/bin/*_bench; do echo "== $$b"; $$b || exit 1; done
+
+# make bench-large: the cases over a large collection at 1,000,000 records
+# as well as at 100,000 (the reports, dk check, backup, restore and import,
+# Rebuild Files, the first start after an import), with peak memory beside
+# the times and the growth exponent from 100,000 to 1,000,000. The
+# collections are made once into BENCH_DIR and kept between runs: the
+# first run spends several minutes making them (about 4 GB of disk).
+BENCH_DIR ?= /var/tmp/dk_bench_large
+bench-large: build
+	@mkdir -p $(BENCH_DIR)
+	DK_BENCH_LARGE=1 DK_BENCH_DIR=$(BENCH_DIR) $(BUILD)/bin/rveld_bench --benchmark_filter=Report
+	DK_BENCH_LARGE=1 DK_BENCH_DIR=$(BENCH_DIR) $(BUILD)/bin/dk_bench \
+	  --benchmark_filter='Check|Backup|Restore|Import'
+	DK_BENCH_LARGE=1 DK_BENCH_DIR=$(BENCH_DIR) $(BUILD)/bin/veld_bench \
+	  --benchmark_filter='Rebuild|FirstStart'
 
 # make install [PREFIX=/usr/local] [DESTDIR=/staging]: the programs, their
 # help files, logo pictures and manual pages.

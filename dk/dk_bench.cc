@@ -2,10 +2,13 @@
 // the stock tools doing the same work on the same files in the same run:
 // the CSV export beside the sqlite3 shell writing the same files (the
 // first iteration compares them byte for byte), the check beside the
-// shell's integrity checks and reference queries, and the backup beside
-// the shell's online backup of each file packed by tar and gzip.
+// shell's integrity checks and reference queries, the backup beside the
+// shell's online backup of each file packed by tar and gzip, the restore
+// beside tar unpacking the archive, and the import on its own.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,57 +17,66 @@
 #include <vector>
 
 #include "data/collection_files.h"
+#include "data/testing/bench_names.h"
 #include "data/testing/collection_records.h"
 #include "dk/backup.h"
 #include "dk/collection_check.h"
 #include "dk/transfer.h"
 #include "runtime/bench/side_by_side.h"
 #include "runtime/record/field_types.h"
-#include "runtime/testing/scratch_dir.h"
 
 namespace dk::housekeeping {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPlayers = 15000;
-constexpr int kCards = 100000;  // one copy each
-constexpr int kMemoEvery = 10;  // every tenth card has highlights
+// A collection of size n: 0.15 n players, n cards (every tenth with
+// highlights holding a comma and quotes), one copy of each.
+constexpr int kMemoEvery = 10;
 
-bool MakeCollection(const std::string& dir) {
+bool MakeCollection(const std::string& dir, int64_t n) {
+  const int players = static_cast<int>(n * 15 / 100);
+  const int cards = static_cast<int>(n);
+  // The teams of one word: the shell's CSV quotes a text with a blank,
+  // which the export (as RFC 4180 asks) does not.
+  std::vector<std::string_view> teams;
+  for (std::string_view t : dk::testing::BenchTeams())
+    if (t.find(' ') == std::string_view::npos) teams.push_back(t);
   CollectionFiles files(dir);
   for (RecordFile* f : std::initializer_list<RecordFile*>{&files.PLA, &files.CAR, &files.INV})
     if (!f->create().ok()) return false;
   if (!files.PLA.begin_batch().ok()) return false;
-  for (int n = 1; n <= kPlayers; ++n) {
-    const std::string last = "PLAYER" + std::to_string(100000 + n);
+  for (int p = 1; p <= players; ++p) {
+    const std::string last = dk::testing::BenchLastName(p),
+                      middle = dk::testing::BenchMiddleName(p);
     if (!Fill(files.PLA,
-              testing::Player{.NAMENUM = n,
+              testing::Player{.NAMENUM = p,
                               .LAST = last,
-                              .FIRST = "SYNTH",
-                              .HEIGHT = static_cast<int16_t>(600 + n % 12),
-                              .BORNDATE = *DayNumber(1940 + n % 50, 1 + n % 12, 1 + n % 28)})
+                              .FIRST = dk::testing::BenchFirstName(p),
+                              .MIDDLE = middle,
+                              .HEIGHT = static_cast<int16_t>(600 + p % 12),
+                              .BORNDATE = *DayNumber(1940 + p % 50, 1 + p % 12, 1 + p % 28)})
              .ok() ||
         !files.PLA.append().ok())
       return false;
   }
   if (!files.PLA.end_batch().ok() || !files.CAR.begin_batch().ok() || !files.INV.begin_batch().ok())
     return false;
-  for (int u = 1; u <= kCards; ++u) {
+  for (int u = 1; u <= cards; ++u) {
     const std::string set = "S" + std::to_string(u % 40), label = "L" + std::to_string(u % 1000),
                       box = "BOX" + std::to_string(u % 20);
     const std::string memo =
         u % kMemoEvery == 0 ? "Rookie card, \"the kid\" #" + std::to_string(u) : "";
     if (!Fill(files.CAR, testing::Card{.UNIQUENUM = u,
-                                       .NAMENUM = u % kPlayers + 1,
+                                       .NAMENUM = u % players + 1,
                                        .YEAR = static_cast<int16_t>(1950 + u % 50),
                                        .MANUFACTURER = "T",
                                        .CARDNUMB = u % 800 + 1,
-                                       .TEAM = u % 2 ? "YANKEES" : "TIGERS",
+                                       .TEAM = teams[static_cast<size_t>(u) % teams.size()],
                                        .SET = set,
                                        .memo = memo})
              .ok() ||
-        !Fill(files.INV, testing::Item{.NAMENUM = u % kPlayers + 1,
+        !Fill(files.INV, testing::Item{.NAMENUM = u % players + 1,
                                        .UNIQUENUM = u,
                                        .INVUNIQUE = u,
                                        .LABEL = label,
@@ -79,12 +91,10 @@ bool MakeCollection(const std::string& dir) {
          files.CAR.build().ok() && files.INV.build().ok();
 }
 
-// The collection, made once.
-const std::string& Collection() {
-  static dk::testing::ScratchDir folder;
-  static const bool made = MakeCollection(folder.path());
-  if (!made) std::abort();
-  return folder.path();
+// The collection of size n, made once (kept under $DK_BENCH_DIR).
+const std::string& Collection(int64_t n) {
+  return bench::Collection("housekeeping", n,
+                           [n](const std::string& dir) { return MakeCollection(dir, n); });
 }
 
 const FileDecl* const kExported[] = {&kPlayerDecl, &kCardDecl, &kInventrDecl};
@@ -156,7 +166,7 @@ std::string CompareExports(const std::string& ours, const std::string& theirs) {
 }
 
 void BM_ExportCsv(benchmark::State& state) {
-  const std::string& dir = Collection();
+  const std::string& dir = Collection(state.range(0));
   const std::string ours = dir + "/export_ours";
   const std::string theirs = dir + "/export_shell";
   fs::create_directories(theirs);
@@ -170,9 +180,13 @@ void BM_ExportCsv(benchmark::State& state) {
            },
        .compare = [&] { return CompareExports(ours, theirs); },
        .failure = "an export failed (is the sqlite3 shell installed?)"});
-  state.counters["records"] = kPlayers + 2.0 * kCards;
+  state.counters["records"] = static_cast<double>(state.range(0)) * 2.15;
 }
-BENCHMARK(BM_ExportCsv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExportCsv)
+    ->Arg(bench::kSmallCollection)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The shell's check of the same files: each file's storage, then the
 // records that refer to nothing, counted.
@@ -185,24 +199,34 @@ const char* const kCheckScript =
     "SELECT count(*) FROM c.records WHERE NAMENUM NOT IN (SELECT NAMENUM FROM main.records);\n"
     "SELECT count(*) FROM i.records WHERE UNIQUENUM NOT IN (SELECT UNIQUENUM FROM c.records);\n";
 
+// In the cases below each run of ours is a process of its own, so that its
+// peak memory is its own; the baseline's (the largest of its processes) is
+// measured beside it.
+
 void BM_Check(benchmark::State& state) {
-  const std::string& dir = Collection();
+  const std::string& dir = Collection(state.range(0));
   bench::RunSideBySide(state, {.ours =
                                    [&] {
                                      std::ostringstream out;
                                      return CheckCollection(dir, out) == 0;
                                    },
-                               .baseline =
-                                   [&](double* cpu) {
+                               .ours_in_child = true,
+                               .measured_baseline =
+                                   [&](double* cpu, double* rss) {
                                      return bench::RunSqliteShell(dir, "PLAYER.DAT", kCheckScript,
-                                                                  true, cpu);
+                                                                  true, cpu, rss);
                                    },
                                .failure = "the check failed or found a problem"});
+  bench::NoteGrowth(state, "check", state.range(0));
 }
-BENCHMARK(BM_Check)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Check)
+    ->Apply(bench::CollectionSizes)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_Backup(benchmark::State& state) {
-  const std::string& dir = Collection();
+  const std::string& dir = Collection(state.range(0));
   const std::string copies = dir + "/backup_copies";
   fs::create_directories(copies);
   const std::string script =
@@ -218,22 +242,108 @@ void BM_Backup(benchmark::State& state) {
   std::ostringstream lines;
   bench::RunSideBySide(
       state, {.ours = [&] { return BackupCollection(dir, dir + "/ours.tar.gz", lines).empty(); },
-              .baseline =
-                  [&](double* cpu) {
-                    double tar_cpu = 0;
+              .ours_in_child = true,
+              .measured_baseline =
+                  [&](double* cpu, double* rss) {
+                    double tar_cpu = 0, tar_rss = 0;
                     const bool ok =
-                        bench::RunSqliteShell(dir, "PLAYER.DAT", script, false, cpu) &&
+                        bench::RunSqliteShell(dir, "PLAYER.DAT", script, false, cpu, rss) &&
                         bench::RunProgram({"tar", "czf", dir + "/shell.tar.gz", "-C", copies, "."},
-                                          dir, "", &tar_cpu);
+                                          dir, "", &tar_cpu, &tar_rss);
                     *cpu += tar_cpu;
+                    *rss = std::max(*rss, tar_rss);
                     return ok;
                   },
               .failure = "a backup failed (are the sqlite3 shell and tar installed?)"});
   state.counters["archive_kb"] = static_cast<double>(fs::file_size(dir + "/ours.tar.gz")) / 1024;
   state.counters["base_archive_kb"] =
       static_cast<double>(fs::file_size(dir + "/shell.tar.gz")) / 1024;
+  bench::NoteGrowth(state, "backup", state.range(0));
 }
-BENCHMARK(BM_Backup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Backup)
+    ->Apply(bench::CollectionSizes)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// The restore of our archive into an empty folder (its checks, the files
+// put in place) beside tar unpacking the same archive into another.
+void BM_Restore(benchmark::State& state) {
+  const std::string& dir = Collection(state.range(0));
+  const std::string archive = dir + "/restore_from.tar.gz";
+  std::ostringstream lines;
+  if (!fs::exists(archive) && !BackupCollection(dir, archive, lines).empty()) {
+    state.SkipWithError("the backup to restore failed");
+    return;
+  }
+  const std::string ours = dir + "/restored", theirs = dir + "/unpacked";
+  bench::RunSideBySide(
+      state,
+      {.prepare =
+           [&] {
+             fs::remove_all(ours);
+             fs::remove_all(theirs);
+             fs::create_directories(theirs);
+             return true;
+           },
+       .ours = [&] { return RestoreCollection(archive, ours, {}, lines).empty(); },
+       .ours_in_child = true,
+       .measured_baseline =
+           [&](double* cpu, double* rss) {
+             return bench::RunProgram({"tar", "xzf", archive, "-C", theirs}, dir, "", cpu, rss);
+           },
+       .failure = "a restore failed (is tar installed?)"});
+  bench::NoteGrowth(state, "restore", state.range(0));
+}
+BENCHMARK(BM_Restore)
+    ->Apply(bench::CollectionSizes)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The import of the collection's CSV export into an empty folder. There is
+// no baseline: nothing else reads these files into the same keys; the
+// figure to watch is its growth from 100,000 to 1,000,000.
+void BM_Import(benchmark::State& state) {
+  const std::string& dir = Collection(state.range(0));
+  const std::string csv = dir + "/import_from", to = dir + "/imported";
+  std::ostringstream lines;
+  if (!fs::exists(csv + "/INVENTR.csv") &&
+      !ExportFiles(dir, csv, kExported, ExportFormat::kCsv, lines).empty()) {
+    state.SkipWithError("the export to import failed");
+    return;
+  }
+  std::vector<double> wall, cpu;
+  double rss = 0;
+  for (auto _ : state) {
+    fs::remove_all(to);
+    fs::create_directories(to);
+    const auto start = std::chrono::steady_clock::now();
+    double run_cpu = 0, run_rss = 0;
+    if (!bench::RunInChild([&] { return ImportFiles(to, csv, lines).empty(); }, &run_cpu,
+                           &run_rss)) {
+      state.SkipWithError("the import failed");
+      return;
+    }
+    wall.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    cpu.push_back(run_cpu);
+    rss = std::max(rss, run_rss);
+    state.SetIterationTime(wall.back());
+  }
+  std::sort(wall.begin(), wall.end());
+  std::sort(cpu.begin(), cpu.end());
+  state.counters["ours_ms"] = wall[wall.size() / 2] * 1000;
+  state.counters["ours_cpu_ms"] = cpu[cpu.size() / 2] * 1000;
+  state.counters["base_ms"] = 0;
+  state.counters["ours_rss_mb"] = rss;
+  bench::NoteGrowth(state, "import", state.range(0));
+}
+BENCHMARK(BM_Import)
+    ->Apply(bench::CollectionSizes)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace dk::housekeeping

@@ -8,13 +8,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,14 +34,10 @@ namespace {
 
 // A collection of size n holds 0.15 n players (every third a pitcher) with
 // ten seasons each, so the home run report prints n lines of 1.5 n; n
-// cards, and n inventory lines, one card each. `make bench` runs 100,000;
-// with DK_BENCH_LARGE set also 1,000,000, and the 1,000,000 case prints
-// the growth exponent from 100,000.
+// cards, and n inventory lines, one card each (see bench::CollectionSizes).
 constexpr int kSeasons = 10;        // per player
 constexpr int kHomeRunChoice = 16;  // PRT_STAT: home runs, batters, highest first
 constexpr int kByQuantityChoice = 7;
-constexpr int64_t kSmall = 100000;
-constexpr int64_t kLarge = 1000000;
 
 bool Ok(const Status& s) {
   if (!s.ok()) std::fprintf(stderr, "rveld_bench: %s\n", s.text().c_str());
@@ -114,38 +107,15 @@ bool MakeCollection(RveldContext& ctx, int64_t n) {
          Ok(ctx.INV.build());
 }
 
-// The collection of size n, made once (in a child process, so that this
-// one stays small for the reports' own memory figures). Under
-// $DK_BENCH_DIR it is kept between runs: the folder reports_<n>, complete
-// once its file MADE exists.
+// The collection of size n, made once (kept under $DK_BENCH_DIR).
 const std::string& Collection(int64_t n) {
-  static std::map<int64_t, std::string> made;
-  static dk::testing::ScratchDir scratch;
-  if (auto it = made.find(n); it != made.end()) return it->second;
-  const char* kept = std::getenv("DK_BENCH_DIR");
-  const std::string dir =
-      (kept != nullptr && *kept != '\0' ? std::string(kept) : scratch.path()) + "/reports_" +
-      std::to_string(n);
-  const std::string mark = dir + "/MADE";
-  if (!std::filesystem::exists(mark)) {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::fprintf(stderr, "rveld_bench: making the collection of %lld in %s\n",
-                 static_cast<long long>(n), dir.c_str());
-    double cpu = 0, rss = 0;
-    const bool ok = bench::RunInChild(
-        [&] {
-          VirtualTerminal term;
-          RveldContext ctx(dir, term);
-          const bool done = MakeCollection(ctx, n);
-          ctx.close_all();
-          return done;
-        },
-        &cpu, &rss);
-    if (!ok) std::abort();
-    std::ofstream(mark) << "made\n";
-  }
-  return made.emplace(n, dir).first->second;
+  return bench::Collection("reports", n, [n](const std::string& dir) {
+    VirtualTerminal term;
+    RveldContext ctx(dir, term);
+    const bool done = MakeCollection(ctx, n);
+    ctx.close_all();
+    return done;
+  });
 }
 
 struct ReportCase {
@@ -250,13 +220,6 @@ std::string CompareRows(const std::string& dir, const ReportCase& c, double* row
   return n == 0 ? "neither printed a row" : "";
 }
 
-// The median times of each case at 100,000, for the growth exponent of the
-// same case at 1,000,000 in the same run.
-std::map<std::string, std::pair<double, double>>& SmallTimes() {
-  static std::map<std::string, std::pair<double, double>> times;
-  return times;
-}
-
 void ReportSideBySide(benchmark::State& state, const ReportCase& c) {
   const int64_t n = state.range(0);
   const std::string& dir = Collection(n);
@@ -295,17 +258,12 @@ void ReportSideBySide(benchmark::State& state, const ReportCase& c) {
     RveldContext ctx(dir, term);
     main_file = ctx.file(member->main_file)->decl().file_name;
   }
-  double base_rss = 0;
   bench::RunSideBySide(
       state, {.ours = [&] { return ours_once(false); },
               .ours_in_child = true,
-              .baseline =
-                  [&](double* cpu_seconds) {
-                    double rss_mb = 0;
-                    const bool ok =
-                        bench::RunSqliteShell(dir, main_file, c.script, true, cpu_seconds, &rss_mb);
-                    base_rss = std::max(base_rss, rss_mb);
-                    return ok;
+              .measured_baseline =
+                  [&](double* cpu, double* rss) {
+                    return bench::RunSqliteShell(dir, main_file, c.script, true, cpu, rss);
                   },
               .compare = [&]() -> std::string {
                 double rows = 0;
@@ -315,28 +273,15 @@ void ReportSideBySide(benchmark::State& state, const ReportCase& c) {
               },
               .failure = "a run failed (is the sqlite3 shell installed?)"});
   if (state.counters.find("ours_ms") == state.counters.end()) return;
-  state.counters["base_rss_mb"] = base_rss;
   state.counters["parent_rss_mb"] = bench::ProcessMaxRssMb();
-  const std::pair<double, double> times{state.counters["ours_ms"], state.counters["base_ms"]};
-  if (n == kSmall) SmallTimes()[c.member] = times;
-  if (auto small = SmallTimes().find(c.member); n == kLarge && small != SmallTimes().end()) {
-    const double decades = std::log10(static_cast<double>(kLarge) / kSmall);
-    state.counters["growth_b"] = std::log10(times.first / small->second.first) / decades;
-    state.counters["base_growth_b"] = std::log10(times.second / small->second.second) / decades;
-  }
-}
-
-void Sizes(benchmark::internal::Benchmark* b) {
-  b->Arg(kSmall);
-  if (const char* large = std::getenv("DK_BENCH_LARGE"); large != nullptr && *large != '\0')
-    b->Arg(kLarge);
+  bench::NoteGrowth(state, c.member, n);
 }
 
 void BM_StatReport(benchmark::State& state) {
   ReportSideBySide(state, {"PRT_STAT", kHomeRunChoice, "H", kStatScript, StatDetail});
 }
 BENCHMARK(BM_StatReport)
-    ->Apply(Sizes)
+    ->Apply(bench::CollectionSizes)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
@@ -345,7 +290,7 @@ void BM_InventoryReport(benchmark::State& state) {
   ReportSideBySide(state, {"PRT_INV2", kByQuantityChoice, "H", kInventoryScript, InventoryDetail});
 }
 BENCHMARK(BM_InventoryReport)
-    ->Apply(Sizes)
+    ->Apply(bench::CollectionSizes)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -7,10 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <map>
+
+#include "runtime/testing/scratch_dir.h"
 
 extern char** environ;
 
@@ -91,9 +97,53 @@ bool RunSqliteShell(const std::string& dir, const std::string& db, const std::st
   return RunProgram(argv, dir, dir + "/baseline.out", cpu_seconds, max_rss_mb);
 }
 
+bool LargeRun() {
+  const char* large = std::getenv("DK_BENCH_LARGE");
+  return large != nullptr && *large != '\0';
+}
+
+void CollectionSizes(benchmark::internal::Benchmark* b) {
+  b->Arg(kSmallCollection);
+  if (LargeRun()) b->Arg(kLargeCollection);
+}
+
+const std::string& Collection(const std::string& name, int64_t n,
+                              const std::function<bool(const std::string& dir)>& make) {
+  static std::map<std::string, std::string> made;
+  static dk::testing::ScratchDir scratch;
+  const std::string folder = name + "_" + std::to_string(n);
+  if (auto it = made.find(folder); it != made.end()) return it->second;
+  const char* kept = std::getenv("DK_BENCH_DIR");
+  const std::string dir =
+      (kept != nullptr && *kept != '\0' ? std::string(kept) : scratch.path()) + "/" + folder;
+  const std::string mark = dir + "/MADE";
+  if (!std::filesystem::exists(mark)) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::fprintf(stderr, "making the collection %s in %s\n", folder.c_str(), dir.c_str());
+    double cpu = 0, rss = 0;
+    if (!RunInChild([&] { return make(dir); }, &cpu, &rss)) std::abort();
+    std::ofstream(mark) << "made\n";
+  }
+  return made.emplace(folder, dir).first->second;
+}
+
+void NoteGrowth(benchmark::State& state, const std::string& name, int64_t n) {
+  static std::map<std::string, std::pair<double, double>> small;
+  if (state.counters.find("ours_ms") == state.counters.end()) return;
+  const std::pair<double, double> times{state.counters["ours_ms"], state.counters["base_ms"]};
+  if (n == kSmallCollection) small[name] = times;
+  auto it = small.find(name);
+  if (n != kLargeCollection || it == small.end()) return;
+  const double decades = std::log10(static_cast<double>(kLargeCollection) / kSmallCollection);
+  state.counters["growth_b"] = std::log10(times.first / it->second.first) / decades;
+  if (times.second > 0 && it->second.second > 0)
+    state.counters["base_growth_b"] = std::log10(times.second / it->second.second) / decades;
+}
+
 void RunSideBySide(benchmark::State& state, const SideBySide& pair) {
   std::vector<double> ours, base, ours_cpu, base_cpu;
-  double ours_rss = 0;
+  double ours_rss = 0, base_rss = 0;
   bool compared = !pair.compare;
   for (auto _ : state) {
     if (pair.prepare && !pair.prepare()) {
@@ -118,8 +168,9 @@ void RunSideBySide(benchmark::State& state, const SideBySide& pair) {
     };
     auto time_base = [&] {
       const auto start = std::chrono::steady_clock::now();
-      double cpu = 0;
-      const bool ok = pair.baseline(&cpu);
+      double cpu = 0, rss = 0;
+      const bool ok = pair.measured_baseline ? pair.measured_baseline(&cpu, &rss) : pair.baseline(&cpu);
+      base_rss = std::max(base_rss, rss);
       base.push_back(SecondsSince(start));
       base_cpu.push_back(cpu);
       return ok;
@@ -146,6 +197,7 @@ void RunSideBySide(benchmark::State& state, const SideBySide& pair) {
   state.counters["base_cpu_ms"] = Median(base_cpu) * 1000;
   state.counters["cpu_ratio"] = Median(ours_cpu) / Median(base_cpu);
   if (pair.ours_in_child) state.counters["ours_rss_mb"] = ours_rss;
+  if (pair.measured_baseline) state.counters["base_rss_mb"] = base_rss;
 }
 
 }  // namespace dk::bench

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +36,31 @@ bool RunInChild(const std::function<bool()>& work, double* cpu_seconds, double* 
 // Peak resident memory of this process so far, in MB.
 double ProcessMaxRssMb();
 
+// ---- Collections of two sizes -----------------------------------------------------
+// The cases over a large collection run at 100,000 records; with the
+// environment variable DK_BENCH_LARGE set (make bench-large) also at
+// 1,000,000, and the large case gives the growth exponent b (time ~ n^b)
+// from the small one of the same run.
+inline constexpr int64_t kSmallCollection = 100000;
+inline constexpr int64_t kLargeCollection = 1000000;
+bool LargeRun();
+// Benchmark::Apply: the case's argument is the collection's size.
+void CollectionSizes(benchmark::internal::Benchmark* b);
+
+// The folder of the collection `name` of size n, made by `make` (in a
+// child process, so that this one stays small for the memory figures of
+// the runs it starts) the first time it is asked for. Under $DK_BENCH_DIR
+// the folder (name_n) is kept between runs and made again only when it is
+// not complete (its file MADE is written last); otherwise it is a scratch
+// folder of this run. Aborts when `make` fails.
+const std::string& Collection(const std::string& name, int64_t n,
+                              const std::function<bool(const std::string& dir)>& make);
+
+// After RunSideBySide (or with the counters ours_ms and base_ms set): keeps
+// the small size's medians of the case `name`, and at the large size sets
+// growth_b and base_growth_b from them.
+void NoteGrowth(benchmark::State& state, const std::string& name, int64_t n);
+
 // One pair of timings per iteration. `ours` does our work in this process;
 // `baseline` does the same work and gives its own CPU time (a child
 // process's, or this process's for a baseline run in it). Either returning
@@ -48,6 +74,9 @@ struct SideBySide {
   // its own: the counter ours_rss_mb is the largest of the runs.
   bool ours_in_child = false;
   std::function<bool(double* cpu_seconds)> baseline;
+  // In place of `baseline`: one that also gives its peak memory (the
+  // counter base_rss_mb is the largest of its runs).
+  std::function<bool(double* cpu_seconds, double* max_rss_mb)> measured_baseline;
   // Called once, after the first pair: compares what the two made, and
   // gives "" or how they differ.
   std::function<std::string()> compare;
