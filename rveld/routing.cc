@@ -733,6 +733,29 @@ int GetCopies(RveldContext& ctx) {
   return window.work(check_copies, false) ? copies : 0;
 }
 
+// Asks on the window's message row whether the file `name` that is there
+// already may be replaced: true for Y; N, Esc and the reject key keep it.
+bool ReplaceAsked(RveldContext& ctx, SlotWindow& window, const std::string& name) {
+  std::string question = name + " EXISTS: REPLACE IT? (Y/N)";
+  if (question.size() > static_cast<size_t>(kMessageWidth))
+    question = "THE FILE EXISTS: REPLACE IT? (Y/N)";
+  window.message(question);
+  ctx.screens.hide_cursor();
+  ctx.screens.refresh();
+  for (;;) {
+    const int k = ctx.terminal.read_key();
+    if (k == 'Y' || k == 'y') {
+      window.message("");
+      return true;
+    }
+    if (k == 'N' || k == 'n' || k == key::kEsc || k == key::kReject) {
+      window.message("");
+      return false;
+    }
+    ctx.screens.beep();
+  }
+}
+
 std::string GetFileName(RveldContext& ctx) {
   Screens& screens = ctx.screens;
   SlotWindow window(ctx, kNameWindow, false);
@@ -749,6 +772,9 @@ std::string GetFileName(RveldContext& ctx) {
       window.message(valid.error);
       return Check::kFail;
     }
+    std::error_code ec;
+    if (std::filesystem::exists(ctx.path(valid.name), ec) && !ReplaceAsked(ctx, window, valid.name))
+      return Check::kFail;  // back to the name
     return Check::kPass;
   };
   if (!window.work(check_name, true)) return "";

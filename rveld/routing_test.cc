@@ -43,6 +43,11 @@ class RoutingTest : public testing::RveldFixture {
     term.type_text(name);
     term.type({key::kEnter, key::kEnter, key::kEnter});
   }
+  // The name of a file that is there: Y to the question whether to replace it.
+  void TypeFileNameToReplace(std::string_view name) {
+    term.type_text(name);
+    term.type({key::kEnter, 'Y', key::kEnter, key::kEnter});
+  }
   bool Seen(std::string_view text) const { return term.seen(text); }
   const std::string kReplaced = "\x1B\x45HELLO\x1B\x50WORLD\r\n";
 };
@@ -50,7 +55,7 @@ class RoutingTest : public testing::RveldFixture {
 TEST_F(RoutingTest, DiskCopyReplacesTokensAndEscRemovesTheReport) {
   WriteBytes(folder.file("OUT.TXT"), std::string(1000, 'o'));  // replaced, not appended to
   term.type({key::kRight, key::kRight, key::kEnter});          // Disk
-  TypeFileName("OUT.TXT");
+  TypeFileNameToReplace("OUT.TXT");
   term.type(key::kEsc);  // back at the routing menu: leave it
   RouteFile(*ctx, "device.prn");
   EXPECT_EQ(ReadBytes(folder.file("OUT.TXT")), kReplaced);
@@ -89,7 +94,7 @@ TEST_F(RoutingTest, EmptyReportIsNotPrintedAndEmptiesTheDiskFile) {
   WriteBytes(folder.file("device.prn"), "");
   WriteBytes(folder.file("OLD.TXT"), "old");
   term.type({key::kRight, key::kRight, key::kEnter});
-  TypeFileName("OLD.TXT");
+  TypeFileNameToReplace("OLD.TXT");
   term.type({key::kLeft, key::kEnter});  // Printer: a note, no copies window
   term.type(key::kEnter);                // the note's key
   term.type(key::kEsc);                  // back at the routing menu: leave it
@@ -134,6 +139,35 @@ TEST_F(RoutingTest, RefusedDiskNameSaysWhyAndTheFirstKeyReplacesTheName) {
   for (const Refused& r : refused) EXPECT_TRUE(Seen(r.why)) << r.typed;
   EXPECT_EQ(ctx->action, action::kDone);
   EXPECT_EQ(ReadBytes(folder.file("OLD.TXT")), "old");
+}
+
+// A copy over a file that is there asks first; N goes back to the name,
+// whose next try replaces it as typed.
+TEST_F(RoutingTest, DiskCopyOverAFileAsksBeforeReplacingIt) {
+  const std::string kept(48885, 'h');
+  WriteBytes(folder.file("HR93.TXT"), kept);
+  term.type({key::kRight, key::kRight, key::kEnter});  // Disk
+  term.type_text("HR93.TXT");
+  term.type({key::kEnter, 'x', 'N'});  // another key beeps; N keeps the file
+  TypeFileName("NEW.TXT");
+  term.type(key::kEsc);  // leave the routing menu
+  RouteFile(*ctx, "device.prn");
+  EXPECT_TRUE(Seen("HR93.TXT EXISTS: REPLACE IT? (Y/N)"));
+  EXPECT_EQ(term.beeps(), 2);  // the x, and the name field taken again after N
+  EXPECT_EQ(ReadBytes(folder.file("HR93.TXT")), kept);
+  EXPECT_EQ(ReadBytes(folder.file("NEW.TXT")), kReplaced);
+  EXPECT_EQ(term.keys_left(), 0u);
+
+  // Esc answers N as well; Y replaces.
+  WriteBytes(folder.file("device.prn"), kReport);
+  term.type({key::kRight, key::kRight, key::kEnter});
+  term.type_text("HR93.TXT");
+  term.type({key::kEnter, key::kEsc});
+  TypeFileNameToReplace("HR93.TXT");
+  term.type(key::kEsc);
+  RouteFile(*ctx, "device.prn");
+  EXPECT_EQ(ReadBytes(folder.file("HR93.TXT")), kReplaced);
+  EXPECT_EQ(term.keys_left(), 0u);
 }
 
 TEST_F(RoutingTest, PrinterNotReadyCancelsBackToTheMenu) {
