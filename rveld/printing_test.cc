@@ -81,29 +81,39 @@ TEST_F(PrintingTest, PortWithoutSettingPrintsEveryCopyOnTheDefaultDestination) {
   EXPECT_EQ(term.keys_left(), 0u);
 }
 
-TEST_F(PrintingTest, SpoolersOwnErrorTextShowsInTheStopMessage) {
+// The spooler's refusal shows in its own words; Esc or Enter there goes
+// back to the routing menu (the program goes on).
+TEST_F(PrintingTest, SpoolersOwnErrorTextShowsAndTheRoutingMenuComesBack) {
   // lp that reads the job and then refuses it, and one that refuses it
   // without reading.
   struct Case {
     std::string_view then;
     bool reads_job;
     std::string_view shown;
+    int answer;  // at the message
   };
-  for (auto [then, reads_job, shown] : {
+  bool quit = false;
+  ctx->quit = [&] { quit = true; };
+  for (auto [then, reads_job, shown, answer] : {
            Case{"echo 'lp: Error - No default destination.' >&2; exit 1", true,
-                "lp: Error - No default destination."},
+                "lp: Error - No default destination.", key::kEsc},
            Case{"echo 'lp: Error - The printer or class does not exist.' >&2; exit 1", false,
-                "lp: Error - The printer or class does not"},
+                "lp: Error - The printer or class does not", key::kEnter},
            // A control character of its words is shown, not sent.
-           Case{"printf 'lp: \\033[2J gone' >&2; exit 1", true, "lp: \\x1b[2J gone"},
+           Case{"printf 'lp: \\033[2J gone' >&2; exit 1", true, "lp: \\x1b[2J gone", key::kEsc},
        }) {
     SCOPED_TRACE(then);
     term.shots.clear();
+    WriteBytes(folder.file("device.prn"), "REPORT\r\n");
     FakeLp(then, reads_job);
     TypePrint(1);
-    term.type(key::kEnter);  // go on at the stop message
+    term.type(answer);
+    term.type(key::kEsc);  // the routing menu again: leave it
     RouteFile(*ctx, "device.prn");
     EXPECT_TRUE(Seen("PRINTER LPT1: " + std::string(shown))) << term.shots.back();
+    EXPECT_TRUE(Seen("Esc or Enter: back to the menu"));
+    EXPECT_FALSE(quit);
+    EXPECT_FALSE(fs::exists(folder.file("device.prn")));  // left from the routing menu
     EXPECT_EQ(term.keys_left(), 0u);
   }
 }

@@ -532,7 +532,7 @@ bool PrintReport(RveldContext& ctx, const std::string& report_path) {
   std::unique_ptr<Output> out =
       OpenDevice(DeviceForPort(ctx, ctx.port.text()), &error);
   if (out == nullptr) {
-    StopMessage(ctx.screens, printer + error, ctx.quit);
+    FailureMessage(ctx.screens, printer + error);
     return false;
   }
   // A command that does not take the report, or does not end, is given up
@@ -552,10 +552,15 @@ bool PrintReport(RveldContext& ctx, const std::string& report_path) {
     ShowNote(ctx.screens, "PRINTING STOPPED: " + out->failure());
     return false;
   }
+  // A printer or spooler that refused the report is no failure of the
+  // program: the routing menu comes back, to print again or copy to disk.
   if (!closed) {
-    StopMessage(ctx.screens, printer + out->failure(), ctx.quit);
-  } else if (end == CopyEnd::kFailed) {
-    StopMessage(ctx.screens, printer + "NOT ALL OF THE REPORT WAS SENT", ctx.quit);
+    FailureMessage(ctx.screens, printer + out->failure());
+    return false;
+  }
+  if (end == CopyEnd::kFailed) {
+    FailureMessage(ctx.screens, printer + "NOT ALL OF THE REPORT WAS SENT");
+    return false;
   }
   return true;
 }

@@ -15,6 +15,7 @@ constexpr int kStopCols = 60;
 constexpr int kTextCols = kStopCols - 4;
 constexpr int kMaxLines = 6;
 constexpr std::string_view kStopKeys = "Esc: quit the program     Enter: continue";
+constexpr std::string_view kFailureKeys = "Esc or Enter: back to the menu";
 
 // The text in lines of at most kTextCols, broken at blanks where it can be.
 std::vector<std::string> Wrap(std::string_view text) {
@@ -33,9 +34,7 @@ std::vector<std::string> Wrap(std::string_view text) {
   return lines;
 }
 
-}  // namespace
-
-OwnedLayout StopMessageLayout(std::string_view text) {
+OwnedLayout MessageLayout(std::string_view text, std::string_view keys) {
   OwnedLayout window;
   // The text may echo a file's contents or a command's words.
   std::vector<std::string> lines = Wrap(ShownText(text, TextCharset::kPc));
@@ -47,31 +46,41 @@ OwnedLayout StopMessageLayout(std::string_view text) {
     window.texts.push_back({.row = 3 + static_cast<int>(k),
                             .text = window.keep(std::move(lines[k])),
                             .centered = true});
-  window.texts.push_back({.row = rows - 2, .text = kStopKeys, .centered = true});
+  window.texts.push_back({.row = rows - 2, .text = keys, .centered = true});
   return window;
 }
 
-StopChoice StopMessage(Screens& screens, std::string_view text, const std::function<void()>& quit) {
-  OwnedLayout window = StopMessageLayout(text);
+// Shows the window until Esc, Enter or the reject key; returns the key.
+int ShowUntilAnswered(Screens& screens, OwnedLayout window) {
   Terminal& term = screens.terminal();
   screens.open(window.layout());
   screens.hide_cursor();
-  StopChoice choice = StopChoice::kContinue;
+  int k = 0;
   for (;;) {
     term.refresh();
-    int k = term.read_key();
-    // Ctrl+C / Ctrl+Esc quit as well: a user who wants out gets out.
-    if (k == key::kEsc || k == key::kReject) {
-      choice = StopChoice::kQuit;
-      break;
-    }
-    if (k == key::kEnter) break;
+    k = term.read_key();
+    if (k == key::kEsc || k == key::kReject || k == key::kEnter) break;
     term.beep();
   }
   screens.close();
   term.refresh();
-  if (choice == StopChoice::kQuit && quit) quit();
-  return choice;
+  return k;
+}
+
+}  // namespace
+
+OwnedLayout StopMessageLayout(std::string_view text) { return MessageLayout(text, kStopKeys); }
+
+StopChoice StopMessage(Screens& screens, std::string_view text, const std::function<void()>& quit) {
+  // Ctrl+C / Ctrl+Esc quit as well: a user who wants out gets out.
+  if (ShowUntilAnswered(screens, StopMessageLayout(text)) == key::kEnter)
+    return StopChoice::kContinue;
+  if (quit) quit();
+  return StopChoice::kQuit;
+}
+
+void FailureMessage(Screens& screens, std::string_view text) {
+  (void)ShowUntilAnswered(screens, MessageLayout(text, kFailureKeys));
 }
 
 DataDir::StopHandler MakeStopHandler(Screens& screens, std::function<void()> quit) {

@@ -23,6 +23,11 @@ StopChoice StopMessage(Screens& screens, std::string_view text, const std::funct
 // The stop message's window for `text`, as StopMessage shows it.
 OwnedLayout StopMessageLayout(std::string_view text);
 
+// The same window for a failure the program goes on from (a printer that
+// refused a job): its last line says "Esc or Enter: back to the menu", and
+// Esc, Enter or the reject key close it; other keys beep.
+void FailureMessage(Screens& screens, std::string_view text);
+
 // A stop handler for DataDir::set_stop_handler that shows the stop message
 // with the file's label followed by the error text ("PLAYER: FILE NOT
 // FOUND"). REQUIRES: `screens` outlives the handler.
