@@ -17,6 +17,7 @@ namespace dk::housekeeping {
 namespace {
 
 using dk::testing::ScratchDir;
+using testing::RunSql;
 
 class CheckTest : public ::testing::Test {
  protected:
@@ -73,6 +74,18 @@ TEST_F(CheckTest, StaleKeysAndDamagedStorageAreProblems) {
   EXPECT_GE(Check(), 2) << out_.str();
   EXPECT_TRUE(Says("COMPSET.DAT: keys must be rebuilt")) << out_.str();
   EXPECT_TRUE(Says("CARD.DAT: damaged: ")) << out_.str();
+}
+
+// Objects that no declaration makes, put into a file with another tool.
+TEST_F(CheckTest, UndeclaredSchemaObjectsAreNamed) {
+  RunSql(dir_.file("CARD.DAT"),
+         "CREATE TRIGGER wipe AFTER INSERT ON records BEGIN DELETE FROM records; END;"
+         "CREATE VIEW everything AS SELECT * FROM records");
+  EXPECT_GE(Check(), 1) << out_.str();
+  EXPECT_TRUE(Says("CARD.DAT: FILE IS DAMAGED OR NOT A DATA FILE (holds what CARD.DAT does not "
+                   "declare: trigger wipe, view everything"))
+      << out_.str();
+  EXPECT_FALSE(Says("CARD.DAT: 3 records, sound"));
 }
 
 }  // namespace

@@ -102,12 +102,23 @@ class RestoreFaultTest : public ::testing::Test {
 TEST_F(RestoreFaultTest, HostileManifestsChangeNothing) {
   const std::string player = ManifestFile("PLAYER.DAT", 3, player_);
   const std::string card = ManifestFile("CARD.DAT", 3, card_);
+  // A PLAYER.DAT whose next add would delete every player.
+  fs::create_directories(dir_.file("trigger"));
+  dir_.write("trigger/PLAYER.DAT", player_);
+  testing::RunSql(dir_.file("trigger/PLAYER.DAT"),
+                  "CREATE TRIGGER wipe AFTER INSERT ON records BEGIN DELETE FROM records; END");
+  const std::string triggered = dir_.read("trigger/PLAYER.DAT");
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, std::string>> entries;
     std::string error;
   };
   const Case cases[] = {
+      {"a file carrying a trigger",
+       {{"MANIFEST.json", Manifest({ManifestFile("PLAYER.DAT", 3, triggered)})},
+        {"PLAYER.DAT", triggered}},
+       "PLAYER.DAT: FILE IS DAMAGED OR NOT A DATA FILE (holds what PLAYER.DAT does not declare: "
+       "trigger wipe"},
       {"a name twice, another left off",
        {{"MANIFEST.json", Manifest({player, player})}, {"PLAYER.DAT", player_}},
        "the manifest lists PLAYER.DAT twice"},

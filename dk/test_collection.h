@@ -1,8 +1,9 @@
-// A small collection for the housekeeping tests, and the records of a file
-// as bytes for comparing two collections.
+// A small collection for the housekeeping tests, the records of a file as
+// bytes for comparing two collections, and SQL run on a file from outside.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <string_view>
@@ -80,6 +81,15 @@ inline std::vector<std::string> FileRecords(const std::string& dir, const FileDe
   }
   if (!st.is(ErrorCode::kNotAvailable)) out.push_back("(error " + st.text() + ")");
   return out;
+}
+
+// Runs `sql` on the file at `path` as another tool would, past the
+// record layer.
+inline void RunSql(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
 }
 
 }  // namespace dk::housekeeping::testing

@@ -125,6 +125,23 @@ std::string CreateChangeLog() {
          "CREATE INDEX IF NOT EXISTS dk_changed_order ON dk_changed(change);\n";
 }
 
+std::string UndeclaredObject(const FileDecl& file, std::string_view type, std::string_view name,
+                             std::string_view table, bool other_declaration) {
+  if (type == "table" &&
+      (name == "records" || name == "dk_meta" || name == "dk_changed" || name == "dk_set_aside"))
+    return "";
+  if (type == "index") {
+    if (name == "sqlite_autoindex_dk_meta_1" && table == "dk_meta") return "";
+    if (name == "dk_changed_order" && table == "dk_changed") return "";
+    if (table == "records") {
+      if (other_declaration && name.starts_with("index_")) return "";
+      for (const auto& k : file.keys)
+        if (name == "index_" + std::string(k.name)) return "";
+    }
+  }
+  return std::string(type) + " " + std::string(name);
+}
+
 std::string SelectList(const RowCodec& rows) {
   std::string sql = "pointer";
   for (const auto& c : rows.columns()) sql += ", " + sqlite::Quote(c.name);

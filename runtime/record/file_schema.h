@@ -59,6 +59,16 @@ std::string CreateAll(const FileDecl& file, const RowCodec& rows);
 // CREATE TABLE dk_changed (when absent) with its index on the change.
 std::string CreateChangeLog();
 
+// "" when the schema object (`type` and `name` as sqlite_schema holds them,
+// on table `table`) is one that a data file of `file` holds: the tables
+// records, dk_meta, dk_changed and dk_set_aside, the index of each key on
+// records, the change log's index and SQLite's own index of dk_meta's
+// primary key. Else the object as named to the user ("trigger wipe").
+// A file built with another declaration (`other_declaration`) may still
+// hold indexes of keys it had then: any "index_" index on records is taken.
+std::string UndeclaredObject(const FileDecl& file, std::string_view type, std::string_view name,
+                             std::string_view table, bool other_declaration);
+
 // The select list "pointer, \"NAMENUM\", ..." of every stored column.
 std::string SelectList(const RowCodec& rows);
 

@@ -73,6 +73,7 @@ struct Damage {
   std::function<void(ScratchDir&, DataDir&)> make;  // leaves ITEMS.DAT damaged
   int code;
   const char* text;  // part of the error text
+  bool read_by_sqlite = false;  // refused once SQLite has read the schema
 };
 
 class DamagedFileTest : public ::testing::TestWithParam<Damage> {};
@@ -94,7 +95,8 @@ TEST_P(DamagedFileTest, OpenReportsAndLeavesBytesUnchanged) {
   f.close();
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
-  if (GetParam().code != 91 || std::string(GetParam().name) == "ForeignDatabase") {
+  if (!GetParam().read_by_sqlite &&
+      (GetParam().code != 91 || std::string(GetParam().name) == "ForeignDatabase")) {
     // SQLite never saw it: not even its side files were made.
     EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
     EXPECT_FALSE(std::filesystem::exists(path + "-shm"));
@@ -179,7 +181,31 @@ INSTANTIATE_TEST_SUITE_P(
                  other.close();
                  std::filesystem::rename(s.file("TEAMS.DAT"), s.file("ITEMS.DAT"));
                },
-               91, "holds TEAMS.DAT"}),
+               91, "holds TEAMS.DAT"},
+        // Schema objects that no declaration makes: a trigger that would
+        // run with the next add, a view, a table, an index of no key.
+        Damage{"Trigger",
+               [](ScratchDir& s, DataDir& d) {
+                 MakeItems(d, 3);
+                 RunSql(s.file("ITEMS.DAT"),
+                        "CREATE TRIGGER wipe AFTER INSERT ON records BEGIN DELETE FROM records; END");
+               },
+               90, "holds what ITEMS.DAT does not declare: trigger wipe", true},
+        Damage{"ViewTableAndIndex",
+               [](ScratchDir& s, DataDir& d) {
+                 MakeItems(d, 3);
+                 RunSql(s.file("ITEMS.DAT"),
+                        "CREATE VIEW v AS SELECT * FROM records; CREATE TABLE extra(x);"
+                        "CREATE INDEX index_EXTRA ON records(pointer)");
+               },
+               90, "does not declare: view v, table extra, index index_EXTRA", true},
+        Damage{"KeyIndexOnAnotherTable",
+               [](ScratchDir& s, DataDir& d) {
+                 MakeItems(d, 3);
+                 RunSql(s.file("ITEMS.DAT"),
+                        "DROP INDEX index_ID_KEY; CREATE INDEX index_ID_KEY ON dk_meta(value)");
+               },
+               90, "does not declare: index index_ID_KEY", true}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Refusals that the file system makes only once the file is opened, after

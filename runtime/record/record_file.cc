@@ -158,6 +158,8 @@ Status RecordFile::Impl::check_readonly(const std::string& path) {
   int64_t tables = 0;
   if (st.ok())
     st = db_.query_int("SELECT count(*) FROM sqlite_schema WHERE name = 'records'", tables);
+  std::string undeclared;
+  if (st.ok()) st = find_undeclared(fingerprint != schema::Fingerprint(decl_), undeclared);
   // A log beside the file is applied to it by every reader: one left there
   // by another copy of the file (a backup put back beside it) mixes the two
   // into pages that do not fit together. The whole file is checked through
@@ -178,10 +180,33 @@ Status RecordFile::Impl::check_readonly(const std::string& path) {
     st = ErrorWith(ErrorCode::kNotADataFile, st.text());
   if (!st.ok()) return st;
   if (tables != 1) return ErrorWith(ErrorCode::kNotADataFile, "no records table");
+  // A trigger, view or table put into the file by another tool would run
+  // or be read with every write of ours (a trigger that deletes records).
+  if (!undeclared.empty())
+    return ErrorWith(ErrorCode::kNotADataFile,
+                     "holds what " + std::string(decl_.file_name) + " does not declare: " +
+                         undeclared + " (put back a backup, or drop them with the sqlite3 shell)");
   if (file != decl_.file_name || prefix != decl_.prefix)
     return ErrorWith(ErrorCode::kOtherLayout, "holds " + file);
   needs_migration_ = fingerprint != schema::Fingerprint(decl_);
   stale_ = stale;
+  return Status::Ok();
+}
+
+Status RecordFile::Impl::find_undeclared(bool other_declaration, std::string& out) {
+  Stmt stmt;
+  if (Status st = db_.prepare("SELECT type, name, tbl_name FROM sqlite_schema ORDER BY rowid", stmt);
+      !st.ok())
+    return st;
+  int rc;
+  while ((rc = stmt.step()) == SQLITE_ROW) {
+    const std::string object = schema::UndeclaredObject(
+        decl_, stmt.column_bytes(0), stmt.column_bytes(1), stmt.column_bytes(2), other_declaration);
+    if (object.empty()) continue;
+    if (!out.empty()) out += ", ";
+    out += object;
+  }
+  if (rc != SQLITE_DONE) return sql_error(rc);
   return Status::Ok();
 }
 

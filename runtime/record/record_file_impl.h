@@ -180,6 +180,9 @@ class RecordFile::Impl {
   void restore(Position p);
 
   Status check_readonly(const std::string& path);
+  // The schema objects of the file that its declaration does not make, as
+  // "trigger wipe, view v" into `out` ("" when none).
+  Status find_undeclared(bool other_declaration, std::string& out);
   // The file's pages fit together (through its log); kNotADataFile if not.
   Status check_structure();
   Status connect(const std::string& path, int flags);
