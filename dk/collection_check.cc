@@ -99,9 +99,14 @@ int CheckFile(DataDir& dir, const FileDecl& decl, std::ostream& out) {
     out << decl.file_name << ": damaged: " << storage.text() << "\n";
     ++problems;
   }
-  if (stale) {
-    out << decl.file_name
-        << ": keys must be rebuilt (choose Rebuild Files in veld's set-up menu)\n";
+  Status keys = stale ? Status::Ok() : CheckKeyValues(dir, decl);
+  if (stale || keys.is(ErrorCode::kRebuildKeys)) {
+    out << decl.file_name << ": keys must be rebuilt"
+        << (stale ? std::string() : " (" + keys.text() + ")")
+        << " (choose Rebuild Files in veld's set-up menu)\n";
+    ++problems;
+  } else if (!keys.ok()) {
+    out << decl.file_name << ": " << keys.text() << "\n";
     ++problems;
   }
   if (problems == 0) out << decl.file_name << ": " << records << " records, sound\n";

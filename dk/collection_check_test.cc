@@ -76,6 +76,16 @@ TEST_F(CheckTest, StaleKeysAndDamagedStorageAreProblems) {
   EXPECT_TRUE(Says("CARD.DAT: damaged: ")) << out_.str();
 }
 
+// A field that a key is made from, changed with another tool behind the
+// programs' back, leaves the stored key stale.
+TEST_F(CheckTest, KeysChangedBehindTheProgramsAreStale) {
+  RunSql(dir_.file("PLAYER.DAT"), "UPDATE records SET LAST = 'ZZTOP' WHERE pointer = 2");
+  EXPECT_EQ(Check(), 1) << out_.str();
+  EXPECT_TRUE(Says("PLAYER.DAT: keys must be rebuilt (1 record whose keys differ from their "
+                   "fields: record 2, PLA_NAME)"))
+      << out_.str();
+}
+
 // Objects that no declaration makes, put into a file with another tool.
 TEST_F(CheckTest, UndeclaredSchemaObjectsAreNamed) {
   RunSql(dir_.file("CARD.DAT"),

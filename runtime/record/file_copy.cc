@@ -3,7 +3,13 @@
 
 #include <unistd.h>
 
+#include <cstring>
+#include <vector>
+
 #include "runtime/record/file_header.h"
+#include "runtime/record/file_schema.h"
+#include "runtime/record/key_codec.h"
+#include "runtime/record/row_codec.h"
 #include "runtime/record/sqlite_db.h"
 
 namespace dk {
@@ -87,6 +93,53 @@ Status CheckFileStorage(const DataDir& dir, const FileDecl& decl) {
   if (rc != SQLITE_DONE) return Status::Error(ErrorCode::kNotADataFile, db.error_text());
   if (!problems.empty()) return Status::Error(ErrorCode::kNotADataFile, problems);
   return Status::Ok();
+}
+
+Status CheckKeyValues(const DataDir& dir, const FileDecl& decl) {
+  sqlite::Db db;
+  if (Status st = OpenReadOnly(dir, decl, db); !st.ok()) return st;
+  RowCodec rows(decl);
+  std::vector<size_t> kept;
+  std::vector<KeyCodec> codecs(decl.keys.size());
+  std::string sql = "SELECT " + schema::SelectList(rows);
+  for (size_t k = 0; k < decl.keys.size(); ++k) {
+    if (decl.keys[k].kind != KeyKind::kKey) continue;
+    if (Status st = KeyCodec::Make(decl, decl.keys[k], codecs[k]); !st.ok()) return st;
+    kept.push_back(k);
+    sql += ", " + schema::KeyColumn(decl.keys[k]);
+  }
+  sqlite::Stmt stmt;
+  if (Status st = db.prepare(sql + " FROM records ORDER BY pointer", stmt); !st.ok()) return st;
+  std::vector<std::byte> record(decl.record_size);
+  std::vector<char> memo(decl.memo.size);
+  std::vector<unsigned char> made;
+  const int first_key = 1 + static_cast<int>(rows.columns().size());
+  int64_t differ = 0;
+  std::string first;
+  int rc;
+  while ((rc = stmt.step()) == SQLITE_ROW) {
+    rows.read(stmt, 1, record.data(), memo.data());
+    for (size_t i = 0; i < kept.size(); ++i) {
+      const int column = first_key + static_cast<int>(i);
+      if (stmt.column_type(column) == SQLITE_NULL) continue;  // not in the key until a build
+      const KeyCodec& codec = codecs[kept[i]];
+      made.resize(static_cast<size_t>(codec.size()));
+      codec.encode(record.data(), made.data());
+      const std::string_view stored = stmt.column_bytes(column);
+      if (stored.size() == made.size() && std::memcmp(stored.data(), made.data(), made.size()) == 0)
+        continue;
+      if (differ++ == 0)
+        first = "record " + std::to_string(stmt.column_int(0)) + ", " +
+                std::string(decl.keys[kept[i]].name);
+      break;
+    }
+  }
+  if (rc != SQLITE_DONE) return sqlite::ToStatus(rc, "reading the keys");
+  if (differ == 0) return Status::Ok();
+  return Status::Error(ErrorCode::kRebuildKeys,
+                       std::to_string(differ) + (differ == 1 ? " record whose keys differ"
+                                                             : " records whose keys differ") +
+                           " from their fields: " + first);
 }
 
 }  // namespace dk

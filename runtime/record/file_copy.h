@@ -31,4 +31,14 @@ Status CopyFileConsistently(const DataDir& dir, const FileDecl& decl, const std:
 // of `decl`.
 Status CheckFileStorage(const DataDir& dir, const FileDecl& decl);
 
+// Compares the stored value of every kept key of every record with the
+// value made from the record's fields, as a key changed behind the
+// programs' back (another tool writing a field) leaves them apart.
+// Without writing. Ok when every one agrees; 46 with the count of records
+// whose keys differ and the first of them ("2 records whose keys differ
+// from their fields: record 7, PLA_KEY") when not; the errors of open()
+// otherwise. Indexes (built only on demand) may hold older values and are
+// not compared.
+Status CheckKeyValues(const DataDir& dir, const FileDecl& decl);
+
 }  // namespace dk
