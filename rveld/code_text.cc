@@ -33,12 +33,12 @@ std::optional<std::string> NormalizeCodeText(std::string_view text, size_t max_s
   return normalized;
 }
 
-std::string_view CodeTextFitsField(std::string_view typed, size_t shown) {
+std::string_view CodeTextFitsField(std::string_view typed, size_t size) {
   const size_t end = typed.find_last_not_of(' ');
   const size_t used = end == std::string_view::npos ? 0 : end + 1;
-  if (used >= shown) return "FIELD FULL: A CODE MAY BE CUT";
+  if (used >= size) return "FIELD FULL: A CODE MAY BE CUT";
   // A text that is no list of codes is refused by EditCode itself.
-  if (NormalizeCodeText(typed, SIZE_MAX) && !NormalizeCodeText(typed, shown))
+  if (NormalizeCodeText(typed, SIZE_MAX) && !NormalizeCodeText(typed, size))
     return "TOO MANY CODES FOR THE FIELD";
   return "";
 }

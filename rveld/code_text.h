@@ -19,12 +19,12 @@ namespace dk::rveld {
 // trailing blanks are skipped; an all-blank text normalizes to "".
 std::optional<std::string> NormalizeCodeText(std::string_view text, size_t max_size);
 
-// Whether `typed`, as a form field `shown` characters wide took it, may go
+// Whether `typed`, as a form field taking `size` characters took it, may go
 // on to EditCode: "" when it may, else the message that refuses it. A text
-// that reaches the field's last column may have lost what was typed past
+// that reaches the field's last character may have lost what was typed past
 // it, and a text whose normalized form is longer than the field could not
-// be shown, nor edited again, whole: neither is stored.
-std::string_view CodeTextFitsField(std::string_view typed, size_t shown);
+// be held, nor edited again, whole: neither is stored.
+std::string_view CodeTextFitsField(std::string_view typed, size_t size);
 
 // The bytes of a normalized code text, one per value, at most `max_bytes`.
 std::string CodeBytes(std::string_view normalized, size_t max_bytes);

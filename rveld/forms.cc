@@ -55,8 +55,8 @@ void EditCodeText(ProgramContext& ctx, FormRun& run, int n) {
                            [&](const CodeTextField& c) { return c.field == edited.field; });
   if (code == kCodeTexts.end()) return;
   const std::string_view typed = code->typed(Rveld(ctx).PRN.rec());
-  const std::string_view refused =
-      CodeTextFitsField(typed, edited.width > 0 ? edited.width : typed.size());
+  // The field scrolls: it takes all that the record's code text holds.
+  const std::string_view refused = CodeTextFitsField(typed, typed.size());
   if (!refused.empty()) {
     run.fail(refused, n);
     return;

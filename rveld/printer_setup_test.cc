@@ -96,14 +96,43 @@ TEST_F(PrinterSetupTest, CodeTextFillingItsFieldIsRefusedWithAMessageNotCut) {
   ctx->action = action::kAdd;
   term.type_text("LASER");
   term.type(key::kEnter);
-  // 45 characters into a field of 40: "123 45" cannot be taken whole.
-  term.type_text("27 27 27 27 27 27 27 27 27 27 27 27 27 123 45");
+  // 84 characters into the setup string's 80: "123 45" cannot be taken whole.
+  std::string typed;
+  for (int k = 0; k < 26; ++k) typed += "27 ";
+  term.type_text(typed + "123 45");
   term.type(key::kEnter);   // refused
   term.type(key::kReject);  // leave without writing
   ASSERT_TRUE(ctx->call("UPD_PRN"));
   EXPECT_TRUE(term.seen("FIELD FULL: A CODE MAY BE CUT"));
-  EXPECT_EQ(term.beeps(), 6);  // the five keys past the end, and the refusal
+  EXPECT_EQ(term.beeps(), 5);  // the four keys past the end, and the refusal
   EXPECT_FALSE(ReadPrinter("LASER"));
+}
+
+// The fields show 40 (setup, finish-up) or 20 characters of code texts the
+// record holds 80 or 40 of: they scroll, so a text of full length is typed
+// and stored whole.
+TEST_F(PrinterSetupTest, ControlStringsOfTheRecordsFullLengthAreTypedAndStored) {
+  ASSERT_TRUE(IsOk(EnsurePrinterFiles(*ctx)));
+  ctx->action = action::kAdd;
+  std::string setup, setup_bytes;
+  for (int k = 1; k <= 20; ++k) {
+    setup += std::to_string(k) + " ";
+    setup_bytes += static_cast<char>(k);
+  }
+  term.type_text("LASER");
+  term.type(key::kEnter);
+  term.type_text(setup);  // 20 codes: 79 characters once normalized
+  term.type({key::kEnter, key::kEnter, key::kAccept});
+  term.type_text("27 120 0 1 2 3 4 5 9");  // utility: 9 codes, 35 characters normalized
+  term.type({key::kEnter, key::kAccept});
+  ASSERT_TRUE(ctx->call("UPD_PRN"));
+  ASSERT_TRUE(ReadPrinter("LASER"));
+  EXPECT_EQ(ctx->PRN->SETUP.text(),
+            "001 002 003 004 005 006 007 008 009 010 011 012 013 014 015 016 017 018 019 020");
+  EXPECT_EQ(FeatureBytes(ctx->PRN.rec(), 1), setup_bytes);
+  EXPECT_EQ(ctx->PRN->UTL.text(), "027 120 000 001 002 003 004 005 009");
+  EXPECT_EQ(FeatureBytes(ctx->PRN.rec(), 19), std::string("\x1B\x78\x00\x01\x02\x03\x04\x05\x09", 9));
+  EXPECT_EQ(term.beeps(), 0);
 }
 
 TEST_F(PrinterSetupTest, DuplicatePortIsRefused) {

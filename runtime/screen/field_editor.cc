@@ -116,6 +116,9 @@ class Screens::Editor {
  private:
   // ---- Common ---------------------------------------------------------------------------
   int width() const { return FieldWidth(f_, st_.var); }
+  // What the field edits: more than it shows for a text field narrower
+  // than its variable.
+  int edit_width() const { return EditWidth(f_, st_.var); }
 
   // Loads the field's variable into the edit state, unless an edit that was
   // not stored is pending (an alerted key interrupted it).
@@ -123,6 +126,7 @@ class Screens::Editor {
     if (st_.editing) return;
     st_.insert = f_.flags.has(FieldFlag::kInsert);
     st_.cursor = 0;
+    st_.scroll = 0;
     st_.retype = false;
     st_.fresh = f_.kind == FieldKind::kNumber || IsPattern(f_.kind) ||
                 (f_.kind == FieldKind::kText && f_.flags.has(FieldFlag::kReplace));
@@ -154,7 +158,7 @@ class Screens::Editor {
         break;
       }
       default:
-        st_.edit = FormatField(f_, st_.var);
+        st_.edit = EditText(f_, st_.var);
         if (f_.kind == FieldKind::kText && f_.flags.has(FieldFlag::kUpper))
           for (char& c : st_.edit) c = Upper(c);
         if (IsPattern(f_.kind)) st_.cursor = next_slot(-1);
@@ -287,9 +291,16 @@ class Screens::Editor {
         break;
       }
       default: {
-        s_.put_text(f_.row, f_.col, st_.edit, s_.attr_or_base(f_.attr));
-        int w = width();
-        s_.set_cursor(f_.row, f_.col + std::min(st_.cursor, std::max(w - 1, 0)));
+        // The part of the edit around the cursor, when it is wider than
+        // the field.
+        const int shown = std::max(width(), 1);
+        int& first = st_.scroll;
+        if (st_.cursor < first) first = st_.cursor;
+        if (st_.cursor >= first + shown) first = st_.cursor - shown + 1;
+        first = std::clamp(first, 0, std::max(static_cast<int>(st_.edit.size()) - shown, 0));
+        s_.put_text(f_.row, f_.col, std::string_view(st_.edit).substr(static_cast<size_t>(first), static_cast<size_t>(shown)),
+                    s_.attr_or_base(f_.attr));
+        s_.set_cursor(f_.row, f_.col + std::min(st_.cursor - first, shown - 1));
         break;
       }
     }
@@ -576,7 +587,7 @@ class Screens::Editor {
 
   // Text and number fields: free editing within the width.
   std::optional<Outcome> text_key(int k) {
-    int w = width();
+    int w = edit_width();
     std::string before = st_.edit;
     int cursor_before = st_.cursor;
     bool number = f_.kind == FieldKind::kNumber;

@@ -315,16 +315,17 @@ TEST_F(Accept, TextFieldsEditAsTheirAttributesSay) {
   }
 }
 
+// A text field of 5 characters, for variables that hold more.
+constexpr FieldLayout kNarrowFields[] = {{.kind = FieldKind::kText, .row = 2, .col = 2, .width = 5},
+                                         {.kind = FieldKind::kHidden, .row = 2, .col = 9}};
+constexpr ScreenLayout kNarrowLayout{.fields = kNarrowFields};
+
 // A field narrower than its variable: what lies beyond the field is not
 // lost when the field is passed or edited.
 TEST_F(Accept, ANarrowTextFieldKeepsTheRestOfItsVariable) {
-  static constexpr FieldLayout kFields[] = {
-      {.kind = FieldKind::kText, .row = 2, .col = 2, .width = 5},
-      {.kind = FieldKind::kHidden, .row = 2, .col = 9}};
-  static constexpr ScreenLayout kLayout{.fields = kFields};
   String<10> var;
   var.set("ABCDEFGHIJ");
-  Open(kLayout);
+  Open(kNarrowLayout);
   s.bind(1, VarRef::Of(var));
   s.show();
   EXPECT_EQ(vt.text_at(2, 2, 6), "ABCDE ");
@@ -334,6 +335,33 @@ TEST_F(Accept, ANarrowTextFieldKeepsTheRestOfItsVariable) {
   s.select(1);
   EXPECT_EQ(Run({'x', 'y', kEnter}), kEnter);
   EXPECT_EQ(var.str(), "xyCDEFGHIJ");
+}
+
+// A field narrower than its variable scrolls: all the variable holds can
+// be typed, and the part around the cursor is shown.
+TEST_F(Accept, ANarrowTextFieldScrollsToTakeAllItsVariableHolds) {
+  String<12> var;
+  Open(kNarrowLayout);
+  s.bind(1, VarRef::Of(var));
+  s.show();
+  vt.type_text("ABCDEFGHIJKLM");  // one past the variable: refused
+  vt.type(key::kHome);
+  vt.type(kEnter);
+  EXPECT_EQ(s.accept(), kEnter);
+  EXPECT_EQ(var.str(), "ABCDEFGHIJKL");
+  EXPECT_EQ(vt.beeps(), 1);
+  EXPECT_EQ(vt.text_at(2, 2, 6), "ABCDE ");  // left: its start shows
+
+  // While typing, the part around the cursor shows (an alerted key ends
+  // the Accept with the edit pending).
+  s.alert(key::F(2));
+  s.select(1);
+  EXPECT_EQ(Run({key::kEnd, key::F(2)}), key::F(2));
+  EXPECT_EQ(vt.text_at(2, 2, 6), "HIJKL ");
+  EXPECT_EQ(Run({key::kHome, key::F(2)}), key::F(2));
+  EXPECT_EQ(vt.text_at(2, 2, 6), "ABCDE ");
+  EXPECT_EQ(Run({key::kEnd, key::kBackspace, 'Z', kEnter}), kEnter);
+  EXPECT_EQ(var.str(), "ABCDEFGHIJKZ");
 }
 
 TEST_F(Accept, UpperCaseFieldShowsTheOldTextInCapitalsAtOnce) {

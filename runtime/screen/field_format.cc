@@ -270,6 +270,19 @@ int FieldWidth(const FieldLayout& layout, const VarRef& var) {
   }
 }
 
+int EditWidth(const FieldLayout& layout, const VarRef& var) {
+  const int shown = FieldWidth(layout, var);
+  if (layout.kind == FieldKind::kText && var.is_text() && var.size() > shown) return var.size();
+  return shown;
+}
+
+std::string EditText(const FieldLayout& layout, const VarRef& var) {
+  const int width = EditWidth(layout, var);
+  if (layout.kind != FieldKind::kText || width == FieldWidth(layout, var))
+    return FormatField(layout, var);
+  return FitWidth(var.text(), width);
+}
+
 std::string FormatField(const FieldLayout& layout, const VarRef& var) {
   int width = FieldWidth(layout, var);
   if (!var.bound()) return std::string(static_cast<size_t>(width), ' ');
@@ -309,9 +322,10 @@ StoreResult StoreField(const FieldLayout& layout, VarRef& var, std::string_view 
         t.erase(0, first == std::string::npos ? t.size() : first);
       }
       if (!var.is_text()) return StoreResult::kDoesNotFit;
-      // A text field narrower than its variable shows and edits the first
-      // `width` characters; the rest of the variable stays as it was.
+      // An edit of only the characters a narrower field shows leaves the
+      // rest of the variable as it was.
       if (std::string old = var.text(); layout.kind == FieldKind::kText && layout.width > 0 &&
+                                        edit.size() <= static_cast<size_t>(layout.width) &&
                                         old.size() > static_cast<size_t>(layout.width)) {
         t.resize(static_cast<size_t>(layout.width), ' ');
         t += old.substr(static_cast<size_t>(layout.width));

@@ -61,14 +61,22 @@ int FieldWidth(const FieldLayout& layout, const VarRef& var);
 // option fields the stored text). Unbound variables show blank.
 std::string FormatField(const FieldLayout& layout, const VarRef& var);
 
+// Characters an entry field edits: for a text field narrower than its
+// variable, all the variable holds (the field scrolls sideways to show the
+// part being typed); else FieldWidth.
+int EditWidth(const FieldLayout& layout, const VarRef& var);
+
+// The field's value as it is edited: FormatField, but EditWidth bytes.
+std::string EditText(const FieldLayout& layout, const VarRef& var);
+
 // The result of taking typed text into a variable.
 enum class StoreResult { kStored, kInvalid, kDoesNotFit };
 
 // Stores the edit text of an entry field (kText, kNumber, kDate, kHeight,
 // kZip, kPhone, kMemo) into its variable, applying upper case and left
-// justification. A text field narrower than its variable keeps the
-// variable's characters beyond its width. Leaves the variable unchanged
-// unless kStored.
+// justification. An edit of a text field narrower than its variable that
+// holds only the field's width keeps the variable's characters beyond it.
+// Leaves the variable unchanged unless kStored.
 StoreResult StoreField(const FieldLayout& layout, VarRef& var, std::string_view edit);
 
 // Why a value or a key was refused, in words for the message line.

@@ -17,6 +17,7 @@ struct Screens::FieldState {
   std::string edit;      // entry fields: the text being worked
   bool editing = false;  // `edit` (or the bar of a menu) holds what is not stored yet
   int cursor = 0;        // entry fields: index into `edit`; memo: line * width + column
+  int scroll = 0;        // entry fields: the first character of `edit` shown
   bool insert = false;   // typing mode
   bool fresh = false;    // the next character typed at the start replaces the value
   bool retype = false;   // a value was refused: the next character typed starts it again
