@@ -3,6 +3,7 @@
 #include <array>
 
 #include "data/codes.h"
+#include "data/set_completion.h"
 #include "rveld/reports/report_format.h"
 #include "rveld/reports/reports.h"
 #include "rveld/reports/selection_screens.h"
@@ -43,9 +44,15 @@ constexpr ReportColumn kSetHeading3[] = {
     Label(7, "CARD  PLAYER                              COST        VALUE        LOSS")};
 constexpr ReportLine kSetHeader[] = {kSetHeading1, kSetOfSet, {}, kSetHeading2, kSetHeading3, {}};
 
+// A card of the set without a copy is passed over: its number then falls
+// in a gap between the cards printed, where "Include Missing" marks it
+// "CARD MISSING" (the held rule of the wish list and the set checklist).
 Verdict SetQualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
   if (ctx.CAR->SET != ctx.code.text()) return Verdict::kSkip;
+  bool held = false;
+  if (Status st = CardHasCopy(ctx.INV, ctx.CAR->UNIQUENUM.get(), &held); !st.ok() || !held)
+    return Verdict::kSkip;
   ctx.MVA->UNIQUENUM = ctx.CAR->UNIQUENUM.get();
   if (!ctx.MVA.get(MVA::MVAL_KEY4).ok()) ctx.MVA.clear();
   run.values = {ctx.MVA->PURPRICE.scaled(), ctx.MVA->CURVAL.scaled(), ctx.MVA->GAIN2.scaled(), 0};

@@ -12,7 +12,7 @@ namespace {
 class SetPlayerReportTest : public ReportFixture {
  protected:
   void SetUp() override {
-    Create({"CAR", "PLA", "MVA", "COM", "STI"});
+    Create({"CAR", "PLA", "MVA", "COM", "STI", "INV"});
     ctx.year = {};
     ctx.team = "";
     ctx.code = "";
@@ -33,6 +33,21 @@ class SetPlayerReportTest : public ReportFixture {
       r.ABR = abr;
       ASSERT_TRUE(r.JERSEY.set_scaled(jersey));
     });
+    build.AddItem({.NAMENUM = player, .UNIQUENUM = unique, .INVUNIQUE = unique, .QUANTITY = 1});
+  }
+  // A card of the set that the collection lists but holds no copy of (a
+  // checklist's card, or one whose copies went): an inventory line of 0
+  // copies, or none at all.
+  void CardWithoutCopy(int unique, int number, bool empty_line) {
+    build.Add(ctx.CAR, [&](CardRecord& r) {
+      r.UNIQUENUM = unique;
+      r.NAMENUM = 1;
+      r.YEAR = 1954;
+      r.TEAM = "GIANTS";
+      r.CARDNUMB = number;
+      r.SET = "T54";
+    });
+    if (empty_line) build.AddItem({.NAMENUM = 1, .UNIQUENUM = unique, .INVUNIQUE = unique, .QUANTITY = 0});
   }
   // The complete set T54 with cards 1 to `end`, left in the STINF.DAT
   // buffer as the selection screen leaves it.
@@ -131,6 +146,36 @@ TEST_F(SetPlayerReportTest, MissingCardsFillTheGapsOnlyWhenAskedFor) {
     ASSERT_TRUE(IsOk(ctx.STI.get(STI::SET_KEY)));
     ASSERT_EQ(Run("CS_INDSET").end, ReportEnd::kRouted);
     EXPECT_EQ(SetLines(), c.expected) << c.cards.size() << " cards, " << c.include;
+  }
+}
+
+// A card on file without a copy is missing, by the rule the wish list and
+// the set checklist use: a line marked "CARD MISSING" with Include Missing,
+// none without; the totals count the held cards only.
+TEST_F(SetPlayerReportTest, CardsWithoutACopyAreMissingCards) {
+  CompleteSet(1, 4);
+  Card(1, 1, 1954, "GIANTS", 1, "T54");
+  CardWithoutCopy(2, 2, /*empty_line=*/true);
+  CardWithoutCopy(3, 3, /*empty_line=*/false);
+  Card(4, 1, 1954, "GIANTS", 4, "T54");
+  build.AddMarketValue({.UNIQUENUM = 1, .CURVAL = 2000, .PURPRICE = 100, .GAIN2 = 1900});
+  build.AddMarketValue({.UNIQUENUM = 2, .CURVAL = 7000, .PURPRICE = 700, .GAIN2 = 6300});
+  for (const char* include : {"Y", "N"}) {
+    SCOPED_TRACE(include);
+    ctx.include_missing = include;
+    ctx.STI->CODE = "T54";
+    ASSERT_TRUE(IsOk(ctx.STI.get(STI::SET_KEY)));
+    ASSERT_EQ(Run("CS_INDSET").end, ReportEnd::kRouted);
+    const std::vector<std::string> expected =
+        std::string_view(include) == "Y" ? std::vector<std::string>{"1", "-2", "-3", "4"}
+                                         : std::vector<std::string>{"1", "4"};
+    EXPECT_EQ(SetLines(), expected);
+    EXPECT_NE(ReportText().find(Columns({{33, "Totals"},
+                                          {43, "        1.00"},
+                                          {56, "       20.00"},
+                                          {70, "     19.00"}})),
+              std::string::npos)
+        << ReportText();
   }
 }
 
