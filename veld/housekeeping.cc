@@ -14,27 +14,23 @@ namespace dk::veld {
 namespace {
 
 // Deletes every record of `file` whose `field` holds `value`, reading by
-// `key` from the first such record, and closes the file. One transaction
-// for the whole pass: it is kept when the pass came to the first record of
-// another value or to the end of the file, and rolled back when a read or
-// a delete failed on the way, so that the file holds the pass wholly done
-// or not at all.
-void DeletePassRecords(RecordFile& file, KeyRef key, const FieldDecl& field,
-                       std::span<const std::byte> value) {
+// `key` from the first such record. One transaction for the whole pass: it
+// is kept when the pass came to the first record of another value or to
+// the end of the file; a failed read, delete or commit is returned, and
+// closing the file then rolls the pass back, so that the file holds the
+// pass wholly done or not at all.
+Status DeletePassRecords(RecordFile& file, KeyRef key, const FieldDecl& field,
+                         std::span<const std::byte> value) {
   auto field_bytes = [&] { return file.record().subspan(field.offset, field.size); };
   std::ranges::copy(value, field_bytes().begin());
-  if (file.set_from_buffer(key).ok() && file.begin_batch().ok()) {
-    Status read;
-    bool erased_all = true;
-    while ((read = file.next()).ok() && std::ranges::equal(field_bytes(), value)) {
-      if (!file.erase().ok()) {
-        erased_all = false;
-        break;
-      }
-    }
-    if (erased_all && (read.ok() || read.is(ErrorCode::kNotAvailable))) (void)file.end_batch();
-  }
-  file.close();  // rolls back a batch left open
+  Status st = file.set_from_buffer(key);
+  if (st.ok()) st = file.begin_batch();
+  if (!st.ok()) return st;
+  Status read;
+  while ((read = file.next()).ok() && std::ranges::equal(field_bytes(), value))
+    if (st = file.erase(); !st.ok()) return st;
+  if (!read.ok() && !read.is(ErrorCode::kNotAvailable)) return read;
+  return file.end_batch();
 }
 
 // The rebuild window: 14 rows by 43 columns, double frame, the count in
@@ -100,7 +96,13 @@ std::vector<ReadyPass> PassesOfScope(VeldContext& ctx) {
 }  // namespace
 
 void DelProc(VeldContext& ctx) {
-  for (const ReadyPass& p : PassesOfScope(ctx)) DeletePassRecords(*p.to, p.key, *p.target, p.value);
+  for (const ReadyPass& p : PassesOfScope(ctx)) {
+    Status st = DeletePassRecords(*p.to, p.key, *p.target, p.value);
+    // A file that could not be opened was shown by its first use; any other
+    // failure is shown here, before closing rolls the pass back.
+    if (!st.ok() && p.to->is_open()) ctx.dir.stop(p.to->decl(), st);
+    p.to->close();
+  }
 }
 
 Status CountDependents(VeldContext& ctx, std::vector<DependentCount>* counts) {

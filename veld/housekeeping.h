@@ -18,8 +18,10 @@ struct DeletePass;
 // inventory item of a sale, 4 inventory item; any other value: nothing).
 // The starting record itself stays; card sales are never removed. Each
 // pass is one transaction on its file, and the file is closed after it. A
-// pass ends at its first read or delete error, deleting nothing of its
-// file; the next pass runs all the same.
+// pass ends at its first failed read, delete or commit, deleting nothing of
+// its file, and the failure is shown through the data folder's stop
+// handler (the stop message, with the file's label); the next pass runs all
+// the same.
 void DelProc(VeldContext& ctx);
 
 // What DEL_PROC would remove: per pass of the delete scope that finds

@@ -266,8 +266,9 @@ TEST(Cascade, StorageFaultUndoesItsOwnPassOnly) {
   // The storage calls of CARD.DAT (all of them, or only its reads, while
   // writes go on working) fail from the Nth on, for N = 1, 2, ... until a
   // cascade meets no fault. The cards' pass is then done wholly or not at
-  // all, the other player's cards are whole, and the later passes
-  // (inventory, seasons) run all the same.
+  // all, and when not, the stop message names CARD.DAT; the other player's
+  // cards are whole, and the later passes (inventory, seasons) run all the
+  // same.
   namespace fs = std::filesystem;
   testing::ScratchDir made;
   {
@@ -300,7 +301,10 @@ TEST(Cascade, StorageFaultUndoesItsOwnPassOnly) {
       fs::copy(made.path(), folder.path());
       VirtualTerminal term;
       VeldContext ctx(folder.path(), term);
-      ctx.dir.set_stop_handler([](const FileDecl&, const Status&) {});
+      std::vector<std::string> stops;
+      ctx.dir.set_stop_handler([&](const FileDecl& decl, const Status&) {
+        stops.push_back(std::string(decl.file_name));
+      });
       ctx.dir.set_sqlite_vfs(vfs.name());
       vfs.fail_from(n, calls, "CARD.DAT");
       ctx.PLA->NAMENUM = 7;
@@ -314,6 +318,12 @@ TEST(Cascade, StorageFaultUndoesItsOwnPassOnly) {
       int cards = CountWhere(ctx.CAR, "NAMENUM", 7);
       EXPECT_TRUE(cards == 0 || cards == 200) << cards;
       (cards == 0 ? done_seen : undone_seen) = true;
+      // An undone pass is shown, once, whatever call failed.
+      if (cards == 200) {
+        EXPECT_EQ(stops, std::vector<std::string>{"CARD.DAT"});
+      } else {
+        EXPECT_TRUE(stops.empty() || stops == std::vector<std::string>{"CARD.DAT"});
+      }
       EXPECT_EQ(CountWhere(ctx.CAR, "NAMENUM", 6), 200);
       EXPECT_EQ(CountWhere(ctx.INV, "NAMENUM", 7), 0);
       EXPECT_EQ(CountWhere(ctx.INV, "NAMENUM", 6), 200);
