@@ -288,6 +288,9 @@ Status SearchIndex::catch_up(const Progress& progress) {
   if (!work) return Status::Ok();
 
   if (Status st = db_.exec("BEGIN IMMEDIATE"); !st.ok()) return st;
+  // The records are only read: one read transaction per file for all of
+  // them (not one per look-up), and repeated look-ups answered from memory.
+  GroupedReads reads(files_.collection_files());
   SearchLookup lookup(files_);
   std::vector<std::vector<Pointer>> more(kinds.size());
   int64_t done = 0;
