@@ -19,6 +19,9 @@ PACKAGES += libarchive-dev zlib1g-dev nlohmann-json3-dev
 # `make package` must depend on; file: how CPack tells the programs among the
 # packaged files (a fresh system has neither).
 PACKAGES += dpkg-dev file
+# libpq-dev: a collection on a database server (DK_DATABASE); postgresql: the
+# tests start a throwaway server of their own to run on it.
+PACKAGES += libpq-dev postgresql
 JOBS     := $(shell nproc 2>/dev/null || echo 2)
 # make test DATA=/path/to/data: the public test data (seasons, PCX pictures,
 # checklists) elsewhere than ../shared/data beside the source folder.
