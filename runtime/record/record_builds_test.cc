@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,17 +30,63 @@ using testing::ReadIds;
 using testing::ScratchDir;
 using testing::SetItem;
 
-// A plain SQLite connection to a data file, as another tool would have.
+// A plain connection to the stored records, as another tool would have:
+// SQLite on the data file, psql on the server's database.
 class Raw {
  public:
-  explicit Raw(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+  Raw(testing::Backend backend, const std::string& path, const std::string& database)
+      : database_(backend == testing::Backend::kServer ? database : "") {
+    if (database_.empty()) sqlite3_open(path.c_str(), &db_);
+  }
   ~Raw() { sqlite3_close(db_); }
   Raw(const Raw&) = delete;
   Raw& operator=(const Raw&) = delete;
 
+  // The stored key values of every record, in record order.
+  std::vector<std::string> key_columns() {
+    if (!database_.empty())
+      return rows("SELECT pointer, encode(\"key_ID_KEY\", 'hex'), encode(\"key_NAME_KEY\", 'hex'), "
+                  "encode(\"key_UNIQUE_NAME\", 'hex'), encode(\"key_PRICE_INDEX\", 'hex'), "
+                  "encode(\"key_RATIO_INDEX\", 'hex') FROM \"ITEMS.DAT\" ORDER BY pointer");
+    return rows(
+        "SELECT pointer, hex(key_ID_KEY), hex(key_NAME_KEY), hex(key_UNIQUE_NAME), "
+        "hex(key_PRICE_INDEX), hex(key_RATIO_INDEX) FROM records ORDER BY pointer");
+  }
+  std::vector<std::string> index_names() {
+    if (!database_.empty())
+      return rows("SELECT indexname FROM pg_indexes WHERE tablename = 'ITEMS.DAT' AND "
+                  "indexname LIKE 'ITEMS.DAT %' ORDER BY indexname");
+    return rows(
+        "SELECT name FROM sqlite_schema WHERE type = 'index' AND name LIKE 'index_%' ORDER BY "
+        "name");
+  }
+  // Changes whenever another connection writes the records or their keys.
+  std::string data_version() {
+    if (!database_.empty())
+      return rows("SELECT max(xmin::text::bigint) FROM \"ITEMS.DAT\"").at(0);
+    return rows("PRAGMA data_version").at(0);
+  }
+  // Forgets the count of the file's changes, as a file made before they
+  // were counted has none.
+  void forget_changes() {
+    if (!database_.empty()) {
+      EXPECT_TRUE(testing::TestServer::Shared().sql(
+          database_, "DELETE FROM \"ITEMS.DAT meta\" WHERE name = 'changes'"));
+      return;
+    }
+    const char* sql = "DELETE FROM dk_meta WHERE name = 'changes'";
+    EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
+
+ private:
   // Every row of a query, its columns as text joined by '|'.
   std::vector<std::string> rows(const std::string& sql) {
     std::vector<std::string> out;
+    if (!database_.empty()) {
+      std::stringstream text(testing::TestServer::Shared().query(database_, sql));
+      for (std::string line; std::getline(text, line);) out.push_back(line);
+      return out;
+    }
     sqlite3_stmt* stmt = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -53,27 +100,19 @@ class Raw {
     sqlite3_finalize(stmt);
     return out;
   }
-  // Changes whenever another connection commits to the file.
-  std::string data_version() { return rows("PRAGMA data_version").at(0); }
-  void exec(const std::string& sql) {
-    EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-  }
 
- private:
+  std::string database_;
   sqlite3* db_ = nullptr;
 };
 
-// The stored key values of every record, in record order.
-const char* const kKeyColumns =
-    "SELECT pointer, hex(key_ID_KEY), hex(key_NAME_KEY), hex(key_UNIQUE_NAME), "
-    "hex(key_PRICE_INDEX), hex(key_RATIO_INDEX) FROM records ORDER BY pointer";
-const char* const kIndexNames =
-    "SELECT name FROM sqlite_schema WHERE type = 'index' AND name LIKE 'index_%' ORDER BY name";
-
-class RecordBuildsTest : public ::testing::Test {
+class RecordBuildsTest : public ::testing::TestWithParam<testing::Backend> {
  protected:
-  RecordBuildsTest() : dir(scratch.path()), f(kItemDecl, dir) {}
-  void SetUp() override { ASSERT_TRUE(IsOk(f.create())); }
+  RecordBuildsTest() : dir(testing::TestDataDir(scratch, GetParam())), f(kItemDecl, dir) {}
+  void SetUp() override {
+    DK_REQUIRE_BACKEND(GetParam());
+    ASSERT_TRUE(IsOk(f.create()));
+  }
+  Raw raw() const { return Raw(GetParam(), scratch.file("ITEMS.DAT"), dir.database()); }
 
   // Item `id` named after it, its price and ratio falling as the id grows.
   void Item(int id) {
@@ -99,14 +138,13 @@ class RecordBuildsTest : public ::testing::Test {
     EXPECT_TRUE(IsOk(f.set(key)));
     return ReadIds(f);
   }
-  std::string path() const { return scratch.file("ITEMS.DAT"); }
 
   ScratchDir scratch;
   DataDir dir;
   ItemFile f;
 };
 
-TEST_F(RecordBuildsTest, BuildAfterAppendsGivesWhatAFullBuildGives) {
+TEST_P(RecordBuildsTest, BuildAfterAppendsGivesWhatAFullBuildGives) {
   struct Case {
     const char* name;
     double share;
@@ -135,19 +173,19 @@ TEST_F(RecordBuildsTest, BuildAfterAppendsGivesWhatAFullBuildGives) {
     ASSERT_TRUE(IsOk(f.build_appended()));
     f.close();
     ASSERT_TRUE(IsOk(f.open())) << "no longer stale";
-    std::vector<std::string> incremental = Raw(path()).rows(kKeyColumns);
-    std::vector<std::string> indexes = Raw(path()).rows(kIndexNames);
+    std::vector<std::string> incremental = raw().key_columns();
+    std::vector<std::string> indexes = raw().index_names();
     EXPECT_EQ(indexes.size(), kItemDecl.keys.size()) << "every index is there again";
     std::vector<int> by_price = IdsBy(kPriceIndex);
     EXPECT_EQ(by_price.size(), (c.last_erased ? 39u : 40u) + static_cast<size_t>(c.appended));
 
     ASSERT_TRUE(IsOk(f.build()));
-    EXPECT_EQ(incremental, Raw(path()).rows(kKeyColumns));
+    EXPECT_EQ(incremental, raw().key_columns());
     EXPECT_EQ(by_price, IdsBy(kPriceIndex));
   }
 }
 
-TEST_F(RecordBuildsTest, BuildAfterAppendsRefusesDuplicatesAndKeepsTheFileAsItWas) {
+TEST_P(RecordBuildsTest, BuildAfterAppendsRefusesDuplicatesAndKeepsTheFileAsItWas) {
   for (double share : {-1.0, 0.0}) {
     SCOPED_TRACE(share);
     ASSERT_TRUE(IsOk(f.create()));
@@ -168,10 +206,10 @@ TEST_F(RecordBuildsTest, BuildAfterAppendsRefusesDuplicatesAndKeepsTheFileAsItWa
 
 // Each change, by this program or another, makes the next build of an index
 // renew it; without one the build writes nothing.
-TEST_F(RecordBuildsTest, AnIndexIsBuiltAgainOnlyAfterChanges) {
+TEST_P(RecordBuildsTest, AnIndexIsBuiltAgainOnlyAfterChanges) {
   AddItems(1, 6);
   ASSERT_TRUE(IsOk(f.build(kPriceIndex)));
-  Raw raw(path());
+  Raw raw = this->raw();
   std::string version = raw.data_version();
   ASSERT_TRUE(IsOk(f.build(kPriceIndex)));
   EXPECT_EQ(raw.data_version(), version) << "nothing changed, nothing written";
@@ -221,7 +259,7 @@ TEST_F(RecordBuildsTest, AnIndexIsBuiltAgainOnlyAfterChanges) {
 
   // A file whose changes were never counted is built every time until its
   // first build starts the count.
-  raw.exec("DELETE FROM dk_meta WHERE name = 'changes'");
+  raw.forget_changes();
   f.close();
   version = raw.data_version();
   ASSERT_TRUE(IsOk(f.build(kRatioIndex)));
@@ -231,7 +269,7 @@ TEST_F(RecordBuildsTest, AnIndexIsBuiltAgainOnlyAfterChanges) {
   EXPECT_EQ(raw.data_version(), version);
 }
 
-TEST_F(RecordBuildsTest, GroupedReadsSeeTheFileAsItWasAtTheirStart) {
+TEST_P(RecordBuildsTest, GroupedReadsSeeTheFileAsItWasAtTheirStart) {
   AddItems(1, 3);
   ItemFile other(kItemDecl, dir);
   {
@@ -267,7 +305,7 @@ TEST_F(RecordBuildsTest, GroupedReadsSeeTheFileAsItWasAtTheirStart) {
 // it gives what the key's order gives outside, in both directions, with
 // equal values by pointer, records added since an index's build left out
 // and deleted ones passed over, also when the reading turns back.
-TEST_F(RecordBuildsTest, GroupedReadsGiveEverySequenceInItsOrder) {
+TEST_P(RecordBuildsTest, GroupedReadsGiveEverySequenceInItsOrder) {
   AddItems(1, 40);  // names and years repeat after 35
   ASSERT_TRUE(IsOk(f.build(kPriceIndex)));
   AddItems(41, 42);
@@ -303,7 +341,7 @@ TEST_F(RecordBuildsTest, GroupedReadsGiveEverySequenceInItsOrder) {
 
 // A file first used inside the group joins it; a get repeated inside the
 // group gives what the first gave, sequence and misses included.
-TEST_F(RecordBuildsTest, GroupedReadsCoverFilesOpenedInsideAndRepeatedGets) {
+TEST_P(RecordBuildsTest, GroupedReadsCoverFilesOpenedInsideAndRepeatedGets) {
   AddItems(1, 3);
   f.close();
   ItemFile other(kItemDecl, dir);
@@ -334,6 +372,8 @@ TEST_F(RecordBuildsTest, GroupedReadsCoverFilesOpenedInsideAndRepeatedGets) {
   SetItem(f, 5, "MINE");
   EXPECT_TRUE(HasCode(f.add(), ErrorCode::kOutOfOrder)) << "opened inside the group, it is in it";
 }
+
+DK_BACKEND_TESTS(RecordBuildsTest);
 
 }  // namespace
 }  // namespace dk

@@ -25,10 +25,13 @@ using testing::kItemDecl;
 using testing::ScratchDir;
 using testing::SetItem;
 
-class RecordChangesTest : public ::testing::Test {
+class RecordChangesTest : public ::testing::TestWithParam<testing::Backend> {
  protected:
-  RecordChangesTest() : dir(scratch.path()), f(kItemDecl, dir) {}
-  void SetUp() override { ASSERT_TRUE(IsOk(f.create())); }
+  RecordChangesTest() : dir(testing::TestDataDir(scratch, GetParam())), f(kItemDecl, dir) {}
+  void SetUp() override {
+    DK_REQUIRE_BACKEND(GetParam());
+    ASSERT_TRUE(IsOk(f.create()));
+  }
 
   RecordFile::ChangesSince Since(int64_t since) {
     RecordFile::ChangesSince c;
@@ -52,7 +55,7 @@ class RecordChangesTest : public ::testing::Test {
   ItemFile f;
 };
 
-TEST_F(RecordChangesTest, EachKindOfWriteLogsTheRecordsItTouched) {
+TEST_P(RecordChangesTest, EachKindOfWriteLogsTheRecordsItTouched) {
   const Pointer a = Add(1);
   const Pointer b = Add(2);
   const Pointer c = Add(3);
@@ -114,7 +117,7 @@ TEST_F(RecordChangesTest, EachKindOfWriteLogsTheRecordsItTouched) {
   EXPECT_TRUE(Since(all.changes).pointers.empty());
 }
 
-TEST_F(RecordChangesTest, ARolledBackBatchLogsNothingAndTheNextWriteIsLogged) {
+TEST_P(RecordChangesTest, ARolledBackBatchLogsNothingAndTheNextWriteIsLogged) {
   Add(1);
   const int64_t before = Since(0).changes;
   ASSERT_TRUE(IsOk(f.begin_batch()));
@@ -125,7 +128,10 @@ TEST_F(RecordChangesTest, ARolledBackBatchLogsNothingAndTheNextWriteIsLogged) {
   EXPECT_THAT(Since(before).pointers, UnorderedElementsAreArray({p}));
 }
 
-TEST_F(RecordChangesTest, AFileWithoutALogStartsOneAtItsFirstWrite) {
+// Files made before changes were logged exist only as files.
+using RecordChangesOldFileTest = RecordChangesTest;
+
+TEST_P(RecordChangesOldFileTest, AFileWithoutALogStartsOneAtItsFirstWrite) {
   Add(1);
   f.close();
   Sql("DROP TABLE dk_changed; DELETE FROM dk_meta WHERE name IN ('changes logged from', 'file id')");
@@ -140,7 +146,7 @@ TEST_F(RecordChangesTest, AFileWithoutALogStartsOneAtItsFirstWrite) {
   EXPECT_FALSE(Since(0).complete);
 }
 
-TEST_F(RecordChangesTest, AFileMadeAnewOrACountFromElsewhereIsNotComplete) {
+TEST_P(RecordChangesTest, AFileMadeAnewOrACountFromElsewhereIsNotComplete) {
   Add(1);
   Add(2);
   const RecordFile::ChangesSince before = Since(0);
@@ -151,7 +157,7 @@ TEST_F(RecordChangesTest, AFileMadeAnewOrACountFromElsewhereIsNotComplete) {
   EXPECT_TRUE(after.pointers.empty());
 }
 
-TEST_F(RecordChangesTest, ABuildThatSetsRecordsAsideCountsEveryRecordChanged) {
+TEST_P(RecordChangesTest, ABuildThatSetsRecordsAsideCountsEveryRecordChanged) {
   Add(1);
   SetItem(f, 1, "REPEAT");
   ASSERT_TRUE(IsOk(f.append()));  // repeats the unique ID 1
@@ -166,6 +172,10 @@ TEST_F(RecordChangesTest, ABuildThatSetsRecordsAsideCountsEveryRecordChanged) {
   EXPECT_TRUE(Since(after.changes).complete);
   EXPECT_TRUE(Since(after.changes).pointers.empty());
 }
+
+DK_BACKEND_TESTS(RecordChangesTest);
+INSTANTIATE_TEST_SUITE_P(Files, RecordChangesOldFileTest, ::testing::Values(testing::Backend::kFiles),
+                         testing::BackendName);
 
 }  // namespace
 }  // namespace dk

@@ -10,6 +10,7 @@
 #include "runtime/record/file_schema.h"
 #include "runtime/record/new_file.h"
 #include "runtime/record/record_file_impl.h"
+#include "runtime/record/server_file.h"
 
 namespace dk {
 
@@ -422,23 +423,41 @@ Status RecordFile::Impl::prepare_all() {
 
 RecordFile::RecordFile(const FileDecl& decl, DataDir& dir)
     : decl_(decl), dir_(dir), buffer_(decl.record_size + decl.memo.size) {
-  impl_ = std::make_unique<Impl>(*this);
+  if (dir.database().empty())
+    impl_ = std::make_unique<Impl>(*this);
+  else
+    server_ = std::make_unique<Server>(*this);
   clear(0);
 }
 
 RecordFile::~RecordFile() = default;
 
+template <class Op>
+auto RecordFile::on_store(Op&& op) {
+  if (server_) return op(*server_);
+  return op(*impl_);
+}
+
 std::span<char> RecordFile::memo() {
   return {reinterpret_cast<char*>(buffer_.data() + decl_.record_size), decl_.memo.size};
 }
 
-Status RecordFile::open() { return impl_->open(); }
-Status RecordFile::create() { return impl_->create(); }
-Status RecordFile::create_missing() { return impl_->create_missing(); }
-void RecordFile::close() { impl_->close(); }
-bool RecordFile::is_open() const { return impl_->is_open(); }
+Status RecordFile::open() {
+  return on_store([](auto& s) { return s.open(); });
+}
+Status RecordFile::create() {
+  return on_store([](auto& s) { return s.create(); });
+}
+Status RecordFile::create_missing() {
+  return on_store([](auto& s) { return s.create_missing(); });
+}
+void RecordFile::close() {
+  on_store([](auto& s) { s.close(); });
+}
+bool RecordFile::is_open() const { return server_ ? server_->is_open() : impl_->is_open(); }
 
 Status RecordFile::remove() {
+  if (server_) return server_->remove();
   close();
   const std::string path = dir_.file_path(decl_.file_name);
   if (::unlink(path.c_str()) != 0) {
@@ -451,157 +470,203 @@ Status RecordFile::remove() {
 
 Status RecordFile::build(Repeats repeats) {
   set_aside_.clear();
-  if (Status st = impl_->ensure_open(); !st.ok() && !st.is(ErrorCode::kRebuildKeys)) return st;
-  return impl_->build_all(repeats, set_aside_);
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(); !st.ok() && !st.is(ErrorCode::kRebuildKeys)) return st;
+    return s.build_all(repeats, set_aside_);
+  });
 }
 
 Status RecordFile::build_appended(Repeats repeats) {
   set_aside_.clear();
-  if (Status st = impl_->ensure_open(); !st.ok() && !st.is(ErrorCode::kRebuildKeys)) return st;
-  Status st = impl_->build_appended();
-  // The appended records repeat a unique key: only a whole build sorts
-  // them out.
-  if (st.is(ErrorCode::kDuplicateKey) && repeats == Repeats::kSetAside)
-    st = impl_->build_all(repeats, set_aside_);
-  return st;
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(); !st.ok() && !st.is(ErrorCode::kRebuildKeys)) return st;
+    Status st = s.build_appended();
+    // The appended records repeat a unique key: only a whole build sorts
+    // them out.
+    if (st.is(ErrorCode::kDuplicateKey) && repeats == Repeats::kSetAside)
+      st = s.build_all(repeats, set_aside_);
+    return st;
+  });
 }
 
 Status RecordFile::build(KeyRef index) {
   if (Status st = CheckKey(decl_, index); !st.ok()) return st;
-  if (Status st = impl_->ensure_open(); !st.ok()) return st;
-  return impl_->build_index(index.index);
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(); !st.ok()) return st;
+    return s.build_index(index.index);
+  });
 }
 
 Status RecordFile::set(KeyRef key) {
   if (Status st = CheckKey(decl_, key); !st.ok()) return st;
-  if (Status st = impl_->ensure_open(); !st.ok()) return st;
-  impl_->set_sequence(key.index);
-  return Status::Ok();
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(); !st.ok()) return st;
+    s.set_sequence(key.index);
+    return Status::Ok();
+  });
 }
 
 Status RecordFile::set_from_buffer(KeyRef key) {
   if (Status st = CheckKey(decl_, key); !st.ok()) return st;
-  if (Status st = impl_->ensure_open(); !st.ok()) return st;
-  return impl_->set_bound(key.index, impl_->encode(key.index, buffer_.data()), kBeforeAll);
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(); !st.ok()) return st;
+    return s.set_bound(key.index, s.encode(key.index, buffer_.data()), kBeforeAll);
+  });
 }
 
 Status RecordFile::set_from_buffer(KeyRef key, Pointer pointer) {
   if (Status st = CheckKey(decl_, key); !st.ok()) return st;
-  if (Status st = impl_->ensure_open(); !st.ok()) return st;
-  return impl_->set_bound(key.index, impl_->encode(key.index, buffer_.data()), pointer);
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(); !st.ok()) return st;
+    return s.set_bound(key.index, s.encode(key.index, buffer_.data()), pointer);
+  });
 }
 
 Status RecordFile::set_record_order() {
-  if (Status st = impl_->ensure_open(); !st.ok()) return st;
-  impl_->set_sequence(impl_->record_order());
-  return Status::Ok();
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(); !st.ok()) return st;
+    s.set_sequence(s.record_order());
+    return Status::Ok();
+  });
 }
 
 Status RecordFile::set_record_order(Pointer pointer) {
-  if (Status st = impl_->ensure_open(); !st.ok()) return st;
-  return impl_->set_bound(impl_->record_order(), nullptr, pointer);
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(); !st.ok()) return st;
+    return s.set_bound(s.record_order(), nullptr, pointer);
+  });
 }
 
 Status RecordFile::next() {
-  if (Status st = impl_->ensure_open(true); !st.ok()) return st;
-  return impl_->move(true, true);
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(true); !st.ok()) return st;
+    return s.move(true, true);
+  });
 }
 
 Status RecordFile::previous() {
-  if (Status st = impl_->ensure_open(true); !st.ok()) return st;
-  return impl_->move(false, true);
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(true); !st.ok()) return st;
+    return s.move(false, true);
+  });
 }
 
 Status RecordFile::skip(int n) {
-  if (Status st = impl_->ensure_open(); !st.ok()) return st;
-  return impl_->skip(n);
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(); !st.ok()) return st;
+    return s.skip(n);
+  });
 }
 
 bool RecordFile::eof() {
-  if (!impl_->ensure_open().ok()) return true;
-  return impl_->at_end(true);
+  return on_store([&](auto& s) { return !s.ensure_open().ok() || s.at_end(true); });
 }
 
 bool RecordFile::bof() {
-  if (!impl_->ensure_open().ok()) return true;
-  return impl_->at_end(false);
+  return on_store([&](auto& s) { return !s.ensure_open().ok() || s.at_end(false); });
 }
 
 Status RecordFile::get(KeyRef key) {
   if (Status st = CheckKey(decl_, key); !st.ok()) return st;
-  if (Status st = impl_->ensure_open(); !st.ok()) return st;
-  return impl_->get_by_key(key.index);
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(); !st.ok()) return st;
+    return s.get_by_key(key.index);
+  });
 }
 
 Status RecordFile::get(Pointer pointer) {
-  if (Status st = impl_->ensure_open(); !st.ok()) return st;
-  return impl_->get_by_pointer(pointer);
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(); !st.ok()) return st;
+    return s.get_by_pointer(pointer);
+  });
 }
 
 Status RecordFile::add() {
-  if (Status st = impl_->ensure_open(); !st.ok()) return st;
-  return impl_->add();
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(); !st.ok()) return st;
+    return s.add();
+  });
 }
 
 Status RecordFile::add_numbered(KeyRef key, int32_t above) {
   if (Status st = CheckKey(decl_, key); !st.ok()) return st;
-  if (Status st = impl_->ensure_open(); !st.ok()) return st;
-  return impl_->add_numbered(key.index, above);
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(); !st.ok()) return st;
+    return s.add_numbered(key.index, above);
+  });
 }
 
 Status RecordFile::next_number(KeyRef key, int32_t above, int32_t* number) {
   if (Status st = CheckKey(decl_, key); !st.ok()) return st;
-  if (Status st = impl_->ensure_open(); !st.ok()) return st;
-  int64_t next = 0;
-  if (Status st = impl_->next_number(key.index, above, &next); !st.ok()) return st;
-  *number = static_cast<int32_t>(next);
-  return Status::Ok();
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(); !st.ok()) return st;
+    int64_t next = 0;
+    if (Status st = s.next_number(key.index, above, &next); !st.ok()) return st;
+    *number = static_cast<int32_t>(next);
+    return Status::Ok();
+  });
 }
 
 Status RecordFile::highest(const FieldDecl& field, int64_t* highest) {
   if (decl_.field(field.name) != &field)
     return ErrorWith(ErrorCode::kBadRequest,
                      std::string(field.name) + " is not a field of " + std::string(decl_.file_name));
-  if (Status st = impl_->ensure_open(); !st.ok()) return st;
-  return impl_->highest(field, highest);
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(); !st.ok()) return st;
+    return s.highest(field, highest);
+  });
 }
 
 Status RecordFile::put() {
-  if (Status st = impl_->ensure_open(); !st.ok()) return st;
-  return impl_->put();
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(); !st.ok()) return st;
+    return s.put();
+  });
 }
 
 Status RecordFile::erase() {
-  if (Status st = impl_->ensure_open(); !st.ok()) return st;
-  return impl_->erase();
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(); !st.ok()) return st;
+    return s.erase();
+  });
 }
 
 Status RecordFile::append() {
-  if (Status st = impl_->ensure_open(); !st.ok()) return st;
-  return impl_->append();
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(); !st.ok()) return st;
+    return s.append();
+  });
 }
 
 Status RecordFile::begin_batch() {
-  if (Status st = impl_->ensure_open(); !st.ok()) return st;
-  return impl_->begin_batch();
+  return on_store([&](auto& s) -> Status {
+    if (Status st = s.ensure_open(); !st.ok()) return st;
+    return s.begin_batch();
+  });
 }
 
 Status RecordFile::end_batch() {
-  impl_->drop_live();
-  if (!impl_->is_open()) return ErrorWith(ErrorCode::kOutOfOrder, "no batch is open");
-  return impl_->end_batch();
+  return on_store([&](auto& s) -> Status {
+    s.drop_live();
+    if (!s.is_open()) return ErrorWith(ErrorCode::kOutOfOrder, "no batch is open");
+    return s.end_batch();
+  });
 }
 
 Status RecordFile::changes_since(int64_t since, ChangesSince* out) {
-  return impl_->changes_since(since, out);
+  return on_store([&](auto& s) { return s.changes_since(since, out); });
 }
 
 Status RecordFile::begin_reads() {
-  impl_->drop_live();
-  return impl_->begin_reads();
+  return on_store([&](auto& s) -> Status {
+    s.drop_live();
+    return s.begin_reads();
+  });
 }
 
-void RecordFile::end_reads() { impl_->end_reads(); }
+void RecordFile::end_reads() {
+  on_store([](auto& s) { s.end_reads(); });
+}
 
 GroupedReads::GroupedReads(std::span<RecordFile* const> files) {
   for (RecordFile* file : files)
@@ -614,22 +679,24 @@ GroupedReads::~GroupedReads() {
 
 bool RecordFile::duplicate(KeyRef key) {
   if (!CheckKey(decl_, key).ok()) return false;
-  if (!impl_->ensure_open().ok()) return false;
-  return impl_->duplicate(key.index);
+  return on_store([&](auto& s) { return s.ensure_open().ok() && s.duplicate(key.index); });
 }
 
 bool RecordFile::duplicate() {
-  if (!impl_->ensure_open().ok()) return false;
-  for (int k = 0; k < impl_->key_count(); ++k)
-    if (impl_->duplicate(k)) return true;
-  return false;
+  return on_store([&](auto& s) {
+    if (!s.ensure_open().ok()) return false;
+    for (int k = 0; k < s.key_count(); ++k)
+      if (s.duplicate(k)) return true;
+    return false;
+  });
 }
 
 int64_t RecordFile::records() {
-  if (!impl_->ensure_open().ok()) return 0;
-  return impl_->count();
+  return on_store([&](auto& s) -> int64_t { return s.ensure_open().ok() ? s.count() : 0; });
 }
 
-void RecordFile::clear(int mode) { impl_->clear(buffer_.data(), memo().data(), mode); }
+void RecordFile::clear(int mode) {
+  on_store([&](auto& s) { s.clear(buffer_.data(), memo().data(), mode); });
+}
 
 }  // namespace dk

@@ -29,8 +29,10 @@
 // Texts: the record buffer holds the PC character set (pc_text.h); the
 // files store texts as UTF-8 and byte fields as they are (row_codec.h).
 //
-// Storage: each file is one SQLite database (see file_schema.h); every
-// add, put, erase and append is one transaction, durable when it returns.
+// Storage: each file is one SQLite database (see file_schema.h), or, when
+// the folder names a database server, tables of that server (see
+// server_file.h); every add, put, erase and append is one transaction,
+// durable when it returns.
 // Several programs may use a file at once; a write that cannot get the lock
 // within the lock timeout fails with kLocked and writes nothing.
 #pragma once
@@ -92,12 +94,20 @@ class DataDir {
   void set_sqlite_vfs(std::string name) { vfs_ = std::move(name); }
   const std::string& sqlite_vfs() const { return vfs_; }
 
+  // The database server that holds the collection in place of this
+  // folder's files: a connection string in libpq's form ("host=shop
+  // dbname=cards"); "" (the default) for the files. Every RecordFile made
+  // on this folder afterwards uses it.
+  void set_database(std::string conninfo) { database_ = std::move(conninfo); }
+  const std::string& database() const { return database_; }
+
  private:
   std::string path_;
   StopHandler stop_;
   int lock_timeout_ms_ = 5000;
   double append_share_ = kDefaultAppendShare;
   std::string vfs_;
+  std::string database_;
 };
 
 class RecordFile {
@@ -287,12 +297,17 @@ class RecordFile {
 
  private:
   class Impl;
+  class Server;
+  // Runs op on the implementation in use: the server's or the file's.
+  template <class Op>
+  auto on_store(Op&& op);
   const FileDecl& decl_;
   DataDir& dir_;
   std::vector<std::byte> buffer_;
   Pointer pointer_ = 0;
   std::vector<SetAsideRecord> set_aside_;
   std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Server> server_;
 };
 
 // The reads of several files grouped for the lifetime of this object, each

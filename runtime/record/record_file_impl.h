@@ -68,6 +68,19 @@ enum Query {
   kQueryCount
 };
 
+// Every key of a file by index; the first key of kind KEY (-1: none), whose
+// empty values tell the records appended since the last build.
+inline std::vector<int> AllKeys(const FileDecl& decl) {
+  std::vector<int> keys;
+  for (size_t k = 0; k < decl.keys.size(); ++k) keys.push_back(static_cast<int>(k));
+  return keys;
+}
+inline int KeptKey(const FileDecl& decl) {
+  for (size_t k = 0; k < decl.keys.size(); ++k)
+    if (decl.keys[k].kind == KeyKind::kKey) return static_cast<int>(k);
+  return -1;
+}
+
 // The code's own text with a detail: "NO SUCH KEY OR FIELD (no sequence was set)".
 inline Status ErrorWith(ErrorCode code, const std::string& detail) {
   return Status::Error(code, std::string(ErrorText(code)) + " (" + detail + ")");

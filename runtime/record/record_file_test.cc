@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,12 +34,51 @@ using testing::ReadIds;
 using testing::ScratchDir;
 using testing::SetItem;
 
-class RecordFileTest : public ::testing::Test {
+class RecordFileTest : public ::testing::TestWithParam<testing::Backend> {
  protected:
-  RecordFileTest() : dir(scratch.path()), f(kItemDecl, dir) {
+  RecordFileTest() : dir(testing::TestDataDir(scratch, GetParam())), f(kItemDecl, dir) {
     dir.set_stop_handler([this](const FileDecl&, const Status& st) { stops.push_back(st.text()); });
   }
-  void SetUp() override { ASSERT_TRUE(IsOk(f.create())); }
+  void SetUp() override {
+    DK_REQUIRE_BACKEND(GetParam());
+    ASSERT_TRUE(IsOk(f.create()));
+  }
+  bool on_files() const { return GetParam() == testing::Backend::kFiles; }
+
+  // The (ID, NAME) of the rows set aside, read with plain SQL, in record
+  // order; the rows are removed afterwards.
+  std::vector<std::pair<int, std::string>> set_aside_rows() {
+    std::vector<std::pair<int, std::string>> kept;
+    if (!on_files()) {
+      auto& server = testing::TestServer::Shared();
+      std::stringstream rows(server.query(
+          dir.database(), "SELECT \"ID\", \"NAME\" FROM \"ITEMS.DAT set aside\" ORDER BY pointer"));
+      for (std::string line; std::getline(rows, line);) {
+        const size_t bar = line.find('|');
+        kept.emplace_back(std::stoi(line.substr(0, bar)), line.substr(bar + 1));
+      }
+      EXPECT_TRUE(server.sql(dir.database(), "DELETE FROM \"ITEMS.DAT set aside\""));
+      return kept;
+    }
+    sqlite3* db = nullptr;
+    EXPECT_EQ(
+        sqlite3_open_v2(scratch.file("ITEMS.DAT").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT ID, NAME FROM dk_set_aside ORDER BY pointer", -1,
+                                 &stmt, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      kept.emplace_back(sqlite3_column_int(stmt, 0),
+                        reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    EXPECT_EQ(sqlite3_open(scratch.file("ITEMS.DAT").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "DELETE FROM dk_set_aside", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    return kept;
+  }
 
   // Adds items with these ids and names (year 2000, the id as code, so that
   // names may repeat).
@@ -55,7 +95,7 @@ class RecordFileTest : public ::testing::Test {
   std::vector<std::string> stops;
 };
 
-TEST_F(RecordFileTest, OpenCreateCloseRemove) {
+TEST_P(RecordFileTest, OpenCreateCloseRemove) {
   const std::string path = scratch.file("ITEMS.DAT");
   AddItems({{1, "ONE"}});
   f.close();
@@ -69,7 +109,8 @@ TEST_F(RecordFileTest, OpenCreateCloseRemove) {
   f.close();
 
   // What a killed program leaves beside the file goes with it.
-  for (const char* side : {"-wal", "-shm", "-journal"}) testing::WriteBytes(path + side, {'x'});
+  if (on_files())
+    for (const char* side : {"-wal", "-shm", "-journal"}) testing::WriteBytes(path + side, {'x'});
   EXPECT_TRUE(IsOk(f.remove()));
   for (const char* side : {"", "-wal", "-shm", "-journal"})
     EXPECT_FALSE(std::filesystem::exists(path + side)) << side;
@@ -81,7 +122,7 @@ TEST_F(RecordFileTest, OpenCreateCloseRemove) {
   EXPECT_THAT(stops, IsEmpty()) << "an explicit open never stops";
 }
 
-TEST_F(RecordFileTest, ClosedFileOpensOnFirstUse) {
+TEST_P(RecordFileTest, ClosedFileOpensOnFirstUse) {
   AddItems({{7, "SEVEN"}});
   f.close();
   f->ID = 7;
@@ -91,7 +132,7 @@ TEST_F(RecordFileTest, ClosedFileOpensOnFirstUse) {
   EXPECT_THAT(stops, IsEmpty());
 }
 
-TEST_F(RecordFileTest, FailedFirstUseCallsStopHandler) {
+TEST_P(RecordFileTest, FailedFirstUseCallsStopHandler) {
   f.close();
   ASSERT_TRUE(IsOk(f.remove()));
   f->ID = 1;
@@ -100,7 +141,7 @@ TEST_F(RecordFileTest, FailedFirstUseCallsStopHandler) {
   EXPECT_THAT(stops, ElementsAre("FILE NOT FOUND", "FILE NOT FOUND"));
 }
 
-TEST_F(RecordFileTest, FieldsComeBackExactly) {
+TEST_P(RecordFileTest, FieldsComeBackExactly) {
   f.clear();
   f->ID = -123456;
   f->NAME = std::string_view("A\x01\x1b(s \xff\0Z", 9);  // control bytes, NUL, inner blank
@@ -125,7 +166,7 @@ TEST_F(RecordFileTest, FieldsComeBackExactly) {
   EXPECT_EQ(f.pointer(), p);
 }
 
-TEST_F(RecordFileTest, KeyOrderTable) {
+TEST_P(RecordFileTest, KeyOrderTable) {
   // NAME_KEY: NAME compared in upper case as blank-padded text, then YEAR by
   // value, then the record pointer among equal keys.
   struct Row {
@@ -148,7 +189,7 @@ TEST_F(RecordFileTest, KeyOrderTable) {
   EXPECT_THAT(ReadIds(f, false), ElementsAre(4, 9, 8, 6, 5, 1, 2, 3, 7));
 }
 
-TEST_F(RecordFileTest, NumberKeysOrderByValue) {
+TEST_P(RecordFileTest, NumberKeysOrderByValue) {
   // RATIO_INDEX: a REAL then a BYTE; PRICE_INDEX: a signed decimal.
   const double ratios[] = {1.5, -2.0, 0.0, -0.5, 1e300, -1e300, 0.25};
   const double prices[] = {10.5, -10.5, 0, -0.01, 999.99, -999.99, 0.01};
@@ -166,7 +207,7 @@ TEST_F(RecordFileTest, NumberKeysOrderByValue) {
   EXPECT_THAT(ReadIds(f), ElementsAre(6, 2, 4, 3, 7, 1, 5));
 }
 
-TEST_F(RecordFileTest, SetFromBufferPositionsAtFirstNotLess) {
+TEST_P(RecordFileTest, SetFromBufferPositionsAtFirstNotLess) {
   AddItems({{1, "ADAMS"}, {2, "BAKER"}, {3, "BAKER"}, {4, "BAKER"}, {5, "CLARK"}});
   const Pointer second_baker = 3;  // pointers are given in order in a new file
 
@@ -197,7 +238,7 @@ TEST_F(RecordFileTest, SetFromBufferPositionsAtFirstNotLess) {
   }
 }
 
-TEST_F(RecordFileTest, NextAndPreviousContinueFromLastRead) {
+TEST_P(RecordFileTest, NextAndPreviousContinueFromLastRead) {
   AddItems({{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}});
   ASSERT_TRUE(IsOk(f.set(kNameKey)));
   ASSERT_TRUE(IsOk(f.next()));
@@ -224,7 +265,7 @@ TEST_F(RecordFileTest, NextAndPreviousContinueFromLastRead) {
   EXPECT_THAT(ReadIds(f), ElementsAre(3, 4));
 }
 
-TEST_F(RecordFileTest, SequenceSeesOtherProgramsWritesBetweenReads) {
+TEST_P(RecordFileTest, SequenceSeesOtherProgramsWritesBetweenReads) {
   AddItems({{1, "A"}, {3, "C"}, {5, "E"}});
   ItemFile other(kItemDecl, dir);
   ASSERT_TRUE(IsOk(f.set(kIdKey)));
@@ -239,7 +280,7 @@ TEST_F(RecordFileTest, SequenceSeesOtherProgramsWritesBetweenReads) {
   EXPECT_THAT(ReadIds(f), ElementsAre(2, 5));
 }
 
-TEST_F(RecordFileTest, EndsGive33AndLeaveTheBuffer) {
+TEST_P(RecordFileTest, EndsGive33AndLeaveTheBuffer) {
   AddItems({{1, "A"}, {2, "B"}});
   ASSERT_TRUE(IsOk(f.set(kIdKey)));
   ASSERT_TRUE(IsOk(f.next()));
@@ -264,7 +305,7 @@ TEST_F(RecordFileTest, EndsGive33AndLeaveTheBuffer) {
   EXPECT_TRUE(HasCode(f.previous(), ErrorCode::kNotAvailable));
 }
 
-TEST_F(RecordFileTest, NotFoundLeavesTheBuffer) {
+TEST_P(RecordFileTest, NotFoundLeavesTheBuffer) {
   AddItems({{1, "A"}});
   SetItem(f, 99, "MISSING", 1999, "CD");
   const ItemRecord before = f.rec();
@@ -276,7 +317,7 @@ TEST_F(RecordFileTest, NotFoundLeavesTheBuffer) {
   EXPECT_EQ(std::memcmp(&f.rec(), &before, sizeof before), 0);
 }
 
-TEST_F(RecordFileTest, GetByDuplicateKeyReadsLowestPointer) {
+TEST_P(RecordFileTest, GetByDuplicateKeyReadsLowestPointer) {
   AddItems({{1, "SAME"}, {2, "OTHER"}, {3, "SAME"}});
   SetItem(f, 0, "same");
   ASSERT_TRUE(IsOk(f.get(kNameKey)));
@@ -285,7 +326,7 @@ TEST_F(RecordFileTest, GetByDuplicateKeyReadsLowestPointer) {
   EXPECT_EQ(f->ID, 3);
 }
 
-TEST_F(RecordFileTest, DuplicateUniqueKeyWritesNothing) {
+TEST_P(RecordFileTest, DuplicateUniqueKeyWritesNothing) {
   for (auto [id, name] : {std::pair{1, "ALPHA"}, {2, "BETA"}}) {
     SetItem(f, id, name, 2000, "X");
     ASSERT_TRUE(IsOk(f.add()));
@@ -318,7 +359,7 @@ TEST_F(RecordFileTest, DuplicateUniqueKeyWritesNothing) {
   EXPECT_FALSE(f.duplicate());
 }
 
-TEST_F(RecordFileTest, CallsOutOfOrderAreRefused) {
+TEST_P(RecordFileTest, CallsOutOfOrderAreRefused) {
   AddItems({{1, "A"}});
   f.close();
   f.clear();
@@ -329,7 +370,7 @@ TEST_F(RecordFileTest, CallsOutOfOrderAreRefused) {
   EXPECT_EQ(f.records(), 1) << "nothing written";
 }
 
-TEST_F(RecordFileTest, KeysOfOtherFilesAreRefused) {
+TEST_P(RecordFileTest, KeysOfOtherFilesAreRefused) {
   static constexpr FileDecl kOther{.file_name = "OTHER.DAT",
                                    .prefix = "OTH",
                                    .label = "",
@@ -349,7 +390,7 @@ TEST_F(RecordFileTest, KeysOfOtherFilesAreRefused) {
   EXPECT_THAT(f.get(foreign).text(), ::testing::HasSubstr("OTH:ID_KEY is not a key of ITEMS.DAT"));
 }
 
-TEST_F(RecordFileTest, PutAndEraseWorkOnTheRecordLastRead) {
+TEST_P(RecordFileTest, PutAndEraseWorkOnTheRecordLastRead) {
   AddItems({{1, "A"}, {2, "B"}, {3, "C"}});
   f->ID = 2;
   ASSERT_TRUE(IsOk(f.get(kIdKey)));
@@ -371,7 +412,7 @@ TEST_F(RecordFileTest, PutAndEraseWorkOnTheRecordLastRead) {
   EXPECT_EQ(f.records(), 2);
 }
 
-TEST_F(RecordFileTest, IndexChangesOnlyOnBuild) {
+TEST_P(RecordFileTest, IndexChangesOnlyOnBuild) {
   auto add_priced = [&](int id, double price) {
     SetItem(f, id, "P" + std::to_string(id));
     ASSERT_TRUE(f->PRICE.set(price));
@@ -405,7 +446,7 @@ TEST_F(RecordFileTest, IndexChangesOnlyOnBuild) {
   EXPECT_THAT(ReadIds(f), ElementsAre(1, 3));
 }
 
-TEST_F(RecordFileTest, AppendLeavesKeysStaleUntilBuild) {
+TEST_P(RecordFileTest, AppendLeavesKeysStaleUntilBuild) {
   AddItems({{1, "A"}});
   SetItem(f, 2, "B");
   ASSERT_TRUE(IsOk(f.append()));
@@ -426,7 +467,7 @@ TEST_F(RecordFileTest, AppendLeavesKeysStaleUntilBuild) {
   EXPECT_TRUE(IsOk(f.get(appended)));
 }
 
-TEST_F(RecordFileTest, BuildRefusesDuplicatesFromAppends) {
+TEST_P(RecordFileTest, BuildRefusesDuplicatesFromAppends) {
   AddItems({{1, "A"}, {2, "B"}});
   ASSERT_TRUE(IsOk(f.begin_batch()));
   for (int id : {3, 2, 4}) {  // 2 repeats a unique ID
@@ -454,7 +495,7 @@ TEST_F(RecordFileTest, BuildRefusesDuplicatesFromAppends) {
   EXPECT_THAT(ReadIds(f), ElementsAre(1, 2, 3, 4));
 }
 
-TEST_F(RecordFileTest, BuildCanSetAsideRepeatsFromAppendsAndNameThem) {
+TEST_P(RecordFileTest, BuildCanSetAsideRepeatsFromAppendsAndNameThem) {
   for (bool whole : {true, false}) {
     SCOPED_TRACE(whole ? "build" : "build after appends");
     ASSERT_TRUE(IsOk(f.create()));
@@ -493,30 +534,11 @@ TEST_F(RecordFileTest, BuildCanSetAsideRepeatsFromAppendsAndNameThem) {
     f.close();
 
     // Nothing lost: the rows are kept in the file, readable by any tool.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(
-        sqlite3_open_v2(scratch.file("ITEMS.DAT").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
-        SQLITE_OK);
-    sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT ID, NAME FROM dk_set_aside ORDER BY pointer", -1,
-                                 &stmt, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(db);
-    std::vector<std::pair<int, std::string>> kept;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-      kept.emplace_back(sqlite3_column_int(stmt, 0),
-                        reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    EXPECT_EQ(kept, named);
-    // The table is emptied for the second round.
-    ASSERT_EQ(sqlite3_open(scratch.file("ITEMS.DAT").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM dk_set_aside", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    EXPECT_EQ(set_aside_rows(), named);
   }
 }
 
-TEST_F(RecordFileTest, FailedBuildInsideABatchLeavesTheKeysWhole) {
+TEST_P(RecordFileTest, FailedBuildInsideABatchLeavesTheKeysWhole) {
   AddItems({{1, "A"}, {2, "B"}});
   ASSERT_TRUE(IsOk(f.begin_batch()));
   SetItem(f, 2, "DUP", 2000, "D");
@@ -532,7 +554,7 @@ TEST_F(RecordFileTest, FailedBuildInsideABatchLeavesTheKeysWhole) {
   EXPECT_EQ(f.records(), 3);
 }
 
-TEST_F(RecordFileTest, RecordOrderAndSkip) {
+TEST_P(RecordFileTest, RecordOrderAndSkip) {
   AddItems({{10, "J"}, {20, "I"}, {30, "H"}, {40, "G"}, {50, "F"}});
   ASSERT_TRUE(IsOk(f.set_record_order()));
   EXPECT_THAT(ReadIds(f), ElementsAre(10, 20, 30, 40, 50));
@@ -555,7 +577,7 @@ TEST_F(RecordFileTest, RecordOrderAndSkip) {
   ASSERT_TRUE(IsOk(f.skip(0)));
 }
 
-TEST_F(RecordFileTest, ClearModes) {
+TEST_P(RecordFileTest, ClearModes) {
   f.clear(0);
   EXPECT_EQ(f->ID, 0);
   EXPECT_EQ(f->NAME.raw(), "          ");
@@ -574,7 +596,7 @@ TEST_F(RecordFileTest, ClearModes) {
   EXPECT_EQ(std::string(f.memo().data(), 20), std::string(20, ' '));
 }
 
-TEST_F(RecordFileTest, HighestKeyThenPreviousFindsTheLastRecord) {
+TEST_P(RecordFileTest, HighestKeyThenPreviousFindsTheLastRecord) {
   // The numbering of new records: behind the last record, one back.
   auto next_number = [&]() {
     f.clear(1);
@@ -586,7 +608,7 @@ TEST_F(RecordFileTest, HighestKeyThenPreviousFindsTheLastRecord) {
   EXPECT_EQ(next_number(), 58);
 }
 
-TEST_F(RecordFileTest, BatchCommitsAtItsEnd) {
+TEST_P(RecordFileTest, BatchCommitsAtItsEnd) {
   ASSERT_TRUE(IsOk(f.begin_batch()));
   EXPECT_TRUE(HasCode(f.begin_batch(), ErrorCode::kOutOfOrder));
   AddItems({{1, "A"}, {2, "B"}});
@@ -603,7 +625,7 @@ TEST_F(RecordFileTest, BatchCommitsAtItsEnd) {
   EXPECT_EQ(f.records(), 2);
 }
 
-TEST_F(RecordFileTest, StoredRowsAreReadableWithPlainSql) {
+TEST_P(RecordFileTest, StoredRowsAreReadableWithPlainSql) {
   SetItem(f, 5, "Ruth  ", 1927, "bb");
   ASSERT_TRUE(f->PRICE.set(12.34));
   f->RATIO = 0.5;
@@ -611,6 +633,14 @@ TEST_F(RecordFileTest, StoredRowsAreReadableWithPlainSql) {
   ASSERT_TRUE(IsOk(f.add()));
   f.close();
 
+  if (!on_files()) {
+    EXPECT_EQ(testing::TestServer::Shared().query(
+                  dir.database(),
+                  "SELECT pointer, \"ID\", \"NAME\", \"CODE\", \"YEAR\", \"PRICE\", \"RATIO\", "
+                  "\"FLAG\", \"NOTES\", pg_typeof(\"ID\"), pg_typeof(\"PRICE\") FROM \"ITEMS.DAT\""),
+              "1|5|Ruth|bb|1927|12.34|0.5|0|Sixty home runs|bigint|double precision\n");
+    return;
+  }
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2(scratch.file("ITEMS.DAT").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
             SQLITE_OK);
@@ -638,6 +668,8 @@ TEST_F(RecordFileTest, StoredRowsAreReadableWithPlainSql) {
   sqlite3_finalize(stmt);
   sqlite3_close(db);
 }
+
+DK_BACKEND_TESTS(RecordFileTest);
 
 }  // namespace
 }  // namespace dk

@@ -34,6 +34,37 @@ using testing::kItemDecl;
 using testing::ScratchDir;
 using testing::SetItem;
 
+// The database of the test on the server ("" on the files); the children
+// forked by a test inherit it.
+std::string g_database;
+
+// The data directory of `path` on the test's backend.
+DataDir Dir(const std::string& path) {
+  DataDir dir(path);
+  dir.set_database(g_database);
+  return dir;
+}
+
+// Every test here runs on the files and on the server.
+class OnBackend : public ::testing::TestWithParam<testing::Backend> {
+ protected:
+  void SetUp() override {
+    DK_REQUIRE_BACKEND(GetParam());
+    fresh_database();
+  }
+  // A new empty database on the server (nothing to do on the files).
+  void fresh_database() {
+    g_database = GetParam() == testing::Backend::kServer
+                     ? testing::TestServer::Shared().fresh_database()
+                     : "";
+  }
+};
+using KilledWriter = OnBackend;
+using KilledCreate = OnBackend;
+using TwoCreators = OnBackend;
+using TwoWriters = OnBackend;
+using Locking = OnBackend;
+
 // id -> name of every record of a file, read in record order, and checked
 // against the ID_KEY order when the keys are current.
 std::map<int, std::string> Contents(ItemFile& f, bool check_keys) {
@@ -82,7 +113,7 @@ void Send(int fd, char phase, char op, int id, const std::string& name) {
 
 // The child: writes at random until killed. Exits with 2 on an unexpected error.
 [[noreturn]] void Writer(const std::string& path, int fd, unsigned seed) {
-  DataDir dir(path);
+  DataDir dir = Dir(path);
   ItemFile f(kItemDecl, dir);
   Status st = f.open();
   if (st.is(ErrorCode::kRebuildKeys)) st = f.build();
@@ -168,10 +199,10 @@ int KillRuns() {
   return env ? std::max(1, std::atoi(env)) : 20;
 }
 
-TEST(KilledWriter, FileHoldsExactlyTheReturnedWrites) {
+TEST_P(KilledWriter, FileHoldsExactlyTheReturnedWrites) {
   ScratchDir scratch;
   {
-    DataDir dir(scratch.path());
+    DataDir dir = Dir(scratch.path());
     ItemFile f(kItemDecl, dir);
     ASSERT_TRUE(IsOk(f.create()));
   }
@@ -207,7 +238,7 @@ TEST(KilledWriter, FileHoldsExactlyTheReturnedWrites) {
     }
     ::close(fds[0]);
 
-    DataDir dir(scratch.path());
+    DataDir dir = Dir(scratch.path());
     ItemFile f(kItemDecl, dir);
     Status st = f.open();
     if (st.is(ErrorCode::kRebuildKeys)) {
@@ -240,16 +271,17 @@ std::vector<std::string> Leftovers(const std::string& path) {
   return found;
 }
 
-TEST(KilledCreate, LeavesNoFileOrAWholeEmptyOne) {
+TEST_P(KilledCreate, LeavesNoFileOrAWholeEmptyOne) {
   std::mt19937 rng(777);
   int absent = 0, whole = 0;
   for (int run = 0; run < KillRuns(); ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     ScratchDir scratch;
+    fresh_database();
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      DataDir dir(scratch.path());
+      DataDir dir = Dir(scratch.path());
       ItemFile f(kItemDecl, dir);
       _exit(f.create().ok() ? 0 : 2);
     }
@@ -259,7 +291,7 @@ TEST(KilledCreate, LeavesNoFileOrAWholeEmptyOne) {
     ::waitpid(pid, &status, 0);
     ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "create failed by itself";
 
-    DataDir dir(scratch.path());
+    DataDir dir = Dir(scratch.path());
     ItemFile f(kItemDecl, dir);
     Status st = f.open();
     if (st.is(ErrorCode::kFileNotFound)) {
@@ -279,14 +311,14 @@ TEST(KilledCreate, LeavesNoFileOrAWholeEmptyOne) {
               absent, whole);
 }
 
-TEST(TwoCreators, BothEndWithOneFileHoldingBothRecords) {
+TEST_P(TwoCreators, BothEndWithOneFileHoldingBothRecords) {
   ScratchDir scratch;
   pid_t pids[2];
   for (int w = 0; w < 2; ++w) {
     pids[w] = ::fork();
     ASSERT_GE(pids[w], 0);
     if (pids[w] == 0) {
-      DataDir dir(scratch.path());
+      DataDir dir = Dir(scratch.path());
       ItemFile f(kItemDecl, dir);
       Status st = f.open();
       if (st.is(ErrorCode::kFileNotFound)) st = f.create_missing();
@@ -303,7 +335,7 @@ TEST(TwoCreators, BothEndWithOneFileHoldingBothRecords) {
     ::waitpid(p, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
-  DataDir dir(scratch.path());
+  DataDir dir = Dir(scratch.path());
   ItemFile f(kItemDecl, dir);
   ASSERT_TRUE(IsOk(f.open()));
   EXPECT_EQ(Contents(f, true), (std::map<int, std::string>{{10, "W0"}, {11, "W1"}}));
@@ -313,13 +345,13 @@ TEST(TwoCreators, BothEndWithOneFileHoldingBothRecords) {
 
 // A program that found the file missing while another made it and added a
 // record meanwhile opens that file: the record stays.
-TEST(TwoCreators, FileMadeMeanwhileIsOpenedNotEmptied) {
+TEST_P(TwoCreators, FileMadeMeanwhileIsOpenedNotEmptied) {
   ScratchDir scratch;
-  DataDir dir(scratch.path());
+  DataDir dir = Dir(scratch.path());
   ItemFile late(kItemDecl, dir);
   ASSERT_TRUE(HasCode(late.open(), ErrorCode::kFileNotFound));
   {
-    DataDir other_dir(scratch.path());
+    DataDir other_dir = Dir(scratch.path());
     ItemFile first(kItemDecl, other_dir);
     ASSERT_TRUE(IsOk(first.create()));
     SetItem(first, 7, "FIRST");
@@ -338,7 +370,7 @@ constexpr int kOwn = 150;
 constexpr int kShared = 40;
 
 [[noreturn]] void TwoWriter(const std::string& path, int base, int report_fd) {
-  DataDir dir(path);
+  DataDir dir = Dir(path);
   dir.set_lock_timeout_ms(10000);
   ItemFile f(kItemDecl, dir);
   int32_t got_shared[kShared] = {};
@@ -372,10 +404,10 @@ constexpr int kShared = 40;
   _exit(0);
 }
 
-TEST(TwoWriters, NoLostRecordNoCorruption) {
+TEST_P(TwoWriters, NoLostRecordNoCorruption) {
   ScratchDir scratch;
   {
-    DataDir dir(scratch.path());
+    DataDir dir = Dir(scratch.path());
     ItemFile f(kItemDecl, dir);
     ASSERT_TRUE(IsOk(f.create()));
   }
@@ -394,7 +426,7 @@ TEST(TwoWriters, NoLostRecordNoCorruption) {
   }
 
   // Meanwhile this process reads: always in order, never an error.
-  DataDir dir(scratch.path());
+  DataDir dir = Dir(scratch.path());
   ItemFile reader(kItemDecl, dir);
   int passes = 0;
   for (;;) {
@@ -440,9 +472,9 @@ TEST(TwoWriters, NoLostRecordNoCorruption) {
 
 // Another program's transaction holds the file: a write waits the lock
 // timeout, fails with kLocked and leaves nothing behind; reads go on.
-TEST(Locking, WriteThatCannotLockFailsAndWritesNothing) {
+TEST_P(Locking, WriteThatCannotLockFailsAndWritesNothing) {
   ScratchDir scratch;
-  DataDir dir(scratch.path());
+  DataDir dir = Dir(scratch.path());
   dir.set_lock_timeout_ms(150);
   ItemFile holder(kItemDecl, dir);
   ItemFile waiter(kItemDecl, dir);
@@ -470,6 +502,12 @@ TEST(Locking, WriteThatCannotLockFailsAndWritesNothing) {
   ASSERT_TRUE(IsOk(waiter.set(kIdKey)));
   EXPECT_THAT(testing::ReadIds(waiter), ::testing::ElementsAre(1, 2, 3));
 }
+
+DK_BACKEND_TESTS(KilledWriter);
+DK_BACKEND_TESTS(KilledCreate);
+DK_BACKEND_TESTS(TwoCreators);
+DK_BACKEND_TESTS(TwoWriters);
+DK_BACKEND_TESTS(Locking);
 
 }  // namespace
 }  // namespace dk

@@ -16,6 +16,7 @@
 #include "runtime/record/record_file.h"
 #include "runtime/testing/scratch_dir.h"
 #include "runtime/testing/status_check.h"
+#include "runtime/testing/test_server.h"
 
 namespace dk::testing {
 
@@ -64,6 +65,37 @@ inline constexpr KeyRef kPriceIndex{&kItemDecl, 3};
 inline constexpr KeyRef kRatioIndex{&kItemDecl, 4};
 
 using ItemFile = File<ItemRecord>;
+
+// Where a test's records are kept: the folder's files or a database server.
+enum class Backend { kFiles, kServer };
+
+inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+  return info.param == Backend::kFiles ? "Files" : "Server";
+}
+
+// The data directory of a test on a backend: the scratch folder, and on the
+// server a fresh database of the test server (none when the server cannot
+// run: the test's DK_REQUIRE_BACKEND then skips or fails it).
+inline DataDir TestDataDir(const ScratchDir& scratch, Backend backend) {
+  DataDir dir(scratch.path());
+  if (backend == Backend::kServer && !TestServer::ProgramFolder().empty() &&
+      TestServer::Shared().running())
+    dir.set_database(TestServer::Shared().fresh_database());
+  return dir;
+}
+
+// A test on the files and on the server, each test run once on each.
+#define DK_BACKEND_TESTS(fixture)                                                          \
+  INSTANTIATE_TEST_SUITE_P(Backends, fixture,                                              \
+                           ::testing::Values(::dk::testing::Backend::kFiles,               \
+                                             ::dk::testing::Backend::kServer),             \
+                           ::dk::testing::BackendName)
+
+// In SetUp: a test on the server needs the server.
+#define DK_REQUIRE_BACKEND(backend) \
+  do {                              \
+    if ((backend) == ::dk::testing::Backend::kServer) DK_REQUIRE_SERVER(); \
+  } while (0)
 
 inline std::vector<char> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -356,17 +356,9 @@ int64_t RecordFile::Impl::count() {
 
 // ---- Builds -----------------------------------------------------------------------
 
-std::vector<int> RecordFile::Impl::all_keys() const {
-  std::vector<int> keys;
-  for (int k = 0; k < key_count(); ++k) keys.push_back(k);
-  return keys;
-}
+std::vector<int> RecordFile::Impl::all_keys() const { return record_impl::AllKeys(decl_); }
 
-int RecordFile::Impl::kept_key() const {
-  for (int k = 0; k < key_count(); ++k)
-    if (decl_.keys[k].kind == KeyKind::kKey) return k;
-  return -1;
-}
+int RecordFile::Impl::kept_key() const { return record_impl::KeptKey(decl_); }
 
 Status RecordFile::Impl::drop_indexes(const std::vector<int>& keys) {
   for (int k : keys) {

@@ -7,6 +7,7 @@
 
 #include "runtime/record/field_types.h"
 #include "runtime/record/pc_text.h"
+#include "runtime/record/server_db.h"
 
 namespace dk {
 
@@ -78,7 +79,8 @@ RowCodec::RowCodec(const FileDecl& file) : file_(file) {
   utf8_.resize(columns_.size());
 }
 
-void RowCodec::bind(sqlite::Stmt& stmt, int first, const std::byte* record, const char* memo) {
+template <class Stmt>
+void RowCodec::bind(Stmt& stmt, int first, const std::byte* record, const char* memo) {
   const auto* rec = reinterpret_cast<const unsigned char*>(record);
   int param = first;
   for (const FieldDecl* f : fields_) {
@@ -119,7 +121,8 @@ void RowCodec::bind(sqlite::Stmt& stmt, int first, const std::byte* record, cons
     bind_text(stmt, param, param - first, TrimmedText(memo, file_.memo.size));
 }
 
-void RowCodec::bind_text(sqlite::Stmt& stmt, int param, int column, std::string_view pc) {
+template <class Stmt>
+void RowCodec::bind_text(Stmt& stmt, int param, int column, std::string_view pc) {
   if (IsAscii(pc)) {
     stmt.bind_text_static(param, pc.data(), static_cast<int>(pc.size()));
     return;
@@ -139,7 +142,8 @@ void RowCodec::read_text(std::string_view utf8, char* out, size_t size) {
   PutText(pc_, out, size);
 }
 
-void RowCodec::read(const sqlite::Stmt& stmt, int first, std::byte* record, char* memo) {
+template <class Row>
+void RowCodec::read(const Row& stmt, int first, std::byte* record, char* memo) {
   auto* rec = reinterpret_cast<unsigned char*>(record);
   int col = first;
   for (const FieldDecl* f : fields_) {
@@ -218,5 +222,10 @@ void RowCodec::clear(std::byte* record, char* memo, int mode) const {
   }
   if (file_.memo.size > 0) std::memset(memo, ' ', file_.memo.size);
 }
+
+template void RowCodec::bind(sqlite::Stmt&, int, const std::byte*, const char*);
+template void RowCodec::bind(server::Params&, int, const std::byte*, const char*);
+template void RowCodec::read(const sqlite::Stmt&, int, std::byte*, char*);
+template void RowCodec::read(const server::Row&, int, std::byte*, char*);
 
 }  // namespace dk

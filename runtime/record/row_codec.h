@@ -10,6 +10,10 @@
 // exactly, padded with blanks to the field's size again; a stored text that
 // is not UTF-8, or holds a character the set cannot hold, reads with
 // kUnheldCharacter in its place.
+//
+// The same conversion fills an SQLite statement (sqlite::Stmt) or the
+// parameters of a server statement (server::Params), and reads an SQLite
+// row or a server result's row (server::Row).
 #pragma once
 
 #include <cstddef>
@@ -21,6 +25,11 @@
 #include "runtime/record/sqlite_db.h"
 
 namespace dk {
+
+namespace server {
+class Params;
+class Row;
+}  // namespace server
 
 class RowCodec {
  public:
@@ -37,17 +46,20 @@ class RowCodec {
   // are bound without copying, from the buffer or from this codec's
   // scratch space: `record` and `memo` must stay unchanged, and this codec
   // bind nothing else, until the statement is reset.
-  void bind(sqlite::Stmt& stmt, int first, const std::byte* record, const char* memo);
+  template <class Stmt>
+  void bind(Stmt& stmt, int first, const std::byte* record, const char* memo);
   // Reads columns first, first + 1, ... of the current row into the buffer.
   // A value that does not fit its field is clamped to the field's range.
-  void read(const sqlite::Stmt& stmt, int first, std::byte* record, char* memo);
+  template <class Row>
+  void read(const Row& stmt, int first, std::byte* record, char* memo);
   // Buffer to blanks and zeros (0), lowest (-1) or highest (1) values; the
   // memo to blanks.
   void clear(std::byte* record, char* memo, int mode) const;
 
  private:
   // A text of the buffer bound as UTF-8 (column: its index in columns()).
-  void bind_text(sqlite::Stmt& stmt, int param, int column, std::string_view pc);
+  template <class Stmt>
+  void bind_text(Stmt& stmt, int param, int column, std::string_view pc);
   // A stored UTF-8 text into `size` bytes of the buffer.
   void read_text(std::string_view utf8, char* out, size_t size);
 

@@ -28,6 +28,7 @@ enum class ErrorCode : int {
   kNoRecord = 94,      // put or delete with no record read before
   kBadRequest = 95,    // a key or field that the file does not have
   kOutOfOrder = 96,    // next() before any set, a batch inside a batch, ...
+  kServerLost = 97,    // the database server does not answer
 };
 
 // The fixed text of each code: the one place it is written.
@@ -50,6 +51,7 @@ inline constexpr ErrorCodeText kErrorTexts[] = {
     {ErrorCode::kNoRecord, "NO RECORD WAS READ"},
     {ErrorCode::kBadRequest, "NO SUCH KEY OR FIELD"},
     {ErrorCode::kOutOfOrder, "OPERATION OUT OF ORDER"},
+    {ErrorCode::kServerLost, "THE SERVER IS NOT ANSWERING"},
 };
 
 constexpr bool EachCodeHasOneText() {
