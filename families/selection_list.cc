@@ -737,6 +737,7 @@ bool ListRun::on_list_box(int key) {
       position_before_first();
       previous_page();
       return true;
+    case key::kEnd:
     case key::kCtrlPgDn:
       last_record();
       return true;
@@ -783,6 +784,8 @@ void ListRun::run() {
     s.clear_alerts();
     s.alert(key::kReject);
     s.alert(key::kAccept);
+    // End goes to the list's last record, not the page's.
+    s.alert(key::kEnd);
     for (const ListKeyCall& kc : m_.key_calls)
       if (kc.key != 0) s.alert(kc.key);
     // The bar stays on the rows that show a record.

@@ -143,6 +143,40 @@ TEST_F(SelectionList, LocatorKeepsTwentyCharactersAndNavigationEmptiesIt) {
   }
 }
 
+// Every code table list jumps by the typed start of its code, and End goes
+// to the list's last record, past the page.
+TEST_F(SelectionList, CodeListsLocateByTheirCodeAndEndGoesToTheLastRecord) {
+  for (const char* list : {"TEAMS", "SET_CARD", "SET_ABR", "STATES", "ROOKIES", "DEFECTS",
+                           "COM_SET", "SUB_SET", "POSITION", "SET_STOLOC"}) {
+    SCOPED_TRACE(list);
+    const ListMember* m = FindList(list);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->locator);
+    RecordFile* file = ctx().file_named(m->file);
+    ASSERT_NE(file, nullptr);
+    const FileDecl& decl = file->decl();
+    const KeyDecl& key = decl.keys[static_cast<size_t>(decl.key_index(m->key.substr(m->key.find(':') + 1)))];
+    const std::string code_field = std::string(decl.prefix) + ":" + std::string(key.components[0]);
+    // Two-letter codes, more than a page of them.
+    std::vector<std::string> codes = {"AA", "BR", "CH"};
+    for (int i = 0; i < 25; ++i) codes.push_back(std::string("Z") + static_cast<char>('A' + i));
+    for (const std::string& code : codes) {
+      file->clear(0);
+      ASSERT_TRUE(families::ResolveField(ctx(), code_field).set_text(code));
+      ASSERT_TRUE(IsOk(file->add())) << code;
+    }
+    term.last_screen.clear();
+    term.type_text("BR");
+    Run(list);
+    EXPECT_EQ(Shown(list)[HighlightRow(list) - 1], "BR");
+    term.last_screen.clear();
+    term.type(key::kEnd);
+    Run(list);
+    EXPECT_EQ(Shown(list).back(), "ZY");
+    EXPECT_EQ(Shown(list)[HighlightRow(list) - 1], "ZY");
+  }
+}
+
 // An empty list that adds through a form opens that form at once.
 TEST_F(SelectionList, AnEmptyListOpensItsAddFormAtOnce) {
   for (const char* list : {"SEL_NAME", "TEAMS", "ENT_PITSTAT", "ENT_OTHNON"}) {
