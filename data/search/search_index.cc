@@ -396,31 +396,63 @@ Status SearchIndex::search(std::string_view pc_query, int64_t offset, int limit,
     *page = std::move(result);
     return Status::Ok();
   }
-  Stmt count, select;
-  Status st = db_.prepare("SELECT count(*) FROM search WHERE search MATCH ?1", count);
+  // The first ranked_ + 1 hits in row order, with their rank: FTS5 gives
+  // them without reading the rest of a long list.
+  Stmt first, rest, shown;
+  Status st = db_.prepare(std::string("SELECT rowid, ") + kRank +
+                              " FROM search WHERE search MATCH ?1 LIMIT ?2",
+                          first);
   if (st.ok())
-    st = db_.prepare(std::string("SELECT rowid, description FROM search WHERE search MATCH ?1 "
-                                 "ORDER BY ") +
-                         kRank + ", rowid LIMIT ?2 OFFSET ?3",
-                     select);
+    st = db_.prepare(
+        "SELECT rowid FROM search WHERE search MATCH ?1 AND rowid > ?2 ORDER BY rowid LIMIT ?3 "
+        "OFFSET ?4",
+        rest);
+  if (st.ok()) st = db_.prepare("SELECT description FROM search WHERE rowid = ?1", shown);
   if (!st.ok()) return st;
-  count.bind_text(1, expr);
-  int rc = count.step();
-  if (rc != SQLITE_ROW) return sqlite::ToStatus(rc, db_.error_text());
-  result.total = count.column_int(0);
-  select.bind_text(1, expr);
-  select.bind_int(2, limit);
-  select.bind_int(3, offset);
+  first.bind_text(1, expr);
+  first.bind_int(2, ranked_ + 1);
+  std::vector<std::pair<double, int64_t>> ranked;
+  int rc;
+  while ((rc = first.step()) == SQLITE_ROW)
+    ranked.emplace_back(first.column_double(1), first.column_int(0));
+  if (rc != SQLITE_DONE) return sqlite::ToStatus(rc, db_.error_text());
+  std::vector<int64_t> rows;
+  if (static_cast<int64_t>(ranked.size()) <= ranked_) {
+    result.total = static_cast<int64_t>(ranked.size());
+  } else {
+    // Past them the hits follow in row order: counting them all would read
+    // the whole list, so the total is only known to be larger.
+    ranked.pop_back();
+    result.total = ranked_ + 1;
+    result.more = true;
+    if (offset + limit > ranked_) {
+      rest.bind_text(1, expr);
+      rest.bind_int(2, ranked.back().second);
+      rest.bind_int(3, offset + limit - std::max<int64_t>(offset, ranked_));
+      rest.bind_int(4, std::max<int64_t>(0, offset - ranked_));
+      while ((rc = rest.step()) == SQLITE_ROW) rows.push_back(rest.column_int(0));
+      if (rc != SQLITE_DONE) return sqlite::ToStatus(rc, db_.error_text());
+    }
+  }
+  // bm25 is lower for a better hit.
+  std::sort(ranked.begin(), ranked.end());
+  std::vector<int64_t> page_rows;
+  for (int64_t i = offset; i < offset + limit && i < static_cast<int64_t>(ranked.size()); ++i)
+    page_rows.push_back(ranked[static_cast<size_t>(i)].second);
+  page_rows.insert(page_rows.end(), rows.begin(), rows.end());
   const auto kinds = SearchKinds();
-  while ((rc = select.step()) == SQLITE_ROW) {
-    const int64_t rowid = select.column_int(0);
+  for (int64_t rowid : page_rows) {
     const size_t k = static_cast<size_t>(rowid >> kPointerBits) - 1;
     if (k >= kinds.size()) continue;
     SearchHit hit{.kind = &kinds[k], .pointer = rowid & kPointerMask, .description = {}};
-    (void)AppendUtf8AsPc(hit.description, select.column_bytes(1));
+    Scope scope(shown);
+    shown.bind_int(1, rowid);
+    if ((rc = shown.step()) != SQLITE_ROW) return sqlite::ToStatus(rc, db_.error_text());
+    (void)AppendUtf8AsPc(hit.description, shown.column_bytes(0));
     result.hits.push_back(std::move(hit));
   }
-  if (rc != SQLITE_DONE) return sqlite::ToStatus(rc, db_.error_text());
+  if (result.more)
+    result.total = std::max(result.total, offset + static_cast<int64_t>(result.hits.size()));
   *page = std::move(result);
   return Status::Ok();
 }

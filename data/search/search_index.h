@@ -28,7 +28,10 @@ struct SearchHit {
 };
 
 struct SearchPage {
-  int64_t total = 0;  // hits of the whole query
+  // Hits of the whole query; with `more`, only a lower bound: there are at
+  // least `total` (a query that most records match is not counted whole).
+  int64_t total = 0;
+  bool more = false;
   std::vector<SearchHit> hits;
 };
 
@@ -50,12 +53,21 @@ class SearchIndex {
   Status rebuild(const Progress& progress = {});
   // The hits of a query typed by the user (PC character set), best first,
   // `limit` of them from hit `offset` on, with the count of all; caught up
-  // first. A query without words has no hits.
+  // first. A query without words has no hits. Of a query with more hits
+  // than ranked_hits(), the first that many in record order are ranked and
+  // come first, the others follow in record order.
+  // REQUIRES: offset >= 0, limit >= 0.
   Status search(std::string_view pc_query, int64_t offset, int limit, SearchPage* page);
   // The files whose changes the index has not taken in yet (their names);
   // every file when the index is missing or of another layout. Changes
   // nothing.
   Status behind(std::vector<std::string>* files);
+  // How many hits a search ranks at most (the rest follow unranked), so
+  // that a keystroke costs the same on any size of collection.
+  static constexpr int64_t kRankedHits = 2000;
+  void set_ranked_hits(int64_t n) { ranked_ = n; }
+  int64_t ranked_hits() const { return ranked_; }
+
   // Whether catching up must take at least one file in whole.
   Status needs_whole_files(bool* whole);
 
@@ -81,6 +93,7 @@ class SearchIndex {
   Status mark_seen(size_t k, const RecordFile::ChangesSince& changes);
 
   CollectionFiles files_;
+  int64_t ranked_ = kRankedHits;
   sqlite::Db db_;
   sqlite::Stmt insert_, delete_, mark_;
 };

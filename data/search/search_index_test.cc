@@ -149,6 +149,25 @@ TEST_F(SearchIndexTest, PagesReachEveryHitOnce) {
     }
 }
 
+TEST_F(SearchIndexTest, PastTheRankedHitsEveryHitIsStillReachedOnce) {
+  const std::vector<std::string> ranked_all = Hits("griffey");
+  index.set_ranked_hits(3);
+  std::vector<std::string> paged;
+  for (int64_t offset = 0; offset < 20; offset += 2) {
+    SearchPage page;
+    ASSERT_TRUE(IsOk(index.search("griffey", offset, 2, &page)));
+    EXPECT_TRUE(page.more);
+    EXPECT_GE(page.total, offset + static_cast<int64_t>(page.hits.size()));
+    for (const SearchHit& h : page.hits)
+      paged.push_back(std::string(h.kind->kind) + " " + PcToUtf8(h.description));
+    if (page.hits.size() < 2) break;
+  }
+  EXPECT_THAT(paged, ::testing::UnorderedElementsAreArray(ranked_all));
+  // The first three in record order (the player, then his first cards) come
+  // first, ranked among themselves.
+  EXPECT_THAT(paged[0], StartsWith("PLAYER GRIFFEY"));
+}
+
 TEST_F(SearchIndexTest, EveryKindOfWriteIsFoundAtTheNextSearch) {
   ASSERT_THAT(Hits("griffey"), Not(IsEmpty()));  // the index is made
   // The writes of another program, through files of its own.

@@ -37,8 +37,9 @@ std::string PlayerShown(const PlayerRecord& p) {
 
 // The player's names: "GRIFFEY, KEN JR" as the lead, every name part as a name.
 void AddPlayer(SearchLookup& lookup, int32_t namenum, SearchEntry& entry) {
-  if (!lookup.player(namenum)) return;
-  const PlayerRecord& p = lookup.files().PLA.rec();
+  const PlayerRecord* found = lookup.player(namenum);
+  if (found == nullptr) return;
+  const PlayerRecord& p = *found;
   Append(entry.lead, PlayerShown(p));
   for (std::string_view part : {p.LAST.text(), p.FIRST.text(), p.MIDDLE.text(), p.NICKNAME.text()})
     Append(entry.names, part);
@@ -68,10 +69,8 @@ void AddCardOwn(SearchLookup& lookup, const RecordFile& file, SearchEntry& entry
 
 void AddCopyCard(SearchLookup& lookup, const RecordFile& file, SearchEntry& entry) {
   const InventrRecord copy = static_cast<const File<InventrRecord>&>(file).rec();
-  if (lookup.card(copy.UNIQUENUM)) {
-    const CardRecord& c = lookup.files().CAR.rec();
-    AddCardNumber(c.YEAR, c.MANUFACTURER.text(), c.CARDNUMB, entry);
-  }
+  if (const CardRecord* c = lookup.card(copy.UNIQUENUM))
+    AddCardNumber(c->YEAR, c->MANUFACTURER.text(), c->CARDNUMB, entry);
   AddPlayer(lookup, copy.NAMENUM, entry);
 }
 
@@ -168,26 +167,33 @@ constexpr SearchKind kKinds[] = {
 
 }  // namespace
 
-bool SearchLookup::player(int32_t namenum) {
-  auto& pla = files_.PLA;
-  if (namenum == player_) return player_found_;
-  player_ = namenum;
-  pla.clear();
-  pla->NAMENUM = namenum;
-  player_found_ = pla.get(PLA::PLA_KEY).ok();
-  if (!player_found_) pla.clear();
-  return player_found_;
+namespace {
+
+// The record of `file` whose unique key `key` (a LONG first) holds
+// `number`, read once and kept in `kept`.
+template <class Rec>
+const Rec* Looked(std::unordered_map<int32_t, std::optional<Rec>>& kept, File<Rec>& file,
+                  KeyRef key, Long Rec::*field, int32_t number) {
+  auto it = kept.find(number);
+  if (it == kept.end()) {
+    if (kept.size() >= SearchLookup::kKept) kept.clear();
+    file.clear();
+    file.rec().*field = number;
+    std::optional<Rec> found;
+    if (file.get(key).ok()) found = file.rec();
+    it = kept.emplace(number, found).first;
+  }
+  return it->second ? &*it->second : nullptr;
 }
 
-bool SearchLookup::card(int32_t uniquenum) {
-  auto& car = files_.CAR;
-  if (uniquenum == card_) return card_found_;
-  card_ = uniquenum;
-  car.clear();
-  car->UNIQUENUM = uniquenum;
-  card_found_ = car.get(CAR::CARD_UNIQUE).ok();
-  if (!card_found_) car.clear();
-  return card_found_;
+}  // namespace
+
+const PlayerRecord* SearchLookup::player(int32_t namenum) {
+  return Looked(players_, files_.PLA, PLA::PLA_KEY, &PlayerRecord::NAMENUM, namenum);
+}
+
+const CardRecord* SearchLookup::card(int32_t uniquenum) {
+  return Looked(cards_, files_.CAR, CAR::CARD_UNIQUE, &CardRecord::UNIQUENUM, uniquenum);
 }
 
 std::span<const SearchKind> SearchKinds() { return kKinds; }

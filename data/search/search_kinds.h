@@ -5,10 +5,14 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <unordered_map>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "data/cards.h"
+#include "data/players.h"
 #include "runtime/record/decl.h"
 #include "runtime/record/record_file.h"
 
@@ -17,22 +21,21 @@ namespace dk {
 class CollectionFiles;
 
 // Reads the records a hit's words or description take from other files:
-// the player of a number, the card of a number. Each lookup leaves the
-// looked-up file's buffer holding the record (or cleared when there is
-// none) and tells whether it was found. A lookup of the number looked up
-// last reads nothing: one lookup serves while its files do not change
-// (the records of one catching up).
+// the player of a number, the card of a number (nullptr when there is
+// none). What it read is kept (up to kKept records of each file), so that
+// taking in a whole file reads each player once; one lookup serves while
+// its files do not change (the records of one catching up).
 class SearchLookup {
  public:
+  static constexpr size_t kKept = 200000;
   explicit SearchLookup(CollectionFiles& files) : files_(files) {}
-  bool player(int32_t namenum);
-  bool card(int32_t uniquenum);
-  CollectionFiles& files() { return files_; }
+  const PlayerRecord* player(int32_t namenum);
+  const CardRecord* card(int32_t uniquenum);
 
  private:
   CollectionFiles& files_;
-  int64_t player_ = -1, card_ = -1;  // the numbers looked up last (-1: none)
-  bool player_found_ = false, card_found_ = false;
+  std::unordered_map<int32_t, std::optional<PlayerRecord>> players_;
+  std::unordered_map<int32_t, std::optional<CardRecord>> cards_;
 };
 
 // What a hook adds to a record's entry.
