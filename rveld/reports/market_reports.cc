@@ -39,7 +39,7 @@ struct ValueOrder {
 const std::array<ValueOrder, 8> kOrders = {{
     {1, nullptr, "SORTED BY PLAYER", MVA::MVAL_KEY3, false, Rule::kPlayer},
     {2, SEL_MV6, "SORTED BY ROOKIE", CAR::ROOK_KEY, true, Rule::kRookie},
-    {3, SEL_YRNUM, "SORTED BY YEAR", MVA::MVAL_KEY2, false, Rule::kNone},
+    {3, SEL_YRNUM, "SORTED BY PURCHASE YEAR", MVA::MVAL_KEY2, false, Rule::kNone},
     {4, SEL_INV8, "SORTED BY SUB-SET", CAR::SUB_KEY, true, Rule::kSubset},
     {5, SEL_INV1, "SORTED BY COMPANY", CAR::YRMN_KEY, true, Rule::kCompany},
     {6, SEL_INV9, "SORTED BY ABBREVIATION", CAR::ABB_KEY, true, Rule::kAbbreviation},

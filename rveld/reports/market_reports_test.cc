@@ -95,7 +95,7 @@ TEST_F(MarketReportTest, CurrentValueByYearValuesEachCopyByCondition) {
        Columns({{20, "TOTAL VALUE OF CARD INVENTORY"}, {55, "       80.00"}, {68, "      160.00"}}),
        ""});
   EXPECT_EQ(ReportText(), "\n" + TitleAt(34, "CURRENT VALUE") + "\n" +
-                              Columns({{18, "               SORTED BY YEAR"}}) + "\n\n" +
+                              Columns({{18, "           SORTED BY PURCHASE YEAR"}}) + "\n\n" +
                               Page(page, 47, 1));
 }
 

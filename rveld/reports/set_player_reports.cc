@@ -134,7 +134,8 @@ bool FindPlayersCard(RveldContext& ctx) {
   return ctx.CAR.get(CAR::YRNAME).ok();
 }
 
-// A blank position selects every player.
+// A blank position selects every player; a year chosen, the players with
+// a card of that year.
 Verdict PosQualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
   if (!ctx.name.blank() && ctx.PLA->POSITION != ctx.name.text()) return Verdict::kSkip;
@@ -142,6 +143,7 @@ Verdict PosQualify(ReportRun& run) {
     run.value_text = ctx.CAR->TEAM.str();
     run.values = {ctx.CAR->YEAR.get()};
   } else {
+    if (ctx.year.scaled() != 0) return Verdict::kSkip;
     run.value_text.clear();
     run.values = {};
   }

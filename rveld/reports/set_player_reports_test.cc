@@ -219,8 +219,10 @@ TEST_F(SetPlayerReportTest, PositionReportShowsTheCardOfTheYear) {
   ASSERT_EQ(Run("PI_POS").end, ReportEnd::kRouted);
   std::string text = ReportText();
   EXPECT_NE(text.find(Columns({{31, "FOR POSITION"}, {44, "PITCHER"}}) + "\n"), std::string::npos);
-  EXPECT_NE(text.find(line(1, "FORD, WHITEY", "", "   0") + "\n"), std::string::npos);
-  EXPECT_NE(text.find(line(2, "SPAHN, WARREN", "BRAVES", "1957") + "\n"), std::string::npos);
+  // A year chosen keeps the players with a card of that year only.
+  EXPECT_NE(text.find(line(1, "SPAHN, WARREN", "BRAVES", "1957") + "\n"), std::string::npos);
+  EXPECT_NE(text.find("  FOR YEAR: 1957\n"), std::string::npos);
+  EXPECT_EQ(text.find("FORD"), std::string::npos);
   EXPECT_EQ(text.find("BANKS"), std::string::npos);
   ASSERT_TRUE(ctx.year.set_scaled(0));
   ASSERT_EQ(Run("PI_POS").end, ReportEnd::kRouted);

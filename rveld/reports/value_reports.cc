@@ -144,7 +144,7 @@ int YearSelect(ReportRun& run) { return SEL_YRNUM(run.ctx); }
 ReadPlan MemStart(ReportRun&) { return {.key = MRB::MRB_KEY}; }
 
 constexpr auto kMemTitleLine = TitleLine(32, "MEMORABILIA REPORT");
-constexpr ReportLine kMemTitle[] = {{}, kMemTitleLine, {}};
+constexpr ReportLine kMemTitle[] = {{}, kMemTitleLine, kForYearLine, {}};
 
 constexpr ReportColumn kMemHeading1[] = {
     Label(7, "OBJECT     DATE       LOCATION                         PURCHASE    VALUE")};

@@ -236,7 +236,9 @@ TEST_F(ValueReportTest, MemorabiliaOfTheYearWithGainAndTotals) {
       {"",
        Columns({{26, "TOTAL PURCHASE AMOUNT AND VALUE"}, {60, "     70.00"}, {71, "    140.00"}}),
        "", Columns({{42, "TOTAL GAIN/LOSS"}, {65, "      70.00"}})});
-  EXPECT_EQ(ReportText(), "\n" + TitleAt(32, "MEMORABILIA REPORT") + "\n\n" + Page(page, 51, 1));
+  EXPECT_EQ(ReportText(), "\n" + TitleAt(32, "MEMORABILIA REPORT") + "\n" +
+                              Columns({{3, "FOR YEAR:"}, {13, "1990"}}) + "\n\n" +
+                              Page(page, 51, 1));
 }
 
 }  // namespace
