@@ -30,14 +30,55 @@ constexpr int64_t kProgressStep = 2000;
 // The file id kept for a file that is missing: any file made later differs.
 constexpr std::string_view kMissing = "missing";
 
-// Names, memos and shadow rank in that order of weight; the description
-// is shown, never searched.
-constexpr const char* kRank = "bm25(search, 10.0, 1.0, 10.0, 0.0)";
+// The rank of a hit, lower for a better one: for every word of the text
+// that a phrase of the query matched, the weight of its column (names and
+// shadow 10; other texts 1 over their length, so a word of a short text
+// counts more than one of a long memo; the description is shown, never
+// searched). A word typed whole matches both its phrases (the word and its
+// start), so it counts twice. Equal ranks keep record order (players
+// first). Unlike bm25 it needs no
+// statistics of the whole index, which FTS5 would gather by reading every
+// matching row.
+void RankFunction(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result, int,
+                  sqlite3_value**) {
+  static constexpr double kWeights[] = {10.0, 1.0, 10.0, 0.0};
+  int instances = 0;
+  if (api->xInstCount(fts, &instances) != SQLITE_OK) {
+    sqlite3_result_error(result, "no word positions", -1);
+    return;
+  }
+  double score = 0;
+  for (int i = 0; i < instances; ++i) {
+    int phrase = 0, column = 0, offset = 0, size = 0;
+    if (api->xInst(fts, i, &phrase, &column, &offset) != SQLITE_OK || column < 0 || column > 3)
+      continue;
+    if (column == 1 && api->xColumnSize(fts, column, &size) != SQLITE_OK) size = 0;
+    score += kWeights[column] / (1.0 + 0.1 * size);
+  }
+  sqlite3_result_double(result, -score);
+}
+
+// Registers RankFunction as dk_rank() on the index's connection.
+Status RegisterRank(sqlite3* db) {
+  fts5_api* api = nullptr;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &stmt, nullptr) != SQLITE_OK)
+    return sqlite::ToStatus(sqlite3_errcode(db), sqlite3_errmsg(db));
+  sqlite3_bind_pointer(stmt, 1, &api, "fts5_api_ptr", nullptr);
+  (void)sqlite3_step(stmt);
+  sqlite3_finalize(stmt);
+  if (api == nullptr || api->iVersion < 2)
+    return Status::Error(ErrorCode::kNotADataFile, "this SQLite has no FTS5");
+  int rc = api->xCreateFunction(api, "dk_rank", nullptr, RankFunction, nullptr);
+  return rc == SQLITE_OK ? Status::Ok() : sqlite::ToStatus(rc, sqlite3_errmsg(db));
+}
+
+constexpr const char* kRank = "dk_rank(search)";
 
 constexpr const char* kCreateSchema =
     "DROP TABLE IF EXISTS search; DROP TABLE IF EXISTS seen;"
     "CREATE VIRTUAL TABLE search USING fts5(names, texts, shadow, description UNINDEXED, "
-    "tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2');"
+    "tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2 3 4');"
     "CREATE TABLE seen(file TEXT PRIMARY KEY, file_id TEXT NOT NULL, changes INTEGER NOT NULL);";
 
 // The text of a field of the buffer: a string without its padding, a
@@ -126,6 +167,7 @@ Status SearchIndex::open_index() {
   const std::string path = files_.dir.file_path(kSearchIndexName);
   Status st = db_.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (st.ok()) sqlite3_busy_timeout(db_.get(), files_.dir.lock_timeout_ms());
+  if (st.ok()) st = RegisterRank(db_.get());
   // The index is made again from the files whenever it is lost: a write
   // need not survive a crash of the machine.
   if (st.ok()) st = db_.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
@@ -434,7 +476,7 @@ Status SearchIndex::search(std::string_view pc_query, int64_t offset, int limit,
       if (rc != SQLITE_DONE) return sqlite::ToStatus(rc, db_.error_text());
     }
   }
-  // bm25 is lower for a better hit.
+  // A lower rank is a better hit.
   std::sort(ranked.begin(), ranked.end());
   std::vector<int64_t> page_rows;
   for (int64_t i = offset; i < offset + limit && i < static_cast<int64_t>(ranked.size()); ++i)
