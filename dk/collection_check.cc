@@ -32,13 +32,6 @@ constexpr Reference kReferences[] = {
 };
 // clang-format on
 
-int32_t LongField(const RecordFile& file, std::string_view name) {
-  const FieldDecl* f = file.decl().field(name);
-  Long v;
-  std::memcpy(v.bytes.data(), file.record().data() + f->offset, sizeof v.bytes);
-  return v.get();
-}
-
 // Every value of `field` in the file; false (and a line) when it cannot be read.
 bool ReadNumbers(DataDir& dir, const FileDecl& decl, std::string_view field,
                  std::set<int32_t>& numbers) {
@@ -116,6 +109,13 @@ int CheckFile(DataDir& dir, const FileDecl& decl, std::ostream& out) {
 }  // namespace
 
 std::span<const Reference> CheckedReferences() { return kReferences; }
+
+int32_t LongField(const RecordFile& file, std::string_view name) {
+  const FieldDecl* f = file.decl().field(name);
+  Long v;
+  std::memcpy(v.bytes.data(), file.record().data() + f->offset, sizeof v.bytes);
+  return v.get();
+}
 
 int CheckCollection(const std::string& data_dir, std::ostream& out) {
   DataDir dir(data_dir);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "runtime/record/decl.h"
+#include "runtime/record/record_file.h"
 
 namespace dk::housekeeping {
 
@@ -21,8 +22,12 @@ struct Reference {
   std::string_view what;          // the fault, as shown: "a card of no player"
 };
 
-// The references that the check follows.
+// The references that the check follows, each after the references to its
+// own file's records (a file's targets come first).
 std::span<const Reference> CheckedReferences();
+
+// The value of the LONG field `field` in the buffer of `file`.
+int32_t LongField(const RecordFile& file, std::string_view field);
 
 // Checks every data file of `data_dir` and writes a line per file and per
 // problem to `out` ("CARD.DAT: record 17: NAMENUM 12: a card of no

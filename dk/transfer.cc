@@ -1,6 +1,7 @@
 #include "dk/transfer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "dk/collection_decls.h"
 #include "dk/field_text.h"
+#include "dk/import_references.h"
 #include "runtime/record/file_users.h"
 #include "runtime/record/record_file.h"
 #include "runtime/record/scratch_folder.h"
@@ -21,6 +23,11 @@ namespace dk::housekeeping {
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
 
 // The exported columns of a file: its stored fields, then the memo.
 std::vector<std::string> ColumnNames(const FileDecl& decl) {
@@ -120,7 +127,7 @@ std::string KeyValues(RecordFile& file, const KeyDecl& key) {
 
 // Reads one CSV file into the (new, empty) `file`; "" or the first problem.
 std::string ImportFile(RecordFile& file, const std::string& path, const std::string& label,
-                       int64_t* records) {
+                       ImportReferences& references, int64_t* records) {
   CsvReader csv(path, label);
   if (!csv.ok()) return csv.error();
   ColumnMap map;
@@ -140,6 +147,8 @@ std::string ImportFile(RecordFile& file, const std::string& path, const std::str
       if (!problem.empty())
         return csv.error_at("field " + csv.header()[c] + ": " + problem);
     }
+    if (std::string problem = references.check(file); !problem.empty())
+      return csv.error_at(problem);
     for (size_t k = 0; k < file.decl().keys.size(); ++k) {
       const KeyDecl& key = file.decl().keys[k];
       if (key.unique && file.duplicate(KeyRef{&file.decl(), static_cast<uint8_t>(k)}))
@@ -152,6 +161,30 @@ std::string ImportFile(RecordFile& file, const std::string& path, const std::str
   if (!csv.ok()) return csv.error();
   if (Status st = file.end_batch(); !st.ok()) return FileError(file.decl(), st);
   file.close();
+  return "";
+}
+
+// The exported CSV file of each collection file in `dir`, its name
+// compared without case ("player.csv" is PLAYER.csv). Whatever is at such
+// a name counts, so that a link to nothing or a folder is refused as the
+// import reads it, never passed over as a file that is not there. "" or
+// why the folder cannot be read, or two names of one file.
+std::string FindExportedFiles(const std::string& dir, std::map<const FileDecl*, std::string>& names) {
+  std::map<std::string, const FileDecl*> by_upper;
+  for (const FileDecl* decl : CollectionDecls()) by_upper[Upper(ExportName(*decl, "csv"))] = decl;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    auto decl = by_upper.find(Upper(name));
+    if (decl == by_upper.end()) continue;
+    std::error_code link_ec;
+    if (entry.is_symlink(link_ec) && !fs::exists(entry.path(), link_ec))
+      return entry.path().string() + ": a link to a file that is not there";
+    if (auto [at, added] = names.emplace(decl->second, name); !added)
+      return dir + ": both " + at->second + " and " + name + " hold " +
+             std::string(decl->second->file_name) + ": keep one";
+  }
+  if (ec) return dir + ": " + ec.message();
   return "";
 }
 
@@ -207,18 +240,24 @@ std::string ImportFiles(const std::string& data_dir, const std::string& from_dir
   DataDir dir(data_dir);
   if (std::string e = CheckNoFileUser(dir, AllDecls()); !e.empty()) return e;
   if (std::string e = CheckEmpty(dir); !e.empty()) return e;
+  std::map<const FileDecl*, std::string> names;
+  if (std::string e = FindExportedFiles(from_dir, names); !e.empty()) return e;
+  // The files that others refer to are read first.
   std::vector<const FileDecl*> found;
   for (const FileDecl* decl : CollectionDecls())
-    if (fs::exists(fs::path(from_dir) / ExportName(*decl, "csv"))) found.push_back(decl);
+    if (names.count(decl)) found.push_back(decl);
+  found = TargetsFirst(std::move(found));
   if (found.empty()) return from_dir + ": no exported file (PLAYER.csv, CARD.csv, ...)";
 
   DataDir staged(scratch.path());
+  ImportReferences references(found);
   std::vector<int64_t> counts;
   for (const FileDecl* decl : found) {
     RecordFile file(*decl, staged);
-    const std::string name = ExportName(*decl, "csv");
+    const std::string& name = names.at(decl);
     int64_t records = 0;
-    if (std::string e = ImportFile(file, (fs::path(from_dir) / name).string(), name, &records);
+    if (std::string e = ImportFile(file, (fs::path(from_dir) / name).string(), name, references,
+                                   &records);
         !e.empty())
       return e;
     counts.push_back(records);
@@ -243,7 +282,7 @@ std::string ImportFiles(const std::string& data_dir, const std::string& from_dir
     return e;
   for (size_t k = 0; k < found.size(); ++k) {
     out << found[k]->file_name << ": " << counts[k] << " records from "
-        << (fs::path(from_dir) / ExportName(*found[k], "csv")).string() << "\n";
+        << (fs::path(from_dir) / names.at(found[k])).string() << "\n";
   }
   return "";
 }

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "data/catalog.h"
 #include "dk/collection_decls.h"
 #include "dk/test_collection.h"
 #include "runtime/testing/scratch_dir.h"
@@ -163,6 +166,10 @@ TEST_F(TransferTest, BadCsvIsRefusedWithFileLineAndFieldAndNothingWritten) {
       {header.substr(0, header.size() - 2) + ",SHOE\r\n",
        "PLAYER.csv: line 1: column SHOE is no field of PLAYER.DAT"},
       {with_row("5,\"SMITH" + fields_blank), "PLAYER.csv: line 5: a quoted field is not closed"},
+      {with_row("0,SMITH" + fields_blank.substr(1)),
+       "PLAYER.csv: line 5: field NAMENUM: 0: a record number starts at 1"},
+      {with_row("-5,SMITH" + fields_blank.substr(1)),
+       "PLAYER.csv: line 5: field NAMENUM: -5: a record number starts at 1"},
   };
   for (const Case& c : cases) {
     dir_.write("csv/PLAYER.csv", c.text);
@@ -172,6 +179,53 @@ TEST_F(TransferTest, BadCsvIsRefusedWithFileLineAndFieldAndNothingWritten) {
     EXPECT_EQ(Import(to), c.error);
     // Nothing written: the other files were good, yet none of them is there.
     EXPECT_TRUE(fs::is_empty(to)) << c.error;
+  }
+}
+
+// The exported files as a folder holds them: missing, a link to nothing, in
+// lower case, twice, and a number that refers to no record.
+TEST_F(TransferTest, ImportNamesEveryFileAndNumberThatOthersDependOn) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> change;  // of the CSV folder
+    std::string error;                             // "": imported
+  };
+  const Case cases[] = {
+      {"players missing", [](const fs::path& csv) { fs::remove(csv / "PLAYER.csv"); },
+       "CARD.csv: line 2: field NAMENUM: 1: a card of no player (PLAYER.csv is missing)"},
+      {"players a link to nothing",
+       [](const fs::path& csv) {
+         fs::remove(csv / "PLAYER.csv");
+         fs::create_symlink(csv / "gone.csv", csv / "PLAYER.csv");
+       },
+       "PLAYER.csv: a link to a file that is not there"},
+      {"players in lower case",
+       [](const fs::path& csv) { fs::rename(csv / "PLAYER.csv", csv / "player.csv"); }, ""},
+      {"players twice",
+       [](const fs::path& csv) { fs::copy_file(csv / "PLAYER.csv", csv / "Player.CSV"); },
+       "hold PLAYER.DAT: keep one"},
+      {"a season line of no player",
+       [](const fs::path& csv) {
+         std::ofstream(csv / "STATS.csv", std::ios::app)
+             << "777777" << std::string(kStatsDecl.fields.size() - 1, ',') << "\r\n";
+       },
+       "STATS.csv: line 2: field NAMENUM: 777777: a season line of no player (PLAYER.csv)"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_.file("csv"));
+    ASSERT_EQ(Export(), "");
+    c.change(dir_.file("csv"));
+    const std::string to = dir_.file("to");
+    fs::remove_all(to);
+    fs::create_directories(to);
+    const std::string error = Import(to);
+    if (c.error.empty()) {
+      EXPECT_EQ(error, "") << c.what;
+      EXPECT_EQ(FileRecords(to, kPlayerDecl).size(), 3u) << c.what;
+      continue;
+    }
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    EXPECT_TRUE(fs::is_empty(to)) << c.what;
   }
 }
 
