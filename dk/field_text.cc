@@ -149,6 +149,22 @@ std::string SetText(std::string_view text, std::span<char> out) {
   return "";
 }
 
+// "" or the first control character of `text` (a NUL, a line end, ...),
+// which a one-line text cannot hold: other tools would cut the text there
+// or break the line.
+std::string ControlCharacter(std::string_view text) {
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      char shown[8];
+      std::snprintf(shown, sizeof shown, "\\x%02x", u);
+      return std::string("holds the control character ") + shown +
+             ": a one-line text holds none";
+    }
+  }
+  return "";
+}
+
 std::string_view TrimmedText(std::span<const char> bytes) {
   std::string_view v(bytes.data(), bytes.size());
   while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
@@ -243,6 +259,7 @@ std::string SetFieldFromText(const FieldDecl& field, std::string_view text,
       return "";
     }
     case FieldType::kString:
+      if (std::string problem = ControlCharacter(text); !problem.empty()) return problem;
       return SetText(text, {reinterpret_cast<char*>(p), field.size});
     case FieldType::kGroup:
       break;

@@ -109,6 +109,25 @@ TEST(FieldText, ByteFieldAndPcCharacters) {
   EXPECT_EQ(Cp437ToUtf8("PE\xA5" "A"), "PEÑA");
 }
 
+// A NUL (other tools read "AB" for AB\0CD), a line end or any other
+// control byte has no place in a one-line text; the memo keeps its lines.
+TEST(FieldText, OneLineTextsRefuseControlCharacters) {
+  const FieldDecl& last = Field(kPlayerDecl, "LAST");
+  std::vector<std::byte> record(kPlayerDecl.record_size);
+  ASSERT_EQ(SetFieldFromText(last, "RUTH", record), "");
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string("AB\0CD", 5), "\\x00"}, {"AB\r\nCD", "\\x0d"}, {"AB\nCD", "\\x0a"},
+      {"AB\tCD", "\\x09"},               {"\x1b[2J", "\\x1b"},  {"AB\x7f", "\\x7f"},
+  };
+  for (const auto& [text, shown] : cases) {
+    EXPECT_EQ(SetFieldFromText(last, text, record),
+              "holds the control character " + shown + ": a one-line text holds none");
+    EXPECT_EQ(FieldValueText(last, record), "RUTH");
+  }
+  std::string memo(20, ' ');
+  EXPECT_EQ(SetMemoFromText("two\r\nlines", memo), "");
+}
+
 TEST(FieldText, MemoKeepsLineEndsAndDropsTrailingBlanks) {
   std::string memo(60, ' ');
   ASSERT_EQ(SetMemoFromText("two\nlines, \"quoted\"", memo), "");

@@ -166,6 +166,12 @@ TEST_F(TransferTest, BadCsvIsRefusedWithFileLineAndFieldAndNothingWritten) {
       {header.substr(0, header.size() - 2) + ",SHOE\r\n",
        "PLAYER.csv: line 1: column SHOE is no field of PLAYER.DAT"},
       {with_row("5,\"SMITH" + fields_blank), "PLAYER.csv: line 5: a quoted field is not closed"},
+      {with_row("4,\"SM\r\nITH\"" + fields_blank.substr(1)),
+       "PLAYER.csv: line 5: field LAST: holds the control character \\x0d: a one-line text "
+       "holds none"},
+      {with_row("4," + std::string("AB\0CD", 5) + fields_blank.substr(1)),
+       "PLAYER.csv: line 5: field LAST: holds the control character \\x00: a one-line text "
+       "holds none"},
       {with_row("0,SMITH" + fields_blank.substr(1)),
        "PLAYER.csv: line 5: field NAMENUM: 0: a record number starts at 1"},
       {with_row("-5,SMITH" + fields_blank.substr(1)),
