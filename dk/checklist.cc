@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -66,6 +67,9 @@ constexpr std::string_view kOtherLetter = "O";
 constexpr std::string_view kReleaseSuffix = " Baseball";
 constexpr int kCodeSize = 6;
 constexpr int32_t kLargestCardNumber = 9999;  // CAR:CARDNUMB holds up to four digits
+// The years a release of baseball cards can have: from the first printed
+// cards to the year after this one (releases are announced ahead).
+constexpr int kFirstCardYear = 1860;
 
 // The team of a card whose player has no season line in the release's
 // year or the year before.
@@ -123,6 +127,13 @@ struct Card {
   std::string name;
 };
 
+int ThisYear() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
+}
+
 std::string CardPlace(const std::string& path, const Card& card) {
   return path + ": set \"" + card.set + "\", card " + std::to_string(card.position) + " (" +
          card.name + ")";
@@ -151,6 +162,10 @@ std::string ReadChecklist(const std::string& path, Release& release,
   auto r = ReadRelease(doc["name"].get<std::string>());
   if (!r) return layout + "the name \"" + doc["name"].get<std::string>() + "\" starts with no year";
   release = *r;
+  const int last_year = ThisYear() + 1;
+  if (release.year < kFirstCardYear || release.year > last_year)
+    return layout + "the release year " + std::to_string(release.year) + " is not a card year (" +
+           std::to_string(kFirstCardYear) + " to " + std::to_string(last_year) + ")";
   for (const json& s : doc["sets"]) {
     if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("cards") ||
         !s["cards"].is_array())
@@ -167,6 +182,11 @@ std::string ReadChecklist(const std::string& path, Release& release,
       const std::string name = c["name"].get<std::string>();
       if (c.contains("number") && !c["number"].is_string())
         return where + " (" + name + "): a number that is no text";
+      // A name goes into the records in the PC character set: a letter it
+      // cannot hold would be dropped without a word (Łukasz as UKASZ).
+      std::string unheld;
+      (void)Utf8ToCp437(name, &unheld);
+      if (!unheld.empty()) return where + " (" + name + "): " + unheld;
       cards.push_back({.set = set_name,
                        .position = position,
                        .number = c.value("number", std::string()),

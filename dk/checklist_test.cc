@@ -181,6 +181,11 @@ TEST_F(ChecklistRulesTest, BadFilesAreRefusedAndNothingIsWritten) {
       {R"({"name": "1993 Topps Baseball", "cards": []})", "not a release checklist: no \"sets\""},
       {R"([{"number": "1", "name": "Ken Griffey Jr."}])", "not a release checklist"},
       {R"({"name": "Topps", "sets": [{"name": "Series 1", "cards": []}]})", "starts with no year"},
+      {R"({"name": "1700 Topps Baseball", "sets": [{"name": "Series 1", "cards": []}]})",
+       "the release year 1700 is not a card year (1860 to "},
+      {R"({"name": "1993 Topps Baseball", "sets": [{"name": "Series 1", "cards": [)"
+       R"({"number": "1", "name": "Ken Griffey Jr."}, {"number": "2", "name": "Łukasz Nowak"}]}]})",
+       "list.json: set \"Series 1\", card 2 (Łukasz Nowak): 'Ł' is not in the PC character set"},
       {R"({"name": "1993 Topps Baseball", "sets": [{"name": "Inserts", "cards": []}]})",
        "no base set; choose one with --set NAME: \"Inserts\""},
   };
