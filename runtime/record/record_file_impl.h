@@ -46,7 +46,7 @@ inline constexpr size_t kGotRecordsBudget = size_t{8} << 20;
 // reads are grouped: a report walks a file by an index and comes back to
 // the same pages again and again.
 inline constexpr int kPageCacheKiB = 2000;
-inline constexpr int kGroupedPageCacheKiB = 16 * 1024;
+inline constexpr int kGroupedPageCacheKiB = 8 * 1024;
 
 // The queries of one sequence (a key, or record order). ?1 is a key value,
 // ?2 a pointer. Each returns the pointer, the stored columns and (for a key)

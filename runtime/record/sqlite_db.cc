@@ -70,7 +70,10 @@ Status ToStatus(int rc, std::string_view what, int sys_errno) {
 
 Status Db::open(const std::string& path, int flags, const std::string& vfs) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_EXRESCODE,
+  // A connection is used by one thread at a time (each program's files are
+  // worked from its main thread), so it takes no lock of its own: without
+  // it every column read of every row took and gave back a mutex.
+  int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX,
                            vfs.empty() ? nullptr : vfs.c_str());
   db_.reset(raw);  // closed again below on failure
   if (rc != SQLITE_OK) {
