@@ -1,11 +1,12 @@
 #include "data/collection_files.h"
 
 #include "data/catalog.h"
+#include "runtime/record/database_setting.h"
 
 namespace dk {
 
 CollectionFiles::CollectionFiles(std::string data_dir)
-    : dir(std::move(data_dir)), collection_{&CAR, &STA, &TEA, &CON, &ABR, &ST,  &ROO,
+    : dir(ChosenDataDir(std::move(data_dir))), collection_{&CAR, &STA, &TEA, &CON, &ABR, &ST,  &ROO,
                                             &DEF, &COM, &POS, &PLA, &PRG, &MRB, &STR,
                                             &STI, &INV, &SUB, &MVA, &PER, &AUT, &CDS} {}
 

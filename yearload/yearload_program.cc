@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "runtime/record/database_setting.h"
 #include "runtime/record/merge_lock.h"
 #include "runtime/screen/message_window.h"
 #include "runtime/screen/screens.h"
@@ -19,7 +20,7 @@ namespace {
 // Program state: the screens and the record buffers of the data files.
 struct Yearload {
   Yearload(Terminal& terminal, const std::string& data_dir)
-      : screens(terminal), dir(data_dir), files(dir) {}
+      : screens(terminal), dir(ChosenDataDir(data_dir)), files(dir) {}
   Screens screens;
   DataDir dir;
   UpdateFiles files;

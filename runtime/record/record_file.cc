@@ -423,7 +423,9 @@ Status RecordFile::Impl::prepare_all() {
 
 RecordFile::RecordFile(const FileDecl& decl, DataDir& dir)
     : decl_(decl), dir_(dir), buffer_(decl.record_size + decl.memo.size) {
-  if (dir.database().empty())
+  // A refused folder is served by the server's side, which refuses every
+  // operation with the reason.
+  if (dir.database().empty() && dir.refusal().ok())
     impl_ = std::make_unique<Impl>(*this);
   else
     server_ = std::make_unique<Server>(*this);

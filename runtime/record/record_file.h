@@ -100,6 +100,10 @@ class DataDir {
   // on this folder afterwards uses it.
   void set_database(std::string conninfo) { database_ = std::move(conninfo); }
   const std::string& database() const { return database_; }
+  // A folder whose setting was refused (database_setting.h): every file
+  // made on it afterwards fails with `why` at its first use.
+  void refuse(Status why) { refusal_ = std::move(why); }
+  const Status& refusal() const { return refusal_; }
 
  private:
   std::string path_;
@@ -108,6 +112,7 @@ class DataDir {
   double append_share_ = kDefaultAppendShare;
   std::string vfs_;
   std::string database_;
+  Status refusal_;
 };
 
 class RecordFile {

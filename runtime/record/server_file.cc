@@ -85,6 +85,7 @@ std::string RecordFile::Server::order(int k, bool forward) const {
 // ---- Connection ---------------------------------------------------------------
 
 Status RecordFile::Server::connect() {
+  if (!file_.dir().refusal().ok()) return file_.dir().refusal();
   if (conn_.valid() && !conn_.lost()) return Status::Ok();
   conn_.close();
   prepared_.clear();
