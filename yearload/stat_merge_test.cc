@@ -12,6 +12,7 @@
 #include <thread>
 #include <tuple>
 
+#include "data/search/search_index.h"
 #include "data/testing/collection_builder.h"
 #include "runtime/testing/fault_vfs.h"
 #include "runtime/testing/status_check.h"
@@ -219,6 +220,31 @@ TEST(StatMerge, LeavesLinesAlreadyPresentUnchanged) {
   EXPECT_EQ(r.counts.lines_present, 1);
   EXPECT_EQ(r.counts.lines_added, 1);
   EXPECT_EQ(c.lines(), (std::vector<Line>{{5, 1927, "yankees", 99}, {5, 1928, "YANKEES", 154}}));
+}
+
+TEST(StatMerge, TheSearchFindsWhatAMergeAddedAtItsNextSearch) {
+  Collection c;
+  c.add_player(5, "RUTH", "GEORGE", "HERMAN");
+  SearchIndex index(c.path());
+  auto found = [&](std::string_view query) {
+    SearchPage page;
+    EXPECT_TRUE(IsOk(index.search(query, 0, 10, &page))) << query;
+    std::vector<std::string> hits;
+    for (const SearchHit& h : page.hits)
+      hits.push_back(std::string(h.kind->kind) + " " + h.description);
+    return hits;
+  };
+  ASSERT_EQ(found("ruth").size(), 1u);  // the index is made before the merge
+  c.diskette({Season("RUTH", "GEORGE", "HERMAN", 1928, "YANKEES", 154),
+              Season("GEHRIG", "LOU", "", 1928, "YANKEES", 154)},
+             {{"YANKEES", "New York Yankees", true}});
+  ASSERT_TRUE(IsOk(c.merge().status));
+  EXPECT_EQ(found("ruth 1928"),
+            (std::vector<std::string>{"SEASON 1928 RUTH, GEORGE HERMAN  YANKEES"}));
+  EXPECT_EQ(found("gehrig"), (std::vector<std::string>{"PLAYER GEHRIG, LOU  OTHER PLAYER",
+                                                       "SEASON 1928 GEHRIG, LOU  YANKEES"}));
+  EXPECT_EQ(found("new york yankees"),
+            (std::vector<std::string>{"CODE YANKEES, New York Yankees"}));
 }
 
 TEST(StatMerge, TeamsAllIntoAnEmptyFileElseOnlyTheMissingOnes) {
