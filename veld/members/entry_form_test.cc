@@ -1,6 +1,9 @@
+#include <gmock/gmock.h>
+
 #include <string>
 
 #include "data/numbering.h"
+#include "data/search/search_index.h"
 #include "runtime/testing/status_check.h"
 #include "veld/family_names.h"
 #include "veld/members/forms.h"
@@ -54,6 +57,37 @@ TEST_F(EntryForm, EmptyCodeTableOpensTheAddFormAndTheListShowsTheNewCode) {
   EXPECT_EQ(ctx().TEA->NICKNAME.str(), "BOMBERS");
   EXPECT_EQ(ctx().TEA->MAJORYN.str(), "Y");
   EXPECT_EQ(Shown("TEAMS"), (std::vector<std::string>{"YANKEES"}));
+}
+
+TEST_F(EntryForm, TheSearchFollowsTheFormsAddChangeAndDelete) {
+  SearchIndex index(ctx().dir.path());
+  auto found = [&](std::string_view query) {
+    SearchPage page;
+    EXPECT_TRUE(IsOk(index.search(query, 0, 10, &page))) << query;
+    std::vector<std::string> hits;
+    for (const SearchHit& h : page.hits)
+      hits.push_back(std::string(h.kind->kind) + " " + h.description);
+    return hits;
+  };
+  ASSERT_THAT(found("expos"), ::testing::IsEmpty());  // the index is made first
+  term.type_text("expos");
+  term.type(key::kEnter);
+  term.type_text("montreal");
+  term.type({key::kEnter, 'Y', key::kEnter});
+  Run("TEAMS");
+  EXPECT_EQ(found("montreal"), (std::vector<std::string>{"CODE EXPOS, MONTREAL"}));
+
+  term.type({key::kEnter, key::kEnter});  // change, Team unchanged
+  term.type_text("nationals");
+  term.type(key::kAccept);
+  Run("TEAMS");
+  EXPECT_THAT(found("montreal"), ::testing::IsEmpty());
+  EXPECT_EQ(found("nat"), (std::vector<std::string>{"CODE EXPOS, NATIONALS"}));
+
+  term.type({key::kDel, key::kEnter});
+  Run("TEAMS");
+  ASSERT_EQ(ctx().TEA.records(), 0);
+  EXPECT_THAT(found("expos"), ::testing::IsEmpty());
 }
 
 TEST_F(EntryForm, ACodeThatDiffersOnlyInCaseIsADuplicateEntry) {
