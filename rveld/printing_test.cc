@@ -152,7 +152,9 @@ TEST_F(PrintingTest, LinkedPortFileIsRefusedAndItsTargetKept) {
   term.type({key::kRight, key::kEnter});  // Cancel at the not-ready window
   term.type(key::kEsc);                   // leave the routing menu
   RouteFile(*ctx, "device.prn");
-  EXPECT_TRUE(Seen("IS A SYMBOLIC LINK")) << term.shots.back();
+  // The whole reason, over the window's two reason rows.
+  EXPECT_TRUE(Seen("│LPT1.PRN IS A SYMBOLIC LINK, NOT   │")) << term.shots.back();
+  EXPECT_TRUE(Seen("│WRITTEN                            │")) << term.shots.back();
   EXPECT_EQ(ReadBytes(folder.file("shared.cfg")), "keep");
   EXPECT_EQ(term.keys_left(), 0u);
 }

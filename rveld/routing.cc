@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/screen/help_file.h"
 #include "runtime/screen/keys.h"
 #include "runtime/screen/stop_message.h"
 #include "rveld/code_text.h"
@@ -649,8 +650,8 @@ bool CopyToDisk(RveldContext& ctx, const std::string& report_path) {
 // ---- PRINTR_READY's window --------------------------------------------------------------
 constexpr int kRetry = 1;
 constexpr std::array kReadyChoices = {
-    Choice{.text = "Retry", .row = 4, .col = 20},
-    Choice{.text = "Cancel", .row = 4, .col = 29},
+    Choice{.text = "Retry", .row = 5, .col = 20},
+    Choice{.text = "Cancel", .row = 5, .col = 29},
 };
 static_assert(kReadyChoices[kRetry - 1].text == "Retry");
 constexpr std::array<std::string_view, 2> kReadyDescriptions = {
@@ -658,31 +659,35 @@ constexpr std::array<std::string_view, 2> kReadyDescriptions = {
     "Cancel the report and quit",
 };
 constexpr DescribedChoices kReadyMenu{kReadyChoices, kReadyDescriptions};
-constexpr std::array kReadyBoxes = {BoxLayout{.rows = 9, .cols = 37}};
+constexpr std::array kReadyBoxes = {BoxLayout{.rows = 10, .cols = 37}};
 constexpr std::array kReadyTexts = {
     TextLayout{.row = 2, .col = 8, .text = "PRINTER"},
     TextLayout{.row = 2, .col = 23, .text = "NOT"},
     TextLayout{.row = 2, .col = 27, .text = "READY"},
-    TextLayout{.row = 4, .col = 5, .text = "Select Action:"},
-    TextLayout{.row = 4, .col = 26, .text = "or"},
-    TextLayout{.row = 8, .col = 8, .text = "F1", .attr = 0x4E},
-    TextLayout{.row = 8, .col = 11, .text = "Help"},
-    TextLayout{.row = 8, .col = 22, .text = "ESC", .attr = 0x4E},
-    TextLayout{.row = 8, .col = 26, .text = "Cancel"},
+    TextLayout{.row = 5, .col = 5, .text = "Select Action:"},
+    TextLayout{.row = 5, .col = 26, .text = "or"},
+    TextLayout{.row = 9, .col = 8, .text = "F1", .attr = 0x4E},
+    TextLayout{.row = 9, .col = 11, .text = "Help"},
+    TextLayout{.row = 9, .col = 22, .text = "ESC", .attr = 0x4E},
+    TextLayout{.row = 9, .col = 26, .text = "Cancel"},
 };
 constexpr std::array kReadyFields = {
-    FieldLayout{.kind = FieldKind::kHidden, .row = 4, .col = 20},
-    FieldLayout{.kind = FieldKind::kMenu, .row = 4, .col = 20, .items = kReadyChoices},
+    FieldLayout{.kind = FieldKind::kHidden, .row = 5, .col = 20},
+    FieldLayout{.kind = FieldKind::kMenu, .row = 5, .col = 20, .items = kReadyChoices},
 };
-// The description, then the port in brackets and why it is not ready.
+// The description, then the port in brackets and why it is not ready, on
+// two rows.
 enum ReadyDisplay { kReadyPortDisplay = 2, kReadyReasonDisplay = 3 };
 constexpr int kReadyPortWidth = 6;  // "(LPT1)"
+constexpr int kReasonWidth = 35;
+constexpr int kReasonRows = 2;
 constexpr std::array kReadyDisplays = {
-    FieldLayout{.kind = FieldKind::kText, .row = 6, .col = 7, .width = 28},
+    FieldLayout{.kind = FieldKind::kText, .row = 7, .col = 7, .width = 28},
     FieldLayout{.kind = FieldKind::kText, .row = 2, .col = 16, .width = kReadyPortWidth},
-    FieldLayout{.kind = FieldKind::kText, .row = 3, .col = 2, .width = 35},
+    FieldLayout{.kind = FieldKind::kText, .row = 3, .col = 2, .width = kReasonWidth},
+    FieldLayout{.kind = FieldKind::kText, .row = 4, .col = 2, .width = kReasonWidth},
 };
-constexpr ScreenLayout kReadyWindow{.rows = 9,
+constexpr ScreenLayout kReadyWindow{.rows = 10,
                                     .cols = 37,
                                     .row = 9,
                                     .col = 23,
@@ -692,6 +697,15 @@ constexpr ScreenLayout kReadyWindow{.rows = 9,
                                     .texts = kReadyTexts,
                                     .fields = kReadyFields,
                                     .displays = kReadyDisplays};
+
+// Why the printer is not ready, broken at blanks over the window's two
+// reason rows.
+std::array<std::string, kReasonRows> ReasonRows(const std::string& why) {
+  std::vector<std::string> lines = WrapHelpLines({why}, kReasonWidth);
+  std::array<std::string, kReasonRows> rows;
+  for (size_t k = 0; k < rows.size() && k < lines.size(); ++k) rows[k] = lines[k];
+  return rows;
+}
 
 // Works a window with a leading field and a described menu until an item
 // is chosen; kNoChoice when the user went back to the leading field (Esc)
@@ -795,20 +809,22 @@ bool PrinterReady(RveldContext& ctx) {
   };
   std::string why = problem();
   if (why.empty()) return true;
-  why = ShownText(why, TextCharset::kPc);
   ScopedScreen window(ctx.screens, kReadyWindow);
   std::string port = "(" + ctx.port.str() + ")";
   for (char& c : port) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   ctx.screens.bind_display(kReadyPortDisplay, VarRef::Of(port));
-  ctx.screens.bind_display(kReadyReasonDisplay, VarRef::Of(why));
+  std::array<std::string, kReasonRows> reason = ReasonRows(ShownText(why, TextCharset::kPc));
+  for (int k = 0; k < kReasonRows; ++k)
+    ctx.screens.bind_display(kReadyReasonDisplay + k, VarRef::Of(reason[static_cast<size_t>(k)]));
   int choice = 1;
   for (;;) {
     ctx.screens.show_display(kReadyPortDisplay);
-    ctx.screens.show_display(kReadyReasonDisplay);
+    for (int k = 0; k < kReasonRows; ++k) ctx.screens.show_display(kReadyReasonDisplay + k);
     int chosen = WorkDescribedMenu(ctx.screens, kReadyMenu, choice);
     if (chosen != kRetry) return false;
-    why = ShownText(problem(), TextCharset::kPc);
+    why = problem();
     if (why.empty()) return true;
+    reason = ReasonRows(ShownText(why, TextCharset::kPc));
     ctx.screens.beep();
   }
 }
