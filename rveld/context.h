@@ -68,6 +68,9 @@ struct PortSettings {
   // Whether a command named in the data folder's PORTS.CFG may run; off,
   // such a port is refused.
   bool data_folder_commands = false;
+  // The title of a spooler job: the name of the report being printed ("" =
+  // "Dugout Keeper").
+  std::string job_title;
 };
 
 class RveldContext : public ProgramContext {

@@ -57,7 +57,9 @@ PortDevice SpoolerDevice(const PortSettings& settings, std::string_view queue) {
                                (settings.spooler.empty() ? std::string("lp") : settings.spooler) +
                                ") FOR THIS PORT: INSTALL CUPS OR SET THE PORT TO A FILE"};
   }
-  PortDevice device{.command = {program, "-t", std::string(kJobTitle)}};
+  PortDevice device{.command = {program, "-t",
+                                settings.job_title.empty() ? std::string(kJobTitle)
+                                                           : settings.job_title}};
   if (queue.empty()) {
     device.description = "system default printer";
   } else {

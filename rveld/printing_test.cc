@@ -70,6 +70,14 @@ class PrintingTest : public testing::RveldFixture {
   std::string old_path_;
 };
 
+TEST_F(PrintingTest, TheSpoolerJobIsTitledWithTheReportsName) {
+  FakeLp();
+  ctx->port_settings.job_title = "MEMORABILIA REPORT";
+  TypePrint(1);
+  RouteFile(*ctx, "device.prn");
+  EXPECT_EQ(ReadBytes(folder.file("lp.args")), "-t\nMEMORABILIA REPORT\n");
+}
+
 TEST_F(PrintingTest, PortWithoutSettingPrintsEveryCopyOnTheDefaultDestination) {
   FakeLp();
   TypePrint(2);
@@ -77,7 +85,7 @@ TEST_F(PrintingTest, PortWithoutSettingPrintsEveryCopyOnTheDefaultDestination) {
   EXPECT_TRUE(Seen("LPT1 = system default printer"));
   // Tokens replaced, the form feed kept, both copies in one job.
   EXPECT_EQ(ReadBytes(folder.file("lp.job")), kPrinted + kPrinted);
-  EXPECT_EQ(ReadBytes(folder.file("lp.args")), "-t\nDugout Keeper\n");
+  EXPECT_EQ(ReadBytes(folder.file("lp.args")), "-t\nDugout Keeper\n");  // no report named
   EXPECT_EQ(term.keys_left(), 0u);
 }
 

@@ -253,6 +253,26 @@ int32_t Today() {
   return DayNumber(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday).value_or(0);
 }
 
+namespace {
+
+// The report's name as its title line prints it: the label beside the
+// time, or the run's title where the line prints that.
+std::string ReportTitle(const ReportMember& member, const RveldContext& ctx) {
+  for (const ReportLine& line : member.title) {
+    if (line.size() != 3 || line[0].value != ColumnValue::kRunTime) continue;
+    const ReportColumn& name = line[1];
+    std::string text = name.value == ColumnValue::kLabel ? std::string(name.name)
+                       : name.name == "TITLE"            ? ctx.title.str()
+                                                         : std::string();
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  }
+  return "";
+}
+
+}  // namespace
+
 ReportOutcome RunReport(RveldContext& ctx, const ReportMember& member,
                         const ReportServices& services) {
   ReportRun run{.ctx = ctx, .member = member, .choice = ctx.choice};
@@ -271,8 +291,10 @@ ReportOutcome RunReport(RveldContext& ctx, const ReportMember& member,
     Engine engine(run, *file);
     outcome = engine.Build(plan);
   }
-  if (outcome.end == ReportEnd::kRouted && services.route)
+  if (outcome.end == ReportEnd::kRouted && services.route) {
+    ctx.port_settings.job_title = ReportTitle(member, ctx);
     services.route(ctx, ctx.report_file.text());
+  }
   return outcome;
 }
 

@@ -114,6 +114,8 @@ TEST_F(StatReportTest, HomeRunsRankMajorLeagueBattersHighestFirst) {
   EXPECT_EQ(ReportText(), expected);
   EXPECT_EQ(routed, std::vector<std::string>{"device.prn"});
   EXPECT_EQ(ctx.report_file.str(), "device.prn");
+  // A spooler job of it is titled with the report's name.
+  EXPECT_EQ(ctx.port_settings.job_title, "REPORT OF HOME RUNS");
 }
 
 TEST_F(StatReportTest, TheIndexIsRebuiltBeforeEveryRun) {

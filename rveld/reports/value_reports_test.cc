@@ -239,6 +239,7 @@ TEST_F(ValueReportTest, MemorabiliaOfTheYearWithGainAndTotals) {
   EXPECT_EQ(ReportText(), "\n" + TitleAt(32, "MEMORABILIA REPORT") + "\n" +
                               Columns({{3, "FOR YEAR:"}, {13, "1990"}}) + "\n\n" +
                               Page(page, 51, 1));
+  EXPECT_EQ(ctx.port_settings.job_title, "MEMORABILIA REPORT");  // a spooler job's title
 }
 
 }  // namespace
