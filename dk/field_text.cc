@@ -143,7 +143,7 @@ std::string SetText(std::string_view text, std::span<char> out) {
   std::string bytes = Utf8ToCp437(text, &error);
   if (!error.empty()) return error;
   if (bytes.size() > out.size())
-    return "longer than " + std::to_string(out.size()) + " characters";
+    return "longer than " + std::to_string(out.size()) + (out.size() == 1 ? " character" : " characters");
   std::memset(out.data(), ' ', out.size());
   std::memcpy(out.data(), bytes.data(), bytes.size());
   return "";

@@ -90,6 +90,10 @@ TEST(FieldText, RefusedValueLeavesTheFieldAsItWas) {
   ASSERT_EQ(SetFieldFromText(last, "RUTH", record), "");
   EXPECT_EQ(SetFieldFromText(last, "EURO €", record), "'€' is not in the PC character set");
   EXPECT_EQ(FieldValueText(last, record), "RUTH");
+  // The refusal of a text too long counts the field's characters.
+  EXPECT_EQ(SetFieldFromText(last, "ABCDEFGHIJKLMNOPQRSTU", record), "longer than 20 characters");
+  EXPECT_EQ(SetFieldFromText(Field(kPlayerDecl, "PITCHYN"), "YY", record),
+            "longer than 1 character");
 }
 
 TEST(FieldText, ByteFieldAndPcCharacters) {
