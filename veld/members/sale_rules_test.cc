@@ -82,6 +82,33 @@ TEST_F(CardSale, ASaleCopiesTheItemAndStoresSixGainsForTheQuantitySold) {
   EXPECT_EQ(ctx().action, action::kDone);
 }
 
+// The buyer is kept in capitals, as in the other sales.
+TEST_F(CardSale, TheBuyerIsKeptInCapitals) {
+  build.Add(ctx().ST, [&](StatesRecord& r) { r.ST = "NY"; });
+  term.type(key::kEnter);  // the market value list: the highlighted value
+  term.type_text("06151992");
+  term.type(key::kEnter);
+  term.type_text("1");
+  term.type(key::kEnter);
+  term.type_text("3.50");
+  term.type(key::kEnter);
+  term.type_text("Mary Jones");
+  term.type(key::kEnter);
+  term.type_text("12 Elm St");
+  term.type(key::kEnter);
+  term.type_text("Utica");
+  term.type(key::kEnter);
+  term.type_text("ny");
+  term.type(key::kAccept);
+  Form("ENT_CARDSOLD", action::kAdd);
+  ASSERT_EQ(ctx().CDS.records(), 1) << term.last_screen;
+  ASSERT_TRUE(IsOk(ctx().CDS.get(ctx().CDS.pointer())));
+  EXPECT_EQ(ctx().CDS->SOLDTO.str(), "MARY JONES");
+  EXPECT_EQ(ctx().CDS->SOLDTOADD.str(), "12 ELM ST");
+  EXPECT_EQ(ctx().CDS->SOLDTOCITY.str(), "UTICA");
+  EXPECT_EQ(ctx().CDS->SOLDTOST.str(), "NY");
+}
+
 TEST_F(CardSale, TheSoldCardsListSellsAndShowsTheSale) {
   // The list of sales is empty: the form of a new sale opens at once.
   term.type(key::kEnter);  // the market value to sell from
