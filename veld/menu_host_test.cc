@@ -112,11 +112,11 @@ TEST_F(VeldMenusTest, InformationScreensArePaintedAsDeclared) {
       {11, 66, " ", 0x06},
       {12, 14, " ", 0x06},
       {14, 66, " ", 0x06},
-      // "15 to 30 minutes" in its own box, then the rest of the line.
-      {10, 15, "1", 0x0F},
-      {10, 30, "s", 0x0F},
-      {10, 31, " ", 0x06},
-      {10, 32, "d", 0x06},
+      // "a few seconds" in its own box, then the rest of the line.
+      {10, 15, "a", 0x0F},
+      {10, 27, "s", 0x0F},
+      {10, 28, " ", 0x06},
+      {10, 29, "t", 0x06},
       // The disclaimer's box.
       {17, 3, " ", 0x4F},
       {24, 78, " ", 0x4F},
@@ -130,7 +130,7 @@ TEST_F(VeldMenusTest, InformationScreensArePaintedAsDeclared) {
     EXPECT_EQ(tools.attr_at(c.row, c.col), c.attr) << c.row << "," << c.col;
   }
   EXPECT_EQ(tools.text_at(4, 35, 13), "HELPFUL TOOLS");
-  EXPECT_EQ(tools.text_at(10, 32, 27), "depending on your computer.");
+  EXPECT_EQ(tools.text_at(10, 29, 30), "to a minute on most computers.");
   for (int row = 17; row <= 24; ++row) {
     EXPECT_EQ(tools.attr_at(row, 4), 0x4F) << row;
     EXPECT_EQ(tools.attr_at(row, 77), 0x4F) << row;

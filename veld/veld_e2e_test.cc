@@ -172,7 +172,7 @@ TEST_F(VeldEndToEnd, StatsDiskItemStartsTheUpdateProgramAndComesBack) {
   // The batch file written at the start runs the update program built
   // beside veld; with no statistics files it says so and ends on a key.
   ASSERT_TRUE(session->send_keys({"Down", "Enter"}));
-  ASSERT_TRUE(session->wait_for("Statistics Update Disk")) << session->capture();
+  ASSERT_TRUE(session->wait_for("have not been made yet.")) << session->capture();
   EXPECT_EQ(session->capture().find("HELPFUL TOOLS"), std::string::npos);
   ASSERT_TRUE(session->send_keys({"x"}));
   ASSERT_TRUE(session->wait_for("HELPFUL TOOLS")) << session->capture();

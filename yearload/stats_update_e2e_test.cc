@@ -449,17 +449,17 @@ TEST_F(StatsUpdate, TheSeasonFromTheCsvReachesTheCollectionThroughVeld) {
   const std::string before = CollectionDump(dir());
   ASSERT_NO_FATAL_FAILURE(StartVeld());
   ASSERT_NO_FATAL_FAILURE(ProcessStatsDataDisk());
-  ASSERT_TRUE(veld_->wait_for("has not been loaded yet.", kLongWait)) << veld_->capture();
+  ASSERT_TRUE(veld_->wait_for("have not been made yet.", kLongWait)) << veld_->capture();
   std::string window = veld_->capture();
   for (const char* text :
-       {"It appears that the", "Statistics Update Disk", "has not been loaded yet.",
-        "Exit out of this program", "and load the Statistics", "Update Disk and rerun this",
-        "program.", "PRESS ANY KEY TO EXIT"})
+       {"It appears that the", "statistics of a season", "have not been made yet.",
+        "Exit out of this program,", "make them with statdisk", "(see statdisk --help) and",
+        "rerun this program.", "PRESS ANY KEY TO EXIT"})
     EXPECT_NE(window.find(text), std::string::npos) << text << "\n" << window;
   EXPECT_EQ(window.find(kToolsTitle), std::string::npos) << window;
   EXPECT_EQ(window.find("STATSITICS PROCESSING SCREEN"), std::string::npos) << window;
   ASSERT_TRUE(veld_->send_keys({"Space"}));
-  ASSERT_TRUE(veld_->wait_until_gone("has not been loaded yet.")) << veld_->capture();
+  ASSERT_TRUE(veld_->wait_until_gone("have not been made yet.")) << veld_->capture();
   ASSERT_NO_FATAL_FAILURE(LeaveVeld());
   EXPECT_EQ(CollectionDump(dir()), before);
 }

@@ -71,12 +71,12 @@ inline constexpr BoxLayout kNotLoadedFrame[] = {
     {.rows = 19, .cols = 36, .style = BoxStyle::kDouble, .attr = kWindowFrame}};
 inline constexpr TextLayout kNotLoadedTexts[] = {
     {.row = 3, .col = 6, .text = "It appears that the"},
-    {.row = 5, .col = 6, .text = "Statistics Update Disk"},
-    {.row = 7, .col = 6, .text = "has not been loaded yet."},
-    {.row = 9, .col = 6, .text = "Exit out of this program"},
-    {.row = 11, .col = 6, .text = "and load the Statistics"},
-    {.row = 13, .col = 6, .text = "Update Disk and rerun this"},
-    {.row = 15, .col = 6, .text = "program."},
+    {.row = 5, .col = 6, .text = "statistics of a season"},
+    {.row = 7, .col = 6, .text = "have not been made yet."},
+    {.row = 9, .col = 6, .text = "Exit out of this program,"},
+    {.row = 11, .col = 6, .text = "make them with statdisk"},
+    {.row = 13, .col = 6, .text = "(see statdisk --help) and"},
+    {.row = 15, .col = 6, .text = "rerun this program."},
     {.row = 17, .col = 9, .text = "PRESS ANY KEY TO EXIT", .attr = kWindowFrame},
 };
 inline constexpr ScreenLayout kNotLoadedWindow{.rows = 19,

@@ -132,17 +132,17 @@ constexpr std::array kToolsFills = {
     MenuFill{3, 69, 15, 80, kShade},      MenuFill{17, 1, 24, 2, kShade},
     MenuFill{17, 79, 24, 80, kShade},     MenuFill{4, 13, 11, 66, ' ', 0x06},
     MenuFill{12, 14, 14, 66, ' ', 0x06}, MenuFill{17, 3, 24, 78, ' ', 0x4F},
-    MenuFill{10, 15, 10, 30, ' ', 0x0F},
+    MenuFill{10, 15, 10, 27, ' ', 0x0F},
 };
 // clang-format on
 constexpr std::array kToolsTexts = {
     MenuText{4, 35, "HELPFUL TOOLS", 0x06},
-    MenuText{6, 15, "Yearly statistic diskettes can be purchased for a", 0x06},
-    MenuText{7, 15, "nominal fee. This program allows you to process that", 0x06},
-    MenuText{8, 15, "disk. One half meg of space is required to process", 0x06},
-    MenuText{9, 15, "statistics data disk.  It will take approximately", 0x06},
-    MenuText{10, 15, "15 to 30 minutes", 0x0F},
-    MenuText{10, 32, "depending on your computer.", 0x06},
+    MenuText{6, 15, "The statistics of a season are made with statdisk", 0x06},
+    MenuText{7, 15, "from public season tables (see below); this program", 0x06},
+    MenuText{8, 15, "merges them into the collection. Half a megabyte of", 0x06},
+    MenuText{9, 15, "free space is needed while they are merged. It takes", 0x06},
+    MenuText{10, 15, "a few seconds", 0x0F},
+    MenuText{10, 29, "to a minute on most computers.", 0x06},
     // The statistics disclaimer, in the colour of its box.
     MenuText{17, 5, "ABOUT THE STATISTICS", 0x4F},
     MenuText{18, 5, "The season files can be made with statdisk from public season tables", 0x4F},
