@@ -280,6 +280,12 @@ void FormRun::closing_field() {
     select(2);
     return;
   }
+  if (st.is(ErrorCode::kDiskFull)) {
+    // Nothing was written: the form stays with what was typed, to be
+    // saved again once there is room.
+    fail(kDiskFullRetry, m_.has_pause() ? m_.confirmation_field() : m_.last_data_field());
+    return;
+  }
   if (!st.ok()) {
     std::string text = std::string(file_->decl().label) + st.text();
     (void)StopMessage(

@@ -226,5 +226,36 @@ TEST(FaultLoop, InterruptedCreateLeavesNothingToRepair) {
   std::printf("create runs with a fault: %d\n", runs_with_fault);
 }
 
+// A write refused for want of room is told as such, not as damage or a
+// failed disk; the file keeps what it held and takes the same write once
+// there is room.
+TEST(FullDisk, IsSaidAsSuchAndTheSameWriteSucceedsOnceThereIsRoom) {
+  FaultVfs vfs;
+  ScratchDir scratch;
+  {
+    DataDir dir(scratch.path());
+    ItemFile f(kItemDecl, dir);
+    ASSERT_TRUE(IsOk(f.create()));
+    SetItem(f, 1, "ONE");
+    ASSERT_TRUE(IsOk(f.add()));
+  }
+  DataDir faulty(scratch.path());
+  faulty.set_sqlite_vfs(vfs.name());
+  {
+    ItemFile f(kItemDecl, faulty);
+    ASSERT_TRUE(IsOk(f.open()));
+    vfs.fill_disk_from(1);
+    SetItem(f, 2, "TWO");
+    Status st = f.add();
+    EXPECT_TRUE(HasCode(st, ErrorCode::kDiskFull)) << st.text();
+    EXPECT_EQ(st.text().rfind("THE DISK IS FULL (", 0), 0u) << st.text();
+    vfs.fill_disk_from(0);
+    EXPECT_TRUE(IsOk(f.add()));
+    Model m;
+    EXPECT_TRUE(HasCode(ReadAll(f, m), ErrorCode::kNotAvailable));
+    EXPECT_EQ(m, (Model{{1, "ONE"}, {2, "TWO"}}));
+  }
+}
+
 }  // namespace
 }  // namespace dk

@@ -174,10 +174,10 @@ Status RecordFile::Impl::check_readonly(const std::string& path) {
                          "-wal does not fit this file (a log left by another copy of it?): "
                          "move " + std::string(decl_.file_name) + "-wal and -shm away, "
                          "or put back the file they belong to");
-  // Whatever else goes wrong here, apart from a lock or a refusal of the
-  // file or its file system, says the file is not one of ours.
+  // Whatever else goes wrong here, apart from a lock, a refusal of the
+  // file or its file system, or a full disk, says the file is not one of ours.
   if (!st.ok() && !st.is(ErrorCode::kLocked) && !st.is(ErrorCode::kNotADataFile) &&
-      !st.is(ErrorCode::kAccessDenied))
+      !st.is(ErrorCode::kAccessDenied) && !st.is(ErrorCode::kDiskFull))
     st = ErrorWith(ErrorCode::kNotADataFile, st.text());
   if (!st.ok()) return st;
   if (tables != 1) return ErrorWith(ErrorCode::kNotADataFile, "no records table");
@@ -414,7 +414,8 @@ Status RecordFile::Impl::prepare_all() {
     st = db_.prepare("UPDATE dk_meta SET value = value + 1 WHERE name = 'changes'", count_change_);
   // A statement of our own schema that does not prepare: the file's tables
   // are not what its header says.
-  if (!st.ok() && !st.is(ErrorCode::kLocked) && !st.is(ErrorCode::kNotADataFile))
+  if (!st.ok() && !st.is(ErrorCode::kLocked) && !st.is(ErrorCode::kNotADataFile) &&
+      !st.is(ErrorCode::kDiskFull))
     st = ErrorWith(ErrorCode::kNotADataFile, st.text());
   return st;
 }

@@ -12,6 +12,10 @@ bool PermissionErrno(int sys_errno) {
 }
 
 ErrorCode CodeOf(int rc, int sys_errno) {
+  // A write refused for want of room, whatever SQLite calls it.
+  if ((rc & 0xFF) == SQLITE_FULL ||
+      ((rc & 0xFF) == SQLITE_IOERR && (sys_errno == ENOSPC || sys_errno == EDQUOT)))
+    return ErrorCode::kDiskFull;
   switch (rc & 0xFF) {
     case SQLITE_OK:
     case SQLITE_ROW:
@@ -34,7 +38,7 @@ ErrorCode CodeOf(int rc, int sys_errno) {
       return ErrorCode::kAccessDenied;
     case SQLITE_CANTOPEN:
       return PermissionErrno(sys_errno) ? ErrorCode::kAccessDenied : ErrorCode::kDiskError;
-    default:  // SQLITE_IOERR, SQLITE_FULL, SQLITE_NOMEM, SQLITE_PROTOCOL, ...
+    default:  // SQLITE_IOERR, SQLITE_NOMEM, SQLITE_PROTOCOL, ...
       return ErrorCode::kDiskError;
   }
 }

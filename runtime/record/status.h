@@ -29,6 +29,7 @@ enum class ErrorCode : int {
   kBadRequest = 95,    // a key or field that the file does not have
   kOutOfOrder = 96,    // next() before any set, a batch inside a batch, ...
   kServerLost = 97,    // the database server does not answer
+  kDiskFull = 98,      // the disk (or the user's quota) has no room for a write
 };
 
 // The fixed text of each code: the one place it is written.
@@ -52,6 +53,7 @@ inline constexpr ErrorCodeText kErrorTexts[] = {
     {ErrorCode::kBadRequest, "NO SUCH KEY OR FIELD"},
     {ErrorCode::kOutOfOrder, "OPERATION OUT OF ORDER"},
     {ErrorCode::kServerLost, "THE SERVER IS NOT ANSWERING"},
+    {ErrorCode::kDiskFull, "THE DISK IS FULL"},
 };
 
 constexpr bool EachCodeHasOneText() {

@@ -1,5 +1,6 @@
 #include "runtime/testing/fault_vfs.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string_view>
 
@@ -21,7 +22,7 @@ struct FaultVfs::File {
     return Real(f)->pMethods->xRead(Real(f), p, n, off);
   }
   static int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {
-    if (Of(f)->fails(false)) return SQLITE_IOERR_WRITE;
+    if (Of(f)->fails(false)) return Of(f)->vfs->disk_full() ? SQLITE_FULL : SQLITE_IOERR_WRITE;
     return Real(f)->pMethods->xWrite(Real(f), p, n, off);
   }
   static int Truncate(sqlite3_file* f, sqlite3_int64 size) {
@@ -142,6 +143,7 @@ int FaultVfs::Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, 
 int FaultVfs::GetLastError(sqlite3_vfs* vfs, int n, char* out) {
   auto* self = static_cast<FaultVfs*>(vfs->pAppData);
   if (!self->refused_.empty()) return self->refused_errno_;
+  if (self->disk_full_ && self->failed()) return ENOSPC;
   return self->real_->xGetLastError(self->real_, n, out);
 }
 

@@ -37,6 +37,7 @@ class FaultVfs {
     kind_ = calls;
     file_name_ = std::move(file_name);
     calls_ = 0;
+    disk_full_ = false;
   }
   // From now, opening the files of `file_name` fails with SQLITE_CANTOPEN,
   // and the system error reported for it is `sys_errno` (EACCES, ENOENT...).
@@ -57,12 +58,20 @@ class FaultVfs {
     read_only_.clear();
   }
 
+  // As fail_from(n, kWrites, file_name), but as a disk without room: a
+  // write fails with SQLITE_FULL and the system error ENOSPC.
+  void fill_disk_from(int64_t n, std::string file_name = "") {
+    fail_from(n, Calls::kWrites, std::move(file_name));
+    disk_full_ = true;
+  }
+
   // The counted calls since the last fail_from().
   int64_t calls() const { return calls_; }
   // True when a call has been failed since the last fail_from().
   bool failed() const { return fail_from_ > 0 && calls_ >= fail_from_; }
 
   struct File;
+  bool disk_full() const { return disk_full_; }
 
  private:
   static int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
@@ -84,6 +93,7 @@ class FaultVfs {
   std::string refused_;
   int refused_errno_ = 0;
   std::string read_only_;
+  bool disk_full_ = false;  // failed writes are those of a full disk
 };
 
 }  // namespace dk::testing

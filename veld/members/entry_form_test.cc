@@ -4,6 +4,7 @@
 
 #include "data/numbering.h"
 #include "data/search/search_index.h"
+#include "runtime/testing/fault_vfs.h"
 #include "runtime/testing/status_check.h"
 #include "veld/family_names.h"
 #include "veld/members/forms.h"
@@ -29,6 +30,20 @@ class EntryForm : public ListsFormsTest {
   void Form(std::string_view name, int action) {
     ctx().action = action;
     RunForm(ctx(), *FindForm(name));
+  }
+  // Types a new player's last and first name and the accept key.
+  void TypeRuthBabe() {
+    term.type_text("RUTH");
+    term.type(key::kEnter);
+    term.type_text("BABE");
+    term.type(key::kAccept);
+  }
+  // Reads the player RUTH, BABE into the buffer.
+  Status GetRuthBabe() {
+    ctx().PLA.clear(0);
+    ctx().PLA->LAST = "RUTH";
+    ctx().PLA->FIRST = "BABE";
+    return ctx().PLA.get(PLA::PLA_NAME);
   }
   // The message field of a form as the script left it.
   std::string Message(std::string_view form) {
@@ -181,18 +196,46 @@ TEST_F(EntryForm, ANewPlayerTakesItsNumberAgainAtTheWrite) {
     ASSERT_TRUE(IsOk(AddNumbered(ctx().CDS, pla)));
     ASSERT_EQ(pla->NAMENUM, 5);
   }
-  term.type_text("RUTH");
-  term.type(key::kEnter);
-  term.type_text("BABE");
-  term.type(key::kAccept);
+  TypeRuthBabe();
   Form("ENT_NAME", action::kAdd);
   ASSERT_EQ(ctx().action, action::kDone) << term.last_screen;
   EXPECT_EQ(ctx().PLA.records(), 3);
-  ctx().PLA.clear(0);
-  ctx().PLA->LAST = "RUTH";
-  ctx().PLA->FIRST = "BABE";
-  ASSERT_TRUE(IsOk(ctx().PLA.get(PLA::PLA_NAME)));
+  ASSERT_TRUE(IsOk(GetRuthBabe()));
   EXPECT_EQ(ctx().PLA->NAMENUM, 6);
+}
+
+// A write refused by a full disk keeps the form open with what was typed:
+// the same Enter saves it once there is room.
+TEST_F(EntryForm, AFullDiskKeepsTheFormAndItsValuesToSaveAgain) {
+  AddPlayer("AARON", "HANK");
+  dk::testing::FaultVfs vfs;
+  ctx().close_all();
+  ctx().dir.set_sqlite_vfs(vfs.name());
+  ASSERT_EQ(ctx().PLA.records(), 1);  // opened: the next writes are the add's
+  ctx().PLA.clear(0);                 // a new record, as the list's Ins gives it
+  vfs.fill_disk_from(1, "PLAYER.DAT");
+  TypeRuthBabe();           // the write: the disk is full
+  term.type(key::kAccept);  // again, once there is room
+  const size_t retry_left = 1;
+  std::string refused_screen;
+  term.before_read = [&] {
+    if (term.keys_left() == retry_left && refused_screen.empty()) {
+      refused_screen = term.dump();
+      vfs.fill_disk_from(0);
+    }
+  };
+  Form("ENT_NAME", action::kAdd);
+  term.before_read = nullptr;
+  ctx().close_all();  // files opened through the VFS end before it does
+  ctx().dir.set_sqlite_vfs("");
+  EXPECT_NE(refused_screen.find(std::string(families::kDiskFullRetry)), std::string::npos)
+      << refused_screen;
+  EXPECT_NE(refused_screen.find("RUTH"), std::string::npos) << refused_screen;
+  EXPECT_NE(refused_screen.find("BABE"), std::string::npos) << refused_screen;
+  EXPECT_EQ(refused_screen.find("DAMAGED"), std::string::npos) << refused_screen;
+  ASSERT_EQ(ctx().action, action::kDone) << term.last_screen;
+  EXPECT_EQ(ctx().PLA.records(), 2);
+  EXPECT_TRUE(IsOk(GetRuthBabe()));
 }
 
 // A refused date or amount says why on the message line; the next key

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ namespace dk::veld {
 class ScriptTerminal : public VirtualTerminal {
  public:
   int read_key(int timeout_ms = -1) override {
+    if (before_read) before_read();
     if (keys_left() == 0 && last_screen.empty()) {
       last_screen = dump();
       // One byte per column: ASCII as it is, anything else as '#'.
@@ -40,6 +42,8 @@ class ScriptTerminal : public VirtualTerminal {
     }
     return VirtualTerminal::read_key(timeout_ms);
   }
+  // Called before each key is read: what happens meanwhile outside.
+  std::function<void()> before_read;
   std::string last_screen;
   std::string rows[kScreenRows + 1];
   Attr attrs[kScreenRows + 1][kScreenCols + 1] = {};
