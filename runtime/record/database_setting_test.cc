@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "runtime/record/merge_lock.h"
 #include "runtime/record/record_test_util.h"
 #include "runtime/testing/status_check.h"
 
@@ -132,6 +134,30 @@ TEST(DatabaseSetting, AFolderThatNamesTheServerKeepsItsFilesThere) {
   EXPECT_FALSE(std::filesystem::exists(folder.file("ITEMS.DAT")));
   EXPECT_EQ(testing::TestServer::Shared().query(database, "SELECT \"NAME\" FROM \"ITEMS.DAT\""),
             "ONE\n");
+}
+
+// On the server the statistics update's lock is the database's: one update
+// at a time over every station, whatever folder each works in.
+TEST(ServerMergeLock, OneUpdateAtATimeAcrossFolders) {
+  DK_REQUIRE_SERVER();
+  const std::string database = testing::TestServer::Shared().fresh_database();
+  DatabaseVariable variable(std::nullopt);
+  ScratchDir station1, station2;
+  station1.write(kDatabaseFile, database + "\n");
+  station2.write(kDatabaseFile, database + "\n");
+  auto first = std::make_unique<MergeLock>();
+  ASSERT_EQ(first->take(station1.path()), LockOutcome::kHeld) << first->error();
+  EXPECT_FALSE(std::filesystem::exists(station1.file(std::string(kMergeLockName))));
+  MergeLock second;
+  EXPECT_EQ(second.take(station2.path()), LockOutcome::kRunning);
+  first.reset();  // the update ended
+  EXPECT_EQ(second.take(station2.path()), LockOutcome::kHeld) << second.error();
+
+  ScratchDir elsewhere;
+  elsewhere.write(kDatabaseFile, testing::TestServer::Shared().conninfo("no_such_database") + "\n");
+  MergeLock failing;
+  EXPECT_EQ(failing.take(elsewhere.path()), LockOutcome::kFailed);
+  EXPECT_THAT(failing.error(), HasSubstr("THE SERVER IS NOT ANSWERING"));
 }
 
 }  // namespace

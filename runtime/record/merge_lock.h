@@ -7,12 +7,22 @@
 // a killed update leaves no lock behind). The file itself stays, empty.
 // Locks of this kind are honoured across machines on network folders that
 // support byte-range locks.
+//
+// A collection on a database server (database_setting.h) is locked there
+// instead: a session advisory lock of the database, held by a connection
+// of its own until the update ends (the server drops it with the
+// connection, however the program ends).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace dk {
+
+namespace server {
+class Conn;
+}  // namespace server
 
 inline constexpr std::string_view kMergeLockName = "YEARLOAD.LCK";
 
@@ -24,7 +34,7 @@ enum class LockOutcome {
 
 class MergeLock {
  public:
-  MergeLock() = default;
+  MergeLock();
   MergeLock(const MergeLock&) = delete;
   MergeLock& operator=(const MergeLock&) = delete;
   ~MergeLock();
@@ -38,7 +48,10 @@ class MergeLock {
   const std::string& error() const { return error_; }
 
  private:
+  LockOutcome take_on_server(const std::string& conninfo, Wait wait);
+
   int fd_ = -1;
+  std::unique_ptr<server::Conn> server_;
   std::string error_;
 };
 

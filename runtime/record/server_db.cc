@@ -1,5 +1,6 @@
 #include "runtime/record/server_db.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -141,7 +142,9 @@ Status Conn::connect(const std::string& conninfo, int lock_timeout_ms) {
     conn_.reset();
     return st;
   }
-  Status st = exec("SET lock_timeout = " + std::to_string(lock_timeout_ms < 1 ? 1 : lock_timeout_ms) +
+  // The server's notices (a shutdown's warning) are not for the screen.
+  PQsetNoticeProcessor(get(), [](void*, const char*) {}, nullptr);
+  Status st = exec("SET lock_timeout = " + std::to_string(lock_timeout_ms < 0 ? 0 : std::max(1, lock_timeout_ms)) +
                    "; SET client_min_messages = warning");
   if (!st.ok()) conn_.reset();
   return st;

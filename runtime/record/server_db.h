@@ -107,8 +107,8 @@ class Conn {
   PGconn* get() const { return conn_.get(); }
 
   // Connects with a connection string in libpq's form, sets how long a
-  // statement waits for another session's lock (lock_timeout) and names the
-  // application. On failure the Conn stays closed.
+  // statement waits for another session's lock (lock_timeout; negative: no limit)
+  // and names the application. On failure the Conn stays closed.
   Status connect(const std::string& conninfo, int lock_timeout_ms);
   void close() { conn_.reset(); }
   // True when the connection was lost (the server stopped or restarted).
