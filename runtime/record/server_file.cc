@@ -194,12 +194,13 @@ Status RecordFile::Server::ensure_open(bool sequential) {
   // sequence is ours and goes on where it was.
   Position kept = position();
   const Pointer last_read = file_.pointer_;
-  const bool reopen = open_;
+  const bool reconnect = open_ || lost_;
   Status st = open();
-  if (st.ok() && reopen) {
+  if (reconnect) {
     restore(std::move(kept));
     file_.pointer_ = last_read;
   }
+  lost_ = reconnect && st.is(ErrorCode::kServerLost);
   if (!st.ok()) file_.dir().stop(decl_, st);
   reads_grouped_ = grouped;
   if (st.ok() && grouped && !start_reads().ok()) reads_grouped_ = false;

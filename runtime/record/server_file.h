@@ -175,6 +175,7 @@ class RecordFile::Server {
   server::Conn conn_;
   std::set<std::string> prepared_;
   bool open_ = false;
+  bool lost_ = false;  // open when the server went away: reconnecting keeps the position
   bool needs_migration_ = false;
   bool stale_ = false;
   bool in_batch_ = false;
