@@ -203,7 +203,7 @@ void BM_BuildWhole_Plain(benchmark::State& state) {
         "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
         "ATTACH '" + dir + "/SEARCH.IDX' AS s;"
         "CREATE VIRTUAL TABLE search USING fts5(names, texts, shadow, description UNINDEXED, "
-        "tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2 3 4');"
+        "tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2 3 4 5 6');"
         "BEGIN;"
         "INSERT INTO search(rowid, names, texts, shadow, description) "
         "SELECT id, c0, c1, c2, c3 FROM s.search_content;"

@@ -78,7 +78,7 @@ constexpr const char* kRank = "dk_rank(search)";
 constexpr const char* kCreateSchema =
     "DROP TABLE IF EXISTS search; DROP TABLE IF EXISTS seen;"
     "CREATE VIRTUAL TABLE search USING fts5(names, texts, shadow, description UNINDEXED, "
-    "tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2 3 4');"
+    "tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2 3 4 5 6');"
     "CREATE TABLE seen(file TEXT PRIMARY KEY, file_id TEXT NOT NULL, changes INTEGER NOT NULL);";
 
 // The text of a field of the buffer: a string without its padding, a

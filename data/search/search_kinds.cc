@@ -203,7 +203,7 @@ RecordFile& KindFile(CollectionFiles& files, const SearchKind& kind) {
 }
 
 std::string SearchKindsFingerprint() {
-  std::string text = "search 2";
+  std::string text = "search 3";
   for (const SearchKind& k : kKinds) {
     text += "|" + std::string(k.kind) + ":" + std::string(k.file->file_name) + ":" +
             (k.add != nullptr ? "+" : "-");
