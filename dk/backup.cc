@@ -2,6 +2,8 @@
 
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -38,7 +40,11 @@ const FileDecl* FindDecl(std::string_view name) {
   return nullptr;
 }
 
-bool DiskFull(const Status& st) { return st.text().find("disk is full") != std::string::npos; }
+// SQLite's own text of a full disk, or the system's behind an I/O error.
+bool DiskFull(const Status& st) {
+  return st.text().find("disk is full") != std::string::npos ||
+         st.text().find(std::strerror(ENOSPC)) != std::string::npos;
+}
 
 // Checks each unpacked file's storage and record count; "" or what is wrong.
 std::string Verify(const std::string& path, const std::string& folder,
@@ -86,6 +92,15 @@ std::string BackupCollection(const std::string& data_dir, const std::string& arc
   // A lock that cannot be taken at all (a folder that may not be written)
   // is one no update can hold either.
   DataDir dir(data_dir);
+  // The copies are made beside the archive: that disk must hold them.
+  const std::string archive_folder = target.parent_path().string();
+  uint64_t needed = 0;
+  for (const FileDecl* decl : AllDecls()) {
+    std::error_code size_error;
+    const auto size = fs::file_size(dir.file_path(decl->file_name), size_error);
+    if (!size_error) needed += size;
+  }
+  if (std::string e = RoomError(scratch.path(), archive_folder, needed); !e.empty()) return e;
   std::vector<BackupFile> files;
   nlohmann::ordered_json manifest = {{"format", kManifestFormat}, {"created", NowIso()}};
   manifest["files"] = nlohmann::ordered_json::array();
@@ -94,7 +109,7 @@ std::string BackupCollection(const std::string& data_dir, const std::string& arc
     BackupFile copy{.name = std::string(decl->file_name)};
     const std::string to = scratch.path() + "/" + copy.name;
     if (Status st = CopyFileConsistently(dir, *decl, to, &copy.records); !st.ok())
-      return DiskFull(st) ? DiskFullError(target.parent_path().string())
+      return DiskFull(st) ? DiskFullError(archive_folder)
                           : dir.file_path(decl->file_name) + ": " + st.text();
     std::error_code size_error;
     copy.bytes = static_cast<int64_t>(fs::file_size(to, size_error));
@@ -108,7 +123,8 @@ std::string BackupCollection(const std::string& data_dir, const std::string& arc
   }
   if (files.empty()) return (data_dir.empty() ? "." : data_dir) + ": no data file to back up";
   const std::string part = scratch.path() + "/backup.part";
-  if (std::string e = WriteBackupArchive(part, manifest.dump(1) + "\n", scratch.path(), files);
+  if (std::string e = WriteBackupArchive(part, manifest.dump(1) + "\n", scratch.path(), files,
+                                        archive_folder);
       !e.empty())
     return e;
   std::error_code ec;

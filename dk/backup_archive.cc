@@ -65,11 +65,6 @@ std::string ArchiveError(archive* a, const std::string& path) {
   return path + ": " + (text ? text : "archive error");
 }
 
-std::string FolderOf(const std::string& path) {
-  const fs::path parent = fs::absolute(path).parent_path();
-  return parent.string();
-}
-
 bool Declared(std::string_view name) {
   for (const FileDecl* decl : AllDecls())
     if (decl->file_name == name) return true;
@@ -88,8 +83,8 @@ std::string WriteEntry(archive* a, const std::string& name, int64_t size,
   return "";
 }
 
-std::string WriteFailed(archive* a, const std::string& path) {
-  if (archive_errno(a) == ENOSPC) return DiskFullError(FolderOf(path));
+std::string WriteFailed(archive* a, const std::string& path, const std::string& disk_folder) {
+  if (archive_errno(a) == ENOSPC) return DiskFullError(disk_folder);
   return ArchiveError(a, path);
 }
 
@@ -171,23 +166,19 @@ std::string StreamEntry(archive* a, const BackupFile& file, const std::string& t
   return "";
 }
 
-// "" when the files fit the free space of `folder`'s disk.
-std::string CheckRoom(const std::string& folder, const std::string& target,
-                      const std::vector<BackupFile>& files) {
-  struct statvfs disk {};
-  if (::statvfs(folder.c_str(), &disk) != 0) return "";  // then the writes will tell
-  uint64_t needed = 0;
-  for (const BackupFile& f : files) needed += static_cast<uint64_t>(f.bytes);
-  const uint64_t free_bytes = static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize;
-  if (needed <= free_bytes) return "";
-  return DiskFullError(target) + ": the backup needs " + std::to_string(needed) + " bytes, " +
-         std::to_string(free_bytes) + " are free";
-}
-
 }  // namespace
 
 std::string DiskFullError(const std::string& folder) {
   return (folder.empty() ? std::string(".") : folder) + ": the disk is full";
+}
+
+std::string RoomError(const std::string& folder, const std::string& named, uint64_t needed) {
+  struct statvfs disk {};
+  if (::statvfs(folder.empty() ? "." : folder.c_str(), &disk) != 0) return "";  // the writes will tell
+  const uint64_t free_bytes = static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize;
+  if (needed <= free_bytes) return "";
+  return DiskFullError(named) + ": the backup needs " + std::to_string(needed) + " bytes, " +
+         std::to_string(free_bytes) + " are free";
 }
 
 std::string FileCrc32(const std::string& path) {
@@ -204,18 +195,19 @@ std::string FileCrc32(const std::string& path) {
 }
 
 std::string WriteBackupArchive(const std::string& path, const std::string& manifest,
-                               const std::string& folder, const std::vector<BackupFile>& files) {
+                               const std::string& folder, const std::vector<BackupFile>& files,
+                               const std::string& disk_folder) {
   std::unique_ptr<archive, ArchiveWriteFree> a(archive_write_new());
   if (archive_write_add_filter_gzip(a.get()) != ARCHIVE_OK ||
       archive_write_set_format_pax_restricted(a.get()) != ARCHIVE_OK ||
       archive_write_open_filename(a.get(), path.c_str()) != ARCHIVE_OK)
-    return WriteFailed(a.get(), path);
+    return WriteFailed(a.get(), path, disk_folder);
   if (std::string e = WriteEntry(a.get(), kManifestName, static_cast<int64_t>(manifest.size()), path);
       !e.empty())
     return e;
   if (archive_write_data(a.get(), manifest.data(), manifest.size()) !=
       static_cast<la_ssize_t>(manifest.size()))
-    return WriteFailed(a.get(), path);
+    return WriteFailed(a.get(), path, disk_folder);
   std::vector<char> block(kBlock);
   for (const BackupFile& f : files) {
     const std::string from = folder + "/" + f.name;
@@ -226,10 +218,10 @@ std::string WriteBackupArchive(const std::string& path, const std::string& manif
     size_t n;
     while ((n = std::fread(block.data(), 1, block.size(), in.get())) > 0)
       if (archive_write_data(a.get(), block.data(), n) != static_cast<la_ssize_t>(n))
-        return WriteFailed(a.get(), path);
+        return WriteFailed(a.get(), path, disk_folder);
     if (std::ferror(in.get())) return from + ": cannot be read";
   }
-  if (archive_write_close(a.get()) != ARCHIVE_OK) return WriteFailed(a.get(), path);
+  if (archive_write_close(a.get()) != ARCHIVE_OK) return WriteFailed(a.get(), path, disk_folder);
   return "";
 }
 
@@ -259,7 +251,9 @@ std::string UnpackBackupArchive(const std::string& path, const std::string& fold
   if (too_long) return damaged + kManifestName + " is longer than any manifest";
   std::vector<BackupFile> listed;
   if (std::string e = ParseManifest(manifest, &listed); !e.empty()) return damaged + e;
-  if (std::string e = CheckRoom(folder, target, listed); !e.empty()) return e;
+  uint64_t needed = 0;
+  for (const BackupFile& f : listed) needed += static_cast<uint64_t>(f.bytes);
+  if (std::string e = RoomError(folder, target, needed); !e.empty()) return e;
 
   std::map<std::string, BackupFile*> expected;
   for (BackupFile& f : listed) expected[f.name] = &f;

@@ -25,9 +25,10 @@ std::string FileCrc32(const std::string& path);
 
 // Writes a gzip-compressed tar at `path`: the manifest first, then each
 // file of `files` from `folder`. "" or what went wrong; a disk that fills
-// is named by `path`'s folder.
+// is named as `disk_folder`.
 std::string WriteBackupArchive(const std::string& path, const std::string& manifest,
-                               const std::string& folder, const std::vector<BackupFile>& files);
+                               const std::string& folder, const std::vector<BackupFile>& files,
+                               const std::string& disk_folder);
 
 // Reads the archive at `path`, whose first entry must be the manifest, and
 // writes each data file it lists into `folder` (empty). Refused, as a
@@ -42,7 +43,11 @@ std::string WriteBackupArchive(const std::string& path, const std::string& manif
 std::string UnpackBackupArchive(const std::string& path, const std::string& folder,
                                 const std::string& target, std::vector<BackupFile>* files);
 
-// "FOLDER: the disk is full" for the folder that holds `path`.
+// "FOLDER: the disk is full".
 std::string DiskFullError(const std::string& folder);
+
+// "" when the disk of `folder` has `needed` bytes free (or cannot be asked),
+// else DiskFullError of `named` with what is needed and what is free.
+std::string RoomError(const std::string& folder, const std::string& named, uint64_t needed);
 
 }  // namespace dk::housekeeping

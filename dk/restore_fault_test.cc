@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -164,6 +166,32 @@ TEST_F(RestoreFaultTest, HostileManifestsChangeNothing) {
   }
 }
 
+// What `run` returns in a child process, and how the child ended.
+struct ChildRun {
+  std::string result;
+  int status = 0;  // as waitpid gives it
+};
+ChildRun InChild(const std::function<std::string()>& run) {
+  ChildRun done;
+  int report[2];
+  if (pipe(report) != 0) return {"(no pipe)", -1};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(report[0]);
+    const std::string result = run();
+    (void)!write(report[1], result.data(), result.size());
+    _exit(0);
+  }
+  close(report[1]);
+  char block[256];
+  ssize_t n;
+  while ((n = read(report[0], block, sizeof block)) > 0)
+    done.result.append(block, static_cast<size_t>(n));
+  close(report[0]);
+  waitpid(child, &done.status, 0);
+  return done;
+}
+
 constexpr int64_t kBombBytes = int64_t{1} << 30;  // the entry as unpacked
 constexpr rlim_t kMemoryLimit = rlim_t{512} << 20;
 
@@ -201,30 +229,15 @@ TEST_F(RestoreFaultTest, GzipBombIsRefusedWithinAMemoryLimit) {
   WriteBomb(bomb, Manifest({ManifestFile("PLAYER.DAT", 3, player_)}));
   ASSERT_LT(fs::file_size(bomb), static_cast<uintmax_t>(kBombBytes / 64));
   const Snapshot before = Records(data());
-  int report[2];
-  ASSERT_EQ(pipe(report), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(report[0]);
+  const ChildRun restore = InChild([&] {
     if (!kAddressSanitizer) {  // the sanitizer reserves more address space than any cap
       const rlimit cap{kMemoryLimit, kMemoryLimit};
-      if (setrlimit(RLIMIT_AS, &cap) != 0) _exit(2);
+      if (setrlimit(RLIMIT_AS, &cap) != 0) return std::string("(no memory limit)");
     }
-    const std::string error = Restore(bomb);
-    (void)!write(report[1], error.data(), error.size());
-    _exit(0);
-  }
-  close(report[1]);
-  std::string error;
-  char block[256];
-  ssize_t n;
-  while ((n = read(report[0], block, sizeof block)) > 0) error.append(block, static_cast<size_t>(n));
-  close(report[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the restore ended by signal " << WTERMSIG(status);
-  ASSERT_EQ(WEXITSTATUS(status), 0);
+    return Restore(bomb);
+  });
+  ASSERT_TRUE(WIFEXITED(restore.status)) << "the restore ended by signal " << WTERMSIG(restore.status);
+  const std::string& error = restore.result;
   EXPECT_NE(error.find("PLAYER.DAT has " + std::to_string(kBombBytes) + " bytes, the manifest says " +
                        std::to_string(player_.size())),
             std::string::npos)
@@ -481,6 +494,54 @@ TEST_F(RestoreFaultTest, ABackupDuringAStatisticsUpdateIsRestoredSound) {
   std::ostringstream check;
   EXPECT_EQ(CheckCollection(dir_.file("back"), check), 0) << check.str();
   EXPECT_EQ(FileRecords(dir_.file("back"), kPlayerDecl).size(), 3u + kMergedPlayers);
+}
+
+// Runs `run` in a child with a mount namespace of its own, where `folder`
+// is a file system of `bytes`; its result, or "(skipped)" when the system
+// allows no such mount (no privilege).
+std::string OnASmallDisk(const std::string& folder, int bytes,
+                         const std::function<std::string()>& run) {
+  return InChild([&] {
+           const std::string size = "size=" + std::to_string(bytes);
+           if (unshare(CLONE_NEWNS) != 0 ||
+               mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+               mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0)
+             return std::string("(skipped)");
+           return run();
+         })
+      .result;
+}
+
+// A disk that fills is named by its folder: the archive's for a backup
+// (its copies are made beside it), the target's for a restore.
+TEST_F(RestoreFaultTest, AFullDiskIsNamedByItsFolder) {
+  const std::string small = dir_.file("small");
+  fs::create_directories(small);
+  const std::string backup = OnASmallDisk(small, 64 * 1024, [&] {
+    std::ostringstream out;
+    return BackupCollection(data(), small + "/b.tar.gz", out);
+  });
+  if (backup == "(skipped)") GTEST_SKIP() << "no mount namespace or tmpfs mount allowed here";
+  EXPECT_EQ(backup.rfind(small + ": the disk is full: the backup needs ", 0), 0u) << backup;
+  // Room for the copies but not for the archive beside them: the disk
+  // fills while the backup writes.
+  uint64_t copies = 0;
+  for (const FileDecl* decl : AllDecls())
+    if (fs::exists(fs::path(data()) / decl->file_name))
+      copies += fs::file_size(fs::path(data()) / decl->file_name);
+  const std::string filled = OnASmallDisk(small, static_cast<int>(copies) + 16 * 1024, [&] {
+    std::ostringstream out;
+    return BackupCollection(data(), small + "/b.tar.gz", out);
+  });
+  EXPECT_EQ(filled, small + ": the disk is full");
+  std::ostringstream out;
+  ASSERT_EQ(BackupCollection(data(), dir_.file("b.tar.gz"), out), "");
+  const std::string restore = OnASmallDisk(small, 64 * 1024, [&] {
+    std::ostringstream lines;
+    return RestoreCollection(dir_.file("b.tar.gz"), small + "/to", {}, lines);
+  });
+  EXPECT_EQ(restore.rfind(small + "/to: the disk is full: the backup needs ", 0), 0u) << restore;
+  EXPECT_TRUE(fs::is_empty(small));
 }
 
 // The real program: veld with the player list open holds PLAYER.DAT, and

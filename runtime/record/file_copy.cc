@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <cstring>
 #include <vector>
 
@@ -63,6 +65,10 @@ Status CopyFileConsistently(const DataDir& dir, const FileDecl& decl, const std:
   }
   int64_t count = 0;
   if (st.ok()) st = copy.query_int("SELECT count(*) FROM records", count);
+  // A full disk is told as such, whichever step met it (SQLite gives some
+  // of them as I/O errors).
+  if (!st.ok() && copy.valid() && sqlite3_system_errno(copy.get()) == ENOSPC)
+    st = sqlite::ToStatus(SQLITE_FULL, "copy of the file", ENOSPC);
   copy.close();
   if (!st.ok()) {
     ::unlink(to_path.c_str());
