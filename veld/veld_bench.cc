@@ -58,13 +58,29 @@ void AddCardsWithItems(VeldContext& ctx, int player, int first, int count) {
 
 // A collection of size n for Rebuild Files: n cards of 0.15 n players,
 // each card with one inventory item of the same number, the other files
-// empty; made by appends and a build.
-bool MakeRebuildCollection(const std::string& dir, int64_t n) {
+// empty; made by appends and a build. With `players`, PLAYER.DAT holds
+// the players the cards name (an import checks that they are there).
+bool MakeRebuildCollection(const std::string& dir, int64_t n, bool with_players) {
   VirtualTerminal term;
   VeldContext ctx(dir, term);
   CreateAll(ctx);
   const int players = static_cast<int>(n * 15 / 100);
   const auto teams = dk::testing::BenchTeams();
+  if (with_players) {
+    if (!ctx.PLA.begin_batch().ok()) return false;
+    for (int p = 1; p <= players; ++p) {
+      const std::string last = dk::testing::BenchLastName(p),
+                        middle = dk::testing::BenchMiddleName(p);
+      if (!Fill(ctx.PLA, testing::Player{.NAMENUM = p,
+                                         .LAST = last,
+                                         .FIRST = dk::testing::BenchFirstName(p),
+                                         .MIDDLE = middle})
+               .ok() ||
+          !ctx.PLA.append().ok())
+        return false;
+    }
+    if (!ctx.PLA.end_batch().ok() || !ctx.PLA.build().ok()) return false;
+  }
   if (!ctx.CAR.begin_batch().ok() || !ctx.INV.begin_batch().ok()) return false;
   for (int u = 1; u <= n; ++u) {
     if (!Fill(ctx.CAR, testing::Card{.UNIQUENUM = u,
@@ -89,8 +105,8 @@ bool MakeRebuildCollection(const std::string& dir, int64_t n) {
 }
 
 const std::string& RebuildCollection(int64_t n) {
-  return bench::Collection("rebuild", n,
-                           [n](const std::string& dir) { return MakeRebuildCollection(dir, n); });
+  return bench::Collection(
+      "rebuild", n, [n](const std::string& dir) { return MakeRebuildCollection(dir, n, false); });
 }
 
 // The rows of a query on a data file, its first column as text.
@@ -169,12 +185,15 @@ std::string ProgramFolder() {
 }
 
 // The first start of veld on a folder made by `dk import` (the rebuild
-// collection exported and imported by the real dk): what veld does before
-// its menu (every file opened, made or repaired as needed), on a fresh copy
-// of the imported folder each time, beside a later start on the same copy.
+// collection with its players, exported and imported by the real dk):
+// what veld does before its menu (every file opened, made or repaired as
+// needed), on a fresh copy of the imported folder each time, beside a
+// later start on the same copy.
 void BM_FirstStartAfterImport(benchmark::State& state) {
-  const std::string& source = RebuildCollection(state.range(0));
-  const std::string& dir = bench::Collection("imported", state.range(0), [&](const std::string& to) {
+  const int64_t n = state.range(0);
+  const std::string& source = bench::Collection(
+      "import_source", n, [n](const std::string& dir) { return MakeRebuildCollection(dir, n, true); });
+  const std::string& dir = bench::Collection("imported", n, [&](const std::string& to) {
     const std::string dk = ProgramFolder() + "/dk", csv = to + "/csv";
     std::filesystem::create_directories(to + "/data");
     double cpu = 0;
