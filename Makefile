@@ -76,7 +76,7 @@ bench: build
 # Rebuild Files, the first start after an import), with peak memory beside
 # the times and the growth exponent from 100,000 to 1,000,000. The
 # collections are made once into BENCH_DIR and kept between runs: the
-# first run spends several minutes making them (about 4 GB of disk).
+# first run spends several minutes making them (about 8 GB of disk).
 BENCH_DIR ?= /var/tmp/dk_bench_large
 bench-large: build
 	@mkdir -p $(BENCH_DIR)
