@@ -1,6 +1,7 @@
 // The reports program end to end: rveld runs in tmux at 80x25 on a fresh
 // data folder, alone and started from veld's "9. Reports".
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -63,6 +64,22 @@ TEST(RveldEndToEnd, MenusOpenAndCloseAndExitEndsTheProgram) {
   EXPECT_EQ(session.exit_status(), 0);
 }
 
+// From the main menu: "12. Printer Setup", "Test a Printer Setup" for
+// STANDARD, then the routing's Printer with one copy on slot A.
+void PrintTheTestPageOnSlotA(TmuxSession& session) {
+  ASSERT_TRUE(session.wait_for(kTitle, std::chrono::seconds(20))) << session.capture();
+  ASSERT_TRUE(session.send_keys({"End", "Up", "Enter"}));
+  ASSERT_TRUE(session.wait_for("Test a Printer Setup")) << session.capture();
+  ASSERT_TRUE(session.send_keys({"Down", "Down", "Down", "Enter"}));
+  ASSERT_TRUE(session.wait_for("Printer to Test:")) << session.capture();
+  ASSERT_TRUE(session.send_text("STANDARD"));
+  ASSERT_TRUE(session.send_keys({"Enter", "Enter"}));
+  ASSERT_TRUE(session.wait_for("Send report to:")) << session.capture();
+  ASSERT_TRUE(session.send_keys({"Right", "Enter"}));
+  ASSERT_TRUE(session.wait_for("How Many Copies?")) << session.capture();
+  ASSERT_TRUE(session.send_keys({"1", "Enter", "Enter", "Enter"}));
+}
+
 // Where the test page goes: the port's device set in the environment, or,
 // with no setting at all, the spooler's default destination (a fake lp on
 // the PATH that keeps its input).
@@ -84,19 +101,7 @@ TEST(RveldEndToEnd, PrinterTestPageReachesThePortsDeviceOrTheDefaultPrinter) {
     }
     TmuxSession session(TmuxOptions{.command = command, .working_dir = folder.path()});
     ASSERT_TRUE(session.started()) << session.error();
-    ASSERT_TRUE(session.wait_for(kTitle, std::chrono::seconds(20))) << session.capture();
-    // "12. Printer Setup", "Test a Printer Setup" for STANDARD.
-    ASSERT_TRUE(session.send_keys({"End", "Up", "Enter"}));
-    ASSERT_TRUE(session.wait_for("Test a Printer Setup")) << session.capture();
-    ASSERT_TRUE(session.send_keys({"Down", "Down", "Down", "Enter"}));
-    ASSERT_TRUE(session.wait_for("Printer to Test:")) << session.capture();
-    ASSERT_TRUE(session.send_text("STANDARD"));
-    ASSERT_TRUE(session.send_keys({"Enter", "Enter"}));
-    // The routing: Printer, one copy on slot A.
-    ASSERT_TRUE(session.wait_for("Send report to:")) << session.capture();
-    ASSERT_TRUE(session.send_keys({"Right", "Enter"}));
-    ASSERT_TRUE(session.wait_for("How Many Copies?")) << session.capture();
-    ASSERT_TRUE(session.send_keys({"1", "Enter", "Enter", "Enter"}));
+    ASSERT_NO_FATAL_FAILURE(PrintTheTestPageOnSlotA(session));
     ASSERT_TRUE(session.wait_until_gone("Printer to Test:")) << session.capture();
     // The window closes before the page is through the spooler: wait for it.
     std::string printed;
@@ -118,6 +123,53 @@ TEST(RveldEndToEnd, PrinterTestPageReachesThePortsDeviceOrTheDefaultPrinter) {
     for (const auto& entry : fs::directory_iterator(folder.path()))
       EXPECT_NE(entry.path().extension(), ".TMP") << entry.path();
   }
+}
+
+// A spooler that never ends, left with Esc in the real program: the
+// command and what it started end, the routing menu comes back, and the
+// program goes on to its exit.
+TEST(RveldEndToEnd, EscLeavesASpoolerThatNeverEnds) {
+  DK_REQUIRE_PROGRAM("rveld");
+  testing::ScratchDir folder;
+  const std::string child_pid = folder.file("child.pid");
+  fs::create_directory(folder.file("bin"));
+  testing::WriteBytes(folder.file("bin/lp"), "#!/bin/sh\nsleep 1000 & echo $! > '" + child_pid +
+                                                 "'\nwait\n");
+  fs::permissions(folder.file("bin/lp"), fs::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  TmuxSession session(TmuxOptions{
+      .command = {"/usr/bin/env",
+                  "PATH=" + folder.file("bin") + ":" + (path != nullptr ? path : "/usr/bin:/bin"),
+                  dk::testing::BuiltProgram("rveld")},
+      .working_dir = folder.path()});
+  ASSERT_TRUE(session.started()) << session.error();
+  // The test page on the default printer: the fake lp.
+  ASSERT_NO_FATAL_FAILURE(PrintTheTestPageOnSlotA(session));
+  ASSERT_TRUE(session.wait_for("Press ESC to Cancel")) << session.capture();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!fs::exists(child_pid) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(fs::exists(child_pid)) << "the fake lp did not start";
+  ASSERT_TRUE(session.send_keys({"Escape"}));
+  ASSERT_TRUE(session.wait_for("PRINTING STOPPED: lp DID NOT END", std::chrono::seconds(10)))
+      << session.capture();
+  // The child is gone once whoever inherited it has reaped it.
+  const pid_t child = static_cast<pid_t>(std::stol(testing::ReadBytes(child_pid)));
+  const auto reaped_by = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (kill(child, 0) == 0 && std::chrono::steady_clock::now() < reaped_by)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_NE(kill(child, 0), 0) << "the spooler's child is still running";
+  ASSERT_TRUE(session.send_keys({"Enter"}));
+  ASSERT_TRUE(session.wait_for("Send report to:")) << session.capture();
+  // Out: the routing menu, the setup menu, the main menu.
+  ASSERT_TRUE(session.send_keys({"Escape"}));
+  ASSERT_TRUE(session.wait_until_gone("Send report to:")) << session.capture();
+  ASSERT_TRUE(session.wait_until_gone("Printer to Test:")) << session.capture();
+  ASSERT_TRUE(session.send_keys({"Home", "Enter"}));
+  ASSERT_TRUE(session.wait_until_gone("Test a Printer Setup")) << session.capture();
+  ASSERT_TRUE(session.send_keys({"End", "Enter"}));
+  ASSERT_TRUE(session.wait_for_exit()) << session.capture();
+  EXPECT_EQ(session.exit_status(), 0);
 }
 
 // A collection of two players, AARON of the BRAVES and BANKS of the CUBS,
