@@ -5,10 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "data/search/search_index.h"
 #include "dk/command_line.h"
 #include "dk/test_collection.h"
 #include "runtime/testing/scratch_dir.h"
@@ -122,6 +124,38 @@ TEST_F(DkSearchTest, HitsFollowRestoreImportAndChecklistImport) {
   const Outcome thomas = Search({"thomas", "94", "ud", "24"});
   EXPECT_EQ(thomas.status, kExitOk);
   EXPECT_THAT(thomas.out, HasSubstr("1994 U 24 THOMAS, FRANK"));
+}
+
+TEST_F(DkSearchTest, AFirstSearchOnALargeCollectionSaysItBuildsTheIndex) {
+  const Outcome small = Search({"ruth"});
+  EXPECT_EQ(small.err, "") << "a small collection needs no progress line";
+  {
+    CollectionFiles files(dir.path());
+    ASSERT_TRUE(dk::testing::IsOk(files.STA.begin_batch()));
+    for (int i = 0; i < 30000; ++i) {
+      files.STA.clear();
+      files.STA->NAMENUM = 1;
+      files.STA->YEAR = 1000 + i;
+      files.STA->TEAM = "YANKEES";
+      ASSERT_TRUE(dk::testing::IsOk(files.STA.append()));
+    }
+    ASSERT_TRUE(dk::testing::IsOk(files.STA.end_batch()));
+    ASSERT_TRUE(dk::testing::IsOk(files.STA.build()));
+  }
+  ASSERT_TRUE(dk::testing::IsOk(SearchIndex::Discard(dir.path())));
+  const Outcome large = Search({"--limit", "1", "yankees"});
+  EXPECT_EQ(large.status, kExitOk) << large.err;
+  EXPECT_THAT(large.err, StartsWith("Building the search index: 2000 of "));
+  // The last line says every record is in.
+  const std::string last = large.err.substr(large.err.rfind("Building"));
+  long long done = 0, total = 0;
+  ASSERT_EQ(std::sscanf(last.c_str(), "Building the search index: %lld of %lld records", &done,
+                        &total),
+            2)
+      << last;
+  EXPECT_EQ(done, total);
+  EXPECT_GE(total, 30000);
+  EXPECT_EQ(Search({"yankees", "1950"}).err, "") << "the index is made: no more progress";
 }
 
 TEST_F(DkSearchTest, CheckSaysWhenTheIndexIsMissingOrBehind) {
