@@ -106,6 +106,19 @@ ReadPlan Start(ReportRun& run) {
 }
 
 // Values: 0 value each, 1 total value, 2 price x quantity, 3 gain x quantity.
+void ValueTheCopy(ReportRun& run);
+
+// Moves the value records' sequence on to the card's next value record
+// that the year rule keeps; false after the card's last one.
+bool NextValueOfCard(ReportRun& run, int32_t card) {
+  RveldContext& ctx = run.ctx;
+  while (ctx.MVA.next().ok()) {
+    if (ctx.MVA->UNIQUENUM.get() != card) return false;
+    if (!FailsYearRule(run, YearOfDate(ctx.MVA->PURDATE.get()))) return true;
+  }
+  return false;
+}
+
 Verdict Qualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
   const ValueOrder& order = OrderOf(run);
@@ -117,12 +130,23 @@ Verdict Qualify(ReportRun& run) {
     ctx.CAR->UNIQUENUM = ctx.MVA->UNIQUENUM.get();
     if (!ctx.CAR.get(CAR::CARD_UNIQUE).ok()) ctx.CAR.clear();
   } else {
+    // The card's first value record the year rule keeps; CardDetail
+    // prints the others.
     if (FailsRule(run, order.rule)) return Verdict::kSkip;
-    ctx.MVA->UNIQUENUM = ctx.CAR->UNIQUENUM.get();
+    const int32_t card = ctx.CAR->UNIQUENUM.get();
+    ctx.MVA->UNIQUENUM = card;
     if (!ctx.MVA.get(MVA::MVAL_KEY4).ok()) return Verdict::kSkip;
-    if (FailsYearRule(run, YearOfDate(ctx.MVA->PURDATE.get()))) return Verdict::kSkip;
+    if (FailsYearRule(run, YearOfDate(ctx.MVA->PURDATE.get())) && !NextValueOfCard(run, card))
+      return Verdict::kSkip;
     LookUpPlayer(ctx, ctx.CAR->NAMENUM.get());
   }
+  ValueTheCopy(run);
+  return Verdict::kKeep;
+}
+
+// The copy of the value record in the buffer and what it is worth.
+void ValueTheCopy(ReportRun& run) {
+  RveldContext& ctx = run.ctx;
   ctx.INV->INVUNIQUE = ctx.MVA->INVUNIQUE.get();
   if (!ctx.INV.get(INV::INV_KEY2).ok()) ctx.INV.clear();
   // A condition not on file values the copy at nothing.
@@ -132,7 +156,28 @@ Verdict Qualify(ReportRun& run) {
   const int64_t each = PercentOf(ctx.MVA->CURVAL.scaled(), ctx.CON->PERCENT.scaled());
   run.values = {each, each * quantity, ctx.MVA->PURPRICE.scaled() * quantity,
                 ctx.MVA->GAIN2.scaled() * quantity};
-  return Verdict::kKeep;
+}
+
+// Read by card, a card has a value record for each valued copy: each
+// prints as a line of its own and counts in the sums. The engine counts the
+// line printed last; the lines before it are counted here, as the engine
+// counts a record (running number, sums, CSV row).
+void CardDetail(ReportRun& run, ReportLayout& body) {
+  const SectionDecl detail = run.member.detail;
+  body.print(Render(run, detail));
+  if (ByValueRecord(OrderOf(run))) return;
+  const int32_t card = run.ctx.CAR->UNIQUENUM.get();
+  while (NextValueOfCard(run, card)) {
+    for (size_t k = 0; k < run.values.size(); ++k) {
+      run.group[k] += run.values[k];
+      run.total[k] += run.values[k];
+    }
+    if (const auto columns = DetailColumns(run.member); !columns.empty())
+      run.ctx.details.rows.add(DetailRow(run, columns));
+    ++run.running;
+    ValueTheCopy(run);
+    body.print(Render(run, detail));
+  }
 }
 
 // Both title blocks show the order (the run's title) under the name.
@@ -252,6 +297,7 @@ const std::array kReports = {
         .page_header = kCurrentHeader,
         .qualify = Qualify,
         .detail = kCurrentDetail,
+        .print_detail = CardDetail,
         .amounts = ValuesAsAmounts,
         .totals = kCurrentTotals,
     },
@@ -265,6 +311,7 @@ const std::array kReports = {
         .page_header = kGainHeader,
         .qualify = Qualify,
         .detail = kGainDetail,
+        .print_detail = CardDetail,
         .amounts = ValuesAsAmounts,
         .totals = kGainTotals,
     },

@@ -113,6 +113,31 @@ TEST_F(MarketReportTest, GainLossTotalsCountEveryCopy) {
             std::string::npos);
 }
 
+// Read by card, every valued copy of a card prints and counts, each by
+// its own purchase year.
+TEST_F(MarketReportTest, ByCompanyEveryValuedCopyOfACardCounts) {
+  Copies(102, 11, "EX", 3);
+  Value(11, 102, Day(1992, 3, 3), 1000, 400, 600, "BOB");
+  ctx.choice = 5;  // company and year
+  ctx.company = "B";
+  ASSERT_EQ(Run("PRT_MV1").end, ReportEnd::kRouted);
+  std::string text = ReportText();
+  EXPECT_EQ(Dates(), (std::vector<std::string>{"02/02/1991", "03/03/1992"}));
+  // Running numbers 1 and 2; the copy in condition EX is worth 8.00 each.
+  EXPECT_NE(text.find(Columns({{2, "    2"}, {8, "AARON, HANK"}, {42, "03/03/1992"},
+                               {56, "       8.00"}, {69, "      24.00"}})),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find(Columns({{20, "TOTAL VALUE OF CARD INVENTORY"},
+                               {55, "        8.00"},
+                               {68, "       24.00"}})),
+            std::string::npos)
+      << text;
+  ASSERT_TRUE(ctx.year.set_scaled(1992));
+  ASSERT_EQ(Run("PRT_MV1").end, ReportEnd::kRouted);
+  EXPECT_EQ(Dates(), (std::vector<std::string>{"03/03/1992"}));
+}
+
 TEST_F(MarketReportTest, OrdersAndTheirRules) {
   struct Case {
     int choice;
