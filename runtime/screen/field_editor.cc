@@ -793,6 +793,12 @@ class Screens::Editor {
         if (!key::IsPrintable(k)) return std::nullopt;
         char c = static_cast<char>(k);
         if (f_.flags.has(FieldFlag::kUpper)) c = Upper(c);
+        // A word going on past the end of the line above moves down whole.
+        if (col == 0 && line > 0 && c != ' ' && st_.edit[at(line - 1, w - 1)] != ' ' &&
+            wrap_word(line - 1, w)) {
+          line = st_.cursor / w;
+          col = st_.cursor % w;
+        }
         if (st_.insert) {
           if (st_.edit[at(line, w - 1)] != ' ') return stay_with_beep();
           st_.edit.erase(at(line, w - 1), 1);
@@ -806,6 +812,31 @@ class Screens::Editor {
     }
     st_.editing = true;
     return std::nullopt;
+  }
+
+  // Moves the word that ends memo line `line` to the start of the next
+  // line, so that a word is not cut across lines: when the next line is
+  // blank, or (in insert mode) has room for the word at its end. The cursor
+  // goes behind the word. False (nothing moved) when the word fills the
+  // whole line or there is no room.
+  bool wrap_word(int line, int w) {
+    auto at = [&](int l, int c) { return static_cast<size_t>(l * w + c); };
+    int start = w - 1;
+    while (start > 0 && st_.edit[at(line, start - 1)] != ' ') --start;
+    if (start == 0) return false;
+    const int len = w - start;
+    const std::string next = st_.edit.substr(at(line + 1, 0), static_cast<size_t>(w));
+    const bool blank = next.find_first_not_of(' ') == std::string::npos;
+    const bool room = next.substr(static_cast<size_t>(w - len)).find_first_not_of(' ') ==
+                      std::string::npos;
+    if (!blank && !(st_.insert && room)) return false;
+    std::string word = st_.edit.substr(at(line, start), static_cast<size_t>(len));
+    std::string moved = word + next.substr(0, static_cast<size_t>(w - len));
+    if (blank) moved = word + std::string(static_cast<size_t>(w - len), ' ');
+    st_.edit.replace(at(line + 1, 0), static_cast<size_t>(w), moved);
+    st_.edit.replace(at(line, start), static_cast<size_t>(len), static_cast<size_t>(len), ' ');
+    st_.cursor = (line + 1) * w + len;
+    return true;
   }
 
   Screens& s_;

@@ -990,6 +990,45 @@ TEST_F(Accept, MemoFieldsWorkAWindowOfLines) {
   EXPECT_EQ(s.field(), 1);
 }
 
+// A word typed on past the end of a memo line moves down to the next line
+// whole, where there is room for it.
+TEST_F(Accept, MemoWordsWrapWhole) {
+  static constexpr FieldLayout kFields[] = {
+      {.kind = FieldKind::kMemo, .row = 20, .col = 30, .width = 10, .rows = 2},
+      {.kind = FieldKind::kHidden}};
+  static constexpr ScreenLayout kLayout{.fields = kFields};
+  struct Case {
+    std::string before;  // the memo as stored
+    std::vector<int> keys;
+    std::string typed;  // then Enter, Enter
+    std::string after;
+  } cases[] = {
+      {"", {}, "one two three", "one two   three     "},
+      {"", {}, "abcdefghijkl", "abcdefghijkl        "},  // a word of the whole line stays cut
+      {"", {}, "one two    x", "one two    x        "},  // a blank in the last column
+      // Overwriting: a next line that holds text is left as it is.
+      {"          vwxyz", {}, "one two three", "one two threeyz     "},
+      // Inserting: the word goes in front of the next line's text.
+      {"          xyz", {key::kIns}, "one two three", "one two   threexyz  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::array<char, 20> memo;
+    memo.fill(' ');
+    std::copy(c.before.begin(), c.before.end(), memo.begin());
+    Open(kLayout);
+    s.bind(1, VarRef::Of(std::span<char>(memo)));
+    s.show();
+    for (int k : c.keys) vt.type(k);
+    vt.type_text(c.typed);
+    vt.type({kEnter, kEnter});
+    EXPECT_EQ(s.accept(), kEnter);
+    EXPECT_EQ(std::string(memo.data(), memo.size()), c.after);
+    vt.clear_keys();
+    s.close();
+  }
+}
+
 TEST_F(Accept, PauseFieldCompletesWithAnyKey) {
   static constexpr FieldLayout kFields[] = {{.kind = FieldKind::kHidden},
                                             {.kind = FieldKind::kPause, .row = 10, .col = 40}};
