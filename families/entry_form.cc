@@ -280,10 +280,11 @@ void FormRun::closing_field() {
     select(2);
     return;
   }
-  if (st.is(ErrorCode::kDiskFull)) {
+  if (st.is(ErrorCode::kDiskFull) || st.is(ErrorCode::kServerLost)) {
     // Nothing was written: the form stays with what was typed, to be
-    // saved again once there is room.
-    fail(kDiskFullRetry, m_.has_pause() ? m_.confirmation_field() : m_.last_data_field());
+    // saved again once there is room or the server answers again.
+    fail(st.is(ErrorCode::kDiskFull) ? kDiskFullRetry : kServerLostRetry,
+         m_.has_pause() ? m_.confirmation_field() : m_.last_data_field());
     return;
   }
   if (!st.ok()) {

@@ -214,6 +214,7 @@ inline constexpr std::string_view kPromptChange = "Record will be Changed";
 inline constexpr std::string_view kPromptDelete = "Press Enter to Delete";
 inline constexpr std::string_view kDuplicateEntry = "CREATES DUPLICATE ENTRY";
 inline constexpr std::string_view kDiskFullRetry = "DISK IS FULL: MAKE ROOM, RETRY";
+inline constexpr std::string_view kServerLostRetry = "SERVER NOT ANSWERING: RETRY";
 inline constexpr std::string_view kChangedByAnotherStation = "CHANGED BY ANOTHER STATION";
 
 }  // namespace dk::families

@@ -6,6 +6,7 @@
 #include "data/search/search_index.h"
 #include "runtime/testing/fault_vfs.h"
 #include "runtime/testing/status_check.h"
+#include "runtime/testing/test_server.h"
 #include "veld/family_names.h"
 #include "veld/members/forms.h"
 #include "veld/members/lists_forms_fixture.h"
@@ -233,6 +234,50 @@ TEST_F(EntryForm, AFullDiskKeepsTheFormAndItsValuesToSaveAgain) {
   EXPECT_NE(refused_screen.find("RUTH"), std::string::npos) << refused_screen;
   EXPECT_NE(refused_screen.find("BABE"), std::string::npos) << refused_screen;
   EXPECT_EQ(refused_screen.find("DAMAGED"), std::string::npos) << refused_screen;
+  ASSERT_EQ(ctx().action, action::kDone) << term.last_screen;
+  EXPECT_EQ(ctx().PLA.records(), 2);
+  EXPECT_TRUE(IsOk(GetRuthBabe()));
+}
+
+// Puts the collection of the fixture made after it on a fresh database of
+// the test server (through DK_DATABASE, as a station's setting would).
+class OnServer {
+ protected:
+  OnServer() {
+    if (!dk::testing::TestServer::ProgramFolder().empty() &&
+        dk::testing::TestServer::Shared().running())
+      ::setenv("DK_DATABASE", dk::testing::TestServer::Shared().fresh_database().c_str(), 1);
+  }
+  ~OnServer() { ::unsetenv("DK_DATABASE"); }
+};
+
+class EntryFormOnServer : protected OnServer, public EntryForm {
+ protected:
+  void SetUp() override { DK_REQUIRE_SERVER(); }
+};
+
+TEST_F(EntryFormOnServer, ALostServerKeepsTheFormAndItsValuesToSaveAgain) {
+  AddPlayer("AARON", "HANK");
+  ASSERT_FALSE(ctx().dir.database().empty());
+  ASSERT_EQ(ctx().PLA.records(), 1);
+  ctx().PLA.clear(0);  // a new record, as the list's Ins gives it
+  TypeRuthBabe();           // the write: the server has stopped
+  term.type(key::kAccept);  // again, once it answers
+  auto& server = dk::testing::TestServer::Shared();
+  std::string refused_screen;
+  term.before_read = [&] {
+    if (term.keys_left() == 2) server.kill();
+    if (term.keys_left() == 1 && refused_screen.empty()) {
+      refused_screen = term.dump();
+      ASSERT_TRUE(server.start());
+    }
+  };
+  Form("ENT_NAME", action::kAdd);
+  term.before_read = nullptr;
+  EXPECT_NE(refused_screen.find(std::string(families::kServerLostRetry)), std::string::npos)
+      << refused_screen;
+  EXPECT_NE(refused_screen.find("RUTH"), std::string::npos) << refused_screen;
+  EXPECT_NE(refused_screen.find("BABE"), std::string::npos) << refused_screen;
   ASSERT_EQ(ctx().action, action::kDone) << term.last_screen;
   EXPECT_EQ(ctx().PLA.records(), 2);
   EXPECT_TRUE(IsOk(GetRuthBabe()));
