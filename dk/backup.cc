@@ -2,8 +2,6 @@
 
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -40,23 +38,23 @@ const FileDecl* FindDecl(std::string_view name) {
   return nullptr;
 }
 
-// SQLite's own text of a full disk, or the system's behind an I/O error.
-bool DiskFull(const Status& st) {
-  return st.text().find("disk is full") != std::string::npos ||
-         st.text().find(std::strerror(ENOSPC)) != std::string::npos;
-}
 
 // Checks each unpacked file's storage and record count; "" or what is wrong.
-std::string Verify(const std::string& path, const std::string& folder,
+std::string Verify(const std::string& path, const std::string& folder, const std::string& target,
                    const std::vector<BackupFile>& files) {
   const std::string damaged = path + ": damaged archive or not a backup: ";
+  // Opening a file writes its side files: a disk that fills then is no
+  // fault of the archive.
+  auto refusal = [&](const BackupFile& f, const Status& st) {
+    return st.is(ErrorCode::kDiskFull) ? DiskFullError(target) : damaged + f.name + ": " + st.text();
+  };
   DataDir dir(folder);
   for (const BackupFile& f : files) {
     const FileDecl* decl = FindDecl(f.name);
-    if (Status st = CheckFileStorage(dir, *decl); !st.ok()) return damaged + f.name + ": " + st.text();
+    if (Status st = CheckFileStorage(dir, *decl); !st.ok()) return refusal(f, st);
     RecordFile file(*decl, dir);
     Status st = file.open();
-    if (!st.ok() && !st.is(ErrorCode::kRebuildKeys)) return damaged + f.name + ": " + st.text();
+    if (!st.ok() && !st.is(ErrorCode::kRebuildKeys)) return refusal(f, st);
     const int64_t records = file.records();
     file.close();
     if (records != f.records)
@@ -109,7 +107,7 @@ std::string BackupCollection(const std::string& data_dir, const std::string& arc
     BackupFile copy{.name = std::string(decl->file_name)};
     const std::string to = scratch.path() + "/" + copy.name;
     if (Status st = CopyFileConsistently(dir, *decl, to, &copy.records); !st.ok())
-      return DiskFull(st) ? DiskFullError(archive_folder)
+      return st.is(ErrorCode::kDiskFull) ? DiskFullError(archive_folder)
                           : dir.file_path(decl->file_name) + ": " + st.text();
     std::error_code size_error;
     copy.bytes = static_cast<int64_t>(fs::file_size(to, size_error));
@@ -156,7 +154,7 @@ std::string RestoreCollection(const std::string& archive_path, const std::string
   if (std::string e = UnpackBackupArchive(archive_path, scratch.path(), to_dir, &files);
       !e.empty())
     return e;
-  if (std::string e = Verify(archive_path, scratch.path(), files); !e.empty()) return e;
+  if (std::string e = Verify(archive_path, scratch.path(), to_dir, files); !e.empty()) return e;
 
   std::vector<std::string> put, drop;
   for (const BackupFile& f : files) put.push_back(f.name);

@@ -541,6 +541,13 @@ TEST_F(RestoreFaultTest, AFullDiskIsNamedByItsFolder) {
     return RestoreCollection(dir_.file("b.tar.gz"), small + "/to", {}, lines);
   });
   EXPECT_EQ(restore.rfind(small + "/to: the disk is full: the backup needs ", 0), 0u) << restore;
+  // Room for the files but not for all of them and what their checks
+  // write beside them: the disk fills while the restore unpacks or checks.
+  const std::string unpacked = OnASmallDisk(small, static_cast<int>(copies) + 16 * 1024, [&] {
+    std::ostringstream lines;
+    return RestoreCollection(dir_.file("b.tar.gz"), small + "/to", {}, lines);
+  });
+  EXPECT_EQ(unpacked, small + "/to: the disk is full");
   EXPECT_TRUE(fs::is_empty(small));
 }
 

@@ -67,8 +67,9 @@ Status CopyFileConsistently(const DataDir& dir, const FileDecl& decl, const std:
   if (st.ok()) st = copy.query_int("SELECT count(*) FROM records", count);
   // A full disk is told as such, whichever step met it (SQLite gives some
   // of them as I/O errors).
-  if (!st.ok() && copy.valid() && sqlite3_system_errno(copy.get()) == ENOSPC)
-    st = sqlite::ToStatus(SQLITE_FULL, "copy of the file", ENOSPC);
+  if (!st.ok() && copy.valid() &&
+      (sqlite3_system_errno(copy.get()) == ENOSPC || sqlite3_system_errno(copy.get()) == EDQUOT))
+    st = sqlite::ToStatus(SQLITE_FULL, "copy of the file", sqlite3_system_errno(copy.get()));
   copy.close();
   if (!st.ok()) {
     ::unlink(to_path.c_str());

@@ -88,9 +88,13 @@ Status Db::open(const std::string& path, int flags, const std::string& vfs) {
   return Status::Ok();
 }
 
+int Db::io_errno(int rc) const {
+  return (rc & 0xFF) == SQLITE_IOERR ? sqlite3_system_errno(get()) : 0;
+}
+
 Status Db::exec(const std::string& sql) {
   int rc = sqlite3_exec(get(), sql.c_str(), nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return ToStatus(rc, error_text());
+  if (rc != SQLITE_OK) return ToStatus(rc, error_text(), io_errno(rc));
   return Status::Ok();
 }
 
@@ -100,7 +104,7 @@ Status Db::prepare(const std::string& sql, Stmt& out) {
                               SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_finalize(raw);
-    return ToStatus(rc, error_text());
+    return ToStatus(rc, error_text(), io_errno(rc));
   }
   out = Stmt(raw);
   return Status::Ok();
@@ -111,7 +115,7 @@ Status Db::query_int(const std::string& sql, int64_t& out) {
   if (Status st = prepare(sql, stmt); !st.ok()) return st;
   int rc = stmt.step();
   out = rc == SQLITE_ROW ? stmt.column_int(0) : 0;
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return ToStatus(rc, error_text());
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return ToStatus(rc, error_text(), io_errno(rc));
   return Status::Ok();
 }
 

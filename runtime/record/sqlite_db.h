@@ -103,6 +103,9 @@ class Db {
   Status query_int(const std::string& sql, int64_t& out);
   // The text of the last error of this connection.
   std::string error_text() const;
+  // The system's error behind the I/O error `rc` of this connection (a
+  // full disk shows only there); 0 for any other result.
+  int io_errno(int rc) const;
 
  private:
   struct Close {
