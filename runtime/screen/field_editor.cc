@@ -298,7 +298,14 @@ class Screens::Editor {
         if (st_.cursor < first) first = st_.cursor;
         if (st_.cursor >= first + shown) first = st_.cursor - shown + 1;
         first = std::clamp(first, 0, std::max(static_cast<int>(st_.edit.size()) - shown, 0));
-        s_.put_text(f_.row, f_.col, std::string_view(st_.edit).substr(static_cast<size_t>(first), static_cast<size_t>(shown)),
+        // A number not yet edited shows as stored (right-aligned in its
+        // mask); the edit text, from its first character, once typing begins.
+        const bool as_stored = f_.kind == FieldKind::kNumber && st_.fresh && !st_.editing;
+        const std::string stored = as_stored ? FormatField(f_, st_.var) : std::string();
+        s_.put_text(f_.row, f_.col,
+                    as_stored ? std::string_view(stored)
+                              : std::string_view(st_.edit).substr(static_cast<size_t>(first),
+                                                                  static_cast<size_t>(shown)),
                     s_.attr_or_base(f_.attr));
         s_.set_cursor(f_.row, f_.col + std::min(st_.cursor - first, shown - 1));
         break;

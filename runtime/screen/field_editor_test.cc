@@ -425,6 +425,24 @@ TEST_F(Accept, NumberFieldsTakeOnlyWhatTheMaskHolds) {
   }
 }
 
+// A number field reached again (after a lookup on the field before it)
+// shows its value as stored, right-aligned, until a key edits it.
+TEST_F(Accept, ANumberShowsAsStoredUntilItIsEdited) {
+  static constexpr FieldLayout kFields[] = {
+      {.kind = FieldKind::kNumber, .row = 4, .col = 10, .mask = "zzz9"}};
+  static constexpr ScreenLayout kLayout{.fields = kFields};
+  Decimal<4, 0> year;
+  Open(kLayout);
+  s.bind(1, VarRef::Of(year));
+  s.show();
+  EXPECT_EQ(Run({kReject}), kReject);
+  EXPECT_EQ(vt.text_at(4, 10, 4), "   0");
+  EXPECT_EQ(Run({'9', '3', kReject}), kReject);
+  EXPECT_EQ(vt.text_at(4, 10, 4), "93  ");  // typing: the digits from the start
+  EXPECT_EQ(Run({kEnter}), kEnter);
+  EXPECT_EQ(vt.text_at(4, 10, 4), "  93");
+}
+
 TEST_F(Accept, NumberTheVariableCannotStoreIsRefusedAndTheCursorStays) {
   static constexpr FieldLayout kFields[] = {
       {.kind = FieldKind::kNumber, .row = 4, .col = 10, .mask = "zzzz9.99"}};
