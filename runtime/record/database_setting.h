@@ -12,8 +12,16 @@
 // refused, as is a setting that is not a connection string. A refused
 // setting makes every file of the folder fail with the reason when it is
 // first used (the programs' start-up check shows it with the file's label).
+//
+// A folder of files on a network file system (NFS, SMB/CIFS, a network
+// FUSE file system such as sshfs, ...) is refused the same way: SQLite's
+// log does not work there, and two computers writing one file through it
+// damage the file. The refusal says to name a server, or to run the other
+// stations as terminals on the computer that holds the folder;
+// DK_ALLOW_NETWORK_FOLDER=1 opens such a folder anyway.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "runtime/record/record_file.h"
@@ -23,6 +31,7 @@ namespace dk {
 
 inline constexpr const char kDatabaseVariable[] = "DK_DATABASE";
 inline constexpr const char kDatabaseFile[] = "DATABASE.CFG";
+inline constexpr const char kAllowNetworkVariable[] = "DK_ALLOW_NETWORK_FOLDER";
 
 struct DatabaseSetting {
   std::string conninfo;  // "" for the folder's files
@@ -34,5 +43,14 @@ Status ReadDatabaseSetting(const std::string& folder, DatabaseSetting* setting);
 
 // The data directory of `folder` as the setting chooses it.
 DataDir ChosenDataDir(std::string folder);
+
+// The network file system of a file system type (statfs's f_type) and,
+// for FUSE, the mount's type ("fuse.sshfs"); "" for a local one.
+std::string NetworkFileSystemName(int64_t type, const std::string& fuse_type);
+// The network file system that holds `folder`; "" when it is local or
+// cannot be told.
+std::string NetworkFileSystem(const std::string& folder);
+// Why a folder on network file system `name` is not opened.
+Status NetworkFolderRefusal(const std::string& folder, const std::string& name);
 
 }  // namespace dk

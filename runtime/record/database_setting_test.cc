@@ -136,6 +136,33 @@ TEST(DatabaseSetting, AFolderThatNamesTheServerKeepsItsFilesThere) {
             "ONE\n");
 }
 
+TEST(NetworkFolder, NetworkFileSystemsAreToldFromLocalOnes) {
+  struct Case {
+    int64_t type;
+    std::string fuse_type;
+    std::string name;
+  } cases[] = {
+      {0x6969, "", "NFS"},           {0xFF534D42, "", "CIFS"},  {0xFE534D42, "", "SMB2"},
+      {0x517B, "", "SMB"},           {0x65735546, "fuse.sshfs", "sshfs"},
+      {0x65735546, "fuse.ntfs-3g", ""},  // a local disk through FUSE
+      {0xEF53, "", ""},              // ext4
+      {0x01021994, "", ""},          // tmpfs
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NetworkFileSystemName(c.type, c.fuse_type), c.name) << std::hex << c.type;
+  ScratchDir local;
+  EXPECT_EQ(NetworkFileSystem(local.path()), "");
+  EXPECT_TRUE(ChosenDataDir(local.path()).refusal().ok());
+}
+
+TEST(NetworkFolder, TheRefusalSaysWhatToDoInstead) {
+  const Status st = NetworkFolderRefusal("/mnt/shop", "NFS");
+  EXPECT_TRUE(HasCode(st, ErrorCode::kAccessDenied));
+  for (const char* says : {"/mnt/shop", "network drive (NFS)", "DK_DATABASE", "terminals",
+                           "DK_ALLOW_NETWORK_FOLDER=1"})
+    EXPECT_THAT(st.text(), HasSubstr(says));
+}
+
 // On the server the statistics update's lock is the database's: one update
 // at a time over every station, whatever folder each works in.
 TEST(ServerMergeLock, OneUpdateAtATimeAcrossFolders) {
