@@ -8,11 +8,14 @@
 #include "families/form_run.h"
 #include "families/list_run.h"
 #include "families/member_layouts.h"
+#include "families/name_registry.h"
 #include "families/program_context.h"
 #include "families/selection_list.h"
 
 namespace dk::rveld {
 
+using families::NameKind;
+using families::NameRegistry;
 using families::ProgramContext;
 
 // ---- Fields and keys named in the tables -----------------------------------------------

@@ -58,12 +58,5 @@ void PrSetup(RveldContext& ctx) {
 
 void UpdCnfg(RveldContext& ctx) { (void)ctx.call("UPDCNFG"); }
 
-bool CallPrinterSetupProcedure(RveldContext& ctx, std::string_view name) {
-  if (name == "SELPRINTER") {
-    SelPrinter(ctx);
-    return true;
-  }
-  return false;
-}
 
 }  // namespace dk::rveld

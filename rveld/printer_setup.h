@@ -20,11 +20,3 @@ void PrSetup(RveldContext& ctx);
 void UpdCnfg(RveldContext& ctx);
 
 }  // namespace dk::rveld
-
-namespace dk::rveld {
-
-// Runs the printer setup procedure `name` (SHOPNTR, SHOPORT, SELPRINTER);
-// false for any other name.
-bool CallPrinterSetupProcedure(RveldContext& ctx, std::string_view name);
-
-}  // namespace dk::rveld

@@ -10,6 +10,7 @@
 #include "rveld/forms.h"
 #include "rveld/lists.h"
 #include "rveld/printer_setup.h"
+#include "rveld/test_page.h"
 
 namespace dk::rveld {
 namespace {
@@ -261,25 +262,48 @@ void RunRveldMenu(RveldContext& ctx, const MenuDecl& menu) {
   menus::RunMenu(host, menu);
 }
 
+namespace {
+
+struct RveldProcedure {
+  std::string_view name;
+  void (*run)(RveldContext&);
+};
+constexpr RveldProcedure kProcedures[] = {{"PR_SETUP", &PrSetup}, {"SELPRINTER", &SelPrinter}};
+
+}  // namespace
+
+const NameRegistry& RveldNames() {
+  static const NameRegistry names = [] {
+    NameRegistry all;
+    all.add_all(NameKind::kList, RveldLists());
+    all.add_all(NameKind::kForm, RveldForms());
+    all.add_all(NameKind::kMenu, RveldMenus());
+    all.add_all<RveldProcedure>(NameKind::kProcedure, kProcedures);
+    return all;
+  }();
+  return names;
+}
+
 bool RveldContext::call(std::string_view procedure) {
-  if (const ListMember* list = FindRveldList(procedure)) {
-    RunList(*this, *list);
-    return true;
+  const NameRegistry::Entry* entry = RveldNames().find(procedure);
+  if (entry == nullptr) return call_report != nullptr && call_report(*this, procedure);
+  switch (entry->kind) {
+    case NameKind::kList:
+      RunList(*this, RveldLists()[entry->index]);
+      return true;
+    case NameKind::kForm:
+      RunForm(*this, RveldForms()[entry->index]);
+      return true;
+    case NameKind::kMenu:
+      RunRveldMenu(*this, RveldMenus()[entry->index]);
+      return true;
+    case NameKind::kProcedure:
+      kProcedures[entry->index].run(*this);
+      return true;
+    case NameKind::kReport:
+      break;  // reports are called through call_report
   }
-  if (const FormMember* form = FindRveldForm(procedure)) {
-    RunForm(*this, *form);
-    return true;
-  }
-  if (const MenuDecl* menu = FindRveldMenu(procedure)) {
-    RunRveldMenu(*this, *menu);
-    return true;
-  }
-  if (procedure == "PR_SETUP") {
-    PrSetup(*this);
-    return true;
-  }
-  if (CallPrinterSetupProcedure(*this, procedure)) return true;
-  return call_report != nullptr && call_report(*this, procedure);
+  return false;
 }
 
 }  // namespace dk::rveld

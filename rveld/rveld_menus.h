@@ -3,7 +3,8 @@
 // Every item of these menus calls a procedure by name: another of these
 // menus, a report (RveldContext::call_report) or the printer setup
 // (PR_SETUP). RveldContext::call, defined with the menus, turns a name
-// into code.
+// into code: one lookup in RveldNames, then the injected report caller
+// for a name it does not hold.
 // The choice value of the menu worked last stays in ctx.choice, so a report
 // called from many items of one menu learns which item it was.
 #pragma once
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "families/menu_decl.h"
+#include "families/name_registry.h"
 
 namespace dk::rveld {
 
@@ -26,5 +28,10 @@ const menus::MenuDecl* FindRveldMenu(std::string_view name);
 
 // Works `menu` on the context's screen.
 void RunRveldMenu(RveldContext& ctx, const menus::MenuDecl& menu);
+
+// Every name of the reports program but its reports (which main.cc injects
+// through RveldContext::call_report): its lists, forms, menus and plain
+// procedures (PR_SETUP, SELPRINTER).
+const families::NameRegistry& RveldNames();
 
 }  // namespace dk::rveld

@@ -6,11 +6,14 @@
 #include "families/field_ref.h"
 #include "families/form_run.h"
 #include "families/list_run.h"
+#include "families/name_registry.h"
 #include "families/program_context.h"
 #include "families/selection_list.h"
 
 namespace dk::veld {
 
+using families::NameKind;
+using families::NameRegistry;
 using families::ProgramContext;
 
 // ---- Fields and keys named in the tables -----------------------------------------------

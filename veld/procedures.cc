@@ -27,24 +27,36 @@ constexpr std::array kProcedures = {
 
 std::span<const ProcedureEntry> Procedures() { return kProcedures; }
 
+const NameRegistry& VeldNames() {
+  static const NameRegistry names = [] {
+    NameRegistry all;
+    all.add_all(NameKind::kList, Lists());
+    all.add_all(NameKind::kForm, Forms());
+    all.add_all(NameKind::kMenu, VeldMenus());
+    all.add_all(NameKind::kProcedure, Procedures());
+    return all;
+  }();
+  return names;
+}
+
 bool VeldContext::call(std::string_view name) {
-  if (const ListMember* list = FindList(name)) {
-    RunList(*this, *list);
-    return true;
-  }
-  if (const FormMember* form = FindForm(name)) {
-    RunForm(*this, *form);
-    return true;
-  }
-  if (const menus::MenuDecl* menu = FindVeldMenu(name)) {
-    RunVeldMenu(*this, *menu);
-    return true;
-  }
-  for (const ProcedureEntry& entry : kProcedures) {
-    if (entry.name == name) {
-      entry.run(*this);
+  const NameRegistry::Entry* entry = VeldNames().find(name);
+  if (entry == nullptr) return false;
+  switch (entry->kind) {
+    case NameKind::kList:
+      RunList(*this, Lists()[entry->index]);
       return true;
-    }
+    case NameKind::kForm:
+      RunForm(*this, Forms()[entry->index]);
+      return true;
+    case NameKind::kMenu:
+      RunVeldMenu(*this, VeldMenus()[entry->index]);
+      return true;
+    case NameKind::kProcedure:
+      kProcedures[entry->index].run(*this);
+      return true;
+    case NameKind::kReport:
+      break;  // the main program has no reports of its own
   }
   return false;
 }

@@ -2,14 +2,16 @@
 //
 // Menu tables name the procedure behind each item ("SEL_NAME"), lists and
 // forms name the forms and lists they call; VeldContext::call (defined in
-// procedures.cc) is the one place where a name becomes code. A name is one
-// of, in this order: a selection list or entry form of their tables
-// (members/lists.h, members/forms.h), a menu of the menu table (run by the
-// menu engine), or a plain procedure of the registry below.
+// procedures.cc) is the one place where a name becomes code: one lookup in
+// VeldNames, which holds every selection list and entry form of their
+// tables (members/lists.h, members/forms.h), every menu of the menu table
+// (run by the menu engine) and every plain procedure below, each name once.
 #pragma once
 
 #include <span>
 #include <string_view>
+
+#include "families/name_registry.h"
 
 namespace dk::veld {
 
@@ -24,5 +26,8 @@ struct ProcedureEntry {
 
 // The procedures that exist, by name.
 std::span<const ProcedureEntry> Procedures();
+
+// Every name of the main program, from its tables.
+const families::NameRegistry& VeldNames();
 
 }  // namespace dk::veld

@@ -2,6 +2,7 @@
 
 #include "runtime/screen/stop_message.h"
 #include "rveld/reports/reports.h"
+#include "rveld/rveld_menus.h"
 #include "rveld/routing.h"
 
 namespace dk::rveld {
@@ -25,6 +26,14 @@ std::vector<const ReportMember*> AllReports() {
   for (auto group : kGroups)
     for (const ReportMember& member : group()) all.push_back(&member);
   return all;
+}
+
+families::NameRegistry AllRveldNames() {
+  families::NameRegistry names = RveldNames();
+  const std::vector<const ReportMember*> reports = AllReports();
+  for (size_t k = 0; k < reports.size(); ++k)
+    names.add(reports[k]->name, families::NameKind::kReport, k);
+  return names;
 }
 
 const ReportMember* FindReport(std::string_view name) {

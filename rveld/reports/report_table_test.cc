@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -33,18 +34,24 @@ TEST(ReportTable, EveryMemberIsDeclaredSoundly) {
   EXPECT_EQ(FindReport("PRT_NONE"), nullptr);
 }
 
-// Every name an item of the reports menus calls is a menu, the printer
-// setup or a report of the table; and every report of the table is called
-// by some item, so none is left unreachable.
+// A name calls one thing: no list, form, menu, procedure or report of the
+// program shares its name with another of any kind.
+TEST(ReportTable, EveryNameOfTheProgramIsGivenOnce) {
+  EXPECT_THAT(AllRveldNames().repeated(), ::testing::IsEmpty());
+}
+
+// Every name an item of the reports menus calls is a name of the program;
+// and every report of the table is called by some item, so none is left
+// unreachable.
 TEST(ReportTable, EveryNameTheMenusCallResolves) {
+  const families::NameRegistry names = AllRveldNames();
   std::set<std::string_view> called;
   for (const menus::MenuDecl& menu : RveldMenus())
     for (const menus::MenuItem& item : menu.items) {
       if (item.action.kind != menus::ActionKind::kCall) continue;
       std::string_view name = item.action.target;
       called.insert(name);
-      EXPECT_TRUE(FindRveldMenu(name) != nullptr || name == "PR_SETUP" ||
-                  FindReport(name) != nullptr)
+      EXPECT_TRUE(names.knows(name))
           << menu.name << " item \"" << item.text << "\" calls " << name << ", which is nothing";
     }
   for (const ReportMember* m : AllReports())

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/cards.h"
+#include "families/name_registry.h"
 #include "rveld/context.h"
 #include "rveld/reports/report_engine.h"
 
@@ -27,6 +28,8 @@ std::span<const ReportMember> MarketReports();      // PRT_MV1, PRT_MV2
 
 // Every report of the program, each once.
 std::vector<const ReportMember*> AllReports();
+// Every name of the reports program: RveldNames with the reports added.
+families::NameRegistry AllRveldNames();
 // The report named `name` ("PRT_STAT"); nullptr when there is none.
 const ReportMember* FindReport(std::string_view name);
 // Runs the report named `name` with the standard services and shows an

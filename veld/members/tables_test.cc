@@ -55,14 +55,6 @@ int FieldWidth(const FormField& f) {
   }
 }
 
-TEST_F(Tables, EveryListAndFormIsDeclaredOnce) {
-  EXPECT_EQ(Lists().size(), 41u);
-  EXPECT_EQ(Forms().size(), 25u);
-  std::set<std::string_view> names;
-  for (const auto& l : Lists()) EXPECT_TRUE(names.insert(l.name).second) << l.name;
-  for (const auto& f : Forms()) EXPECT_TRUE(names.insert(f.name).second) << f.name;
-}
-
 TEST_F(Tables, ListsNameFieldsAndKeysOfTheirFiles) {
   for (const ListMember& l : Lists()) {
     SCOPED_TRACE(std::string(l.name));

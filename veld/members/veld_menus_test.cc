@@ -1,5 +1,6 @@
 #include "veld/members/veld_menus.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,14 +19,9 @@ namespace {
 
 using menus::ActionKind;
 using menus::MenuDecl;
+using families::NameRegistry;
 
-bool IsKnownProcedure(std::string_view name) {
-  if (FindVeldMenu(name) != nullptr || FindList(name) != nullptr || FindForm(name) != nullptr)
-    return true;
-  for (const ProcedureEntry& entry : Procedures())
-    if (entry.name == name) return true;
-  return false;
-}
+bool IsKnownProcedure(std::string_view name) { return VeldNames().knows(name); }
 
 TEST(VeldMenus, EveryMenuIsDeclaredSoundly) {
   std::set<std::string_view> names;
@@ -109,19 +105,12 @@ TEST(VeldMenus, EveryHelpIdHasItsWindow) {
     EXPECT_NE(help->section(menu.help_id), nullptr) << menu.name << " " << menu.help_id;
 }
 
-TEST(Procedures, EveryNameMeansOneProcedure) {
-  // A list or form would hide a menu or plain procedure of the same name.
-  std::set<std::string_view> names;
-  for (const ProcedureEntry& entry : Procedures()) {
-    EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
-    EXPECT_EQ(FindList(entry.name), nullptr) << entry.name;
-    EXPECT_EQ(FindForm(entry.name), nullptr) << entry.name;
-  }
-  for (const MenuDecl& menu : VeldMenus()) {
-    EXPECT_TRUE(names.insert(menu.name).second) << menu.name;
-    EXPECT_EQ(FindList(menu.name), nullptr) << menu.name;
-    EXPECT_EQ(FindForm(menu.name), nullptr) << menu.name;
-  }
+// A name calls one thing: no list, form, menu or procedure shares its name
+// with another of any kind.
+TEST(Procedures, EveryNameOfTheProgramIsGivenOnce) {
+  EXPECT_THAT(VeldNames().repeated(), ::testing::IsEmpty());
+  for (const NameRegistry::Entry& entry : VeldNames().entries())
+    EXPECT_FALSE(entry.name.empty()) << "a nameless member of kind " << static_cast<int>(entry.kind);
 }
 
 // ---- The delete table against the file declarations -----------------------------------
