@@ -29,6 +29,8 @@ constexpr Reference kReferences[] = {
      .target_field = "INVUNIQUE", .what = "a value of no copy"},
     {.file = &kPervalDecl, .field = "INVUNIQUE", .target = &kInventrDecl,
      .target_field = "INVUNIQUE", .what = "a personal value of no copy"},
+    {.file = &kValhistDecl, .field = "UNIQUENUM", .target = &kCardDecl,
+     .target_field = "UNIQUENUM", .what = "a value point of no card"},
 };
 // clang-format on
 

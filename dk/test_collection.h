@@ -18,7 +18,8 @@ namespace dk::housekeeping::testing {
 
 // Players (one with an accented name, one with a birth date), their cards
 // (one with a memo holding a comma, quotes and a line end), copies, and a
-// market value with amounts and dates; a condition and a set code.
+// market value with amounts and dates, a value point; a condition and a set
+// code.
 inline void FillCollection(const std::string& dir) {
   CollectionFiles files(dir);
   for (RecordFile* f : files.collection_files()) ASSERT_TRUE(dk::testing::IsOk(f->create()));
@@ -57,6 +58,16 @@ inline void FillCollection(const std::string& dir) {
                         .CURVAL = 123456,  // 1234.56
                         .PURPRICE = 50,    // 0.50
                         .GAIN1 = -25});    // -0.25
+  build.Add(files.VAL, [](ValhistRecord& r) {
+    r.NAMENUM = 3;
+    r.UNIQUENUM = 3;
+    r.INVUNIQUE = 1;
+    r.DATE = *DayNumber(1994, 6, 30);
+    ASSERT_TRUE(r.AMOUNT.set_scaled(98765));  // 987.65
+    r.BASIS = "S";
+    r.SOURCE = "PE\xA5" "A CARDS";
+    r.QTY = 2;
+  });
   build.AddCondition({.CODE = "MT", .DESCRIP = "MINT"});
   build.Add(files.COM, [](CompsetRecord& r) {
     r.CODE = "T93";

@@ -29,8 +29,10 @@ using testing::CountWhere;
 
 // Two players, 7 and 8. Player 7 has cards 1 and 2, items 1 and 2 of card 1
 // and item 3 of card 2, four seasons, an autograph, a market and a personal
-// value on item 1 and one more of each on item 3, and a sale of item 1.
-// Player 8 has card 3 with item 4 and one record in every other file.
+// value on item 1 and one more of each on item 3, a value point on items 1
+// and 3 and one for the whole of card 1, and a sale of item 1.
+// Player 8 has card 3 with item 4 and one record in every other file (two
+// value points: one of item 4, one of the whole card).
 class CascadeTest : public testing::ShellTest {
  protected:
   void SetUp() override {
@@ -48,7 +50,10 @@ class CascadeTest : public testing::ShellTest {
       AddAutograph(item, card, player);
       AddMarketValue(item, card, player);
       AddPersonalValue(item, card, player);
+      AddValuePoint(item, card, player);
     }
+    AddValuePoint(0, 1, 7);
+    AddValuePoint(0, 3, 8);
     AddSale(1, 1, 7);
     AddSale(4, 3, 8);
     ctx.close_all();
@@ -67,6 +72,14 @@ class CascadeTest : public testing::ShellTest {
   }
   void AddPersonalValue(int item, int card, int player) {
     build.AddPersonalValue({.NAMENUM = player, .UNIQUENUM = card, .INVUNIQUE = item});
+  }
+  void AddValuePoint(int item, int card, int player) {
+    build.Add(ctx.VAL, [&](ValhistRecord& r) {
+      r.NAMENUM = player;
+      r.UNIQUENUM = card;
+      r.INVUNIQUE = item;
+      r.DATE = 70000 + item;
+    });
   }
   void AddSale(int item, int card, int player) {
     build.AddSale({.NAMENUM = player, .UNIQUENUM = card, .INVUNIQUE = item});
@@ -99,6 +112,7 @@ TEST_F(CascadeTest, PlayerTakesEverythingButHisSales) {
                 {&ctx.MVA, "NAMENUM", 7, 0},
                 {&ctx.PER, "NAMENUM", 7, 0},
                 {&ctx.STA, "NAMENUM", 7, 0},
+                {&ctx.VAL, "NAMENUM", 7, 0},
                 {&ctx.CDS, "NAMENUM", 7, 1},
                 // The other player keeps all he has.
                 {&ctx.CAR, "NAMENUM", 8, 1},
@@ -107,6 +121,7 @@ TEST_F(CascadeTest, PlayerTakesEverythingButHisSales) {
                 {&ctx.MVA, "NAMENUM", 8, 1},
                 {&ctx.PER, "NAMENUM", 8, 1},
                 {&ctx.STA, "NAMENUM", 8, 1},
+                {&ctx.VAL, "NAMENUM", 8, 2},
                 {&ctx.CDS, "NAMENUM", 8, 1}});
 }
 
@@ -130,12 +145,14 @@ TEST_F(CascadeTest, CardTakesItsItemsAndValuesOnly) {
                 {&ctx.AUT, "CARDNUM", 1, 0},
                 {&ctx.MVA, "UNIQUENUM", 1, 0},
                 {&ctx.PER, "UNIQUENUM", 1, 0},
+                {&ctx.VAL, "UNIQUENUM", 1, 0},  // the copy's point and the card's
                 // The player's other card and everything of it stay, and so
                 // do the cards themselves (the form deletes the card).
                 {&ctx.INV, "UNIQUENUM", 2, 1},
                 {&ctx.AUT, "CARDNUM", 2, 1},
                 {&ctx.MVA, "UNIQUENUM", 2, 1},
                 {&ctx.PER, "UNIQUENUM", 2, 1},
+                {&ctx.VAL, "UNIQUENUM", 2, 1},
                 {&ctx.CAR, "NAMENUM", 7, 2},
                 {&ctx.STA, "NAMENUM", 7, 4},
                 {&ctx.CDS, "UNIQUENUM", 1, 1}});
@@ -149,6 +166,8 @@ TEST_F(CascadeTest, SoldOutItemGoesWithWhatHangsOnIt) {
                 {&ctx.AUT, "INVUNIQUENUM", 1, 0},
                 {&ctx.MVA, "INVUNIQUE", 1, 0},
                 {&ctx.PER, "INVUNIQUE", 1, 0},
+                {&ctx.VAL, "INVUNIQUE", 1, 0},
+                {&ctx.VAL, "UNIQUENUM", 1, 1},  // the card's own point stays
                 {&ctx.INV, "INVUNIQUE", 2, 1},
                 {&ctx.INV, "INVUNIQUE", 3, 1},
                 {&ctx.AUT, "INVUNIQUENUM", 3, 1},
@@ -162,9 +181,12 @@ TEST_F(CascadeTest, DeletedItemLeavesTheItemToItsForm) {
   ExpectCounts({{&ctx.AUT, "INVUNIQUENUM", 3, 0},
                 {&ctx.MVA, "INVUNIQUE", 3, 0},
                 {&ctx.PER, "INVUNIQUE", 3, 0},
+                {&ctx.VAL, "INVUNIQUE", 3, 0},
                 {&ctx.INV, "INVUNIQUE", 3, 1},
                 {&ctx.AUT, "INVUNIQUENUM", 1, 1},
-                {&ctx.MVA, "INVUNIQUE", 1, 1}});
+                {&ctx.MVA, "INVUNIQUE", 1, 1},
+                {&ctx.VAL, "INVUNIQUE", 1, 1},
+                {&ctx.VAL, "INVUNIQUE", 0, 2}});
 }
 
 TEST_F(CascadeTest, UnknownScopeDoesNothing) {
@@ -337,11 +359,11 @@ TEST(Cascade, StorageFaultUndoesItsOwnPassOnly) {
 
 // ---- Rebuild ---------------------------------------------------------------------------
 
-TEST_F(CascadeTest, RebuildCountsToTwentyThreeAndMakesNoPrinterFile) {
+TEST_F(CascadeTest, RebuildCountsToTwentyFourAndMakesNoPrinterFile) {
   std::vector<int> counts;
   RebuildFiles(ctx, [&](int n) { counts.push_back(n); });
   std::vector<int> expected;
-  for (int n = 1; n <= 23; ++n) expected.push_back(n);
+  for (int n = 1; n <= 24; ++n) expected.push_back(n);
   EXPECT_EQ(counts, expected);
   EXPECT_FALSE(std::filesystem::exists(folder.file("VU3PORT.DAT")));
   EXPECT_FALSE(std::filesystem::exists(folder.file("VU3PNTR.DAT")));
@@ -401,10 +423,10 @@ TEST_F(CascadeTest, RebuildWindowShowsTheCountAndCloses) {
       if (at != std::string::npos) counts.push_back(line.substr(at, 34));
     }
   }
-  ASSERT_EQ(counts.size(), 23u);
-  EXPECT_EQ(counts.front(), "CURRENTLY REBUILDING FILE  1 OF 23");
-  EXPECT_EQ(counts[9], "CURRENTLY REBUILDING FILE 10 OF 23");
-  EXPECT_EQ(counts.back(), "CURRENTLY REBUILDING FILE 23 OF 23");
+  ASSERT_EQ(counts.size(), 24u);
+  EXPECT_EQ(counts.front(), "CURRENTLY REBUILDING FILE  1 OF 24");
+  EXPECT_EQ(counts[9], "CURRENTLY REBUILDING FILE 10 OF 24");
+  EXPECT_EQ(counts.back(), "CURRENTLY REBUILDING FILE 24 OF 24");
   EXPECT_NE(term.refreshed.back().dump().find("FEW MINUTES.  BE PATIENT."), std::string::npos);
   EXPECT_EQ(ctx.screens.depth(), 0);
   EXPECT_EQ(term.text_at(12, 40, 1), "M");  // what lay under the window is back

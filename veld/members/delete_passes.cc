@@ -18,6 +18,8 @@ constexpr std::array kPasses = {
                .from_file = "PLA", .from_field = "NAMENUM"},
     DeletePass{.scope = kScopePlayer, .file = "PER", .key = "PER_KEY3", .field = "NAMENUM",
                .from_file = "PLA", .from_field = "NAMENUM"},
+    DeletePass{.scope = kScopePlayer, .file = "VAL", .key = "VAL_NAME", .field = "NAMENUM",
+               .from_file = "PLA", .from_field = "NAMENUM"},
     DeletePass{.scope = kScopePlayer, .file = "STA", .key = "NAME_KEY", .field = "NAMENUM",
                .from_file = "PLA", .from_field = "NAMENUM"},
     // A card: its copies and what hangs on them.
@@ -29,6 +31,8 @@ constexpr std::array kPasses = {
                .from_file = "CAR", .from_field = "UNIQUENUM"},
     DeletePass{.scope = kScopeCard, .file = "PER", .key = "PER_KEY4", .field = "UNIQUENUM",
                .from_file = "CAR", .from_field = "UNIQUENUM"},
+    DeletePass{.scope = kScopeCard, .file = "VAL", .key = "VAL_CARD", .field = "UNIQUENUM",
+               .from_file = "CAR", .from_field = "UNIQUENUM"},
     // An inventory item whose every copy was sold: the item itself goes too.
     DeletePass{.scope = kScopeSoldItem, .file = "INV", .key = "INV_KEY2", .field = "INVUNIQUE",
                .from_file = "CDS", .from_field = "INVUNIQUE"},
@@ -38,6 +42,8 @@ constexpr std::array kPasses = {
                .from_file = "CDS", .from_field = "INVUNIQUE"},
     DeletePass{.scope = kScopeSoldItem, .file = "PER", .key = "PER_KEY5", .field = "INVUNIQUE",
                .from_file = "CDS", .from_field = "INVUNIQUE"},
+    DeletePass{.scope = kScopeSoldItem, .file = "VAL", .key = "VAL_COPY", .field = "INVUNIQUE",
+               .from_file = "CDS", .from_field = "INVUNIQUE"},
     // An inventory item deleted by its form or by taking its last copy.
     DeletePass{.scope = kScopeItem, .file = "MVA", .key = "INV_KEY", .field = "INVUNIQUE",
                .from_file = "INV", .from_field = "INVUNIQUE", .what = "MARKET VALUE"},
@@ -45,6 +51,8 @@ constexpr std::array kPasses = {
                .from_file = "INV", .from_field = "INVUNIQUE", .what = "PERSONAL VALUE"},
     DeletePass{.scope = kScopeItem, .file = "AUT", .key = "AUTO_KEY5", .field = "INVUNIQUENUM",
                .from_file = "INV", .from_field = "INVUNIQUE", .what = "AUTOGRAPH"},
+    DeletePass{.scope = kScopeItem, .file = "VAL", .key = "VAL_COPY", .field = "INVUNIQUE",
+               .from_file = "INV", .from_field = "INVUNIQUE", .what = "VALUE POINT"},
 };
 // clang-format on
 
