@@ -10,6 +10,7 @@
 #include "veld/members/team_rules.h"
 #include "veld/members/veld_menus.h"
 #include "veld/run_program.h"
+#include "veld/search_window.h"
 #include "veld/startup.h"
 
 namespace dk::veld {
@@ -17,7 +18,8 @@ namespace dk::veld {
 std::vector<NamedLayout> VeldLayouts() {
   std::vector<NamedLayout> layouts = families::MemberLayouts(VeldMenus(), Lists(), Forms());
   for (auto part : {StartupLayouts, RunProgramLayouts, HousekeepingLayouts, PlayerRulesLayouts,
-                    SaleRulesLayouts, TeamRulesLayouts, InventoryRulesLayouts})
+                    SaleRulesLayouts, TeamRulesLayouts, InventoryRulesLayouts,
+                    SearchWindowLayouts})
     for (NamedLayout& named : part()) layouts.push_back(std::move(named));
   return layouts;
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "data/testing/collection_builder.h"
 #include "runtime/testing/built_program.h"
 #include "runtime/testing/tmux_session.h"
 #include "veld/testing/shell_fixture.h"
@@ -76,6 +77,33 @@ TEST_F(VeldEndToEnd, EverySubMenuOpensAndCloses) {
     for (std::string_view k : c.to_leave) ASSERT_TRUE(session->send_keys({k}));
     ASSERT_TRUE(session->wait_for(kMainTitle)) << session->capture();
   }
+}
+
+TEST_F(VeldEndToEnd, F3FindsAPlayerAndEscLeavesTheMenuAsItWas) {
+  DK_REQUIRE_PROGRAM("veld");
+  {
+    VirtualTerminal unused;
+    VeldContext files(folder.path(), unused);
+    for (RecordFile* file : files.files()) ASSERT_TRUE(file->create().ok());
+    dk::testing::CollectionBuilder build(files);
+    build.AddPlayer({.LAST = "GRIFFEY", .FIRST = "KEN"});
+  }
+  Start();
+  ASSERT_TRUE(session->send_keys({"Right"}));
+  const std::string before = session->capture();
+  ASSERT_TRUE(session->send_keys({"F3"}));
+  ASSERT_TRUE(session->wait_for("SEARCH")) << session->capture();
+  ASSERT_TRUE(session->send_text("grif"));
+  ASSERT_TRUE(session->wait_for("GRIFFEY, KEN")) << session->capture();
+  EXPECT_NE(session->capture().find("1 hit"), std::string::npos) << session->capture();
+  ASSERT_TRUE(session->send_keys({"Escape"}));
+  ASSERT_TRUE(session->wait_until_gone("GRIFFEY, KEN")) << session->capture();
+  EXPECT_EQ(session->capture(), before);
+  // Ctrl+F opens it as well.
+  ASSERT_TRUE(session->send_bytes("\x06"));
+  ASSERT_TRUE(session->wait_for("Type a word")) << session->capture();
+  ASSERT_TRUE(session->send_keys({"Escape"}));
+  ASSERT_TRUE(session->wait_until_gone("Type a word")) << session->capture();
 }
 
 TEST_F(VeldEndToEnd, F1ShowsTheMainMenuHelp) {

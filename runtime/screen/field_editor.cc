@@ -82,6 +82,7 @@ class Screens::Editor {
         s_.show_help(!f_.help_id.empty() ? f_.help_id : s_.layout().help_id);
         continue;
       }
+      if (k == key::kSearch && s_.open_search_window()) continue;
       if (k == key::kAccept || k == key::kReject) continue;  // only when alerted
       refused_ = false;
       std::optional<Outcome> o;

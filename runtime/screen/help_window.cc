@@ -1,4 +1,5 @@
-// The help window of Screens: F1 or show_help().
+// The windows that Screens opens over any screen: the help window (F1,
+// show_help()) and the program's search window (F3).
 #include <algorithm>
 
 #include "runtime/screen/colors.h"
@@ -94,6 +95,15 @@ void Screens::show_help(std::string_view id) {
   }
   close();
   term_.refresh();
+}
+
+bool Screens::open_search_window() {
+  if (!search_window_ || in_search_window_) return false;
+  in_search_window_ = true;
+  search_window_();
+  in_search_window_ = false;
+  term_.refresh();
+  return true;
 }
 
 }  // namespace dk

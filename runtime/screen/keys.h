@@ -27,6 +27,7 @@ inline constexpr int kCtrlPgDn = 288;
 inline constexpr int kF1 = 2049;       // F1 to F10 are 2049 to 2058
 inline constexpr int kF10 = 2058;
 inline constexpr int F(int n) { return kF1 + n - 1; }
+inline constexpr int kSearch = F(3);  // F3; also Ctrl+F
 
 inline constexpr bool IsPrintable(int code) { return code >= 32 && code <= 254 && code != 127; }
 

@@ -48,9 +48,10 @@
 // a back move leaves the variable as it was.
 //
 // F1, unless alerted, shows the help window of the field's help id or the
-// screen's, and editing goes on. The reject and accept keys (with their
-// alternates Ctrl+C, Ctrl+S and F10, which the terminal already reports as
-// key::kReject and key::kAccept) do nothing unless alerted.
+// screen's, and editing goes on. F3 (also Ctrl+F), unless alerted, calls
+// the program's search window (set_search_window) in the same way. The reject and accept keys (with
+// their alternates Ctrl+C, Ctrl+S and F10, which the terminal already reports as key::kReject and
+// key::kAccept) do nothing unless alerted.
 //
 // Entry fields (text, number, date, height, ZIP, phone): Left, Right, Home,
 // End move the cursor; Backspace and Del delete; Ins toggles insert and
@@ -283,6 +284,16 @@ class Screens {
   // so. Every window ends with the lines of kHelpKeysFooter (help_file.h).
   void show_help(std::string_view id);
 
+  // ---- The search window ------------------------------------------------------------
+  // What F3 calls from any field of any screen. It opens its own screen
+  // over the current one and closes it before it returns, so the screen
+  // below is as it was. F3 inside it is an ordinary key (it does not open
+  // a second one).
+  void set_search_window(std::function<void()> window) { search_window_ = std::move(window); }
+  // Calls the search window, unless none is set or it is already open;
+  // true when it was called.
+  bool open_search_window();
+
  private:
   struct OpenScreen;
   struct FieldState;
@@ -314,6 +325,8 @@ class Screens {
   std::unique_ptr<HelpFile> help_file_;  // null until loaded, or when missing
   bool help_loaded_ = false;
   int64_t keys_read_ = 0;
+  std::function<void()> search_window_;
+  bool in_search_window_ = false;
 };
 
 // Opens a screen for the length of a scope.
