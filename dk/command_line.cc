@@ -11,6 +11,7 @@
 #include "dk/collection_decls.h"
 #include "data/search/search_index.h"
 #include "dk/search_command.h"
+#include "dk/sheet.h"
 #include "dk/transfer.h"
 #include "runtime/text/shown_text.h"
 
@@ -115,7 +116,15 @@ int UsageError(Context& ctx, const std::string& error) {
 
 int Export(Context& ctx, std::span<const std::string> args) {
   Words w;
-  if (auto e = Split(args, {"--to", "--format"}, {}, w); !e.empty()) return UsageError(ctx, e);
+  if (auto e = Split(args, {"--to", "--format", "--sheet"}, {}, w); !e.empty())
+    return UsageError(ctx, e);
+  if (w.options.count("--sheet")) {
+    if (w.options.size() > 1 || !w.plain.empty())
+      return UsageError(ctx, "export --sheet FILE.csv takes no other option or file");
+    if (auto e = ExportSheet(ctx.data_dir, w.options["--sheet"], ctx.out); !e.empty())
+      return Fail(ctx, e);
+    return kExitOk;
+  }
   const std::string format = Option(w, "--format", "csv");
   if (format != "csv" && format != "json")
     return UsageError(ctx, "--format " + format + ": csv or json");

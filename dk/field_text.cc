@@ -76,15 +76,6 @@ std::optional<int64_t> ParseInteger(std::string_view text) {
   return v;
 }
 
-std::string DateValueText(int32_t day_number) {
-  if (day_number == 0) return "";
-  auto ymd = DateOf(day_number);
-  if (!ymd) return std::to_string(day_number);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", ymd->year, ymd->month, ymd->day);
-  return text;
-}
-
 std::optional<int32_t> ParseIsoDate(std::string_view text) {
   if (text.empty()) return 0;
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
@@ -92,17 +83,6 @@ std::optional<int32_t> ParseIsoDate(std::string_view text) {
   auto y = part(0, 4), m = part(5, 2), d = part(8, 2);
   if (!y || !m || !d || *m < 0 || *d < 0) return std::nullopt;
   return DayNumber(static_cast<int>(*y), static_cast<int>(*m), static_cast<int>(*d));
-}
-
-std::string DecimalText(int64_t scaled, int decimals) {
-  const bool negative = scaled < 0;
-  std::string digits = std::to_string(negative ? -scaled : scaled);
-  if (decimals > 0) {
-    if (digits.size() <= static_cast<size_t>(decimals))
-      digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
-    digits.insert(digits.size() - static_cast<size_t>(decimals), ".");
-  }
-  return negative ? "-" + digits : digits;
 }
 
 // The scaled value of an amount with at most `digits` integer and
@@ -172,6 +152,26 @@ std::string_view TrimmedText(std::span<const char> bytes) {
 }
 
 }  // namespace
+
+std::string DateValueText(int32_t day_number) {
+  if (day_number == 0) return "";
+  auto ymd = DateOf(day_number);
+  if (!ymd) return std::to_string(day_number);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", ymd->year, ymd->month, ymd->day);
+  return text;
+}
+
+std::string DecimalText(int64_t scaled, int decimals) {
+  const bool negative = scaled < 0;
+  std::string digits = std::to_string(negative ? -scaled : scaled);
+  if (decimals > 0) {
+    if (digits.size() <= static_cast<size_t>(decimals))
+      digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
+    digits.insert(digits.size() - static_cast<size_t>(decimals), ".");
+  }
+  return negative ? "-" + digits : digits;
+}
 
 std::string Cp437ToUtf8(std::string_view bytes) { return PcToUtf8(bytes); }
 

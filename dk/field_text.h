@@ -37,6 +37,11 @@ std::string SetFieldFromText(const FieldDecl& field, std::string_view text,
 std::string MemoText(std::span<const char> memo);
 std::string SetMemoFromText(std::string_view text, std::span<char> memo);
 
+// A day number as YYYY-MM-DD ("" for 0; the number itself when it is no
+// date); a scaled amount with its decimals (1250 with 2 is "12.50").
+std::string DateValueText(int32_t day_number);
+std::string DecimalText(int64_t scaled, int decimals);
+
 // PC character set bytes as UTF-8; UTF-8 as PC character set bytes. The
 // second returns "" and sets *error when the text is no UTF-8 or holds a
 // character that the set lacks ("'€' is not in the PC character set").

@@ -13,26 +13,20 @@ void Append(std::string& to, std::string_view text) {
   to += text;
 }
 
-// The words a card's company letter is also found by: the companies'
-// names and the collectors' short forms of them.
-std::string_view CompanyWords(std::string_view letter) {
-  static constexpr struct {
-    std::string_view letter, words;
-  } kCompanies[] = {
-      {"B", "BOWMAN"}, {"D", "DONRUSS"},         {"F", "FLEER"}, {"S", "SCORE"},
-      {"T", "TOPPS"},  {"U", "UPPER DECK UD"}, {"O", "OTHER"},
-  };
-  for (const auto& c : kCompanies)
-    if (c.letter == letter) return c.words;
-  return {};
-}
+// The companies of the card letters: the name, and the collectors' short
+// forms of it that a search also finds a card by.
+struct Company {
+  std::string_view letter, name, short_forms;
+};
+constexpr Company kCompanies[] = {
+    {"B", "BOWMAN", ""}, {"D", "DONRUSS", ""},      {"F", "FLEER", ""}, {"S", "SCORE", ""},
+    {"T", "TOPPS", ""},  {"U", "UPPER DECK", "UD"}, {"O", "OTHER", ""},
+};
 
-// "GRIFFEY, KEN JR".
-std::string PlayerShown(const PlayerRecord& p) {
-  std::string shown(p.LAST.text());
-  if (!p.FIRST.blank()) shown += ", " + p.FIRST.str();
-  if (!p.MIDDLE.blank()) shown += " " + p.MIDDLE.str();
-  return shown;
+const Company* FindCompany(std::string_view letter) {
+  for (const Company& c : kCompanies)
+    if (c.letter == letter) return &c;
+  return nullptr;
 }
 
 // The player's names: "GRIFFEY, KEN JR" as the lead, every name part as a name.
@@ -53,7 +47,10 @@ void AddCardNumber(int year, std::string_view company, int number, SearchEntry& 
   Append(entry.lead, shown);
   Append(entry.names, shown);
   if (year >= 1000) Append(entry.names, std::to_string(year % 100));
-  Append(entry.names, CompanyWords(company));
+  if (const Company* c = FindCompany(company)) {
+    Append(entry.names, c->name);
+    Append(entry.names, c->short_forms);
+  }
 }
 
 void AddOwnName(SearchLookup&, const RecordFile& file, SearchEntry& entry) {
@@ -166,6 +163,19 @@ constexpr SearchKind kKinds[] = {
 // clang-format on
 
 }  // namespace
+
+std::string_view CompanyName(std::string_view letter) {
+  const Company* c = FindCompany(letter);
+  return c ? c->name : std::string_view();
+}
+
+std::string PlayerShown(const PlayerRecord& p) {
+  std::string shown(p.LAST.text());
+  if (!p.FIRST.blank()) shown += ", " + p.FIRST.str();
+  if (!p.MIDDLE.blank()) shown += " " + p.MIDDLE.str();
+  return shown;
+}
+
 
 namespace {
 

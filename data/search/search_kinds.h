@@ -20,6 +20,13 @@ namespace dk {
 
 class CollectionFiles;
 
+// The company of a card's letter ("U" is "UPPER DECK"); "" for a letter of
+// no company.
+std::string_view CompanyName(std::string_view letter);
+
+// A player as lists show one: "GRIFFEY, KEN JR" (PC character set).
+std::string PlayerShown(const PlayerRecord& p);
+
 // Reads the records a hit's words or description take from other files:
 // the player of a number, the card of a number (nullptr when there is
 // none). What it read is kept (up to kKept records of each file), so that

@@ -103,12 +103,6 @@ std::string PlayerName(std::string_view last, std::string_view first) {
   return std::string(TrimBlanks(last)) + ", " + std::string(TrimBlanks(first));
 }
 
-int64_t PercentOf(int64_t cents, int64_t percent_scaled) {
-  int64_t product = cents * percent_scaled;
-  int64_t half = product < 0 ? -5000 : 5000;
-  return (product + half) / 10000;
-}
-
 Line& Line::at(int col, std::string_view text) {
   size_t start = static_cast<size_t>(col - 1);
   if (text_.size() < start + text.size()) text_.resize(start + text.size(), ' ');

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/condition_value.h"
+
 namespace dk::rveld {
 
 // text(n): n characters, left-aligned, cut or padded with blanks.
@@ -41,9 +43,6 @@ std::string PhoneField(int64_t phone);
 // A player's name as reports print it: "LAST, FIRST" without the trailing
 // blanks of either part.
 std::string PlayerName(std::string_view last, std::string_view first);
-// value x percent / 100 in cents, rounded half away from zero; the percent
-// has two decimals (85.00 is 8500).
-int64_t PercentOf(int64_t cents, int64_t percent_scaled);
 
 // One line of a section: fields placed at columns counted from 1. A field
 // written over an earlier one replaces the characters it covers. The line
