@@ -8,6 +8,7 @@
 #include "families/form_run.h"
 #include "runtime/screen/keys.h"
 #include "runtime/testing/status_check.h"
+#include "runtime/testing/test_server.h"
 #include "rveld/printer_features.h"
 #include "rveld/printer_store.h"
 #include "rveld/test_page.h"
@@ -300,7 +301,12 @@ TEST_F(PrinterSetupTest, UnknownSlotPrinterIsPickedFromTheList) {
 namespace dk::rveld {
 namespace {
 
-TEST_F(PrinterSetupTest, ChangeByAnotherStationIsNotOverwritten) {
+// Another station renames the port the form changes, before the form's
+// last Enter: the form does not overwrite it and shows it.
+void ChangeByAnotherStationIsNotOverwritten(testing::RveldFixture& t) {
+  auto& ctx = t.ctx;
+  auto& term = t.term;
+  auto& folder = t.folder;
   ASSERT_TRUE(IsOk(EnsurePrinterFiles(*ctx)));
   ctx->POR->NAME = "LPT1";
   ASSERT_TRUE(IsOk(ctx->POR.get(POR::PORT_KEY)));
@@ -328,6 +334,22 @@ TEST_F(PrinterSetupTest, ChangeByAnotherStationIsNotOverwritten) {
   EXPECT_FALSE(ctx->POR.get(POR::PORT_KEY).ok());
   ctx->POR->NAME = "LPT7";
   EXPECT_TRUE(IsOk(ctx->POR.get(POR::PORT_KEY)));
+}
+
+TEST_F(PrinterSetupTest, ChangeByAnotherStationIsNotOverwritten) {
+  ChangeByAnotherStationIsNotOverwritten(*this);
+}
+
+// The same with the collection on a database server: two stations on one
+// database.
+class PrinterSetupOnServer : protected dk::testing::OnTestServer, public PrinterSetupTest {
+ protected:
+  void SetUp() override { DK_REQUIRE_SERVER(); }
+};
+
+TEST_F(PrinterSetupOnServer, ChangeByAnotherStationIsNotOverwritten) {
+  ASSERT_FALSE(ctx->dir.database().empty());
+  ChangeByAnotherStationIsNotOverwritten(*this);
 }
 
 }  // namespace

@@ -212,4 +212,11 @@ std::string TestServer::fresh_database() {
   return conninfo(name);
 }
 
+OnTestServer::OnTestServer() {
+  if (!TestServer::ProgramFolder().empty() && TestServer::Shared().running())
+    ::setenv("DK_DATABASE", TestServer::Shared().fresh_database().c_str(), 1);
+}
+
+OnTestServer::~OnTestServer() { ::unsetenv("DK_DATABASE"); }
+
 }  // namespace dk::testing

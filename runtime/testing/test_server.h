@@ -65,6 +65,19 @@ class TestServer {
   std::string failure_;
 };
 
+// Puts the collections of what is made after it on a fresh database of the
+// test server, as a station's setting would: DK_DATABASE names it for the
+// life of the object. As the first base of a fixture, the fixture's own
+// collection is on the server; DK_REQUIRE_SERVER() in its SetUp then skips
+// or fails where the server cannot run.
+class OnTestServer {
+ protected:
+  OnTestServer();
+  ~OnTestServer();
+  OnTestServer(const OnTestServer&) = delete;
+  OnTestServer& operator=(const OnTestServer&) = delete;
+};
+
 }  // namespace dk::testing
 
 // Skips the test when the server package is not installed; fails it when

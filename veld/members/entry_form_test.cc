@@ -239,19 +239,7 @@ TEST_F(EntryForm, AFullDiskKeepsTheFormAndItsValuesToSaveAgain) {
   EXPECT_TRUE(IsOk(GetRuthBabe()));
 }
 
-// Puts the collection of the fixture made after it on a fresh database of
-// the test server (through DK_DATABASE, as a station's setting would).
-class OnServer {
- protected:
-  OnServer() {
-    if (!dk::testing::TestServer::ProgramFolder().empty() &&
-        dk::testing::TestServer::Shared().running())
-      ::setenv("DK_DATABASE", dk::testing::TestServer::Shared().fresh_database().c_str(), 1);
-  }
-  ~OnServer() { ::unsetenv("DK_DATABASE"); }
-};
-
-class EntryFormOnServer : protected OnServer, public EntryForm {
+class EntryFormOnServer : protected dk::testing::OnTestServer, public EntryForm {
  protected:
   void SetUp() override { DK_REQUIRE_SERVER(); }
 };
