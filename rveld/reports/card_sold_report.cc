@@ -18,18 +18,39 @@ struct SoldOrder {
   int (*select)(RveldContext&);  // the selection screen; the player list otherwise
   std::string_view title;
   KeyRef key;
-  bool build;
-  bool by_order;  // read highest first when the order is "H"
+  bool build = false;
+  bool by_order = false;  // read highest first when the order is "H"
 };
 
 constexpr int kByPlayer = 2, kByCompany = 4;
 
 const std::array<SoldOrder, 5> kOrders = {{
-    {1, SEL_YRNUM, "CARD SOLD BY YEAR", CDS::YEAR_IDX, true, false},
-    {kByPlayer, nullptr, "CARD SOLD BY PLAYER", CDS::NAME_IDX, true, false},
-    {3, SEL_INV4, "CARD SOLD BY SALE PRICE", CDS::SALE_IDX, true, true},
-    {kByCompany, SEL_INV1, "CARD SOLD BY COMPANY", CDS::CDS_KEY, false, false},
-    {5, SEL_INV4, "CARD SOLD BY GAIN OR LOSS", CDS::CDS_GAIN4, true, true},
+    {.choice = 1,
+     .select = SEL_YRNUM,
+     .title = "CARD SOLD BY YEAR",
+     .key = CDS::YEAR_IDX,
+     .build = true},
+    {.choice = kByPlayer,
+     .select = nullptr,
+     .title = "CARD SOLD BY PLAYER",
+     .key = CDS::NAME_IDX,
+     .build = true},
+    {.choice = 3,
+     .select = SEL_INV4,
+     .title = "CARD SOLD BY SALE PRICE",
+     .key = CDS::SALE_IDX,
+     .build = true,
+     .by_order = true},
+    {.choice = kByCompany,
+     .select = SEL_INV1,
+     .title = "CARD SOLD BY COMPANY",
+     .key = CDS::CDS_KEY},
+    {.choice = 5,
+     .select = SEL_INV4,
+     .title = "CARD SOLD BY GAIN OR LOSS",
+     .key = CDS::CDS_GAIN4,
+     .build = true,
+     .by_order = true},
 }};
 
 // Choices outside 1 to 5 fall back to the first order.

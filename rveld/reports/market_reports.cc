@@ -32,19 +32,56 @@ struct ValueOrder {
   int (*select)(RveldContext&);  // null: the player list
   std::string_view title;
   KeyRef key;
-  bool build;
+  bool build = false;
   Rule rule;
 };
 
 const std::array<ValueOrder, 8> kOrders = {{
-    {1, nullptr, "SORTED BY PLAYER", MVA::MVAL_KEY3, false, Rule::kPlayer},
-    {2, SEL_MV6, "SORTED BY ROOKIE", CAR::ROOK_KEY, true, Rule::kRookie},
-    {3, SEL_YRNUM, "SORTED BY PURCHASE YEAR", MVA::MVAL_KEY2, false, Rule::kNone},
-    {4, SEL_INV8, "SORTED BY SUB-SET", CAR::SUB_KEY, true, Rule::kSubset},
-    {5, SEL_INV1, "SORTED BY COMPANY", CAR::YRMN_KEY, true, Rule::kCompany},
-    {6, SEL_INV9, "SORTED BY ABBREVIATION", CAR::ABB_KEY, true, Rule::kAbbreviation},
-    {7, SEL_MV4, "SORTED BY DEALER", MVA::MVAL_KEY5, false, Rule::kDealer},
-    {8, SEL_MV5, "SORTED BY SET", CAR::SET_KEY, true, Rule::kSet},
+    {.choice = 1,
+     .select = nullptr,
+     .title = "SORTED BY PLAYER",
+     .key = MVA::MVAL_KEY3,
+     .rule = Rule::kPlayer},
+    {.choice = 2,
+     .select = SEL_MV6,
+     .title = "SORTED BY ROOKIE",
+     .key = CAR::ROOK_KEY,
+     .build = true,
+     .rule = Rule::kRookie},
+    {.choice = 3,
+     .select = SEL_YRNUM,
+     .title = "SORTED BY PURCHASE YEAR",
+     .key = MVA::MVAL_KEY2,
+     .rule = Rule::kNone},
+    {.choice = 4,
+     .select = SEL_INV8,
+     .title = "SORTED BY SUB-SET",
+     .key = CAR::SUB_KEY,
+     .build = true,
+     .rule = Rule::kSubset},
+    {.choice = 5,
+     .select = SEL_INV1,
+     .title = "SORTED BY COMPANY",
+     .key = CAR::YRMN_KEY,
+     .build = true,
+     .rule = Rule::kCompany},
+    {.choice = 6,
+     .select = SEL_INV9,
+     .title = "SORTED BY ABBREVIATION",
+     .key = CAR::ABB_KEY,
+     .build = true,
+     .rule = Rule::kAbbreviation},
+    {.choice = 7,
+     .select = SEL_MV4,
+     .title = "SORTED BY DEALER",
+     .key = MVA::MVAL_KEY5,
+     .rule = Rule::kDealer},
+    {.choice = 8,
+     .select = SEL_MV5,
+     .title = "SORTED BY SET",
+     .key = CAR::SET_KEY,
+     .build = true,
+     .rule = Rule::kSet},
 }};
 
 const ValueOrder& OrderOf(const ReportRun& run) {
