@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/record_text.h"
+#include "data/value_seed.h"
 #include "runtime/screen/stop_message.h"
 #include "veld/context.h"
 #include "veld/members/veld_menus.h"
@@ -101,6 +102,14 @@ bool Veld(VeldContext& ctx) {
     ScopedScreen greeting(ctx.screens, kGreetingScreen);
     ctx.screens.refresh();
     passed = GOpenFiles(ctx);
+    // A collection that kept no value history gets its first points from
+    // the market values it holds.
+    if (passed) {
+      if (Status seeded = SeedValueHistory(ctx); !seeded.ok()) {
+        StopUntilQuit(ctx, kValhistDecl, seeded);
+        passed = false;
+      }
+    }
   }
   if (!passed) return false;
   ctx.screens.reset_colors();

@@ -107,6 +107,25 @@ TEST_F(StartupTest, StaleKeysAreRebuiltOnTheWay) {
   EXPECT_EQ(ctx.PLA->LAST.str(), "RUTH");
 }
 
+TEST_F(StartupTest, MarketValuesGiveTheFirstValuePointsOnce) {
+  CreateAllFiles();
+  build.AddMarketValue({.NAMENUM = 1, .UNIQUENUM = 2, .INVUNIQUE = 3, .CURVAL = 1500,
+                        .more = [](MvalueRecord& r) { r.ASOF = 70000; }});
+  ctx.close_all();
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    term.type(key::kReject);
+    ASSERT_TRUE(Veld(ctx));
+    EXPECT_EQ(ctx.VAL.records(), 1);
+    ctx.close_all();
+  }
+  ASSERT_TRUE(IsOk(ctx.VAL.set_record_order()));
+  ASSERT_TRUE(IsOk(ctx.VAL.next()));
+  EXPECT_EQ(ctx.VAL->INVUNIQUE.get(), 3);
+  EXPECT_EQ(ctx.VAL->DATE.get(), 70000);
+  EXPECT_EQ(ctx.VAL->AMOUNT.scaled(), 1500);
+}
+
 TEST_F(StartupTest, DamagedFileStopsWithItsLabelUntilQuit) {
   const std::string garbage(4096, 'x');
   WriteFile("PLAYER.DAT", garbage);
