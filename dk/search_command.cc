@@ -12,9 +12,6 @@ namespace dk::housekeeping {
 
 namespace {
 
-// How many records a whole take-in must reach before it shows its progress.
-constexpr int64_t kProgressFrom = 20000;
-
 bool HoldsCollection(const std::string& data_dir) {
   return std::filesystem::exists(DataDir(data_dir).file_path(kPlayerDecl.file_name));
 }
@@ -26,11 +23,12 @@ std::string SearchCollection(const std::string& data_dir, const std::string& que
                              std::ostream& progress, int64_t* hits) {
   *hits = 0;
   if (!HoldsCollection(data_dir))
-    return data_dir + " holds no collection (" + std::string(kPlayerDecl.file_name) + " is missing)";
+    return data_dir + " holds no collection (" + std::string(kPlayerDecl.file_name) +
+           " is missing)";
   SearchIndex index(data_dir);
   bool shown = false;
   Status st = index.catch_up([&](int64_t done, int64_t total) {
-    if (total < kProgressFrom) return;
+    if (total < kSearchProgressFrom) return;
     progress << "Building the search index: " << done << " of " << total << " records\n";
     shown = true;
   });
@@ -42,7 +40,8 @@ std::string SearchCollection(const std::string& data_dir, const std::string& que
   if (options.csv) out << CsvRecord({"kind", "file", "pointer", "description"});
   for (int64_t offset = 0; st.ok();) {
     int want = kPage;
-    if (options.limit > 0) want = static_cast<int>(std::min<int64_t>(kPage, options.limit - offset));
+    if (options.limit > 0)
+      want = static_cast<int>(std::min<int64_t>(kPage, options.limit - offset));
     if (want <= 0) break;
     SearchPage page;
     if (!(st = index.search(pc_query, offset, want, &page)).ok()) break;

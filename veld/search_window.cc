@@ -52,10 +52,12 @@ constexpr ScreenLayout kSearchWindow{.rows = kRows,
 // from the first row's.
 class SearchWindow {
  public:
-  SearchWindow(VeldContext& ctx) : screens_(ctx.screens), index_(ctx.dir.path()) {}
+  SearchWindow(VeldContext& ctx, int64_t progress_from)
+      : screens_(ctx.screens), index_(ctx.dir.path()), progress_from_(progress_from) {}
 
   void run() {
     ScopedScreen window(screens_, kSearchWindow);
+    catch_up();
     find();
     for (;;) {
       draw();
@@ -86,13 +88,26 @@ class SearchWindow {
     read_page(0);
   }
 
+  // Takes in what changed before the first search, saying how far it is
+  // when there is much to take in.
+  void catch_up() {
+    draw();
+    Status s = index_.catch_up([this](int64_t done, int64_t total) {
+      if (total < progress_from_) return;
+      notice_ = "Building the search index: " + std::to_string(done) + " of " +
+                std::to_string(total) + " records";
+      draw();
+    });
+    notice_ = s.ok() ? "" : s.text();
+  }
+
   void read_page(int64_t top) {
     top_ = top;
-    error_.clear();
+    notice_.clear();
     Status s = index_.search(query_, top_, kHitRows, &page_);
     if (!s.ok()) {
       page_ = {};
-      error_ = s.text();
+      notice_ = s.text();
     }
   }
 
@@ -116,7 +131,7 @@ class SearchWindow {
   }
 
   std::string count_text() const {
-    if (!error_.empty()) return error_;
+    if (!notice_.empty()) return notice_;
     if (QueryWords(query_).empty()) return "Type a word, or the start of one";
     if (page_.total == 0) return "No hits";
     std::string n = std::to_string(page_.total);
@@ -166,12 +181,15 @@ class SearchWindow {
   int64_t top_ = 0;    // the hit on the first row
   int64_t bar_ = 0;    // the hit under the bar
   SearchPage page_;
-  std::string error_;  // why the last search failed; "" when it did not
+  int64_t progress_from_;
+  std::string notice_;  // why the last search failed, or how far the index is; "" else
 };
 
 }  // namespace
 
-void RunSearchWindow(VeldContext& ctx) { SearchWindow(ctx).run(); }
+void RunSearchWindow(VeldContext& ctx, int64_t progress_from) {
+  SearchWindow(ctx, progress_from).run();
+}
 
 std::vector<NamedLayout> SearchWindowLayouts() { return {Named("search window", kSearchWindow)}; }
 

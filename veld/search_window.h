@@ -8,15 +8,19 @@
 // program's record buffers stay as they were.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include "data/search/search_index.h"
 #include "runtime/screen/owned_layout.h"
 #include "veld/context.h"
 
 namespace dk::veld {
 
-// Runs the search window over the current screen until Esc.
-void RunSearchWindow(VeldContext& ctx);
+// Runs the search window over the current screen until Esc. An index
+// that must first take in `progress_from` records or more says how far it
+// is on the window's count line.
+void RunSearchWindow(VeldContext& ctx, int64_t progress_from = kSearchProgressFrom);
 
 // Colours of a hit's row: its text, the words that match, and both under
 // the bar.

@@ -132,6 +132,26 @@ TEST_F(SearchWindowTest, PagesReachEveryHit) {
   EXPECT_EQ(term.shot(10).attr_at(kTop + 4, kLeft + 2), kBarAttr);
 }
 
+TEST_F(SearchWindowTest, AFirstLargeTakeInShowsItsProgress) {
+  term.keep_refreshes = true;
+  term.type(key::kEsc);
+  RunSearchWindow(ctx, /*progress_from=*/4);
+  std::vector<std::string> counts;
+  for (const VirtualTerminal& s : term.refreshed) {
+    std::string count = s.text_at(kTop + 2, kLeft + 2, 45);
+    if (counts.empty() || counts.back() != count) counts.push_back(count);
+  }
+  const std::string prompt = "Type a word, or the start of one             ";
+  EXPECT_EQ(counts, (std::vector<std::string>{
+                        prompt, "Building the search index: 4 of 4 records    ", prompt}));
+  // Taken in once, the index has nothing more to show progress of.
+  term.refreshed.clear();
+  term.type(key::kEsc);
+  RunSearchWindow(ctx, /*progress_from=*/1);
+  for (const VirtualTerminal& s : term.refreshed)
+    EXPECT_EQ(s.text_at(kTop + 2, kLeft + 2, 9).find("Building"), std::string::npos);
+}
+
 TEST(SearchKey, CtrlFIsTheAlternateOfF3) {
   for (std::string_view sequence : {"\x06", "\x1bOR", "\x1b[13~"}) {
     DecodedKey k = DecodeKey(sequence, false);

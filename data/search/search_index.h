@@ -20,6 +20,9 @@
 namespace dk {
 
 inline constexpr std::string_view kSearchIndexName = "SEARCH.IDX";
+// How many records a first take-in must reach before a program shows its
+// progress (smaller ones take a moment).
+inline constexpr int64_t kSearchProgressFrom = 20000;
 
 struct SearchHit {
   const SearchKind* kind;
