@@ -257,8 +257,11 @@ void FormRun::closing_field() {
   }
   if (m_.hooks && m_.hooks->before_write) m_.hooks->before_write(ctx_, *this);
   Status st;
+  const RecordFile* failed = file_;
   const Write write = m_.write[static_cast<size_t>(ctx_.action - action::kAdd)];
-  if (m_.guard_changes && write != Write::kAdd) {
+  if (m_.hooks && m_.hooks->write) {
+    st = m_.hooks->write(ctx_, *this, write, &failed);
+  } else if (m_.guard_changes && write != Write::kAdd) {
     if (!guarded_write(write, &st)) return;
   } else {
     switch (write) {
@@ -288,7 +291,7 @@ void FormRun::closing_field() {
     return;
   }
   if (!st.ok()) {
-    std::string text = std::string(file_->decl().label) + st.text();
+    std::string text = std::string(failed->decl().label) + st.text();
     (void)StopMessage(
         ctx_.screens, text, ctx_.quit ? ctx_.quit : [] {});
     finished_ = true;

@@ -16,6 +16,7 @@
 #include <span>
 #include <string_view>
 
+#include "runtime/record/record_file.h"
 #include "runtime/screen/screen_layout.h"
 
 namespace dk::families {
@@ -142,6 +143,12 @@ struct FormHooks {
   bool (*confirm_delete)(ProgramContext&, FormRun&) = nullptr;
   // Just before the closing field writes (sold flags, computed values).
   void (*before_write)(ProgramContext&, FormRun&) = nullptr;
+  // The closing field's write in place of the engine's own, for a record
+  // written together with records of other files (a sale and the item it
+  // takes copies from): all of them or none. Returns the status of the
+  // write and sets *failed to the file that gave an error (the form's file
+  // when left alone), whose label the stop message shows.
+  Status (*write)(ProgramContext&, FormRun&, Write, const RecordFile** failed) = nullptr;
   // After a successful write (inventory written back, totals). The form
   // ends afterwards unless the hook calls FormRun::resume.
   void (*after_write)(ProgramContext&, FormRun&) = nullptr;

@@ -11,6 +11,7 @@
 #include "veld/housekeeping.h"
 #include "veld/members/delete_passes.h"
 #include "veld/members/delete_warning.h"
+#include "veld/members/write_unit.h"
 
 namespace dk::veld {
 namespace {
@@ -39,17 +40,28 @@ void ShowFailure(ProgramContext& ctx, const RecordFile& file, const Status& st) 
       ctx.screens, text, ctx.quit ? ctx.quit : [] {});
 }
 
-// The item's sale record, when it has one, gets the item's quantity.
-void CarryQuantityToSale(ProgramContext& ctx, int32_t quantity) {
+// The item's sale record, when it has one, set to carry `quantity`: the
+// write that goes with the item's own (none without a sale record).
+Status SaleOfItem(ProgramContext& ctx, int32_t quantity, UnitWrite* write) {
   ctx.CDS.clear(0);
   ctx.CDS->INVUNIQUE = ctx.INV->INVUNIQUE.get();
   Status st = ctx.CDS.get(CDS::INV_KEY);
-  if (st.is(ErrorCode::kNotFound)) return;
-  if (st.ok()) {
-    ctx.CDS->ORGQTY = quantity;
-    st = ctx.CDS.put();
-  }
-  if (!st.ok()) ShowFailure(ctx, ctx.CDS, st);
+  if (st.is(ErrorCode::kNotFound)) return Status::Ok();
+  if (!st.ok()) return st;
+  ctx.CDS->ORGQTY = quantity;
+  *write = {&ctx.CDS, Write::kPut};
+  return Status::Ok();
+}
+
+// The item written with its sale record's count: both or neither. A
+// failure is shown, with the label of the file that failed.
+bool WriteItemAndSale(ProgramContext& ctx, Write write) {
+  UnitWrite sale;
+  const RecordFile* failed = &ctx.CDS;
+  Status st = SaleOfItem(ctx, write == Write::kDelete ? 0 : ctx.INV->QUANTITY.get(), &sale);
+  if (st.ok()) st = WriteTogether(ctx.CDS, {&ctx.INV, write}, sale, &failed);
+  if (!st.ok()) ShowFailure(ctx, *failed, st);
+  return st.ok();
 }
 
 // ---- DIS_QUANT ---------------------------------------------------------------------
@@ -104,14 +116,25 @@ void HoldItemToCard(ProgramContext& ctx, FormRun&) {
   Veld(ctx).delete_scope = kScopeItem;
 }
 
-// A delete leaves no record last read; an add or change leaves the item.
-void AfterItemWritten(ProgramContext& ctx, FormRun& run) {
-  if (run.file().pointer() == 0) {
-    Veld(ctx).delete_scope = kScopeItem;
-    (void)ctx.call("DEL_PROC");
-    return;
+// The item and its sale record's count, written together; a new item has
+// no sale yet.
+Status WriteItem(ProgramContext& ctx, FormRun&, Write write, const RecordFile** failed) {
+  UnitWrite sale;
+  if (write != Write::kAdd) {
+    if (Status st = SaleOfItem(ctx, write == Write::kDelete ? 0 : ctx.INV->QUANTITY.get(), &sale);
+        !st.ok()) {
+      *failed = &ctx.CDS;
+      return st;
+    }
   }
-  CarryQuantityToSale(ctx, ctx.INV->QUANTITY);
+  return WriteTogether(ctx.CDS, {&ctx.INV, write}, sale, failed);
+}
+
+// A delete leaves no record last read: what hung on the item goes.
+void AfterItemWritten(ProgramContext& ctx, FormRun& run) {
+  if (run.file().pointer() != 0) return;
+  Veld(ctx).delete_scope = kScopeItem;
+  (void)ctx.call("DEL_PROC");
 }
 
 // Taking the last copy removes the item with what depends on it: when
@@ -155,12 +178,7 @@ void UpOne(ProgramContext& ctx) {
     return;
   }
   inv->QUANTITY = was + 1;
-  if (Status st = inv.put(); !st.ok()) {
-    inv->QUANTITY = was;
-    ShowFailure(ctx, inv, st);
-    return;
-  }
-  CarryQuantityToSale(ctx, inv->QUANTITY);
+  if (!WriteItemAndSale(ctx, Write::kPut)) inv->QUANTITY = was;
 }
 
 void DownOne(ProgramContext& ctx) {
@@ -172,13 +190,10 @@ void DownOne(ProgramContext& ctx) {
   }
   if (was == 1 && !ConfirmLastCopy(ctx)) return;
   inv->QUANTITY = was - 1;
-  Status st = was == 1 ? inv.erase() : inv.put();
-  if (!st.ok()) {
+  if (!WriteItemAndSale(ctx, was == 1 ? Write::kDelete : Write::kPut)) {
     inv->QUANTITY = was;
-    ShowFailure(ctx, inv, st);
     return;
   }
-  CarryQuantityToSale(ctx, inv->QUANTITY);
   // The last copy is gone with its item: so are the item's autographs and
   // values, as when the item is deleted through its form (they would
   // otherwise count in the reports for a copy no longer held).
@@ -198,6 +213,7 @@ const ListHooks kInventoryListRules{
 
 const FormHooks kQuantityRules{
     .on_entry = &HoldItemToCard,
+    .write = &WriteItem,
     .after_write = &AfterItemWritten,
 };
 

@@ -9,6 +9,7 @@
 #include "veld/members/gains.h"
 #include "veld/members/player_rules.h"
 #include "veld/members/value_rules.h"
+#include "veld/members/write_unit.h"
 
 namespace dk::veld {
 namespace {
@@ -19,7 +20,8 @@ namespace {
 enum Local : size_t {
   kAvailable = 0,  // copies this sale may take: what the item holds plus what the sale took before
   kKept = 1,       // copies the sale took before (0 for an add)
-  kItemRead = 2,   // 1 when the item was read at the sell field and is to be written back
+  kItemRead = 2,   // 1 when the item was read and is written with the sale
+  kSoldOut = 3,    // 1 when the sale takes every copy: the item goes
 };
 
 // Reads a record by a key after setting its one key field; the buffer is
@@ -101,10 +103,12 @@ void CardSaleOnEntry(ProgramContext& ctx, FormRun& run) {
   ReadOrClear(ctx.CAR, CAR::CARD_UNIQUE, &CardRecord::UNIQUENUM, ctx.INV->UNIQUENUM);
   ReadOrClear(ctx.PLA, PLA::PLA_KEY, &PlayerRecord::NAMENUM, ctx.CAR->NAMENUM);
   // The item may have changed since this sale (other sales, a new count):
-  // what it holds now is what is left to this sale.
-  if (item) s->ORGQTY = ctx.INV->QUANTITY;
+  // what it holds now is what is left to this sale, and an item that is
+  // gone (another sale took its last copies) holds nothing more for it.
+  s->ORGQTY = item ? ctx.INV->QUANTITY.get() : 0;
   locals[kKept] = s->CURQTY;
   locals[kAvailable] = s->ORGQTY + locals[kKept];
+  locals[kItemRead] = item ? 1 : 0;
 }
 
 // The display step; a completion pass keeps the gains of its start.
@@ -114,6 +118,8 @@ void CardSaleBeforeField(ProgramContext& ctx, FormRun& run) {
   (void)UpdateSaleGains(ctx);
 }
 
+// The item keeps the copies left; the sale and the item are written
+// together at the closing field.
 void Sell(ProgramContext& ctx, FormRun& run) {
   auto& s = ctx.CDS;
   auto& locals = run.locals();
@@ -121,10 +127,7 @@ void Sell(ProgramContext& ctx, FormRun& run) {
     run.fail(kGainTooLarge, run.member().field_number("CDS:CURQTY"));
     return;
   }
-  if (s->CURQTY == locals[kAvailable]) {
-    Veld(ctx).delete_scope = kScopeSoldItem;
-    (void)ctx.call("DEL_PROC");
-  }
+  locals[kSoldOut] = s->CURQTY == locals[kAvailable] ? 1 : 0;
   s->ORGQTY = static_cast<int32_t>(locals[kAvailable] - s->CURQTY);
   bool item = ReadOrClear(ctx.INV, INV::INV_KEY2, &InventrRecord::INVUNIQUE, s->INVUNIQUE);
   if (item) ctx.INV->QUANTITY = s->ORGQTY;
@@ -153,10 +156,45 @@ void CardSaleBeforeWrite(ProgramContext& ctx, FormRun&) {
   (void)UpdateSaleGains(ctx);
 }
 
-// The item keeps the copies left. An item that is gone (every copy sold)
-// is not written; a deleted sale gives no copies back.
+// A deleted sale gives its copies back to its item, when the item is
+// still there; the warning says which it is.
+bool CardSaleDelete(ProgramContext& ctx, FormRun& run) {
+  const auto& s = ctx.CDS;
+  DeleteWarningText text{.heading = "DELETING THIS SALE"};
+  if (run.locals()[kItemRead] == 1) {
+    text.lines = {"GIVES ITS " + std::to_string(s->CURQTY.get()) + " COPIES BACK TO ITEM " +
+                      ctx.INV->LABEL.str() + ",",
+                  "WHICH THEN HOLDS " +
+                      std::to_string(ctx.INV->QUANTITY.get() + s->CURQTY.get()) + "."};
+  } else {
+    text.lines = {"ITS ITEM IS GONE (ITS LAST COPY WAS SOLD):", "NO COPIES GO BACK."};
+  }
+  return ConfirmDeleteWarning(ctx, text);
+}
+
+// The sale and the item it takes copies from (or, deleted, gives them back
+// to) are written together: both or neither.
+Status CardSaleWrite(ProgramContext& ctx, FormRun& run, Write write, const RecordFile** failed) {
+  const auto& locals = run.locals();
+  UnitWrite item;
+  if (locals[kItemRead] == 1) {
+    if (write == Write::kDelete) {
+      // What the item held when the form read it, and the sale's copies
+      // (set again when a write is tried again).
+      ctx.INV->QUANTITY = ctx.CDS->ORGQTY.get() + ctx.CDS->CURQTY.get();
+      item = {&ctx.INV, Write::kPut};
+    } else {
+      item = {&ctx.INV, locals[kSoldOut] == 1 ? Write::kDelete : Write::kPut};
+    }
+  }
+  return WriteTogether(ctx.CDS, {&ctx.CDS, write}, item, failed);
+}
+
+// A sale of every copy took the item: what hangs on it goes too.
 void CardSaleAfterWrite(ProgramContext& ctx, FormRun& run) {
-  if (run.locals()[kItemRead] == 1) (void)ctx.INV.put();
+  if (run.locals()[kSoldOut] != 1) return;
+  Veld(ctx).delete_scope = kScopeSoldItem;
+  (void)ctx.call("DEL_PROC");
 }
 
 // ---- Sales written into the item's own record ------------------------------------------
@@ -232,7 +270,9 @@ const FormHooks kCardSaleRules{
     .on_entry = &CardSaleOnEntry,
     .before_field = &CardSaleBeforeField,
     .after_field = &CardSaleAfterField,
+    .confirm_delete = &CardSaleDelete,
     .before_write = &CardSaleBeforeWrite,
+    .write = &CardSaleWrite,
     .after_write = &CardSaleAfterWrite,
 };
 

@@ -301,14 +301,60 @@ TEST_F(CardSale, ASaleWhoseGainsDoNotFitTakesNothing) {
   EXPECT_EQ(ctx().MVA.records(), 1);
 }
 
-TEST_F(CardSale, DeletingASaleGivesNoCopiesBack) {
+// A deleted sale gives its copies back to its item, after a warning that
+// says so; Esc there keeps the sale and the item as they are.
+TEST_F(CardSale, DeletingASaleGivesItsCopiesBackAfterAWarning) {
   Pointer sale = Sell(3);
   ASSERT_NE(sale, 0u);
   ASSERT_TRUE(IsOk(ctx().CDS.get(sale)));
-  term.type(key::kEnter);  // confirmed
+  term.type(key::kEnter);  // "Press Enter to Delete": the warning
+  Form("ENT_CARDSOLD", action::kDelete);
+  EXPECT_NE(term.last_screen.find("GIVES ITS 3 COPIES BACK TO ITEM A1,"), std::string::npos)
+      << term.last_screen;
+  EXPECT_NE(term.last_screen.find("WHICH THEN HOLDS 10."), std::string::npos);
+  ASSERT_TRUE(IsOk(ctx().CDS.get(sale)));
+  term.type({key::kEnter, key::kEsc});
+  Form("ENT_CARDSOLD", action::kDelete);
+  EXPECT_EQ(ctx().CDS.records(), 1);
+  EXPECT_EQ(Quantity(kItem), 7);
+  ASSERT_TRUE(IsOk(ctx().CDS.get(sale)));
+  term.type({key::kEnter, key::kEnter});
   Form("ENT_CARDSOLD", action::kDelete);
   EXPECT_EQ(ctx().CDS.records(), 0);
-  EXPECT_EQ(Quantity(kItem), 7);
+  EXPECT_EQ(Quantity(kItem), 10);
+}
+
+// A sale whose item went with its last copy has nothing to give back.
+TEST_F(CardSale, DeletingASaleOfAnItemThatIsGoneSaysNoCopiesGoBack) {
+  Pointer sale = Sell(10);
+  ASSERT_NE(sale, 0u);
+  ASSERT_TRUE(IsOk(ctx().CDS.get(sale)));
+  term.type(key::kEnter);
+  Form("ENT_CARDSOLD", action::kDelete);
+  EXPECT_NE(term.last_screen.find("NO COPIES GO BACK."), std::string::npos) << term.last_screen;
+  ASSERT_TRUE(IsOk(ctx().CDS.get(sale)));
+  term.type({key::kEnter, key::kEnter});
+  Form("ENT_CARDSOLD", action::kDelete);
+  EXPECT_EQ(ctx().CDS.records(), 0);
+  EXPECT_EQ(Quantity(kItem), -1);
+  EXPECT_EQ(ctx().INV.records(), 0);
+}
+
+// Two sales took the item's copies, the second its last: the first cannot
+// grow past what it took, whatever it recorded as left then.
+TEST_F(CardSale, ASaleOfAnItemThatIsGoneCannotGrow) {
+  Pointer first = Sell(3);
+  ASSERT_NE(first, 0u) << term.last_screen;
+  ASSERT_NE(Sell(7), 0u) << term.last_screen;
+  ASSERT_EQ(Quantity(kItem), -1);
+  EXPECT_EQ(LeftOnSale(first), 7) << "as recorded when it was made";
+  Change(first, 4);
+  EXPECT_EQ(Message("ENT_CARDSOLD"), kQuantityTooHigh);
+  ASSERT_TRUE(IsOk(ctx().CDS.get(first)));
+  EXPECT_EQ(ctx().CDS->CURQTY, 3);
+  Change(first, 2);  // fewer is taken: the item is gone, nothing goes back
+  EXPECT_EQ(ctx().action, action::kDone);
+  EXPECT_EQ(Quantity(kItem), -1);
 }
 
 // ---- Sales of complete sets, price guides and memorabilia ------------------------------
