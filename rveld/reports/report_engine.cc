@@ -1,11 +1,14 @@
 #include "rveld/reports/report_engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <cstring>
 #include <vector>
 
 #include "data/players.h"
 #include "runtime/record/field_types.h"
+#include "runtime/record/key_codec.h"
 #include "runtime/screen/keys.h"
 #include "runtime/screen/screens.h"
 #include "rveld/reports/report_format.h"
@@ -64,13 +67,29 @@ class AppendingName {
   bool appending_;
 };
 
+// A record buffer with its memo, as bytes, and back.
+std::string SavedBuffer(RecordFile& file) {
+  std::span<const std::byte> record = file.record();
+  std::span<const char> memo = file.memo();
+  std::string out(reinterpret_cast<const char*>(record.data()), record.size());
+  return out.append(memo.data(), memo.size());
+}
+
+void RestoreBuffer(RecordFile& file, const std::string& saved) {
+  std::span<std::byte> record = file.record();
+  std::span<char> memo = file.memo();
+  std::memcpy(record.data(), saved.data(), record.size());
+  std::memcpy(memo.data(), saved.data() + record.size(), memo.size());
+}
+
 ReportOutcome Unreported(const Status& s) {
   return {.end = ReportEnd::kFailed, .status = s, .unreported = true};
 }
 
 class Engine {
  public:
-  Engine(ReportRun& run, RecordFile& file) : run_(run), ctx_(run.ctx), file_(file) {}
+  Engine(ReportRun& run, RecordFile& file, size_t tie_buffer)
+      : run_(run), ctx_(run.ctx), file_(file), tie_buffer_(std::max<size_t>(tie_buffer, 1)) {}
 
   ReportOutcome Build(const ReadPlan& plan);
 
@@ -82,8 +101,18 @@ class Engine {
   // Step of every read: one waiting key is read; Esc cancels.
   void CheckOneKey();
   void ReadNext();
+  // The record read next from the sequence; Esc cancels.
+  Status ReadRaw();
+  // ReadNext of a member that orders ties (ties_by).
+  void ReadTied();
+  // One pass over the run of equal values that starts at the record in the
+  // buffer: gathers the qualifying records above bound_ (all of them on
+  // the first pass), at most tie_buffer_, in tie order.
+  void GatherTies(bool first_pass);
+  std::string KeyOf(const KeyCodec& codec, const RecordFile& file) const;
   void StartGroup(ReportLayout& body);
-  void GroupFooter(ReportLayout& body, Pointer last_printed);
+  // `last_printed`: the buffer of the group's last printed record.
+  void GroupFooter(ReportLayout& body, const std::string& last_printed);
 
   ReportRun& run_;
   RveldContext& ctx_;
@@ -92,6 +121,40 @@ class Engine {
   bool done_ = false;
   bool cancelled_ = false;
   std::string group_;
+
+  // A record of a run of ties: its tie key, its place in the run as read,
+  // and what its print sees as qualify left it: its record, the record of
+  // the tie key's file and the computed values.
+  struct Tie {
+    std::string order;
+    int64_t place = 0;
+    std::string bytes;
+    std::string tie_bytes;
+    Amounts values{};
+    std::string value_text;
+    bool operator<(const Tie& o) const {
+      return order != o.order ? order < o.order : place < o.place;
+    }
+  };
+  // A run of ties longer than this is printed in several passes over it,
+  // each gathering the next tie_buffer_ records in tie order: memory stays
+  // bounded whatever the run's length.
+  const size_t tie_buffer_;
+  // after_: no record after the run (end of the sequence, or a record
+  // that ends the report).
+  static constexpr Pointer kNoneAfter = 0;
+  // after_: nothing read yet; the next record comes from the sequence.
+  static constexpr Pointer kUnread = -1;
+  KeyCodec run_codec_, tie_codec_;
+  RecordFile* tie_file_ = nullptr;
+  std::string run_key_;      // the key value of the current run
+  Pointer run_first_ = 0;    // the run's first record as read
+  std::vector<Tie> ties_;    // the records of this pass, in tie order
+  size_t next_tie_ = 0;      // the next of them to print
+  bool more_ties_ = false;   // the run holds records beyond this pass
+  Tie bound_;                // the last record of this pass
+  Pointer after_ = kUnread;  // the record read after the run
+  std::string after_bytes_;  // its buffer
 };
 
 void Engine::CheckKeyboard() {
@@ -105,14 +168,95 @@ void Engine::CheckOneKey() {
   if (ctx_.terminal.key_waiting() != 0 && ctx_.terminal.read_key(0) == key::kEsc) cancelled_ = true;
 }
 
+Status Engine::ReadRaw() {
+  Status s = plan_.backward ? file_.previous() : file_.next();
+  if (s.ok()) CheckOneKey();
+  return s;
+}
+
+std::string Engine::KeyOf(const KeyCodec& codec, const RecordFile& file) const {
+  std::string out(static_cast<size_t>(codec.size()), '\0');
+  codec.encode(file.record().data(), reinterpret_cast<unsigned char*>(out.data()));
+  return out;
+}
+
+void Engine::GatherTies(bool first_pass) {
+  ties_.clear();
+  next_tie_ = 0;
+  bool overflow = false;
+  auto keep_lowest = [&] {
+    const auto kept = static_cast<std::ptrdiff_t>(tie_buffer_);
+    std::nth_element(ties_.begin(), ties_.begin() + kept, ties_.end());
+    ties_.resize(tie_buffer_);
+    overflow = true;
+  };
+  after_ = kNoneAfter;
+  for (int64_t place = 0;; ++place) {
+    Verdict verdict = m().qualify(run_);
+    if (verdict == Verdict::kEnd) break;
+    if (verdict == Verdict::kKeep) {
+      Tie tie{.order = KeyOf(tie_codec_, *tie_file_), .place = place};
+      if (first_pass || bound_ < tie) {
+        tie.bytes = SavedBuffer(file_);
+        tie.tie_bytes = SavedBuffer(*tie_file_);
+        tie.values = run_.values;
+        tie.value_text = run_.value_text;
+        ties_.push_back(std::move(tie));
+      }
+      if (ties_.size() >= 2 * tie_buffer_) keep_lowest();
+    }
+    if (!ReadRaw().ok() || cancelled_) break;
+    if (KeyOf(run_codec_, file_) != run_key_) {
+      after_ = file_.pointer();
+      after_bytes_ = SavedBuffer(file_);
+      break;
+    }
+  }
+  if (ties_.size() > tie_buffer_) keep_lowest();
+  std::sort(ties_.begin(), ties_.end());
+  more_ties_ = overflow;
+  if (!ties_.empty()) bound_ = ties_.back();
+}
+
+void Engine::ReadTied() {
+  while (!cancelled_) {
+    if (next_tie_ < ties_.size()) {
+      const Tie& tie = ties_[next_tie_++];
+      RestoreBuffer(file_, tie.bytes);
+      RestoreBuffer(*tie_file_, tie.tie_bytes);
+      run_.values = tie.values;
+      run_.value_text = tie.value_text;
+      return;
+    }
+    Status s;
+    if (more_ties_) {
+      s = file_.get(run_first_);
+    } else if (after_ == kNoneAfter) {
+      break;
+    } else {
+      // The record after the run was the last read: the sequence stands
+      // at it, and its buffer comes back as it was read.
+      if (after_ == kUnread)
+        s = ReadRaw();
+      else
+        RestoreBuffer(file_, after_bytes_);
+      run_first_ = file_.pointer();
+      run_key_ = KeyOf(run_codec_, file_);
+    }
+    if (!s.ok() || cancelled_) break;
+    GatherTies(!more_ties_);
+  }
+  done_ = true;
+}
+
 void Engine::ReadNext() {
+  if (m().ties_by.file != nullptr) return ReadTied();
   for (;;) {
-    Status s = plan_.backward ? file_.previous() : file_.next();
+    Status s = ReadRaw();
     if (!s.ok()) {
       done_ = true;
       return;
     }
-    CheckOneKey();
     if (cancelled_) return;
     switch (m().qualify(run_)) {
       case Verdict::kKeep:
@@ -135,16 +279,16 @@ void Engine::StartGroup(ReportLayout& body) {
   if (m().group_value) group_ = m().group_value(run_);
 }
 
-// The footer shows the group's last printed record; the record that opened
-// the next group is read back afterwards, which also places the sequence
-// after it again.
-void Engine::GroupFooter(ReportLayout& body, Pointer last_printed) {
+// The footer shows the group's last printed record, copied into the
+// buffer; the record that opened the next group is copied back afterwards.
+// The sequence is not moved, so reading goes on where it was.
+void Engine::GroupFooter(ReportLayout& body, const std::string& last_printed) {
   if (m().group_footer.empty()) return;
-  Pointer current = file_.pointer();
-  bool moved = last_printed != 0 && last_printed != current && file_.get(last_printed).ok();
+  const std::string current = SavedBuffer(file_);
+  if (!last_printed.empty()) RestoreBuffer(file_, last_printed);
   body.print(Render(run_, m().group_footer));
   CheckKeyboard();
-  if (moved && current != 0) (void)file_.get(current);
+  RestoreBuffer(file_, current);
 }
 
 ReportOutcome Engine::Build(const ReadPlan& plan) {
@@ -170,6 +314,13 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
   }
   // From here on the run only reads: one consistent state of every file,
   // without a transaction for each look-up.
+  if (m().ties_by.file != nullptr) {
+    tie_file_ = ctx_.file(m().ties_by.file->prefix);
+    Status made = KeyCodec::Make(*plan_.key.file, plan_.key.decl(), run_codec_);
+    if (made.ok()) made = KeyCodec::Make(*m().ties_by.file, m().ties_by.decl(), tie_codec_);
+    if (made.ok() && tie_file_ == nullptr) made = Status::Error(ErrorCode::kBadRequest);
+    if (!made.ok()) return Unreported(made);
+  }
   GroupedReads reads(ctx_.collection_files());
   Status s = plan_.at_buffer ? file_.set_from_buffer(plan_.key) : file_.set(plan_.key);
   if (!s.ok()) return {ReportEnd::kFailed, s};
@@ -193,13 +344,13 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
   const bool any = !done_;
   if (any) StartGroup(body);
   run_.running = 1;
-  Pointer last_printed = 0;
+  std::string last_printed;
   const std::vector<const ReportColumn*> detail_columns = DetailColumns(m());
   ctx_.details = {};
   for (const ReportColumn* c : detail_columns) ctx_.details.columns.push_back(ColumnName(*c));
   // Step 10.
   while (!done_ && !cancelled_) {
-    last_printed = file_.pointer();
+    if (!m().group_footer.empty()) last_printed = SavedBuffer(file_);
     int64_t top = ctx_.top.scaled();
     if (m().top_count && top != 0 && run_.running >= top) done_ = true;
     if (m().print_detail)
@@ -288,7 +439,7 @@ ReportOutcome RunReport(RveldContext& ctx, const ReportMember& member,
     ReadPlan plan = member.start(run);
     // The file read is the one of the key the run reads by.
     RecordFile* file = ctx.file(plan.key.file->prefix);
-    Engine engine(run, *file);
+    Engine engine(run, *file, services.tie_buffer);
     outcome = engine.Build(plan);
   }
   if (outcome.end == ReportEnd::kRouted && services.route) {

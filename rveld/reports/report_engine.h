@@ -76,6 +76,15 @@ struct ReportMember {
   int page_length = 52;        // body page length, footer included
   int footer_col = 37;         // column of "PAGE" in the page footer
   bool top_count = false;      // the top count limits the detail lines
+  // optional (file null: in the order read): records of equal value of the
+  // key the run reads by come in the order of this key, taken from the
+  // record the qualify hook leaves in that key's file buffer. PLA::PLA_NAME
+  // orders them by the player looked up, as the player list orders names;
+  // records equal in both stay in the order read. The run of equal values
+  // keeps its place in the order read. A tie is printed with the buffers
+  // of the main file and of this key's file and the computed values as its
+  // qualify left them (qualify is not called again).
+  KeyRef ties_by{};
 
   // Clears the selection values the report uses and asks for its selection;
   // returns the key that ended it (Esc: the report does not run).
@@ -132,6 +141,9 @@ struct ReportServices {
   std::function<void(RveldContext&, std::string_view)> route;
   std::function<int32_t()> today;  // day number of today
   bool ask_selection = true;       // false: the selection values are set already
+  // Records of a run of ties (ReportMember::ties_by) held at once; a longer
+  // run is printed in passes of this many.
+  size_t tie_buffer = 8192;
 };
 
 // The services of a real run: RouteFile and the system clock

@@ -195,6 +195,7 @@ const std::array kReports = {
         .main_file = "STA",
         .page_length = 52,
         .top_count = true,
+        .ties_by = PLA::PLA_NAME,
         .select = Select,
         .start = Start,
         .title = kTitle,

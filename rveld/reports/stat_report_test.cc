@@ -187,6 +187,52 @@ TEST_F(StatReportTest, SelectionLimitsThePlayersAndLines) {
   }
 }
 
+TEST_F(StatReportTest, TiesComeInTheOrderOfThePlayersNames) {
+  // Tied with MANTLE's 52, stored in an order that is neither the names'
+  // order nor its reverse; a minor league 52 among them is passed over.
+  Player(6, "MORRIS", "JACK", "N", "R", "R");
+  Player(7, "APPIER", "KEVIN", "N", "R", "R");
+  Player(8, "SCHILLING", "CURT", "N", "R", "R");
+  Player(9, "APPIER", "ANDY", "N", "R", "R");
+  Season(6, 1991, "YANKEES", 52, 0);
+  Season(7, 1993, "YANKEES", 52, 0);
+  Season(7, 1990, "TOLEDO", 52, 0);
+  Season(8, 1992, "YANKEES", 52, 0);
+  Season(9, 1994, "YANKEES", 52, 0);
+  ctx.choice = kHomeRunChoice;
+  const std::vector<std::string> all = {
+      Detail(1, "RUTH, GEORGE", 1927, "YANKEES", "60"),
+      Detail(2, "APPIER, ANDY", 1994, "YANKEES", "52"),
+      Detail(3, "APPIER, KEVIN", 1993, "YANKEES", "52"),
+      Detail(4, "MANTLE, MICKEY", 1956, "YANKEES", "52"),
+      Detail(5, "MORRIS, JACK", 1991, "YANKEES", "52"),
+      Detail(6, "SCHILLING, CURT", 1992, "YANKEES", "52"),
+      Detail(7, "GEHRIG, LOU", 1927, "YANKEES", "47")};
+  struct Case {
+    size_t tie_buffer;  // records of a run held at once: 1 and 2 take several passes
+    int top;
+  };
+  for (const Case& c : {Case{8192, 0}, Case{2, 0}, Case{1, 0}, Case{2, 4}}) {
+    services.tie_buffer = c.tie_buffer;
+    ASSERT_TRUE(ctx.top.set_scaled(c.top));
+    ASSERT_EQ(Run("PRT_STAT").end, ReportEnd::kRouted);
+    const size_t lines = c.top == 0 ? all.size() : static_cast<size_t>(c.top);
+    EXPECT_EQ(Details(), std::vector<std::string>(all.begin(), all.begin() + lines))
+        << "buffer " << c.tie_buffer << " top " << c.top;
+  }
+  // Ranked lowest first, ties of ERA come in name order as well.
+  Player(10, "BLYLEVEN", "BERT", "Y", "R", "R");
+  Pitching(10, 1973, 300, 325, 0);
+  ctx.choice = kEraChoice;
+  ASSERT_TRUE(ctx.top.set_scaled(0));
+  ASSERT_EQ(Run("PRT_STAT").end, ReportEnd::kRouted);
+  EXPECT_EQ(Details(), (std::vector<std::string>{
+                           Detail(1, "REYNOLDS, ALLIE", 1952, "YANKEES", "2.06"),
+                           Detail(2, "BLYLEVEN, BERT", 1973, "YANKEES", "3.00"),
+                           Detail(3, "FORD, WHITEY", 1953, "YANKEES", "3.00"),
+                           Detail(4, "FORD, WHITEY", 1961, "YANKEES", "3.21")}));
+}
+
 TEST_F(StatReportTest, AYearWithoutSeasonsStillGivesTheTitleAndOnePage) {
   ctx.choice = kEraChoice;
   ASSERT_TRUE(ctx.year.set_scaled(1900));
@@ -239,10 +285,11 @@ TEST_F(StatReportTest, EscWhileBuildingKeepsWhatWasWrittenAndRoutesNothing) {
 TEST_F(StatReportTest, OtherKeysAreDroppedAndTheRejectKeyCancelsAtTheNextCheck) {
   ctx.choice = kHomeRunChoice;
   // Each read takes one waiting key and drops it unless it is Esc: the
-  // three skipped seasons ranked above RUTH's and RUTH's own read take the
-  // four 'x'; the keyboard check that opens the first group meets the
+  // three skipped seasons ranked above RUTH's, RUTH's own read and the read
+  // of the season after it (which tells that none ties with RUTH) take the
+  // five 'x'; the keyboard check that opens the first group meets the
   // reject key.
-  term.type({'x', 'x', 'x', 'x', key::kReject});
+  term.type({'x', 'x', 'x', 'x', 'x', key::kReject});
   EXPECT_EQ(Run("PRT_STAT").end, ReportEnd::kCancelled);
   EXPECT_TRUE(routed.empty());
   EXPECT_EQ(ctx.report_file.str(), "device.prn");
