@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "data/testing/collection_builder.h"
+#include "runtime/testing/fault_vfs.h"
 #include "runtime/testing/scratch_dir.h"
 #include "runtime/testing/status_check.h"
 
@@ -78,6 +80,39 @@ TEST_F(ValueSeedTest, AHistoryThatHoldsPointsIsLeftAsItIs) {
   files.VAL.close();
   ASSERT_TRUE(IsOk(SeedValueHistory(files)));
   EXPECT_EQ(Points(files.VAL), (std::vector<Point>{{9, 0, 70000, 0, "S", "", 0}}));
+}
+
+TEST_F(ValueSeedTest, AFailureAtAnyCallLeavesNoPointAndTheNextStartSeeds) {
+  dk::testing::FaultVfs vfs;
+  bool failed_seen = false;
+  for (int n = 1; n <= 2000; ++n) {
+    SCOPED_TRACE("from call " + std::to_string(n));
+    dk::testing::ScratchDir copy;
+    std::filesystem::copy(folder.path(), copy.path());
+    CollectionFiles again(copy.path());
+    again.dir.set_sqlite_vfs(vfs.name());
+    vfs.fail_from(n, dk::testing::FaultVfs::Calls::kAll, "VALHIST.DAT");
+    const Status st = SeedValueHistory(again);
+    const bool faulted = vfs.failed();
+    vfs.fail_from(0);
+    again.dir.set_sqlite_vfs("");
+    const int64_t points = again.VAL.records();
+    again.VAL.close();
+    if (!faulted) {
+      EXPECT_TRUE(IsOk(st));
+      EXPECT_EQ(points, 3);
+      break;
+    }
+    // A failed seed added nothing, or (a fault after the commit) all of it.
+    EXPECT_TRUE(points == 0 || (st.ok() && points == 3)) << points << " " << st.text();
+    if (points == 0) {
+      failed_seen = true;
+      ASSERT_TRUE(IsOk(SeedValueHistory(again)));
+      EXPECT_EQ(again.VAL.records(), 3);
+      again.VAL.close();
+    }
+  }
+  EXPECT_TRUE(failed_seen);
 }
 
 TEST(ValueSeed, ACollectionWithoutMarketValuesGetsNoPoint) {
