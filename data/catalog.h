@@ -13,26 +13,27 @@
 #include "data/printer_files.h"
 #include "data/value_history.h"
 #include "data/values.h"
+#include "data/wants.h"
 
 namespace dk {
 
-// All declared files: the 22 collection files, the 4 printer files and the
+// All declared files: the 23 collection files, the 4 printer files and the
 // 2 statistics diskette files.
-inline constexpr std::array<const FileDecl*, 28> kAllFiles = {
+inline constexpr std::array<const FileDecl*, 29> kAllFiles = {
     &kPlayerDecl,   &kPositionDecl, &kTeamsDecl,    &kCardDecl,    &kStatsDecl,   &kInventrDecl,
     &kAutogrpsDecl, &kMemorbilDecl, &kPrguidesDecl, &kStinfDecl,   &kMvalueDecl,  &kPervalDecl,
     &kCardsoldDecl, &kAbrevDecl,    &kConditDecl,   &kDefectsDecl, &kRookieDecl,  &kStatesDecl,
     &kStrlocDecl,   &kSubsetDecl,   &kCompsetDecl,  &kVu3cnfgDecl, &kVu3portDecl, &kVu3pntrDecl,
-    &kVu3toknDecl,  &kYrstatsDecl,  &kUpteamsDecl,  &kValhistDecl,
+    &kVu3toknDecl,  &kYrstatsDecl,  &kUpteamsDecl,  &kValhistDecl, &kWantDecl,
 };
 
 // The collection files in the order the main program checks them at start;
 // each declaration's label ("CARD: ") heads its error messages.
-inline constexpr std::array<const FileDecl*, 22> kStartupFiles = {
+inline constexpr std::array<const FileDecl*, 23> kStartupFiles = {
     &kCardDecl,     &kStatsDecl,    &kTeamsDecl,    &kConditDecl,   &kAbrevDecl,  &kStatesDecl,
     &kRookieDecl,   &kDefectsDecl,  &kCompsetDecl,  &kPositionDecl, &kPlayerDecl, &kPrguidesDecl,
     &kMemorbilDecl, &kStrlocDecl,   &kStinfDecl,    &kInventrDecl,  &kSubsetDecl, &kMvalueDecl,
-    &kPervalDecl,   &kAutogrpsDecl, &kCardsoldDecl, &kValhistDecl,
+    &kPervalDecl,   &kAutogrpsDecl, &kCardsoldDecl, &kValhistDecl, &kWantDecl,
 };
 
 // The collection files that a program keeps open for the whole run once it
@@ -42,11 +43,11 @@ inline constexpr std::array<const FileDecl*, 2> kKeptOpenFiles = {&kCardDecl, &k
 // The other collection files, closed on every pass of a program's main menu
 // so that other stations see them whole; in the order "Rebuild Files"
 // counts them, before the files kept open.
-inline constexpr std::array<const FileDecl*, 20> kRestingFiles = {
+inline constexpr std::array<const FileDecl*, 21> kRestingFiles = {
     &kMemorbilDecl, &kStrlocDecl,  &kSubsetDecl,  &kDefectsDecl,  &kStatesDecl,
     &kRookieDecl,   &kAbrevDecl,   &kCompsetDecl, &kPositionDecl, &kConditDecl,
     &kStatsDecl,    &kMvalueDecl,  &kPervalDecl,  &kTeamsDecl,    &kAutogrpsDecl,
-    &kPrguidesDecl, &kInventrDecl, &kStinfDecl,   &kCardsoldDecl, &kValhistDecl,
+    &kPrguidesDecl, &kInventrDecl, &kStinfDecl,   &kCardsoldDecl, &kValhistDecl, &kWantDecl,
 };
 
 // The declaration of a file by its name ("PLAYER.DAT"); nullptr when none.

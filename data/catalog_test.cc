@@ -136,6 +136,7 @@ const std::map<std::string_view, Shape>& Shapes() {
       {"PERVAL.DAT", {131, 9, 4, 0, "WORTHTOME", 90, {}}},
       {"CARDSOLD.DAT", {223, 32, 2, 7, "", 0, {}}},
       {"VALHIST.DAT", {56, 8, 4, 0, "", 0, {}}},
+      {"WANT.DAT", {83, 12, 5, 0, "", 0, {"WANT_NUM"}}},
       {"ABREV.DAT", {26, 2, 1, 0, "", 0, {"ABR_KEY"}}},
       {"CONDIT.DAT", {27, 3, 1, 0, "", 0, {"CON_KEY"}}},
       {"DEFECTS.DAT", {31, 2, 1, 0, "", 0, {"DEF_KEY"}}},
@@ -251,6 +252,7 @@ TEST(Catalog, EveryFieldHasItsDocumentedType) {
       {"PERVAL.DAT", "L*3 S30*3 S20 L S5"},
       {"CARDSOLD.DAT", "S15*3 S1 L*2 S5 S4 S6 L*5 D7.2*4 L*2 S30 S25 S15 S2 L D11.0 D5.2*6"},
       {"VALHIST.DAT", "L*4 D7.2 S1 S30 L"},
+      {"WANT.DAT", "L S1 L*2 S6 H D7.2 S4 S6 D3.1 S40 L"},
       {"ABREV.DAT", "S6 S20"},
       {"CONDIT.DAT", "S4 S20 D3.2"},
       {"DEFECTS.DAT", "S6 S25"},
@@ -284,15 +286,15 @@ TEST(Catalog, StartupCheckOrderAndLabels) {
       "CARD: ",    "STATS: ",   "TEAMS: ",    "CONDIT: ", "ABREV: ",    "STATES: ",   "ROOKIE: ",
       "DEFECTS: ", "COMPSET: ", "POSITION: ", "PLAYER: ", "PRGUIDES: ", "MEMORBIL: ", "STRLOC: ",
       "STINF: ",   "INVENTR: ", "SUBSET: ",   "MVALUE: ", "PERVAL: ",   "AUTOGRPS: ", "CARDSOLD: ",
-      "VALHIST: "};
+      "VALHIST: ", "WANT: "};
   ASSERT_EQ(std::size(expected), kStartupFiles.size());
   for (size_t n = 0; n < kStartupFiles.size(); ++n)
     EXPECT_EQ(kStartupFiles[n]->label, expected[n]) << n;
-  // The 22 are the collection files: every declared file but the printer
+  // The 23 are the collection files: every declared file but the printer
   // and diskette files.
   std::set<std::string_view> checked;
   for (const FileDecl* decl : kStartupFiles) checked.insert(decl->file_name);
-  EXPECT_EQ(checked.size(), 22u);
+  EXPECT_EQ(checked.size(), 23u);
   for (std::string_view other :
        {"VU3CNFG.DAT", "VU3PORT.DAT", "VU3PNTR.DAT", "VU3TOKN.DAT", "YRSTATS.DAT", "UPTEAMS.DAT"})
     EXPECT_EQ(checked.count(other), 0u) << other;
@@ -328,6 +330,7 @@ TEST(Catalog, KeyRefsNameTheirKeys) {
       {POR::PORT_KEY, &kVu3portDecl, "PORT_KEY"},   {PRN::PNTR_KEY, &kVu3pntrDecl, "PNTR_KEY"},
       {YST::PITCH_KEY, &kYrstatsDecl, "PITCH_KEY"}, {UPT::TEAM_KEY, &kUpteamsDecl, "TEAM_KEY"},
       {VAL::VAL_COPY, &kValhistDecl, "VAL_COPY"},   {VAL::VAL_NAME, &kValhistDecl, "VAL_NAME"},
+      {WAN::WANT_NAME, &kWantDecl, "WANT_NAME"},   {WAN::WANT_CARD, &kWantDecl, "WANT_CARD"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.ref.file, c.file) << c.name;
@@ -354,7 +357,8 @@ TEST(Catalog, EveryRecordTypeIsBoundToItsDeclaration) {
               AutogrpsRecord, MemorbilRecord, PrguidesRecord, StinfRecord, MvalueRecord,
               PervalRecord, CardsoldRecord, AbrevRecord, ConditRecord, DefectsRecord, RookieRecord,
               StatesRecord, StrlocRecord, SubsetRecord, CompsetRecord, Vu3cnfgRecord, Vu3portRecord,
-              Vu3pntrRecord, Vu3toknRecord, YrstatsRecord, UpteamsRecord, ValhistRecord>();
+              Vu3pntrRecord, Vu3toknRecord, YrstatsRecord, UpteamsRecord, ValhistRecord,
+              WantRecord>();
 }
 
 TEST(Catalog, FileOfARecordTypeTakesItsDeclaration) {

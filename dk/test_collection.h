@@ -68,6 +68,17 @@ inline void FillCollection(const std::string& dir) {
     r.SOURCE = "PE\xA5" "A CARDS";
     r.QTY = 2;
   });
+  build.Add(files.WAN, [](WantRecord& r) {
+    r.WANTNUM = 1;
+    r.KIND = "C";
+    r.NAMENUM = 1;
+    r.UNIQUENUM = 1;
+    r.PRIORITY = 2;
+    ASSERT_TRUE(r.MAXPRICE.set_scaled(4999));  // 49.99
+    r.MINCOND = "MT";
+    r.NOTE = "CENTRED, NO CREASE";
+    r.ADDED = *DayNumber(1994, 2, 1);
+  });
   build.AddCondition({.CODE = "MT", .DESCRIP = "MINT"});
   build.Add(files.COM, [](CompsetRecord& r) {
     r.CODE = "T93";

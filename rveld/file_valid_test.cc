@@ -70,9 +70,9 @@ TEST(ProgramFileNames, EveryDataFileWithItsSideFiles) {
   std::vector<std::string> names = ProgramFileNames();
   for (std::string_view name : {"PLAYER.DAT", "PLAYER.DAT-wal", "CARD.DAT-shm",
                                 "YRSTATS.DAT-journal", "UPTEAMS.DAT", "VU3TOKN.DAT", "COMPSET.DAT",
-                                "YEARLOAD.HLP", "YEARLOAD.BAT", "VU3PLUS.HLP", "VALHIST.DAT"})
+                                "YEARLOAD.HLP", "YEARLOAD.BAT", "VU3PLUS.HLP", "VALHIST.DAT", "WANT.DAT"})
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
-  EXPECT_EQ(names.size(), 28u * 4 + 6);
+  EXPECT_EQ(names.size(), 29u * 4 + 6);
 }
 
 TEST(FileValid, SameFileNameIgnoresCase) {

@@ -41,7 +41,7 @@ constexpr TextLayout kRebuildTexts[] = {
     {.row = 4, .col = 10, .text = "THIS PROCESS WILL TAKE A"},
     {.row = 6, .col = 10, .text = "FEW MINUTES.  BE PATIENT."},
     {.row = 8, .col = 6, .text = "CURRENTLY REBUILDING FILE"},
-    {.row = 8, .col = 35, .text = "OF 24"},
+    {.row = 8, .col = 35, .text = "OF 25"},
 };
 // Display 1: the number of the file being rebuilt.
 constexpr int kRebuildCountDisplay = 1;

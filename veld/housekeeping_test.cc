@@ -33,6 +33,7 @@ using testing::CountWhere;
 // and 3 and one for the whole of card 1, and a sale of item 1.
 // Player 8 has card 3 with item 4 and one record in every other file (two
 // value points: one of item 4, one of the whole card).
+// Wants: card 1, every card of player 7, card 3, and a set code.
 class CascadeTest : public testing::ShellTest {
  protected:
   void SetUp() override {
@@ -56,6 +57,10 @@ class CascadeTest : public testing::ShellTest {
     AddValuePoint(0, 3, 8);
     AddSale(1, 1, 7);
     AddSale(4, 3, 8);
+    AddWant(1, "C", 7, 1);
+    AddWant(2, "P", 7, 0);
+    AddWant(3, "C", 8, 3);
+    AddWant(4, "S", 0, 0);
     ctx.close_all();
   }
 
@@ -79,6 +84,16 @@ class CascadeTest : public testing::ShellTest {
       r.UNIQUENUM = card;
       r.INVUNIQUE = item;
       r.DATE = 70000 + item;
+    });
+  }
+  void AddWant(int want, std::string_view kind, int player, int card) {
+    build.Add(ctx.WAN, [&](WantRecord& r) {
+      r.WANTNUM = want;
+      r.KIND = kind;
+      r.NAMENUM = player;
+      r.UNIQUENUM = card;
+      r.SET = "T93";
+      r.PRIORITY = 1;
     });
   }
   void AddSale(int item, int card, int player) {
@@ -113,6 +128,7 @@ TEST_F(CascadeTest, PlayerTakesEverythingButHisSales) {
                 {&ctx.PER, "NAMENUM", 7, 0},
                 {&ctx.STA, "NAMENUM", 7, 0},
                 {&ctx.VAL, "NAMENUM", 7, 0},
+                {&ctx.WAN, "NAMENUM", 7, 0},  // his card's and his own
                 {&ctx.CDS, "NAMENUM", 7, 1},
                 // The other player keeps all he has.
                 {&ctx.CAR, "NAMENUM", 8, 1},
@@ -122,7 +138,9 @@ TEST_F(CascadeTest, PlayerTakesEverythingButHisSales) {
                 {&ctx.PER, "NAMENUM", 8, 1},
                 {&ctx.STA, "NAMENUM", 8, 1},
                 {&ctx.VAL, "NAMENUM", 8, 2},
-                {&ctx.CDS, "NAMENUM", 8, 1}});
+                {&ctx.CDS, "NAMENUM", 8, 1},
+                {&ctx.WAN, "NAMENUM", 8, 1},
+                {&ctx.WAN, "NAMENUM", 0, 1}});  // the set's want
 }
 
 TEST_F(CascadeTest, PlayerWithNothingRemovesNothing) {
@@ -146,6 +164,9 @@ TEST_F(CascadeTest, CardTakesItsItemsAndValuesOnly) {
                 {&ctx.MVA, "UNIQUENUM", 1, 0},
                 {&ctx.PER, "UNIQUENUM", 1, 0},
                 {&ctx.VAL, "UNIQUENUM", 1, 0},  // the copy's point and the card's
+                {&ctx.WAN, "UNIQUENUM", 1, 0},
+                {&ctx.WAN, "NAMENUM", 7, 1},  // the want of every card of the player stays
+                {&ctx.WAN, "UNIQUENUM", 3, 1},
                 // The player's other card and everything of it stay, and so
                 // do the cards themselves (the form deletes the card).
                 {&ctx.INV, "UNIQUENUM", 2, 1},
@@ -359,11 +380,11 @@ TEST(Cascade, StorageFaultUndoesItsOwnPassOnly) {
 
 // ---- Rebuild ---------------------------------------------------------------------------
 
-TEST_F(CascadeTest, RebuildCountsToTwentyFourAndMakesNoPrinterFile) {
+TEST_F(CascadeTest, RebuildCountsToTwentyFiveAndMakesNoPrinterFile) {
   std::vector<int> counts;
   RebuildFiles(ctx, [&](int n) { counts.push_back(n); });
   std::vector<int> expected;
-  for (int n = 1; n <= 24; ++n) expected.push_back(n);
+  for (int n = 1; n <= 25; ++n) expected.push_back(n);
   EXPECT_EQ(counts, expected);
   EXPECT_FALSE(std::filesystem::exists(folder.file("VU3PORT.DAT")));
   EXPECT_FALSE(std::filesystem::exists(folder.file("VU3PNTR.DAT")));
@@ -423,10 +444,10 @@ TEST_F(CascadeTest, RebuildWindowShowsTheCountAndCloses) {
       if (at != std::string::npos) counts.push_back(line.substr(at, 34));
     }
   }
-  ASSERT_EQ(counts.size(), 24u);
-  EXPECT_EQ(counts.front(), "CURRENTLY REBUILDING FILE  1 OF 24");
-  EXPECT_EQ(counts[9], "CURRENTLY REBUILDING FILE 10 OF 24");
-  EXPECT_EQ(counts.back(), "CURRENTLY REBUILDING FILE 24 OF 24");
+  ASSERT_EQ(counts.size(), 25u);
+  EXPECT_EQ(counts.front(), "CURRENTLY REBUILDING FILE  1 OF 25");
+  EXPECT_EQ(counts[9], "CURRENTLY REBUILDING FILE 10 OF 25");
+  EXPECT_EQ(counts.back(), "CURRENTLY REBUILDING FILE 25 OF 25");
   EXPECT_NE(term.refreshed.back().dump().find("FEW MINUTES.  BE PATIENT."), std::string::npos);
   EXPECT_EQ(ctx.screens.depth(), 0);
   EXPECT_EQ(term.text_at(12, 40, 1), "M");  // what lay under the window is back

@@ -20,6 +20,8 @@ constexpr std::array kPasses = {
                .from_file = "PLA", .from_field = "NAMENUM"},
     DeletePass{.scope = kScopePlayer, .file = "VAL", .key = "VAL_NAME", .field = "NAMENUM",
                .from_file = "PLA", .from_field = "NAMENUM"},
+    DeletePass{.scope = kScopePlayer, .file = "WAN", .key = "WANT_NAME", .field = "NAMENUM",
+               .from_file = "PLA", .from_field = "NAMENUM"},
     DeletePass{.scope = kScopePlayer, .file = "STA", .key = "NAME_KEY", .field = "NAMENUM",
                .from_file = "PLA", .from_field = "NAMENUM"},
     // A card: its copies and what hangs on them.
@@ -32,6 +34,8 @@ constexpr std::array kPasses = {
     DeletePass{.scope = kScopeCard, .file = "PER", .key = "PER_KEY4", .field = "UNIQUENUM",
                .from_file = "CAR", .from_field = "UNIQUENUM"},
     DeletePass{.scope = kScopeCard, .file = "VAL", .key = "VAL_CARD", .field = "UNIQUENUM",
+               .from_file = "CAR", .from_field = "UNIQUENUM"},
+    DeletePass{.scope = kScopeCard, .file = "WAN", .key = "WANT_CARD", .field = "UNIQUENUM",
                .from_file = "CAR", .from_field = "UNIQUENUM"},
     // An inventory item whose every copy was sold: the item itself goes too.
     DeletePass{.scope = kScopeSoldItem, .file = "INV", .key = "INV_KEY2", .field = "INVUNIQUE",
