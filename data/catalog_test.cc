@@ -152,6 +152,8 @@ const std::map<std::string_view, Shape>& Shapes() {
       {"VU3TOKN.DAT", {70, 35, 0, 0, "", 0, {}}},
       {"YRSTATS.DAT", {109, 23, 2, 0, "", 0, {"YRS_KEY"}}},
       {"UPTEAMS.DAT", {41, 3, 1, 0, "", 0, {"TEAM_KEY"}}},
+      {"GRADERS.DAT", {387, 8, 1, 0, "", 0, {"GRS_KEY"}}},
+      {"GRADED.DAT", {66, 16, 3, 0, "", 0, {"GRD_KEY", "GRD_CERT"}}},
   };
   return *shapes;
 }
@@ -269,6 +271,8 @@ TEST(Catalog, EveryFieldHasItsDocumentedType) {
       {"VU3TOKN.DAT", "S2*35"},
       {"YRSTATS.DAT", "S20*2 S15 S1 L S15 H*11 D3.2 H*2 B D0.3*2"},
       {"UPTEAMS.DAT", "S15 S25 S1"},
+      {"GRADERS.DAT", "S4 S30 S120 S1 S40 S30 D2.0 S160"},
+      {"GRADED.DAT", "L S4 D2.1 S10 S4 D2.1*4 D2.0 S12 L D5.2 L*3"},
   };
   ASSERT_EQ(types.size(), kAllFiles.size());
   for (const FileDecl* decl : kAllFiles) {
@@ -286,15 +290,15 @@ TEST(Catalog, StartupCheckOrderAndLabels) {
       "CARD: ",    "STATS: ",   "TEAMS: ",    "CONDIT: ", "ABREV: ",    "STATES: ",   "ROOKIE: ",
       "DEFECTS: ", "COMPSET: ", "POSITION: ", "PLAYER: ", "PRGUIDES: ", "MEMORBIL: ", "STRLOC: ",
       "STINF: ",   "INVENTR: ", "SUBSET: ",   "MVALUE: ", "PERVAL: ",   "AUTOGRPS: ", "CARDSOLD: ",
-      "VALHIST: ", "WANT: "};
+      "VALHIST: ", "WANT: ", "GRADERS: ", "GRADED: "};
   ASSERT_EQ(std::size(expected), kStartupFiles.size());
   for (size_t n = 0; n < kStartupFiles.size(); ++n)
     EXPECT_EQ(kStartupFiles[n]->label, expected[n]) << n;
-  // The 23 are the collection files: every declared file but the printer
+  // These are the collection files: every declared file but the printer
   // and diskette files.
   std::set<std::string_view> checked;
   for (const FileDecl* decl : kStartupFiles) checked.insert(decl->file_name);
-  EXPECT_EQ(checked.size(), 23u);
+  EXPECT_EQ(checked.size(), 25u);
   for (std::string_view other :
        {"VU3CNFG.DAT", "VU3PORT.DAT", "VU3PNTR.DAT", "VU3TOKN.DAT", "YRSTATS.DAT", "UPTEAMS.DAT"})
     EXPECT_EQ(checked.count(other), 0u) << other;
@@ -331,6 +335,7 @@ TEST(Catalog, KeyRefsNameTheirKeys) {
       {YST::PITCH_KEY, &kYrstatsDecl, "PITCH_KEY"}, {UPT::TEAM_KEY, &kUpteamsDecl, "TEAM_KEY"},
       {VAL::VAL_COPY, &kValhistDecl, "VAL_COPY"},   {VAL::VAL_NAME, &kValhistDecl, "VAL_NAME"},
       {WAN::WANT_NAME, &kWantDecl, "WANT_NAME"},   {WAN::WANT_CARD, &kWantDecl, "WANT_CARD"},
+      {GRS::GRS_KEY, &kGradersDecl, "GRS_KEY"},     {GRD::GRD_CERT, &kGradedDecl, "GRD_CERT"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.ref.file, c.file) << c.name;
@@ -358,7 +363,7 @@ TEST(Catalog, EveryRecordTypeIsBoundToItsDeclaration) {
               PervalRecord, CardsoldRecord, AbrevRecord, ConditRecord, DefectsRecord, RookieRecord,
               StatesRecord, StrlocRecord, SubsetRecord, CompsetRecord, Vu3cnfgRecord, Vu3portRecord,
               Vu3pntrRecord, Vu3toknRecord, YrstatsRecord, UpteamsRecord, ValhistRecord,
-              WantRecord>();
+              WantRecord, GradersRecord, GradedRecord>();
 }
 
 TEST(Catalog, FileOfARecordTypeTakesItsDeclaration) {

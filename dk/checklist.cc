@@ -15,6 +15,7 @@
 #include "data/for_each_record.h"
 #include "data/numbering.h"
 #include "data/set_completion.h"
+#include "data/starting_records.h"
 #include "dk/checklist_names.h"
 #include "dk/field_text.h"
 #include "runtime/text/csv_writer.h"
@@ -277,7 +278,7 @@ std::vector<std::string> Clubs(CollectionFiles& files) {
 Status OpenFiles(CollectionFiles& files) {
   for (RecordFile* f : files.collection_files()) {
     Status st = f->open();
-    if (st.is(ErrorCode::kFileNotFound)) st = f->create_missing();
+    if (st.is(ErrorCode::kFileNotFound)) st = CreateMissingFile(*f);
     if (!st.ok()) return Status::Error(st.code(), std::string(f->decl().file_name) + ": " + st.text());
   }
   return Status::Ok();

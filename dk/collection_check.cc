@@ -31,6 +31,8 @@ constexpr Reference kReferences[] = {
      .target_field = "INVUNIQUE", .what = "a personal value of no copy"},
     {.file = &kValhistDecl, .field = "UNIQUENUM", .target = &kCardDecl,
      .target_field = "UNIQUENUM", .what = "a value point of no card"},
+    {.file = &kGradedDecl, .field = "INVUNIQUE", .target = &kInventrDecl,
+     .target_field = "INVUNIQUE", .what = "a grade of no copy"},
 };
 // clang-format on
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "data/starting_records.h"
 #include "dk/collection_decls.h"
 #include "dk/field_text.h"
 #include "dk/import_references.h"
@@ -125,6 +126,22 @@ std::string KeyValues(RecordFile& file, const KeyDecl& key) {
   return text;
 }
 
+// The unique key whose value the buffer's record repeats, read by key so
+// that the record added last counts too (the buffer is kept); null when
+// it repeats none.
+const KeyDecl* RepeatedUniqueKey(RecordFile& file) {
+  const std::vector<std::byte> held(file.record().begin(), file.record().end());
+  const KeyDecl* repeated = nullptr;
+  for (size_t k = 0; k < file.decl().keys.size() && repeated == nullptr; ++k) {
+    const KeyDecl& key = file.decl().keys[k];
+    if (key.unique && key.kind == KeyKind::kKey &&
+        file.get(KeyRef{&file.decl(), static_cast<uint8_t>(k)}).ok())
+      repeated = &key;
+    std::ranges::copy(held, file.record().begin());
+  }
+  return repeated;
+}
+
 // Reads one CSV file into the (new, empty) `file`; "" or the first problem.
 std::string ImportFile(RecordFile& file, const std::string& path, const std::string& label,
                        ImportReferences& references, int64_t* records) {
@@ -149,13 +166,12 @@ std::string ImportFile(RecordFile& file, const std::string& path, const std::str
     }
     if (std::string problem = references.check(file); !problem.empty())
       return csv.error_at(problem);
-    for (size_t k = 0; k < file.decl().keys.size(); ++k) {
-      const KeyDecl& key = file.decl().keys[k];
-      if (key.unique && file.duplicate(KeyRef{&file.decl(), static_cast<uint8_t>(k)}))
-        return csv.error_at("repeats the unique key " + std::string(key.name) + " (" +
-                            KeyValues(file, key) + ")");
+    if (Status st = file.add(); !st.ok()) {
+      const KeyDecl* key = st.is(ErrorCode::kDuplicateKey) ? RepeatedUniqueKey(file) : nullptr;
+      if (key == nullptr) return csv.error_at(st.text());
+      return csv.error_at("repeats the unique key " + std::string(key->name) + " (" +
+                          KeyValues(file, *key) + ")");
     }
-    if (Status st = file.add(); !st.ok()) return csv.error_at(st.text());
     ++*records;
   }
   if (!csv.ok()) return csv.error();
@@ -262,9 +278,9 @@ std::string ImportFiles(const std::string& data_dir, const std::string& from_dir
       return e;
     counts.push_back(records);
   }
-  // The files without a CSV file that the folder lacks are made empty with
-  // the others, so that the programs' first start finds every file and has
-  // none to make.
+  // The files without a CSV file that the folder lacks are made with the
+  // others, empty or with a new collection's starting records, so that the
+  // programs' first start finds every file and has none to make.
   std::vector<std::string> put;
   for (const FileDecl* decl : CollectionDecls()) {
     if (std::find(found.begin(), found.end(), decl) != found.end() ||
@@ -272,6 +288,7 @@ std::string ImportFiles(const std::string& data_dir, const std::string& from_dir
       continue;
     RecordFile file(*decl, staged);
     if (Status st = file.create(); !st.ok()) return FileError(*decl, st);
+    if (Status st = AddStartingRecords(file); !st.ok()) return FileError(*decl, st);
     file.close();
     put.emplace_back(decl->file_name);
   }
@@ -288,3 +305,4 @@ std::string ImportFiles(const std::string& data_dir, const std::string& from_dir
 }
 
 }  // namespace dk::housekeeping
+

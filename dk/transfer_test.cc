@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "data/catalog.h"
+#include "data/starting_records.h"
 #include "dk/collection_decls.h"
 #include "dk/test_collection.h"
 #include "runtime/testing/scratch_dir.h"
@@ -116,6 +117,7 @@ TEST_F(TransferTest, ImportLeavesEveryCollectionFile) {
   ASSERT_EQ(Export(), "");
   ASSERT_FALSE(fs::exists(dir_.file("csv/ROOKIE.csv")));
   fs::remove(dir_.file("csv/CONDIT.csv"));
+  fs::remove(dir_.file("csv/GRADERS.csv"));
   const std::string to = dir_.file("to");
   fs::create_directories(to);
   DataDir dir(to);
@@ -131,6 +133,58 @@ TEST_F(TransferTest, ImportLeavesEveryCollectionFile) {
   EXPECT_TRUE(FileRecords(to, kRookieDecl).empty());
   EXPECT_EQ(fs::last_write_time(to + "/CONDIT.DAT"), made) << "the folder's own file stays";
   EXPECT_EQ(FileRecords(to, kPlayerDecl).size(), 3u);
+  // Made without its CSV file, the graders' file starts as a new collection's.
+  EXPECT_EQ(FileRecords(to, kGradersDecl).size(), std::size(kStartingGraders));
+}
+
+// The graders and a graded copy go out and back in whole; a second copy
+// with a certificate of the same grader is refused by the import, the same
+// number from another grader is not.
+TEST_F(TransferTest, GradesGoThroughAndARepeatedCertificateIsRefused) {
+  {
+    CollectionFiles files(dir_.file("from"));
+    ASSERT_TRUE(IsOk(files.GRS.open()));
+    ASSERT_TRUE(IsOk(AddStartingRecords(files.GRS)));
+    dk::testing::CollectionBuilder(files).AddItem(
+        {.NAMENUM = 3, .UNIQUENUM = 3, .INVUNIQUE = 2, .LABEL = "B", .COND = "MT", .QUANTITY = 1});
+    ASSERT_TRUE(IsOk(files.GRD.open()));
+    files.GRD.clear();
+    files.GRD->INVUNIQUE = 1;
+    files.GRD->GRADER = "PSA";
+    ASSERT_TRUE(files.GRD->GRADE.set(9));
+    files.GRD->CERT = "12345678";
+    files.GRD->POP = 412;
+    ASSERT_TRUE(IsOk(files.GRD.add()));
+  }
+  ASSERT_EQ(Export(), "");
+  fs::create_directories(dir_.file("to"));
+  ASSERT_EQ(Import(dir_.file("to")), "");
+  for (const FileDecl* decl : {&kGradersDecl, &kGradedDecl})
+    EXPECT_EQ(FileRecords(dir_.file("to"), *decl), FileRecords(dir_.file("from"), *decl))
+        << decl->file_name;
+  EXPECT_EQ(FileRecords(dir_.file("to"), kGradedDecl).size(), 1u);
+
+  const std::string graded = dir_.read("csv/GRADED.csv");
+  const size_t row = graded.find("\r\n") + 2;
+  ASSERT_EQ(graded.substr(row, 6), "1,PSA,");
+  const struct {
+    std::string second_row;  // the graded row of copy 2
+    std::string error;
+  } cases[] = {
+      {"2,PSA," + graded.substr(row + 6),
+       "GRADED.csv: line 3: repeats the unique key GRD_CERT (GRADER=PSA, CERT=12345678)"},
+      {"2,BGS," + graded.substr(row + 6), ""},
+  };
+  for (const auto& c : cases) {
+    dir_.write("csv/GRADED.csv", graded + c.second_row);
+    const std::string to = dir_.file("to");
+    fs::remove_all(to);
+    fs::create_directories(to);
+    const std::string error = Import(to);
+    EXPECT_EQ(error.substr(0, c.error.size()), c.error) << error;
+    EXPECT_EQ(error.empty(), c.error.empty()) << error;
+    EXPECT_EQ(FileRecords(to, kGradedDecl).size(), c.error.empty() ? 2u : 1u) << error;
+  }
 }
 
 TEST_F(TransferTest, ImportRefusesACollectionThatHoldsRecords) {

@@ -72,7 +72,7 @@ TEST(ProgramFileNames, EveryDataFileWithItsSideFiles) {
                                 "YRSTATS.DAT-journal", "UPTEAMS.DAT", "VU3TOKN.DAT", "COMPSET.DAT",
                                 "YEARLOAD.HLP", "YEARLOAD.BAT", "VU3PLUS.HLP", "VALHIST.DAT", "WANT.DAT"})
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
-  EXPECT_EQ(names.size(), 29u * 4 + 6);
+  EXPECT_EQ(names.size(), 31u * 4 + 6);
 }
 
 TEST(FileValid, SameFileNameIgnoresCase) {

@@ -1,6 +1,7 @@
 #include "veld/housekeeping.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "data/record_text.h"
@@ -41,8 +42,9 @@ constexpr TextLayout kRebuildTexts[] = {
     {.row = 4, .col = 10, .text = "THIS PROCESS WILL TAKE A"},
     {.row = 6, .col = 10, .text = "FEW MINUTES.  BE PATIENT."},
     {.row = 8, .col = 6, .text = "CURRENTLY REBUILDING FILE"},
-    {.row = 8, .col = 35, .text = "OF 25"},
+    {.row = 8, .col = 35, .text = "OF 27"},
 };
+static_assert(kRebuildOrder.size() == 27, "the window's count names every file rebuilt");
 // Display 1: the number of the file being rebuilt.
 constexpr int kRebuildCountDisplay = 1;
 constexpr FieldLayout kRebuildCount[] = {
@@ -61,15 +63,59 @@ std::vector<NamedLayout> HousekeepingLayouts() { return {Named("kRebuildWindow",
 
 namespace {
 
+using FieldBytes = std::vector<std::byte>;
+
 // A pass made ready on the context's files: the dependent file, its key,
-// its field, and the starting record's value.
+// its field, and the values its records are removed for (the starting
+// record's value, or the values read through the middle file).
 struct ReadyPass {
   const DeletePass* pass;
   RecordFile* to;
   KeyRef key;
   const FieldDecl* target;
-  std::vector<std::byte> value;
+  FieldBytes start;
+  // The middle file read by `through_key` for `start` in `through_field`,
+  // taking `through_value` of each record; null when the pass has none.
+  RecordFile* through = nullptr;
+  KeyRef through_key{};
+  const FieldDecl* through_field = nullptr;
+  const FieldDecl* through_value = nullptr;
 };
+
+// Calls each(record) for every record of `file` whose `field` holds
+// `value`, reading by `key` (led by the field) from the first one.
+template <class Each>
+Status ForEachHolding(RecordFile& file, KeyRef key, const FieldDecl& field,
+                      std::span<const std::byte> value, Each each) {
+  auto field_bytes = [&] { return file.record().subspan(field.offset, field.size); };
+  file.clear(0);
+  std::ranges::copy(value, field_bytes().begin());
+  if (Status st = file.set_from_buffer(key); !st.ok()) return st;
+  Status read;
+  while ((read = file.next()).ok() && std::ranges::equal(field_bytes(), value)) each();
+  return read.is(ErrorCode::kNotAvailable) ? Status::Ok() : read;
+}
+
+// The values the pass removes records for, as the files hold them now.
+Status ValuesOf(const ReadyPass& p, std::vector<FieldBytes>* values) {
+  values->clear();
+  if (p.through == nullptr) {
+    values->push_back(p.start);
+    return Status::Ok();
+  }
+  RecordFile& middle = *p.through;
+  return ForEachHolding(middle, p.through_key, *p.through_field, p.start, [&] {
+    auto v = middle.record().subspan(p.through_value->offset, p.through_value->size);
+    values->emplace_back(v.begin(), v.end());
+  });
+}
+
+// The key of `file` named `name`; none when the file has no such key.
+std::optional<KeyRef> KeyNamed(RecordFile& file, std::string_view name) {
+  int key = file.decl().key_index(name);
+  if (key < 0) return std::nullopt;
+  return KeyRef{&file.decl(), static_cast<uint8_t>(key)};
+}
 
 // The passes of the context's delete scope, in table order.
 std::vector<ReadyPass> PassesOfScope(VeldContext& ctx) {
@@ -83,12 +129,26 @@ std::vector<ReadyPass> PassesOfScope(VeldContext& ctx) {
     if (from == nullptr || to == nullptr) continue;
     const FieldDecl* source = from->decl().field(pass.from_field);
     const FieldDecl* target = to->decl().field(pass.field);
-    int key = to->decl().key_index(pass.key);
-    if (source == nullptr || target == nullptr || key < 0 || source->size != target->size) continue;
+    std::optional<KeyRef> key = KeyNamed(*to, pass.key);
+    if (source == nullptr || target == nullptr || !key) continue;
     // The value is copied first: a pass reads into the target's buffer.
     auto start = from->record().subspan(source->offset, source->size);
-    ready.push_back({&pass, to, KeyRef{&to->decl(), static_cast<uint8_t>(key)}, target,
-                     std::vector<std::byte>(start.begin(), start.end())});
+    ReadyPass p{&pass, to, *key, target, FieldBytes(start.begin(), start.end())};
+    const FieldDecl* held = source;
+    if (!pass.through.file.empty()) {
+      p.through = ctx.file(pass.through.file);
+      if (p.through == nullptr) continue;
+      std::optional<KeyRef> through_key = KeyNamed(*p.through, pass.through.key);
+      p.through_field = p.through->decl().field(pass.through.field);
+      p.through_value = p.through->decl().field(pass.through.value);
+      if (!through_key || p.through_field == nullptr || p.through_value == nullptr ||
+          p.through_field->size != source->size)
+        continue;
+      p.through_key = *through_key;
+      held = p.through_value;
+    }
+    if (held->size != target->size) continue;
+    ready.push_back(std::move(p));
   }
   return ready;
 }
@@ -97,10 +157,15 @@ std::vector<ReadyPass> PassesOfScope(VeldContext& ctx) {
 
 void DelProc(VeldContext& ctx) {
   for (const ReadyPass& p : PassesOfScope(ctx)) {
-    Status st = DeletePassRecords(*p.to, p.key, *p.target, p.value);
-    // A file that could not be opened was shown by its first use; any other
-    // failure is shown here, before closing rolls the pass back.
-    if (!st.ok() && p.to->is_open()) ctx.dir.stop(p.to->decl(), st);
+    std::vector<FieldBytes> values;
+    Status st = ValuesOf(p, &values);
+    if (!st.ok() && p.through->is_open()) ctx.dir.stop(p.through->decl(), st);
+    for (size_t v = 0; st.ok() && v < values.size(); ++v) {
+      st = DeletePassRecords(*p.to, p.key, *p.target, values[v]);
+      // A file that could not be opened was shown by its first use; any
+      // other failure is shown here, before closing rolls the pass back.
+      if (!st.ok() && p.to->is_open()) ctx.dir.stop(p.to->decl(), st);
+    }
     p.to->close();
   }
 }
@@ -108,15 +173,12 @@ void DelProc(VeldContext& ctx) {
 Status CountDependents(VeldContext& ctx, std::vector<DependentCount>* counts) {
   std::vector<DependentCount> found;
   for (const ReadyPass& p : PassesOfScope(ctx)) {
-    RecordFile& file = *p.to;
-    auto field_bytes = [&] { return file.record().subspan(p.target->offset, p.target->size); };
-    file.clear(0);
-    std::ranges::copy(p.value, field_bytes().begin());
-    if (Status st = file.set_from_buffer(p.key); !st.ok()) return st;
+    std::vector<FieldBytes> values;
+    if (Status st = ValuesOf(p, &values); !st.ok()) return st;
     int count = 0;
-    Status read;
-    while ((read = file.next()).ok() && std::ranges::equal(field_bytes(), p.value)) ++count;
-    if (!read.ok() && !read.is(ErrorCode::kNotAvailable)) return read;
+    for (const FieldBytes& value : values)
+      if (Status st = ForEachHolding(*p.to, p.key, *p.target, value, [&] { ++count; }); !st.ok())
+        return st;
     if (count > 0) found.push_back({p.pass, count});
   }
   *counts = std::move(found);

@@ -34,6 +34,7 @@ using testing::CountWhere;
 // Player 8 has card 3 with item 4 and one record in every other file (two
 // value points: one of item 4, one of the whole card).
 // Wants: card 1, every card of player 7, card 3, and a set code.
+// Items 1, 3 and 4 are graded.
 class CascadeTest : public testing::ShellTest {
  protected:
   void SetUp() override {
@@ -61,6 +62,7 @@ class CascadeTest : public testing::ShellTest {
     AddWant(2, "P", 7, 0);
     AddWant(3, "C", 8, 3);
     AddWant(4, "S", 0, 0);
+    for (int item : {1, 3, 4}) AddGrade(item);
     ctx.close_all();
   }
 
@@ -95,6 +97,14 @@ class CascadeTest : public testing::ShellTest {
       r.SET = "T93";
       r.PRIORITY = 1;
     });
+  }
+  void AddGrade(int item) {
+    ctx.GRD.clear();
+    ctx.GRD->INVUNIQUE = item;
+    ctx.GRD->GRADER = "PSA";
+    ctx.GRD->CERT = std::to_string(10000000 + item);
+    ASSERT_TRUE(ctx.GRD->GRADE.set(9));
+    ASSERT_TRUE(IsOk(ctx.GRD.add()));
   }
   void AddSale(int item, int card, int player) {
     build.AddSale({.NAMENUM = player, .UNIQUENUM = card, .INVUNIQUE = item});
@@ -140,7 +150,10 @@ TEST_F(CascadeTest, PlayerTakesEverythingButHisSales) {
                 {&ctx.VAL, "NAMENUM", 8, 2},
                 {&ctx.CDS, "NAMENUM", 8, 1},
                 {&ctx.WAN, "NAMENUM", 8, 1},
-                {&ctx.WAN, "NAMENUM", 0, 1}});  // the set's want
+                {&ctx.WAN, "NAMENUM", 0, 1},
+                {&ctx.GRD, "INVUNIQUE", 1, 0},
+                {&ctx.GRD, "INVUNIQUE", 3, 0},
+                {&ctx.GRD, "INVUNIQUE", 4, 1}});  // the set's want
 }
 
 TEST_F(CascadeTest, PlayerWithNothingRemovesNothing) {
@@ -176,7 +189,10 @@ TEST_F(CascadeTest, CardTakesItsItemsAndValuesOnly) {
                 {&ctx.VAL, "UNIQUENUM", 2, 1},
                 {&ctx.CAR, "NAMENUM", 7, 2},
                 {&ctx.STA, "NAMENUM", 7, 4},
-                {&ctx.CDS, "UNIQUENUM", 1, 1}});
+                {&ctx.CDS, "UNIQUENUM", 1, 1},
+                {&ctx.GRD, "INVUNIQUE", 1, 0},
+                {&ctx.GRD, "INVUNIQUE", 3, 1},
+                {&ctx.GRD, "INVUNIQUE", 4, 1}});
 }
 
 TEST_F(CascadeTest, SoldOutItemGoesWithWhatHangsOnIt) {
@@ -192,7 +208,9 @@ TEST_F(CascadeTest, SoldOutItemGoesWithWhatHangsOnIt) {
                 {&ctx.INV, "INVUNIQUE", 2, 1},
                 {&ctx.INV, "INVUNIQUE", 3, 1},
                 {&ctx.AUT, "INVUNIQUENUM", 3, 1},
-                {&ctx.CDS, "INVUNIQUE", 1, 1}});
+                {&ctx.CDS, "INVUNIQUE", 1, 1},
+                {&ctx.GRD, "INVUNIQUE", 1, 0},
+                {&ctx.GRD, "INVUNIQUE", 3, 1}});
 }
 
 TEST_F(CascadeTest, DeletedItemLeavesTheItemToItsForm) {
@@ -207,7 +225,9 @@ TEST_F(CascadeTest, DeletedItemLeavesTheItemToItsForm) {
                 {&ctx.AUT, "INVUNIQUENUM", 1, 1},
                 {&ctx.MVA, "INVUNIQUE", 1, 1},
                 {&ctx.VAL, "INVUNIQUE", 1, 1},
-                {&ctx.VAL, "INVUNIQUE", 0, 2}});
+                {&ctx.VAL, "INVUNIQUE", 0, 2},
+                {&ctx.GRD, "INVUNIQUE", 3, 0},
+                {&ctx.GRD, "INVUNIQUE", 1, 1}});
 }
 
 TEST_F(CascadeTest, UnknownScopeDoesNothing) {
@@ -380,11 +400,11 @@ TEST(Cascade, StorageFaultUndoesItsOwnPassOnly) {
 
 // ---- Rebuild ---------------------------------------------------------------------------
 
-TEST_F(CascadeTest, RebuildCountsToTwentyFiveAndMakesNoPrinterFile) {
+TEST_F(CascadeTest, RebuildCountsToTwentySevenAndMakesNoPrinterFile) {
   std::vector<int> counts;
   RebuildFiles(ctx, [&](int n) { counts.push_back(n); });
   std::vector<int> expected;
-  for (int n = 1; n <= 25; ++n) expected.push_back(n);
+  for (int n = 1; n <= 27; ++n) expected.push_back(n);
   EXPECT_EQ(counts, expected);
   EXPECT_FALSE(std::filesystem::exists(folder.file("VU3PORT.DAT")));
   EXPECT_FALSE(std::filesystem::exists(folder.file("VU3PNTR.DAT")));
@@ -444,10 +464,10 @@ TEST_F(CascadeTest, RebuildWindowShowsTheCountAndCloses) {
       if (at != std::string::npos) counts.push_back(line.substr(at, 34));
     }
   }
-  ASSERT_EQ(counts.size(), 25u);
-  EXPECT_EQ(counts.front(), "CURRENTLY REBUILDING FILE  1 OF 25");
-  EXPECT_EQ(counts[9], "CURRENTLY REBUILDING FILE 10 OF 25");
-  EXPECT_EQ(counts.back(), "CURRENTLY REBUILDING FILE 25 OF 25");
+  ASSERT_EQ(counts.size(), 27u);
+  EXPECT_EQ(counts.front(), "CURRENTLY REBUILDING FILE  1 OF 27");
+  EXPECT_EQ(counts[9], "CURRENTLY REBUILDING FILE 10 OF 27");
+  EXPECT_EQ(counts.back(), "CURRENTLY REBUILDING FILE 27 OF 27");
   EXPECT_NE(term.refreshed.back().dump().find("FEW MINUTES.  BE PATIENT."), std::string::npos);
   EXPECT_EQ(ctx.screens.depth(), 0);
   EXPECT_EQ(term.text_at(12, 40, 1), "M");  // what lay under the window is back

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/record_text.h"
+#include "data/starting_records.h"
 #include "data/value_seed.h"
 #include "runtime/screen/stop_message.h"
 #include "veld/context.h"
@@ -69,7 +70,7 @@ bool GOpenFiles(VeldContext& ctx) {
   for (RecordFile* file : ctx.files()) {
     Status status = file->open();
     // Another program may make the file meanwhile: it is then opened, not emptied.
-    if (status.is(ErrorCode::kFileNotFound)) status = file->create_missing();
+    if (status.is(ErrorCode::kFileNotFound)) status = CreateMissingFile(*file);
     if (status.is(ErrorCode::kRebuildKeys)) {
       ctx.screens.set_colors(0, 7);
       status = file->build(RecordFile::Repeats::kSetAside);

@@ -74,6 +74,30 @@ TEST_F(StartupTest, EmptyFolderGetsEveryFileAndTheMainMenu) {
   EXPECT_EQ(ctx.screens.depth(), 0);
 }
 
+// A new collection starts with the four graders and their scales; a
+// collection whose graders the user removed is not given them again.
+TEST_F(StartupTest, NewCollectionStartsWithTheGradersOnlyOnce) {
+  ASSERT_TRUE(GOpenFiles(ctx));
+  ASSERT_TRUE(IsOk(ctx.GRS.open()));
+  EXPECT_EQ(ctx.GRS.records(), 4);
+  ctx.GRS.clear();
+  ctx.GRS->CODE = "BGS";
+  ASSERT_TRUE(IsOk(ctx.GRS.get(GRS::GRS_KEY)));
+  EXPECT_EQ(ctx.GRS->SUBGRADES.text(), "Y");
+  EXPECT_NE(ctx.GRS->GRADES.text().find("9 9.5 10"), std::string_view::npos);
+  ASSERT_TRUE(IsOk(ctx.GRS.erase()));
+  ctx.GRS.close();
+  EXPECT_EQ(ctx.GRD.records(), 0);
+  ctx.GRD.close();
+
+  ASSERT_TRUE(GOpenFiles(ctx));
+  ctx.GRS.clear();
+  ctx.GRS->CODE = "BGS";
+  EXPECT_TRUE(HasCode(ctx.GRS.get(GRS::GRS_KEY), ErrorCode::kNotFound));
+  EXPECT_EQ(ctx.GRS.records(), 3);
+  ctx.GRS.close();
+}
+
 TEST_F(StartupTest, MainMenuLooksAsDeclared) {
   term.type(key::kReject);
   Veld(ctx);
@@ -266,7 +290,11 @@ TEST(StartupKilled, FirstStartLeavesEveryFileWholeOrAbsent) {
         ++absent;
       } else {
         EXPECT_TRUE(IsOk(st)) << file->decl().file_name << ": " << st.text();
-        EXPECT_EQ(file->records(), 0) << file->decl().file_name;
+        // Empty, or holding its starting records whole (they are added
+        // in one batch).
+        const int64_t records = file->records();
+        const int64_t starting = &file->decl() == &kGradersDecl ? std::ssize(kStartingGraders) : 0;
+        EXPECT_TRUE(records == 0 || records == starting) << file->decl().file_name << ": " << records;
         ++whole;
       }
       file->close();

@@ -139,6 +139,10 @@ constexpr SearchKind kKinds[] = {
      .texts = {"COND", "DEFECT", "SOLDTO", "SOLDTOADD", "SOLDTOCITY", "SOLDTOST"},
      .shown = {"LASTNAME", "FIRSTNAME", "INVLABEL", "SOLDTO"},
      .add = AddSaleCard},
+    {.kind = "GRADE", .file = &kGradedDecl,
+     .names = {"CERT", "GRADER"},
+     .texts = {"LABEL", "QUALIFIER"},
+     .shown = {"GRADER", "CERT", "LABEL", "QUALIFIER"}},
     {.kind = "CODE", .file = &kTeamsDecl, .names = {"LOCATION"}, .texts = {"NICKNAME"},
      .shown = {"LOCATION", "NICKNAME"}},
     {.kind = "CODE", .file = &kPositionDecl, .names = {"POSITION"},
@@ -159,6 +163,8 @@ constexpr SearchKind kKinds[] = {
      .shown = {"CODE", "DESC"}},
     {.kind = "CODE", .file = &kCompsetDecl, .names = {"CODE"}, .texts = {"DESC"},
      .shown = {"CODE", "DESC"}},
+    {.kind = "CODE", .file = &kGradersDecl, .names = {"CODE"}, .texts = {"NAME"},
+     .shown = {"CODE", "NAME"}},
 };
 // clang-format on
 

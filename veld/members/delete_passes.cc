@@ -7,7 +7,12 @@ namespace {
 
 // clang-format off
 constexpr std::array kPasses = {
-    // A player: everything that carries the player's number.
+    // A player: everything that carries the player's number, and the
+    // grades of his copies.
+    DeletePass{.scope = kScopePlayer, .file = "GRD", .key = "GRD_KEY", .field = "INVUNIQUE",
+               .from_file = "PLA", .from_field = "NAMENUM",
+               .through = {.file = "INV", .key = "INV_KEY3", .field = "NAMENUM",
+                           .value = "INVUNIQUE"}},
     DeletePass{.scope = kScopePlayer, .file = "CAR", .key = "NAME_KEY", .field = "NAMENUM",
                .from_file = "PLA", .from_field = "NAMENUM"},
     DeletePass{.scope = kScopePlayer, .file = "INV", .key = "INV_KEY3", .field = "NAMENUM",
@@ -25,6 +30,10 @@ constexpr std::array kPasses = {
     DeletePass{.scope = kScopePlayer, .file = "STA", .key = "NAME_KEY", .field = "NAMENUM",
                .from_file = "PLA", .from_field = "NAMENUM"},
     // A card: its copies and what hangs on them.
+    DeletePass{.scope = kScopeCard, .file = "GRD", .key = "GRD_KEY", .field = "INVUNIQUE",
+               .from_file = "CAR", .from_field = "UNIQUENUM",
+               .through = {.file = "INV", .key = "INV_KEY4", .field = "UNIQUENUM",
+                           .value = "INVUNIQUE"}},
     DeletePass{.scope = kScopeCard, .file = "INV", .key = "INV_KEY4", .field = "UNIQUENUM",
                .from_file = "CAR", .from_field = "UNIQUENUM"},
     DeletePass{.scope = kScopeCard, .file = "AUT", .key = "AUTO_KEY4", .field = "CARDNUM",
@@ -48,6 +57,8 @@ constexpr std::array kPasses = {
                .from_file = "CDS", .from_field = "INVUNIQUE"},
     DeletePass{.scope = kScopeSoldItem, .file = "VAL", .key = "VAL_COPY", .field = "INVUNIQUE",
                .from_file = "CDS", .from_field = "INVUNIQUE"},
+    DeletePass{.scope = kScopeSoldItem, .file = "GRD", .key = "GRD_KEY", .field = "INVUNIQUE",
+               .from_file = "CDS", .from_field = "INVUNIQUE"},
     // An inventory item deleted by its form or by taking its last copy.
     DeletePass{.scope = kScopeItem, .file = "MVA", .key = "INV_KEY", .field = "INVUNIQUE",
                .from_file = "INV", .from_field = "INVUNIQUE", .what = "MARKET VALUE"},
@@ -57,6 +68,8 @@ constexpr std::array kPasses = {
                .from_file = "INV", .from_field = "INVUNIQUE", .what = "AUTOGRAPH"},
     DeletePass{.scope = kScopeItem, .file = "VAL", .key = "VAL_COPY", .field = "INVUNIQUE",
                .from_file = "INV", .from_field = "INVUNIQUE", .what = "VALUE POINT"},
+    DeletePass{.scope = kScopeItem, .file = "GRD", .key = "GRD_KEY", .field = "INVUNIQUE",
+               .from_file = "INV", .from_field = "INVUNIQUE", .what = "GRADE"},
 };
 // clang-format on
 

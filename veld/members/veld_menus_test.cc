@@ -139,6 +139,30 @@ TEST(DeletePasses, NameFieldsAndKeysThatExist) {
     const FieldDecl* source = from->field(pass.from_field);
     ASSERT_NE(field, nullptr);
     ASSERT_NE(source, nullptr);
+    if (!pass.through.file.empty()) {
+      // Through a middle file: the starting number leads a current key of
+      // it, and the number taken from it is what the dependent field holds.
+      const FileDecl* middle = ByPrefix(pass.through.file);
+      ASSERT_NE(middle, nullptr);
+      int middle_key = middle->key_index(pass.through.key);
+      ASSERT_GE(middle_key, 0);
+      EXPECT_EQ(middle->keys[middle_key].components[0], pass.through.field);
+      EXPECT_EQ(middle->keys[middle_key].kind, KeyKind::kKey);
+      const FieldDecl* matched = middle->field(pass.through.field);
+      const FieldDecl* taken = middle->field(pass.through.value);
+      ASSERT_NE(matched, nullptr);
+      ASSERT_NE(taken, nullptr);
+      EXPECT_EQ(matched->size, source->size);
+      source = taken;
+      // It runs before the pass of the same scope that empties the middle file.
+      bool emptied_before = false;
+      for (const DeletePass& other : DeletePasses()) {
+        if (&other == &pass) break;
+        emptied_before = emptied_before ||
+                         (other.scope == pass.scope && other.file == pass.through.file);
+      }
+      EXPECT_FALSE(emptied_before);
+    }
     EXPECT_EQ(field->type, source->type);
     EXPECT_EQ(field->size, source->size);
   }
