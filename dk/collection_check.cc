@@ -6,6 +6,7 @@
 #include "data/catalog.h"
 #include "dk/collection_decls.h"
 #include "runtime/record/file_copy.h"
+#include "runtime/record/pc_text.h"
 #include "runtime/record/record_file.h"
 
 namespace dk::housekeeping {
@@ -33,35 +34,44 @@ constexpr Reference kReferences[] = {
      .target_field = "UNIQUENUM", .what = "a value point of no card"},
     {.file = &kGradedDecl, .field = "INVUNIQUE", .target = &kInventrDecl,
      .target_field = "INVUNIQUE", .what = "a grade of no copy"},
+    // A want names a player, a card and a grader only for the kinds that
+    // need them; the others hold 0 or blank there.
+    {.file = &kWantDecl, .field = "NAMENUM", .target = &kPlayerDecl, .target_field = "NAMENUM",
+     .what = "a want of no player", .none_allowed = true},
+    {.file = &kWantDecl, .field = "UNIQUENUM", .target = &kCardDecl, .target_field = "UNIQUENUM",
+     .what = "a want of no card", .none_allowed = true},
+    {.file = &kWantDecl, .field = "MINGRADER", .target = &kGradersDecl, .target_field = "CODE",
+     .what = "a want of a grader not in GRADERS.DAT", .none_allowed = true},
 };
 // clang-format on
 
-// Every value of `field` in the file; false (and a line) when it cannot be read.
-bool ReadNumbers(DataDir& dir, const FileDecl& decl, std::string_view field,
-                 std::set<int32_t>& numbers) {
+// Every value of `field` in the file; false when it cannot be read (its
+// own check reports why).
+bool ReadValues(DataDir& dir, const FileDecl& decl, std::string_view field,
+                std::set<std::string>& values) {
   RecordFile file(decl, dir);
   Status st = file.open();
   if (st.is(ErrorCode::kFileNotFound)) return true;
   if (!st.ok() && !st.is(ErrorCode::kRebuildKeys)) return false;
   if (!file.set_record_order().ok()) return false;
-  while ((st = file.next()).ok()) numbers.insert(LongField(file, field));
+  while ((st = file.next()).ok()) values.insert(ReferenceValue(file, field));
   return st.is(ErrorCode::kNotAvailable);
 }
 
 int CheckReference(DataDir& dir, const Reference& ref, std::ostream& out) {
-  std::set<int32_t> known;
-  if (!ReadNumbers(dir, *ref.target, ref.target_field, known)) return 0;  // reported per file
+  std::set<std::string> known;
+  if (!ReadValues(dir, *ref.target, ref.target_field, known)) return 0;  // reported per file
   RecordFile file(*ref.file, dir);
   Status st = file.open();
   if (!st.ok() && !st.is(ErrorCode::kRebuildKeys)) return 0;
   if (!file.set_record_order().ok()) return 0;
   int faults = 0;
   while ((st = file.next()).ok()) {
-    const int32_t number = LongField(file, ref.field);
-    if (known.count(number)) continue;
+    const std::string value = ReferenceValue(file, ref.field);
+    if (known.count(value) || (ref.none_allowed && NamesNone(value))) continue;
     if (++faults <= kListedPerFault)
       out << ref.file->file_name << ": record " << file.pointer() << ": " << ref.field << " "
-          << number << ": " << ref.what << " (" << ref.target->file_name << ")\n";
+          << value << ": " << ref.what << " (" << ref.target->file_name << ")\n";
   }
   if (faults > kListedPerFault)
     out << ref.file->file_name << ": " << faults - kListedPerFault << " more records: " << ref.what
@@ -120,6 +130,17 @@ int32_t LongField(const RecordFile& file, std::string_view name) {
   std::memcpy(v.bytes.data(), file.record().data() + f->offset, sizeof v.bytes);
   return v.get();
 }
+
+std::string ReferenceValue(const RecordFile& file, std::string_view name) {
+  const FieldDecl* f = file.decl().field(name);
+  if (f->type == FieldType::kLong) return std::to_string(LongField(file, name));
+  std::string text(reinterpret_cast<const char*>(file.record().data()) + f->offset, f->size);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  for (char& c : text) c = UpperPc(c);
+  return text;
+}
+
+bool NamesNone(std::string_view value) { return value.empty() || value == "0"; }
 
 int CheckCollection(const std::string& data_dir, std::ostream& out) {
   DataDir dir(data_dir);

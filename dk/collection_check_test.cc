@@ -53,6 +53,36 @@ TEST_F(CheckTest, RecordsThatReferToNothingAreNamed) {
   EXPECT_TRUE(Says("MVALUE.DAT: record 2: INVUNIQUE 77: a value of no copy (INVENTR.DAT)"));
 }
 
+// A want names a player, a card and a grader only where its kind needs
+// them: 0 and blank name nothing and are sound.
+TEST_F(CheckTest, WantsOfNoCardPlayerOrGraderAreNamed) {
+  CollectionFiles files(dir_.path());
+  dk::testing::CollectionBuilder build(files);
+  build.Add(files.GRS, [](GradersRecord& r) { r.CODE = "PSA"; });
+  auto want = [&](int32_t number, const char* kind, int32_t player, int32_t card,
+                  const char* grader) {
+    build.Add(files.WAN, [&](WantRecord& r) {
+      r.WANTNUM = number;
+      r.KIND = kind;
+      r.NAMENUM = player;
+      r.UNIQUENUM = card;
+      r.SET = player == 0 ? "T93" : "";
+      r.MINGRADER = grader;
+    });
+  };
+  want(2, "S", 0, 0, "");     // a set want
+  want(3, "P", 3, 0, "psa");  // a player's cards, a grader in lower case
+  EXPECT_EQ(Check(), 0) << out_.str();
+  want(4, "C", 3, 99, "");
+  want(5, "P", 88, 0, "");
+  want(6, "C", 1, 1, "XYZ");
+  EXPECT_EQ(Check(), 3) << out_.str();
+  EXPECT_TRUE(Says("WANT.DAT: record 4: UNIQUENUM 99: a want of no card (CARD.DAT)")) << out_.str();
+  EXPECT_TRUE(Says("WANT.DAT: record 5: NAMENUM 88: a want of no player (PLAYER.DAT)"));
+  EXPECT_TRUE(Says("WANT.DAT: record 6: MINGRADER XYZ: a want of a grader not in GRADERS.DAT "
+                   "(GRADERS.DAT)"));
+}
+
 TEST_F(CheckTest, StaleKeysAndDamagedStorageAreProblems) {
   {
     CollectionFiles files(dir_.path());

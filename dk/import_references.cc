@@ -37,20 +37,21 @@ std::string ImportReferences::check(const RecordFile& file) {
   const FileDecl* decl = &file.decl();
   for (const Reference& ref : CheckedReferences()) {
     if (ref.file != decl) continue;
-    const int32_t number = LongField(file, ref.field);
-    const std::string where = "field " + std::string(ref.field) + ": " + std::to_string(number) +
-                              ": " + std::string(ref.what) + " (" +
-                              ExportName(*ref.target, "csv");
+    const std::string value = ReferenceValue(file, ref.field);
+    if (ref.none_allowed && NamesNone(value)) continue;
+    const std::string where = "field " + std::string(ref.field) + ": " + value + ": " +
+                              std::string(ref.what) + " (" + ExportName(*ref.target, "csv");
     if (!imported_.count(ref.target)) return where + " is missing)";
-    if (!numbers_[ref.target].count(number)) return where + ")";
+    if (!values_[ref.target].count(value)) return where + ")";
   }
   for (const Reference& ref : CheckedReferences()) {
     if (ref.target != decl) continue;
-    const int32_t number = LongField(file, ref.target_field);
-    if (number < 1)
-      return "field " + std::string(ref.target_field) + ": " + std::to_string(number) +
+    const std::string value = ReferenceValue(file, ref.target_field);
+    if (decl->field(ref.target_field)->type == FieldType::kLong &&
+        LongField(file, ref.target_field) < 1)
+      return "field " + std::string(ref.target_field) + ": " + value +
              ": a record number starts at 1";
-    numbers_[decl].insert(number);
+    values_[decl].insert(value);
   }
   return "";
 }

@@ -25,15 +25,16 @@ class ImportReferences {
   explicit ImportReferences(std::span<const FileDecl* const> imported);
 
   // "" when the numbers of the record in `file`'s buffer are sound: each
-  // number that others refer to is 1 or more and each number that refers
-  // names a record imported before. Else the problem, naming the field
-  // ("field NAMENUM: 777777: a card of no player (PLAYER.csv)"). A sound
-  // record's numbers are remembered for the files read after it.
+  // number that others refer to is 1 or more and each number or code that
+  // refers names a record imported before (0 or blank where a reference
+  // allows none). Else the problem, naming the field ("field NAMENUM:
+  // 777777: a card of no player (PLAYER.csv)"). A sound record's numbers
+  // and codes are remembered for the files read after it.
   std::string check(const RecordFile& file);
 
  private:
   std::set<const FileDecl*> imported_;
-  std::map<const FileDecl*, std::set<int32_t>> numbers_;  // of the files referred to
+  std::map<const FileDecl*, std::set<std::string>> values_;  // of the files referred to
 };
 
 }  // namespace dk::housekeeping

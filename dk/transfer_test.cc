@@ -270,6 +270,23 @@ TEST_F(TransferTest, ImportNamesEveryFileAndNumberThatOthersDependOn) {
              << "777777" << std::string(kStatsDecl.fields.size() - 1, ',') << "\r\n";
        },
        "STATS.csv: line 2: field NAMENUM: 777777: a season line of no player (PLAYER.csv)"},
+      // A set want names no player, card or grader: 0 and blank there.
+      {"a set want",
+       [](const fs::path& csv) {
+         std::ofstream(csv / "WANT.csv", std::ios::app) << "2,S,0,0,T93,1,0,,,0,,\r\n";
+       },
+       ""},
+      {"a want of a grader not there",
+       [](const fs::path& csv) {
+         std::ofstream(csv / "WANT.csv", std::ios::app) << "2,C,1,1,,1,0,,XYZ,8,,\r\n";
+       },
+       "WANT.csv: line 3: field MINGRADER: XYZ: a want of a grader not in GRADERS.DAT "
+       "(GRADERS.csv)"},
+      {"a want of no card",
+       [](const fs::path& csv) {
+         std::ofstream(csv / "WANT.csv", std::ios::app) << "2,C,1,55,,1,0,,,0,,\r\n";
+       },
+       "WANT.csv: line 3: field UNIQUENUM: 55: a want of no card (CARD.csv)"},
   };
   for (const Case& c : cases) {
     fs::remove_all(dir_.file("csv"));
