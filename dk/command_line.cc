@@ -13,6 +13,7 @@
 #include "dk/search_command.h"
 #include "dk/sheet.h"
 #include "dk/transfer.h"
+#include "dk/want_list.h"
 #include "runtime/text/shown_text.h"
 
 namespace dk::housekeeping {
@@ -53,6 +54,11 @@ constexpr const char kUsage[] =
     "      the records of every file that hold all the words (or words that\n"
     "      start with them), best first: kind, file, record number and\n"
     "      description; --csv writes kind,file,pointer,description\n"
+    "  want list [--by priority|player|set] [--open] [--csv]\n"
+    "      the wants (default: by priority) with their minimum, most price and\n"
+    "      whether the collection holds them (met) or how many of their cards;\n"
+    "      --open leaves out the wants that are met; --csv writes one row per\n"
+    "      want with the cards still open, the list to send to a dealer\n"
     "\n"
     "Options:\n"
     "  --data DIR   the collection's folder (default: the current folder)\n"
@@ -233,6 +239,26 @@ int Search(Context& ctx, std::span<const std::string> args) {
   return hits > 0 ? kExitOk : kExitBadInput;
 }
 
+int WantList(Context& ctx, std::span<const std::string> args) {
+  Words w;
+  if (auto e = Split(args, {"--by"}, {"--open", "--csv"}, w); !e.empty()) return UsageError(ctx, e);
+  if (!w.plain.empty()) return UsageError(ctx, "want list takes no arguments");
+  WantListOptions options{.open_only = w.options.count("--open") > 0,
+                          .csv = w.options.count("--csv") > 0};
+  const std::string by = Option(w, "--by", "priority");
+  if (by == "player") options.order = WantOrder::kPlayer;
+  else if (by == "set") options.order = WantOrder::kSet;
+  else if (by != "priority") return UsageError(ctx, "--by " + by + ": priority, player or set");
+  if (auto e = ListWants(ctx.data_dir, options, ctx.out); !e.empty()) return Fail(ctx, e);
+  return kExitOk;
+}
+
+int Want(Context& ctx, std::span<const std::string> args) {
+  if (args.empty()) return UsageError(ctx, "want needs list");
+  if (args[0] == "list") return WantList(ctx, args.subspan(1));
+  return UsageError(ctx, "unknown want command " + args[0]);
+}
+
 struct Command {
   std::string_view name;
   int (*run)(Context&, std::span<const std::string>);
@@ -242,7 +268,7 @@ constexpr Command kCommands[] = {
     {.name = "export", .run = Export},   {.name = "import", .run = Import},
     {.name = "backup", .run = Backup},   {.name = "restore", .run = Restore},
     {.name = "check", .run = Check},     {.name = "checklist", .run = Checklist},
-    {.name = "search", .run = Search},
+    {.name = "search", .run = Search},   {.name = "want", .run = Want},
 };
 
 }  // namespace
