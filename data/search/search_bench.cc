@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/collection_files.h"
+#include "data/search/search_bench_collection.h"
 #include "data/search/search_index.h"
 #include "data/search/search_text.h"
 
@@ -24,86 +25,6 @@ namespace {
 
 constexpr int kSmall = 100000;
 constexpr int kLarge = 1000000;
-constexpr int kCardsPerPlayer = 20;
-
-std::string BenchDir(const std::string& name) {
-  const char* env = std::getenv("DK_BENCH_DIR");
-  std::filesystem::path root =
-      env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "dk_search_bench";
-  std::filesystem::path dir = root / name;
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
-
-void Check(const Status& st) {
-  if (!st.ok()) {
-    std::fprintf(stderr, "%s\n", st.text().c_str());
-    std::abort();
-  }
-}
-
-// Player names made of parts, so that prefixes match many of them.
-std::string NamePart(int i, int salt) {
-  static constexpr const char* kParts[] = {"GRIF", "MAT", "RO", "SAN", "BON", "PE\xA5", "O'NE",
-                                           "WIL", "JOHN", "MAR", "CAR", "DEL", "VAL", "TOR"};
-  static constexpr const char* kEnds[] = {"FEY", "TINGLY", "DRIGUEZ", "TANA", "DS", "A", "ILL",
-                                          "LIAMS", "SON", "TINEZ", "TER", "GADO", "DEZ", "RES"};
-  return std::string(kParts[(i * 7 + salt) % 14]) + kEnds[(i * 11 + salt * 3) % 14];
-}
-
-// A collection of n cards with memos, n/20 players, every other file empty.
-std::string EnsureCollection(int n) {
-  const std::string dir = BenchDir("cards_" + std::to_string(n));
-  CollectionFiles files(dir);
-  if (files.CAR.open().ok() && files.CAR.records() == n) return dir;
-  for (RecordFile* f : files.collection_files()) Check(f->create());
-  const int players = n / kCardsPerPlayer;
-  Check(files.PLA.begin_batch());
-  for (int i = 1; i <= players; ++i) {
-    files.PLA.clear();
-    files.PLA->NAMENUM = i;
-    files.PLA->LAST = NamePart(i, 0);
-    files.PLA->FIRST = NamePart(i, 5);
-    // Letters that tell the players apart (the four name parts are unique).
-    std::string middle;
-    for (int v = i; v > 0; v /= 26) middle += static_cast<char>('A' + v % 26);
-    files.PLA->MIDDLE = middle;
-    files.PLA->BORNCITY = "CITY " + std::to_string(i % 300);
-    Check(files.PLA.append());
-  }
-  Check(files.PLA.end_batch());
-  Check(files.PLA.build());
-  static constexpr const char* kTeams[] = {"YANKEES", "RED SOX", "CUBS",   "DODGERS",
-                                           "GIANTS",  "TIGERS",  "BRAVES", "PIRATES"};
-  Check(files.CAR.begin_batch());
-  for (int i = 1; i <= n; ++i) {
-    files.CAR.clear();
-    auto& c = files.CAR.rec();
-    c.UNIQUENUM = i;
-    c.NAMENUM = 1 + (i * 7919) % players;
-    c.YEAR = static_cast<int16_t>(1950 + i % 70);
-    c.MANUFACTURER = std::string_view(&"BDFSTUO"[i % 7], 1);
-    c.CARDNUMB = i % 800;
-    c.TEAM = kTeams[i % 8];
-    c.SET = "S" + std::to_string(i % 50);
-    c.ACQUIRED = "CARD SHOW " + std::to_string(i % 97);
-    const std::string memo = "LED THE LEAGUE IN HITS " + std::to_string(i % 13) + " TIMES AT " +
-                             kTeams[(i / 8) % 8];
-    std::memcpy(files.CAR.memo().data(), memo.data(), std::min(memo.size(), size_t{60}));
-    Check(files.CAR.append());
-  }
-  Check(files.CAR.end_batch());
-  Check(files.CAR.build());
-  return dir;
-}
-
-// An index made whole once for the queries.
-std::string EnsureIndexed(int n) {
-  const std::string dir = EnsureCollection(n);
-  SearchIndex index(dir);
-  Check(index.catch_up());
-  return dir;
-}
 
 double Ms(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -130,14 +51,14 @@ const std::vector<std::string>& Keystrokes() {
 // Ours: each key's search as the program makes it (the files' change logs
 // looked at, the count of hits, a page of 20 with descriptions).
 void BM_Keystroke(benchmark::State& state) {
-  const std::string dir = EnsureIndexed(static_cast<int>(state.range(0)));
+  const std::string dir = EnsureSearchIndexed(static_cast<int>(state.range(0)));
   SearchIndex index(dir);
   std::vector<double> times;
   for (auto _ : state)
     for (const std::string& q : Keystrokes()) {
       const auto t0 = std::chrono::steady_clock::now();
       SearchPage page;
-      Check(index.search(q, 0, 20, &page));
+      CheckBench(index.search(q, 0, 20, &page));
       times.push_back(Ms(std::chrono::steady_clock::now() - t0));
       benchmark::DoNotOptimize(page);
     }
@@ -149,7 +70,7 @@ void BM_Keystroke(benchmark::State& state) {
 // Plain FTS5 on the same index file: the same MATCH texts, the count and
 // a page of 20 in the same order.
 void BM_Keystroke_Plain(benchmark::State& state) {
-  const std::string dir = EnsureIndexed(static_cast<int>(state.range(0)));
+  const std::string dir = EnsureSearchIndexed(static_cast<int>(state.range(0)));
   sqlite3* db = nullptr;
   sqlite3_open_v2((dir + "/SEARCH.IDX").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt *count = nullptr, *page = nullptr;
@@ -182,10 +103,10 @@ void BM_Keystroke_Plain(benchmark::State& state) {
 // ---- The whole index -------------------------------------------------------------------
 
 void BM_BuildWhole(benchmark::State& state) {
-  const std::string dir = EnsureCollection(static_cast<int>(state.range(0)));
+  const std::string dir = EnsureSearchCollection(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     SearchIndex index(dir);
-    Check(index.rebuild());
+    CheckBench(index.rebuild());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -193,7 +114,7 @@ void BM_BuildWhole(benchmark::State& state) {
 // Plain FTS5: a table of the same options filled by one INSERT ... SELECT
 // of the very texts our index holds (read from its content table).
 void BM_BuildWhole_Plain(benchmark::State& state) {
-  const std::string dir = EnsureIndexed(static_cast<int>(state.range(0)));
+  const std::string dir = EnsureSearchIndexed(static_cast<int>(state.range(0)));
   const std::string path = dir + "/PLAIN.IDX";
   for (auto _ : state) {
     std::filesystem::remove(path);
@@ -225,10 +146,10 @@ void BM_BuildWhole_Plain(benchmark::State& state) {
 class Writes {
  public:
   explicit Writes(const std::string& name) {
-    const std::string dir = BenchDir(name);
+    const std::string dir = SearchBenchDir(name);
     DataDir data(dir);
     File<CardRecord> card(data);
-    Check(card.create());
+    CheckBench(card.create());
     card.close();
     sqlite3_open_v2((dir + "/CARD.DAT").c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     exec("PRAGMA synchronous=FULL");
@@ -306,7 +227,7 @@ void BM_Bulk150k_Plain(benchmark::State& state) { BulkLoad(state, false); }
 // One add through the record layer (change count, row, keys and log), and
 // the search after it that takes the add in.
 void BM_AddOneThenSearch(benchmark::State& state) {
-  const std::string dir = EnsureIndexed(kSmall);
+  const std::string dir = EnsureSearchIndexed(kSmall);
   CollectionFiles files(dir);
   SearchIndex index(dir);
   std::vector<Pointer> added;
@@ -316,17 +237,17 @@ void BM_AddOneThenSearch(benchmark::State& state) {
     files.CAR->UNIQUENUM = ++next;
     files.CAR->NAMENUM = 1;
     files.CAR->TEAM = "EXPOS";
-    Check(files.CAR.add());
+    CheckBench(files.CAR.add());
     added.push_back(files.CAR.pointer());
     SearchPage page;
-    Check(index.search("expos", 0, 20, &page));
+    CheckBench(index.search("expos", 0, 20, &page));
   }
   for (Pointer p : added) {
-    Check(files.CAR.get(p));
-    Check(files.CAR.erase());
+    CheckBench(files.CAR.get(p));
+    CheckBench(files.CAR.erase());
   }
   SearchPage page;
-  Check(index.search("expos", 0, 20, &page));
+  CheckBench(index.search("expos", 0, 20, &page));
 }
 
 BENCHMARK(BM_Keystroke)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->Iterations(5);
