@@ -137,7 +137,10 @@ void FormRun::bind_fields() {
     const FormField& f = m_.fields[i];
     const int n = FormMember::data_field_number(i);
     if (f.kind == FieldKind::kMemo) {
-      s.bind(n, VarRef::Of(file_->memo()));
+      // A memo edits the file's memo, or a long text field of the record
+      // over several lines.
+      FieldRef text = ResolveField(ctx_, f.field);
+      s.bind(n, text ? text.var() : VarRef::Of(file_->memo()));
     } else if (f.kind != FieldKind::kHidden) {
       if (FieldRef ref = ResolveField(ctx_, f.field)) s.bind(n, ref.var());
     }

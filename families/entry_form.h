@@ -26,7 +26,9 @@ class FormRun;
 
 // A data field's kind and attributes are the screen services' own
 // (dk::FieldKind: kText, kNumber, kDate, kHeight, kZip, kPhone, kOption,
-// kMemo, and kHidden for a hidden field that a hook handles). Short names of
+// kMemo, and kHidden for a hidden field that a hook handles). A kMemo field
+// names the file's memo, or a text field of the record too long for one
+// row, edited over `memo_lines` lines of `width`. Short names of
 // the attributes, for the tables:
 //   kRequired  a text left all blank is not accepted; a completion pass stops there
 //   kUpper     typed letters become capitals, and so does the text already there

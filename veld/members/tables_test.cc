@@ -168,16 +168,19 @@ TEST_F(Tables, FormsNameFieldsOfTheFileTheyWrite) {
     ASSERT_FALSE(f.texts.empty());
     for (const FormField& d : f.fields) {
       if (d.kind == FieldKind::kHidden) continue;
-      if (d.kind == FieldKind::kMemo) {
+      FieldRef ref = ResolveField(ctx, d.field);
+      if (d.kind == FieldKind::kMemo && !ref) {
         EXPECT_EQ(QualifiedName::Split(d.field).name, file->decl().memo.name) << d.field;
         continue;
       }
-      FieldRef ref = ResolveField(ctx, d.field);
       ASSERT_TRUE(ref) << d.field;
       EXPECT_EQ(ref.file, file) << d.field << " is not a field of " << f.file;
       EXPECT_TRUE(ref.var().bound()) << d.field;
       if (d.kind == FieldKind::kText) {
         EXPECT_EQ(d.width, ref.decl->size) << d.field;
+      }
+      if (d.kind == FieldKind::kMemo) {
+        EXPECT_EQ(d.width * d.memo_lines, ref.decl->size) << d.field << " over its lines";
       }
       if (d.kind == FieldKind::kOption) {
         EXPECT_EQ(ref.decl->size, 1) << d.field;
@@ -447,7 +450,8 @@ TEST(ListsAndForms, HaveTheirHelpWindows) {
   auto help = HelpFile::Load(std::string(source) + "/veld/VELD.HLP");
   ASSERT_TRUE(help.has_value()) << "veld/VELD.HLP cannot be read";
   for (std::string_view list : {"SEL_NAME", "TEAMS", "SET_CARD", "SET_ABR", "STATES", "ROOKIES",
-                                "DEFECTS", "COM_SET", "SUB_SET", "POSITION", "SET_STOLOC"}) {
+                                "DEFECTS", "COM_SET", "SUB_SET", "POSITION", "SET_STOLOC",
+                                "SET_GRADER"}) {
     const ListMember* l = FindList(list);
     ASSERT_NE(l, nullptr) << list;
     EXPECT_NE(help->section(l->help_id), nullptr) << list << " " << l->help_id;
