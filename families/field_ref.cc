@@ -61,6 +61,8 @@ VarRef FieldRef::var() const {
     case FieldType::kDecimal:
       // The decimal sizes the data files declare.
       if (IsDecimal<0, 3>(*decl)) return VarRef::Of(As<Decimal<0, 3>>(*this));
+      if (IsDecimal<2, 0>(*decl)) return VarRef::Of(As<Decimal<2, 0>>(*this));
+      if (IsDecimal<2, 1>(*decl)) return VarRef::Of(As<Decimal<2, 1>>(*this));
       if (IsDecimal<3, 0>(*decl)) return VarRef::Of(As<Decimal<3, 0>>(*this));
       if (IsDecimal<3, 2>(*decl)) return VarRef::Of(As<Decimal<3, 2>>(*this));
       if (IsDecimal<5, 2>(*decl)) return VarRef::Of(As<Decimal<5, 2>>(*this));

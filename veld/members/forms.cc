@@ -6,6 +6,7 @@
 #include "veld/members/card_rules.h"
 #include "veld/members/collectible_rules.h"
 #include "veld/members/gains.h"
+#include "veld/members/grader_rules.h"
 #include "veld/members/inventory_rules.h"
 #include "veld/members/player_rules.h"
 #include "veld/members/sale_rules.h"
@@ -90,6 +91,24 @@ constexpr FormText kDefTexts[] = {
 constexpr FormField kDefFields[] = {
     {.row = 14, .col = 38, .prompt = "Code", .field = "DEF:CODE", .kind = FieldKind::kText, .width = 6, .attrs = kRequired | kLeft},
     {.row = 15, .col = 38, .prompt = "Description", .field = "DEF:DESC", .kind = FieldKind::kText, .width = 25, .attrs = kLeft},
+};
+
+// ENT_GRADER: the grades and the conditions are longer than a row, and
+// are edited over several.
+constexpr FormText kGraderTexts[] = {
+    {4, 35, "GRADER ENTRY"},
+    {13, 18, "grades it gives, blank between: 1 1.5 2 ... 10, 0 for AUTH"},
+    {23, 18, "grade=condition code, blank between: 10=GM 9=MT"},
+};
+constexpr FormField kGraderFields[] = {
+    {.row = 8, .col = 18, .prompt = "Code", .field = "GRS:CODE", .kind = FieldKind::kText, .width = 4, .attrs = kRequired | kUpper | kLeft},
+    {.row = 9, .col = 18, .prompt = "Name", .field = "GRS:NAME", .kind = FieldKind::kText, .width = 30, .attrs = kUpper | kLeft},
+    {.row = 11, .col = 18, .prompt = "Grades", .field = "GRS:GRADES", .kind = FieldKind::kMemo, .width = 60, .attrs = kLeft, .memo_lines = 2},
+    {.row = 15, .col = 18, .prompt = "Subgrades", .field = "GRS:SUBGRADES", .kind = FieldKind::kOption, .width = 1, .attrs = kNoAttr, .items = {"NO", "YES"}},
+    {.row = 16, .col = 18, .prompt = "Labels", .field = "GRS:LABELS", .kind = FieldKind::kText, .width = 40, .attrs = kUpper | kLeft},
+    {.row = 17, .col = 18, .prompt = "Qualifiers", .field = "GRS:QUALIFIERS", .kind = FieldKind::kText, .width = 30, .attrs = kUpper | kLeft},
+    {.row = 18, .col = 18, .prompt = "Cert Digits", .field = "GRS:CERTDIGITS", .kind = FieldKind::kNumber, .mask = "z9", .attrs = kNumLock | kInsert},
+    {.row = 19, .col = 18, .prompt = "Conditions", .field = "GRS:CONDS", .kind = FieldKind::kMemo, .width = 40, .attrs = kUpper | kLeft, .memo_lines = 4},
 };
 
 // ENT_CSET
@@ -1011,7 +1030,7 @@ constexpr FormMember kForms[] = {
      .fields = kMemsoldFields,
      .lookups = kMemsoldLookups,
      .hooks = &kMemorabiliaSaleRules},
-    // The ten code tables: shared behaviour only.
+    // The code tables: shared behaviour only, and the graders' checks.
     {.name = "ENT_POS",
      .help_id = "VELD16",
      .msg_row = 12,
@@ -1058,6 +1077,16 @@ constexpr FormMember kForms[] = {
      .duplicate_after = "DEF:CODE",
      .texts = kDefTexts,
      .fields = kDefFields},
+    {.name = "ENT_GRADER",
+     .help_id = "VELDGRS",
+     .msg_row = 6,
+     .msg_col = 26,
+     .file = "GRADERS.DAT",
+     .duplicate_key = "GRS:GRS_KEY",
+     .duplicate_after = "GRS:CODE",
+     .texts = kGraderTexts,
+     .fields = kGraderFields,
+     .hooks = &kGraderRules},
     {.name = "ENT_CSET",
      .help_id = "VELD20",
      .msg_row = 12,

@@ -314,6 +314,11 @@ constexpr ListColumn kDefectColumns[] = {
     {.heading = "Defect", .field = "DEF:CODE", .col = 27, .width = 6},
     {.heading = "Description", .field = "DEF:DESC", .col = 35, .width = 25},
 };
+constexpr ListColumn kGraderColumns[] = {
+    {.heading = "Code", .field = "GRS:CODE", .col = 19, .width = 4},
+    {.heading = "Name", .field = "GRS:NAME", .col = 25, .width = 30},
+    {.heading = "Subgrades", .field = "GRS:SUBGRADES", .col = 57, .width = 1},
+};
 constexpr ListColumn kSetNameColumns[] = {
     {.heading = "Set Name", .field = "COM:CODE", .col = 24, .width = 6},
     {.heading = "Description", .field = "COM:DESC", .col = 33, .width = 25},
@@ -992,6 +997,20 @@ constexpr ListMember kLists[] = {
      .locator = true,
      .target = ListTarget::kForm,
      .next = "ENT_STOLOC"},
+    {.name = "SET_GRADER",
+     .help_id = "VELD03",
+     .title = "GRADER SELECTION",
+     .file = "GRADERS.DAT",
+     .key = "GRS:GRS_KEY",
+     .rows = 18,
+     .bar_row = 6,
+     .bar_col = 18,
+     .bar_width = 49,
+     .heading_row = 5,
+     .columns = kGraderColumns,
+     .locator = true,
+     .target = ListTarget::kForm,
+     .next = "ENT_GRADER"},
     // Set completion, from the Helpful Tools menu.
     {.name = "SEL_SETS",
      .help_id = "VELD76",

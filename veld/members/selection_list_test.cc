@@ -147,7 +147,7 @@ TEST_F(SelectionList, LocatorKeepsTwentyCharactersAndNavigationEmptiesIt) {
 // to the list's last record, past the page.
 TEST_F(SelectionList, CodeListsLocateByTheirCodeAndEndGoesToTheLastRecord) {
   for (const char* list : {"TEAMS", "SET_CARD", "SET_ABR", "STATES", "ROOKIES", "DEFECTS",
-                           "COM_SET", "SUB_SET", "POSITION", "SET_STOLOC"}) {
+                           "COM_SET", "SUB_SET", "POSITION", "SET_STOLOC", "SET_GRADER"}) {
     SCOPED_TRACE(list);
     const ListMember* m = FindList(list);
     ASSERT_NE(m, nullptr);

@@ -84,7 +84,8 @@ constexpr std::array kStatsItems = {
 };
 
 // ---- SET_UP -----------------------------------------------------------------------
-// Two columns like the main menu: printed numbers down, choice values across.
+// Two columns like the main menu: printed numbers down, choice values across;
+// Exit Menu on a row of its own below them.
 
 constexpr std::array kSetUpFrames = {
     MenuFrame{.top = 1, .left = 1, .bottom = 25, .right = 80, .divider_row = 5},
@@ -102,7 +103,8 @@ constexpr std::array kSetUpItems = {
     MenuItem{"5. Rookies", 16, 16, 0, Call("ROOKIES")},
     MenuItem{"11. Rebuild Files", 16, 52, 0, Call("FREBUILD")},
     MenuItem{" 6. Defects", 18, 15, 0, Call("DEFECTS")},
-    MenuItem{" X. Exit Menu", 18, 52, 0, Leave()},
+    MenuItem{"12. Graders", 18, 52, 0, Call("SET_GRADER")},
+    MenuItem{" X. Exit Menu", 20, 52, 0, Leave()},
 };
 
 // ---- MODEM -----------------------------------------------------------------------

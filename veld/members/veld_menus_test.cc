@@ -78,6 +78,7 @@ TEST(VeldMenus, ChoiceValuesRunAlongTheRows) {
       {"SET_UP", 2, " 7. Complete Set", "COM_SET"},
       {"SET_UP", 10, "11. Rebuild Files", "FREBUILD"},
       {"SET_UP", 11, " 6. Defects", "DEFECTS"},
+      {"SET_UP", 12, "12. Graders", "SET_GRADER"},
       {"HELP_TOOLS", 2, "Process Stats Data Disk", "YEARLOAD.BAT"},
   };
   for (const Case& c : cases) {
@@ -89,6 +90,7 @@ TEST(VeldMenus, ChoiceValuesRunAlongTheRows) {
   }
   EXPECT_EQ(FindVeldMenu("MAINMENU")->items.size(), 13u);
   EXPECT_EQ(FindVeldMenu("MAINMENU")->items[12].action.kind, ActionKind::kLeave);
+  EXPECT_EQ(FindVeldMenu("SET_UP")->items.back().action.kind, ActionKind::kLeave);
 }
 
 TEST(VeldMenus, OnlyTheMainMenuClosesFiles) {
