@@ -7,10 +7,10 @@
 // with a 0x0C byte and 768 palette bytes.
 #pragma once
 
-#include <array>
 #include <cstddef>
 
 #include "logoshow/picture.h"
+#include "runtime/picture/terminal_colours.h"
 
 namespace dk::logo::pcx {
 
@@ -35,23 +35,6 @@ inline constexpr unsigned char kPaletteMarker = 0x0C;
 inline constexpr int kRunMax = 63;
 
 // The 16 standard PC colours, in the order of the text attributes.
-inline constexpr std::array<Rgba, 16> kStandardColours = {{
-    {0, 0, 0, 255},
-    {0, 0, 170, 255},
-    {0, 170, 0, 255},
-    {0, 170, 170, 255},
-    {170, 0, 0, 255},
-    {170, 0, 170, 255},
-    {170, 85, 0, 255},
-    {170, 170, 170, 255},
-    {85, 85, 85, 255},
-    {85, 85, 255, 255},
-    {85, 255, 85, 255},
-    {85, 255, 255, 255},
-    {255, 85, 85, 255},
-    {255, 85, 255, 255},
-    {255, 255, 85, 255},
-    {255, 255, 255, 255},
-}};
+using picture::kStandardColours;
 
 }  // namespace dk::logo::pcx

@@ -1,31 +1,11 @@
-// A decoded picture: a grid of RGBA pixels, row by row from the top left.
+// The logo display's names for the shared picture.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <vector>
+#include "runtime/picture/picture.h"
 
 namespace dk::logo {
 
-struct Rgba {
-  uint8_t r = 0;
-  uint8_t g = 0;
-  uint8_t b = 0;
-  uint8_t a = 255;
-  bool operator==(const Rgba&) const = default;
-};
-
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<Rgba> pixels;  // width * height entries
-
-  Picture() = default;
-  Picture(int w, int h, Rgba fill = {})
-      : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
-  // REQUIRES: 0 <= x < width, 0 <= y < height.
-  Rgba& at(int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-  const Rgba& at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-};
+using picture::Picture;
+using picture::Rgba;
 
 }  // namespace dk::logo

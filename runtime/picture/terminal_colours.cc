@@ -1,12 +1,12 @@
-#include "logoshow/colour_tables.h"
+#include "runtime/picture/terminal_colours.h"
 
 #include <cstdlib>
 
-namespace dk::logo {
+namespace dk::picture {
 
 std::array<Rgba, 256> MakePalette256() {
   std::array<Rgba, 256> p{};
-  for (int i = 0; i < 16; ++i) p[i] = pcx::kStandardColours[i];
+  for (int i = 0; i < 16; ++i) p[i] = kStandardColours[i];
   constexpr uint8_t kLevels[6] = {0, 95, 135, 175, 215, 255};
   for (int i = 0; i < 216; ++i)
     p[16 + i] = {kLevels[i / 36], kLevels[i / 6 % 6], kLevels[i % 6], 255};
@@ -38,9 +38,6 @@ Rgba OverBlack(Rgba c) {
   return {scale(c.r), scale(c.g), scale(c.b), 255};
 }
 
-}  // namespace dk::logo
-
-namespace dk::logo {
 namespace {
 
 constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
@@ -77,4 +74,4 @@ int NearestCubeOrGrey(Rgba c) {
   return grey_distance < cube_distance ? 232 + grey : cube;
 }
 
-}  // namespace dk::logo
+}  // namespace dk::picture

@@ -1,11 +1,11 @@
-#include "logoshow/terminal_image.h"
+#include "runtime/picture/terminal_image.h"
 
 #include <array>
 #include <vector>
 
-#include "logoshow/colour_tables.h"
+#include "runtime/picture/terminal_colours.h"
 
-namespace dk::logo {
+namespace dk::picture {
 namespace {
 
 // Standard PC colour number to ANSI colour number (PC: blue is 1, ANSI: red is 1).
@@ -14,7 +14,7 @@ constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 std::string SgrColour(Rgba c, CellColours colours, bool background) {
   switch (colours) {
     case CellColours::k16: {
-      const int pc = NearestColour(pcx::kStandardColours.data(), 0, 15, c);
+      const int pc = NearestColour(kStandardColours.data(), 0, 15, c);
       const int ansi = kPcToAnsi[pc & 7];
       const int base = (pc < 8 ? 30 : 90) + (background ? 10 : 0);
       return std::to_string(base + ansi);
@@ -149,4 +149,4 @@ std::string KittyImage(const Picture& pic, int cols, int rows) {
   return out;
 }
 
-}  // namespace dk::logo
+}  // namespace dk::picture
