@@ -11,6 +11,7 @@
 #include "data/grading.h"
 #include "data/holdings.h"
 #include "data/players.h"
+#include "data/photos.h"
 #include "data/printer_files.h"
 #include "data/value_history.h"
 #include "data/values.h"
@@ -18,23 +19,25 @@
 
 namespace dk {
 
-// All declared files: the 25 collection files, the 4 printer files and the
+// All declared files: the 27 collection files, the 4 printer files and the
 // 2 statistics diskette files.
-inline constexpr std::array<const FileDecl*, 31> kAllFiles = {
+inline constexpr std::array<const FileDecl*, 33> kAllFiles = {
     &kPlayerDecl,   &kPositionDecl, &kTeamsDecl,    &kCardDecl,    &kStatsDecl,   &kInventrDecl,
     &kAutogrpsDecl, &kMemorbilDecl, &kPrguidesDecl, &kStinfDecl,   &kMvalueDecl,  &kPervalDecl,
     &kCardsoldDecl, &kAbrevDecl,    &kConditDecl,   &kDefectsDecl, &kRookieDecl,  &kStatesDecl,
     &kStrlocDecl,   &kSubsetDecl,   &kCompsetDecl,  &kVu3cnfgDecl, &kVu3portDecl, &kVu3pntrDecl,
     &kVu3toknDecl,  &kYrstatsDecl,  &kUpteamsDecl,  &kValhistDecl, &kWantDecl, &kGradersDecl, &kGradedDecl,
+    &kPhotosDecl,   &kPhotojpgDecl,
 };
 
 // The collection files in the order the main program checks them at start;
 // each declaration's label ("CARD: ") heads its error messages.
-inline constexpr std::array<const FileDecl*, 25> kStartupFiles = {
+inline constexpr std::array<const FileDecl*, 27> kStartupFiles = {
     &kCardDecl,     &kStatsDecl,    &kTeamsDecl,    &kConditDecl,   &kAbrevDecl,  &kStatesDecl,
     &kRookieDecl,   &kDefectsDecl,  &kCompsetDecl,  &kPositionDecl, &kPlayerDecl, &kPrguidesDecl,
     &kMemorbilDecl, &kStrlocDecl,   &kStinfDecl,    &kInventrDecl,  &kSubsetDecl, &kMvalueDecl,
     &kPervalDecl,   &kAutogrpsDecl, &kCardsoldDecl, &kValhistDecl,  &kWantDecl, &kGradersDecl, &kGradedDecl,
+    &kPhotosDecl,   &kPhotojpgDecl,
 };
 
 // The collection files that a program keeps open for the whole run once it
@@ -44,12 +47,12 @@ inline constexpr std::array<const FileDecl*, 2> kKeptOpenFiles = {&kCardDecl, &k
 // The other collection files, closed on every pass of a program's main menu
 // so that other stations see them whole; in the order "Rebuild Files"
 // counts them, before the files kept open.
-inline constexpr std::array<const FileDecl*, 23> kRestingFiles = {
+inline constexpr std::array<const FileDecl*, 25> kRestingFiles = {
     &kMemorbilDecl, &kStrlocDecl,  &kSubsetDecl,  &kDefectsDecl,  &kStatesDecl,
     &kRookieDecl,   &kAbrevDecl,   &kCompsetDecl, &kPositionDecl, &kConditDecl,
     &kStatsDecl,    &kMvalueDecl,  &kPervalDecl,  &kTeamsDecl,    &kAutogrpsDecl,
     &kPrguidesDecl, &kInventrDecl, &kStinfDecl,   &kCardsoldDecl, &kValhistDecl,
-    &kWantDecl,     &kGradersDecl,  &kGradedDecl,
+    &kWantDecl,     &kGradersDecl,  &kGradedDecl,   &kPhotosDecl,   &kPhotojpgDecl,
 };
 
 // The declaration of a file by its name ("PLAYER.DAT"); nullptr when none.

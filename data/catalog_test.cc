@@ -154,6 +154,8 @@ const std::map<std::string_view, Shape>& Shapes() {
       {"UPTEAMS.DAT", {41, 3, 1, 0, "", 0, {"TEAM_KEY"}}},
       {"GRADERS.DAT", {387, 8, 1, 0, "", 0, {"GRS_KEY"}}},
       {"GRADED.DAT", {66, 16, 3, 0, "", 0, {"GRD_KEY", "GRD_CERT"}}},
+      {"PHOTOS.DAT", {173, 17, 5, 0, "", 0, {"PHO_NUM", "PHO_SIDE"}}},
+      {"PHOTOJPG.DAT", {48019, 7, 4, 0, "", 0, {"PHJ_KEY"}}},
   };
   return *shapes;
 }
@@ -273,6 +275,8 @@ TEST(Catalog, EveryFieldHasItsDocumentedType) {
       {"UPTEAMS.DAT", "S15 S25 S1"},
       {"GRADERS.DAT", "S4 S30 S120 S1 S40 S30 D2.0 S160"},
       {"GRADED.DAT", "L S4 D2.1 S10 S4 D2.1*4 D2.0 S12 L D5.2 L*3"},
+      {"PHOTOS.DAT", "L*4 S1 S60 L*3 S64 H*2 L H*2 L*2"},
+      {"PHOTOJPG.DAT", "L*4 S1 H S48000"},
   };
   ASSERT_EQ(types.size(), kAllFiles.size());
   for (const FileDecl* decl : kAllFiles) {
@@ -290,7 +294,7 @@ TEST(Catalog, StartupCheckOrderAndLabels) {
       "CARD: ",    "STATS: ",   "TEAMS: ",    "CONDIT: ", "ABREV: ",    "STATES: ",   "ROOKIE: ",
       "DEFECTS: ", "COMPSET: ", "POSITION: ", "PLAYER: ", "PRGUIDES: ", "MEMORBIL: ", "STRLOC: ",
       "STINF: ",   "INVENTR: ", "SUBSET: ",   "MVALUE: ", "PERVAL: ",   "AUTOGRPS: ", "CARDSOLD: ",
-      "VALHIST: ", "WANT: ", "GRADERS: ", "GRADED: "};
+      "VALHIST: ", "WANT: ", "GRADERS: ", "GRADED: ", "PHOTOS: ", "PHOTOJPG: "};
   ASSERT_EQ(std::size(expected), kStartupFiles.size());
   for (size_t n = 0; n < kStartupFiles.size(); ++n)
     EXPECT_EQ(kStartupFiles[n]->label, expected[n]) << n;
@@ -298,7 +302,7 @@ TEST(Catalog, StartupCheckOrderAndLabels) {
   // and diskette files.
   std::set<std::string_view> checked;
   for (const FileDecl* decl : kStartupFiles) checked.insert(decl->file_name);
-  EXPECT_EQ(checked.size(), 25u);
+  EXPECT_EQ(checked.size(), 27u);
   for (std::string_view other :
        {"VU3CNFG.DAT", "VU3PORT.DAT", "VU3PNTR.DAT", "VU3TOKN.DAT", "YRSTATS.DAT", "UPTEAMS.DAT"})
     EXPECT_EQ(checked.count(other), 0u) << other;
@@ -336,6 +340,7 @@ TEST(Catalog, KeyRefsNameTheirKeys) {
       {VAL::VAL_COPY, &kValhistDecl, "VAL_COPY"},   {VAL::VAL_NAME, &kValhistDecl, "VAL_NAME"},
       {WAN::WANT_NAME, &kWantDecl, "WANT_NAME"},   {WAN::WANT_CARD, &kWantDecl, "WANT_CARD"},
       {GRS::GRS_KEY, &kGradersDecl, "GRS_KEY"},     {GRD::GRD_CERT, &kGradedDecl, "GRD_CERT"},
+      {PHO::PHO_SIDE, &kPhotosDecl, "PHO_SIDE"},    {PHJ::PHJ_COPY, &kPhotojpgDecl, "PHJ_COPY"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.ref.file, c.file) << c.name;
@@ -363,7 +368,7 @@ TEST(Catalog, EveryRecordTypeIsBoundToItsDeclaration) {
               PervalRecord, CardsoldRecord, AbrevRecord, ConditRecord, DefectsRecord, RookieRecord,
               StatesRecord, StrlocRecord, SubsetRecord, CompsetRecord, Vu3cnfgRecord, Vu3portRecord,
               Vu3pntrRecord, Vu3toknRecord, YrstatsRecord, UpteamsRecord, ValhistRecord,
-              WantRecord, GradersRecord, GradedRecord>();
+              WantRecord, GradersRecord, GradedRecord, PhotosRecord, PhotojpgRecord>();
 }
 
 TEST(Catalog, FileOfARecordTypeTakesItsDeclaration) {

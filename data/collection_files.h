@@ -1,4 +1,4 @@
-// The collection's 25 data files with their record buffers, as a program
+// The collection's 27 data files with their record buffers, as a program
 // that works on the whole collection holds them, in the order of the main
 // program's start-up check. Files are reached through their prefix:
 // files.PLA->LAST, files.CAR.get(CAR::CARD_UNIQUE).
@@ -12,6 +12,7 @@
 #include "data/cards.h"
 #include "data/codes.h"
 #include "data/grading.h"
+#include "data/photos.h"
 #include "data/holdings.h"
 #include "data/players.h"
 #include "data/value_history.h"
@@ -54,15 +55,17 @@ class CollectionFiles {
   File<WantRecord> WAN{dir};
   File<GradersRecord> GRS{dir};
   File<GradedRecord> GRD{dir};
+  File<PhotosRecord> PHO{dir};
+  File<PhotojpgRecord> PHJ{dir};
 
-  // The 25 files in the order of the start-up check.
+  // The 27 files in the order of the start-up check.
   std::span<RecordFile* const> collection_files() const { return collection_; }
   // Closes the files that are not kept open (kRestingFiles of catalog.h);
   // PLAYER.DAT and CARD.DAT stay as they are.
   void close_resting_files();
 
  private:
-  std::array<RecordFile*, 25> collection_;
+  std::array<RecordFile*, 27> collection_;
 };
 
 // The file of `files` with that prefix ("PLA") or file name ("PLAYER.DAT");

@@ -42,6 +42,13 @@ constexpr Reference kReferences[] = {
      .what = "a want of no card", .none_allowed = true},
     {.file = &kWantDecl, .field = "MINGRADER", .target = &kGradersDecl, .target_field = "CODE",
      .what = "a want of a grader not in GRADERS.DAT", .none_allowed = true},
+    {.file = &kPhotosDecl, .field = "UNIQUENUM", .target = &kCardDecl,
+     .target_field = "UNIQUENUM", .what = "a picture of no card"},
+    // A picture of the card itself holds copy 0.
+    {.file = &kPhotosDecl, .field = "INVUNIQUE", .target = &kInventrDecl,
+     .target_field = "INVUNIQUE", .what = "a picture of no copy", .none_allowed = true},
+    {.file = &kPhotojpgDecl, .field = "PHOTONUM", .target = &kPhotosDecl,
+     .target_field = "PHOTONUM", .what = "a part of no picture"},
 };
 // clang-format on
 

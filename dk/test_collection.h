@@ -79,6 +79,24 @@ inline void FillCollection(const std::string& dir) {
     r.NOTE = "CENTRED, NO CREASE";
     r.ADDED = *DayNumber(1994, 2, 1);
   });
+  build.Add(files.PHO, [](PhotosRecord& r) {
+    r.PHOTONUM = 1;
+    r.NAMENUM = 3;
+    r.UNIQUENUM = 3;
+    r.SIDE = "F";
+    r.ORGNAME = "1993-T-103-front.jpg";
+    r.ORGBYTES = 3;
+    r.SHA256 = "ef2d127de37b942baad06145e54b0c619a1f22327b2ebbcfbec78f5564afe39d";
+    r.ADDED = *DayNumber(1994, 3, 1);
+  });
+  build.Add(files.PHJ, [](PhotojpgRecord& r) {
+    r.PHOTONUM = 1;
+    r.NAMENUM = 3;
+    r.UNIQUENUM = 3;
+    r.COPY = "T";
+    r.PART = 1;
+    r.DATA = "/9j/2Q==";
+  });
   build.AddCondition({.CODE = "MT", .DESCRIP = "MINT"});
   build.Add(files.COM, [](CompsetRecord& r) {
     r.CODE = "T93";

@@ -70,9 +70,10 @@ TEST(ProgramFileNames, EveryDataFileWithItsSideFiles) {
   std::vector<std::string> names = ProgramFileNames();
   for (std::string_view name : {"PLAYER.DAT", "PLAYER.DAT-wal", "CARD.DAT-shm",
                                 "YRSTATS.DAT-journal", "UPTEAMS.DAT", "VU3TOKN.DAT", "COMPSET.DAT",
-                                "YEARLOAD.HLP", "YEARLOAD.BAT", "VU3PLUS.HLP", "VALHIST.DAT", "WANT.DAT"})
+                                "YEARLOAD.HLP", "YEARLOAD.BAT", "VU3PLUS.HLP", "VALHIST.DAT", "WANT.DAT",
+                                "PHOTOS.DAT", "PHOTOJPG.DAT"})
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
-  EXPECT_EQ(names.size(), 31u * 4 + 6);
+  EXPECT_EQ(names.size(), 33u * 4 + 6);
 }
 
 TEST(FileValid, SameFileNameIgnoresCase) {

@@ -35,6 +35,8 @@ using testing::CountWhere;
 // value points: one of item 4, one of the whole card).
 // Wants: card 1, every card of player 7, card 3, and a set code.
 // Items 1, 3 and 4 are graded.
+// Pictures: of cards 1 and 3 themselves and of items 1, 3 and 4, each
+// with one part of its JPEG copies.
 class CascadeTest : public testing::ShellTest {
  protected:
   void SetUp() override {
@@ -63,6 +65,9 @@ class CascadeTest : public testing::ShellTest {
     AddWant(3, "C", 8, 3);
     AddWant(4, "S", 0, 0);
     for (int item : {1, 3, 4}) AddGrade(item);
+    for (auto [photo, item, card, player] :
+         {std::array{1, 0, 1, 7}, {2, 1, 1, 7}, {3, 3, 2, 7}, {4, 0, 3, 8}, {5, 4, 3, 8}})
+      AddPhoto(photo, item, card, player);
     ctx.close_all();
   }
 
@@ -105,6 +110,24 @@ class CascadeTest : public testing::ShellTest {
     ctx.GRD->CERT = std::to_string(10000000 + item);
     ASSERT_TRUE(ctx.GRD->GRADE.set(9));
     ASSERT_TRUE(IsOk(ctx.GRD.add()));
+  }
+  void AddPhoto(int photo, int item, int card, int player) {
+    build.Add(ctx.PHO, [&](PhotosRecord& r) {
+      r.PHOTONUM = photo;
+      r.NAMENUM = player;
+      r.UNIQUENUM = card;
+      r.INVUNIQUE = item;
+      r.SIDE = "F";
+    });
+    build.Add(ctx.PHJ, [&](PhotojpgRecord& r) {
+      r.PHOTONUM = photo;
+      r.NAMENUM = player;
+      r.UNIQUENUM = card;
+      r.INVUNIQUE = item;
+      r.COPY = "T";
+      r.PART = 1;
+      r.DATA = "AAAA";
+    });
   }
   void AddSale(int item, int card, int player) {
     build.AddSale({.NAMENUM = player, .UNIQUENUM = card, .INVUNIQUE = item});
@@ -153,7 +176,11 @@ TEST_F(CascadeTest, PlayerTakesEverythingButHisSales) {
                 {&ctx.WAN, "NAMENUM", 0, 1},
                 {&ctx.GRD, "INVUNIQUE", 1, 0},
                 {&ctx.GRD, "INVUNIQUE", 3, 0},
-                {&ctx.GRD, "INVUNIQUE", 4, 1}});  // the set's want
+                {&ctx.GRD, "INVUNIQUE", 4, 1},  // the set's want
+                {&ctx.PHO, "NAMENUM", 7, 0},
+                {&ctx.PHJ, "NAMENUM", 7, 0},
+                {&ctx.PHO, "NAMENUM", 8, 2},
+                {&ctx.PHJ, "NAMENUM", 8, 2}});
 }
 
 TEST_F(CascadeTest, PlayerWithNothingRemovesNothing) {
@@ -192,7 +219,11 @@ TEST_F(CascadeTest, CardTakesItsItemsAndValuesOnly) {
                 {&ctx.CDS, "UNIQUENUM", 1, 1},
                 {&ctx.GRD, "INVUNIQUE", 1, 0},
                 {&ctx.GRD, "INVUNIQUE", 3, 1},
-                {&ctx.GRD, "INVUNIQUE", 4, 1}});
+                {&ctx.GRD, "INVUNIQUE", 4, 1},
+                {&ctx.PHO, "UNIQUENUM", 1, 0},  // the card's picture and its copy's
+                {&ctx.PHJ, "UNIQUENUM", 1, 0},
+                {&ctx.PHO, "UNIQUENUM", 2, 1},
+                {&ctx.PHJ, "UNIQUENUM", 2, 1}});
 }
 
 TEST_F(CascadeTest, SoldOutItemGoesWithWhatHangsOnIt) {
@@ -210,7 +241,11 @@ TEST_F(CascadeTest, SoldOutItemGoesWithWhatHangsOnIt) {
                 {&ctx.AUT, "INVUNIQUENUM", 3, 1},
                 {&ctx.CDS, "INVUNIQUE", 1, 1},
                 {&ctx.GRD, "INVUNIQUE", 1, 0},
-                {&ctx.GRD, "INVUNIQUE", 3, 1}});
+                {&ctx.GRD, "INVUNIQUE", 3, 1},
+                {&ctx.PHO, "INVUNIQUE", 1, 0},
+                {&ctx.PHJ, "INVUNIQUE", 1, 0},
+                {&ctx.PHO, "UNIQUENUM", 1, 1},  // the card's own picture stays
+                {&ctx.PHJ, "UNIQUENUM", 1, 1}});
 }
 
 TEST_F(CascadeTest, DeletedItemLeavesTheItemToItsForm) {
@@ -227,7 +262,11 @@ TEST_F(CascadeTest, DeletedItemLeavesTheItemToItsForm) {
                 {&ctx.VAL, "INVUNIQUE", 1, 1},
                 {&ctx.VAL, "INVUNIQUE", 0, 2},
                 {&ctx.GRD, "INVUNIQUE", 3, 0},
-                {&ctx.GRD, "INVUNIQUE", 1, 1}});
+                {&ctx.GRD, "INVUNIQUE", 1, 1},
+                {&ctx.PHO, "INVUNIQUE", 3, 0},
+                {&ctx.PHJ, "INVUNIQUE", 3, 0},
+                {&ctx.PHO, "INVUNIQUE", 1, 1},
+                {&ctx.PHO, "INVUNIQUE", 0, 2}});
 }
 
 TEST_F(CascadeTest, UnknownScopeDoesNothing) {
@@ -400,11 +439,11 @@ TEST(Cascade, StorageFaultUndoesItsOwnPassOnly) {
 
 // ---- Rebuild ---------------------------------------------------------------------------
 
-TEST_F(CascadeTest, RebuildCountsToTwentySevenAndMakesNoPrinterFile) {
+TEST_F(CascadeTest, RebuildCountsToTwentyNineAndMakesNoPrinterFile) {
   std::vector<int> counts;
   RebuildFiles(ctx, [&](int n) { counts.push_back(n); });
   std::vector<int> expected;
-  for (int n = 1; n <= 27; ++n) expected.push_back(n);
+  for (int n = 1; n <= 29; ++n) expected.push_back(n);
   EXPECT_EQ(counts, expected);
   EXPECT_FALSE(std::filesystem::exists(folder.file("VU3PORT.DAT")));
   EXPECT_FALSE(std::filesystem::exists(folder.file("VU3PNTR.DAT")));
@@ -464,10 +503,10 @@ TEST_F(CascadeTest, RebuildWindowShowsTheCountAndCloses) {
       if (at != std::string::npos) counts.push_back(line.substr(at, 34));
     }
   }
-  ASSERT_EQ(counts.size(), 27u);
-  EXPECT_EQ(counts.front(), "CURRENTLY REBUILDING FILE  1 OF 27");
-  EXPECT_EQ(counts[9], "CURRENTLY REBUILDING FILE 10 OF 27");
-  EXPECT_EQ(counts.back(), "CURRENTLY REBUILDING FILE 27 OF 27");
+  ASSERT_EQ(counts.size(), 29u);
+  EXPECT_EQ(counts.front(), "CURRENTLY REBUILDING FILE  1 OF 29");
+  EXPECT_EQ(counts[9], "CURRENTLY REBUILDING FILE 10 OF 29");
+  EXPECT_EQ(counts.back(), "CURRENTLY REBUILDING FILE 29 OF 29");
   EXPECT_NE(term.refreshed.back().dump().find("FEW MINUTES.  BE PATIENT."), std::string::npos);
   EXPECT_EQ(ctx.screens.depth(), 0);
   EXPECT_EQ(term.text_at(12, 40, 1), "M");  // what lay under the window is back

@@ -27,6 +27,10 @@ constexpr std::array kPasses = {
                .from_file = "PLA", .from_field = "NAMENUM"},
     DeletePass{.scope = kScopePlayer, .file = "WAN", .key = "WANT_NAME", .field = "NAMENUM",
                .from_file = "PLA", .from_field = "NAMENUM"},
+    DeletePass{.scope = kScopePlayer, .file = "PHO", .key = "PHO_NAME", .field = "NAMENUM",
+               .from_file = "PLA", .from_field = "NAMENUM"},
+    DeletePass{.scope = kScopePlayer, .file = "PHJ", .key = "PHJ_NAME", .field = "NAMENUM",
+               .from_file = "PLA", .from_field = "NAMENUM"},
     DeletePass{.scope = kScopePlayer, .file = "STA", .key = "NAME_KEY", .field = "NAMENUM",
                .from_file = "PLA", .from_field = "NAMENUM"},
     // A card: its copies and what hangs on them.
@@ -46,6 +50,10 @@ constexpr std::array kPasses = {
                .from_file = "CAR", .from_field = "UNIQUENUM"},
     DeletePass{.scope = kScopeCard, .file = "WAN", .key = "WANT_CARD", .field = "UNIQUENUM",
                .from_file = "CAR", .from_field = "UNIQUENUM"},
+    DeletePass{.scope = kScopeCard, .file = "PHO", .key = "PHO_CARD", .field = "UNIQUENUM",
+               .from_file = "CAR", .from_field = "UNIQUENUM"},
+    DeletePass{.scope = kScopeCard, .file = "PHJ", .key = "PHJ_CARD", .field = "UNIQUENUM",
+               .from_file = "CAR", .from_field = "UNIQUENUM"},
     // An inventory item whose every copy was sold: the item itself goes too.
     DeletePass{.scope = kScopeSoldItem, .file = "INV", .key = "INV_KEY2", .field = "INVUNIQUE",
                .from_file = "CDS", .from_field = "INVUNIQUE"},
@@ -59,6 +67,10 @@ constexpr std::array kPasses = {
                .from_file = "CDS", .from_field = "INVUNIQUE"},
     DeletePass{.scope = kScopeSoldItem, .file = "GRD", .key = "GRD_KEY", .field = "INVUNIQUE",
                .from_file = "CDS", .from_field = "INVUNIQUE"},
+    DeletePass{.scope = kScopeSoldItem, .file = "PHO", .key = "PHO_COPY", .field = "INVUNIQUE",
+               .from_file = "CDS", .from_field = "INVUNIQUE"},
+    DeletePass{.scope = kScopeSoldItem, .file = "PHJ", .key = "PHJ_COPY", .field = "INVUNIQUE",
+               .from_file = "CDS", .from_field = "INVUNIQUE"},
     // An inventory item deleted by its form or by taking its last copy.
     DeletePass{.scope = kScopeItem, .file = "MVA", .key = "INV_KEY", .field = "INVUNIQUE",
                .from_file = "INV", .from_field = "INVUNIQUE", .what = "MARKET VALUE"},
@@ -70,6 +82,10 @@ constexpr std::array kPasses = {
                .from_file = "INV", .from_field = "INVUNIQUE", .what = "VALUE POINT"},
     DeletePass{.scope = kScopeItem, .file = "GRD", .key = "GRD_KEY", .field = "INVUNIQUE",
                .from_file = "INV", .from_field = "INVUNIQUE", .what = "GRADE"},
+    DeletePass{.scope = kScopeItem, .file = "PHO", .key = "PHO_COPY", .field = "INVUNIQUE",
+               .from_file = "INV", .from_field = "INVUNIQUE", .what = "PHOTO"},
+    DeletePass{.scope = kScopeItem, .file = "PHJ", .key = "PHJ_COPY", .field = "INVUNIQUE",
+               .from_file = "INV", .from_field = "INVUNIQUE"},
 };
 // clang-format on
 
