@@ -6,8 +6,10 @@ PACKAGES := cmake g++ make pkg-config libsqlite3-dev libncurses-dev libgtest-dev
 # cups, cups-client, cups-bsd: rveld prints through the system spooler (lp), and
 # its printing test runs a CUPS scheduler of its own.
 PACKAGES += cups cups-client cups-bsd
-# libpng-dev: the logo display's decoder tests read the reference renderings (PNG).
-PACKAGES += libpng-dev
+# libpng-dev: the logo display's decoder tests read the reference renderings (PNG),
+# and card photos may be PNG files; libturbojpeg0-dev: card photos from phones and
+# scanners are JPEG files, decoded scaled down, and their stored copies are JPEG.
+PACKAGES += libpng-dev libturbojpeg0-dev
 # libcairo2-dev: the reports' PDF disk copies; poppler-utils: the tests read them back (pdftotext).
 PACKAGES += libcairo2-dev poppler-utils
 # help2man: the manual pages are made from each program's --help.

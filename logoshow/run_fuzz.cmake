@@ -12,11 +12,4 @@ if(NOT IS_DIRECTORY "${seeds}")
   file(COPY ${logos} DESTINATION "${seeds}")
 endif()
 message(STATUS "seeds: ${seeds}")
-file(MAKE_DIRECTORY "${WORK}/corpus")
-execute_process(
-  COMMAND "${FUZZER}" -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048
-          -artifact_prefix=${WORK}/ "${WORK}/corpus" "${seeds}"
-  RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "the fuzzer found a fault (exit ${result}); the input is in ${WORK}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../tools/fuzz_run.cmake)
