@@ -61,6 +61,14 @@ constexpr ReportColumn kHeading3[] = {
     Label(7, "PLACE                          STORED                      GAIN")};
 constexpr ReportLine kHeader[] = {kHeading1, kHeading2, kHeading3, {}};
 
+// What an autograph cost, its value and its gain: its line's values and
+// the report's sums.
+struct AutographSums {
+  int64_t price;
+  int64_t value;
+  int64_t gain;
+};
+
 Verdict Qualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
   if (FailsYearRule(run, YearOfDate(ctx.AUT->DATE.get()))) return Verdict::kSkip;
@@ -80,8 +88,10 @@ Verdict Qualify(ReportRun& run) {
   ctx.CAR->UNIQUENUM = ctx.AUT->CARDNUM.get();
   if (!ctx.CAR.get(CAR::CARD_UNIQUE).ok()) return Verdict::kSkip;
   if (!ctx.team.blank() && ctx.CAR->TEAM != ctx.team.text()) return Verdict::kSkip;
-  run.values = {ctx.AUT->PURAMT.scaled(), ctx.AUT->CURVAL.scaled(),
-                ctx.AUT->CURVAL.scaled() - ctx.AUT->PURAMT.scaled(), 0};
+  run.values =
+      Amounts::Of(AutographSums{.price = ctx.AUT->PURAMT.scaled(),
+                                .value = ctx.AUT->CURVAL.scaled(),
+                                .gain = ctx.AUT->CURVAL.scaled() - ctx.AUT->PURAMT.scaled()});
   return Verdict::kKeep;
 }
 
@@ -90,8 +100,8 @@ constexpr ReportColumn kLine1[] = {
     Player(7),
     Field(41, "AUT:GUARENT", kText, 1),
     Field(48, "AUT:DATE", kDate),
-    Of(60, ColumnValue::kValue, 0, "PRICE", kMoney, 7),
-    Of(69, ColumnValue::kValue, 1, "VALUE", kMoney, 7),
+    RecordAmount<&AutographSums::price>(60, "PRICE", kMoney, 7),
+    RecordAmount<&AutographSums::value>(69, "VALUE", kMoney, 7),
 };
 constexpr ReportColumn kLine2[] = {
     Field(7, "CAR:YEAR", kInteger, 4),
@@ -101,17 +111,17 @@ constexpr ReportColumn kLine2[] = {
 constexpr ReportColumn kLine3[] = {
     Field(7, "AUT:LOCATION", kText, 30),
     Field(38, "AUT:STORED", kText, 10),
-    Of(65, ColumnValue::kValue, 2, "GAIN", kMoney, 7),
+    RecordAmount<&AutographSums::gain>(65, "GAIN", kMoney, 7),
 };
 constexpr ReportLine kDetail[] = {kLine1, kLine2, kLine3, {}};
 
 constexpr ReportColumn kSums[] = {
     Label(34, "TOTAL PRICE AND VALUE"),
-    Of(59, ColumnValue::kTotal, 0, "PRICE", kMoney, 8),
-    Of(68, ColumnValue::kTotal, 1, "VALUE", kMoney, 8),
+    TotalAmount<&AutographSums::price>(59, "PRICE", kMoney, 8),
+    TotalAmount<&AutographSums::value>(68, "VALUE", kMoney, 8),
 };
 constexpr ReportColumn kGain[] = {Label(40, "TOTAL GAIN/LOSS"),
-                                  Of(64, ColumnValue::kTotal, 2, "GAIN", kMoney, 8)};
+                                  TotalAmount<&AutographSums::gain>(64, "GAIN", kMoney, 8)};
 constexpr ReportLine kTotals[] = {{}, kSums, {}, kGain};
 
 }  // namespace

@@ -99,7 +99,7 @@ std::string WhyLine3(const ReportRun& run) { return std::string(MemoLine(run.ctx
 
 constexpr ReportColumn kPerLine1[] = {
     Running(1, 5),
-    Of(8, ColumnValue::kValueText, 0, "PLAYER", kText, 30),
+    Of(8, ColumnValue::kValueText, "PLAYER", kText, 30),
     Field(40, "PER:CARDYR", kInteger, 4),
     Field(47, "CAR:MANUFACTURER", kText, 1),
     Field(53, "CAR:CARDNUMB", kInteger, 4),

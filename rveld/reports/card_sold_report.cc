@@ -93,6 +93,15 @@ constexpr ReportColumn kHeading4[] = {
     Label(7, "DATE SOLD   YEAR  COMP  NUMB  LABEL  COND  DEFECT  QTY")};
 constexpr ReportLine kHeader[] = {kHeading1, kHeading2, kHeading3, {}, kHeading4, {}};
 
+// What a sold card cost and fetched, each, its gain each and the gain of
+// the whole sale: its line's values and the report's sums.
+struct CardSaleSums {
+  int64_t paid_each;
+  int64_t sale_each;
+  int64_t gain_each;
+  int64_t gain_of_sale;
+};
+
 Verdict Qualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
   const SoldOrder& order = OrderOf(run);
@@ -100,18 +109,21 @@ Verdict Qualify(ReportRun& run) {
   if (FailsYearRule(run, ctx.CDS->SOLD_YEAR.get())) return Verdict::kSkip;
   if (order.choice == kByCompany && ctx.CDS->CARDCOMP != ctx.company.text()) return Verdict::kSkip;
   LookUpPlayer(ctx, ctx.CDS->NAMENUM.get());
-  run.values = {ctx.CDS->PURPRICE.scaled(), ctx.CDS->SALEPRICE.scaled(),
-                ctx.CDS->SALEPRICE.scaled() - ctx.CDS->PURPRICE.scaled(), ctx.CDS->GAIN4.scaled()};
+  run.values = Amounts::Of(
+      CardSaleSums{.paid_each = ctx.CDS->PURPRICE.scaled(),
+                   .sale_each = ctx.CDS->SALEPRICE.scaled(),
+                   .gain_each = ctx.CDS->SALEPRICE.scaled() - ctx.CDS->PURPRICE.scaled(),
+                   .gain_of_sale = ctx.CDS->GAIN4.scaled()});
   return Verdict::kKeep;
 }
 
 constexpr ReportColumn kLine1[] = {
     Running(1, 5),
     Player(7),
-    Of(38, ColumnValue::kValue, 0, "PURCHASE AMOUNT PER CARD", kMoney, 11),
-    Of(50, ColumnValue::kValue, 1, "SALE AMOUNT PER CARD", kMoney, 11),
-    Of(62, ColumnValue::kValue, 2, "GAIN/LOSS PER CARD", kMoney, 9),
-    Of(72, ColumnValue::kValue, 3, "GAIN/LOSS PER SALE", kMoney, 9),
+    RecordAmount<&CardSaleSums::paid_each>(38, "PURCHASE AMOUNT PER CARD", kMoney, 11),
+    RecordAmount<&CardSaleSums::sale_each>(50, "SALE AMOUNT PER CARD", kMoney, 11),
+    RecordAmount<&CardSaleSums::gain_each>(62, "GAIN/LOSS PER CARD", kMoney, 9),
+    RecordAmount<&CardSaleSums::gain_of_sale>(72, "GAIN/LOSS PER SALE", kMoney, 9),
 };
 constexpr ReportColumn kLine2[] = {
     Field(7, "CDS:SOLD_DATE", kDate),    Field(19, "CDS:CARDYR", kInteger, 4),
@@ -123,10 +135,10 @@ constexpr ReportLine kDetail[] = {kLine1, kLine2, {}};
 
 constexpr ReportColumn kSums[] = {
     Label(29, "TOTALS"),
-    Of(37, ColumnValue::kTotal, 0, "PURCHASE AMOUNT PER CARD", kMoney, 12),
-    Of(49, ColumnValue::kTotal, 1, "SALE AMOUNT PER CARD", kMoney, 12),
-    Of(61, ColumnValue::kTotal, 2, "GAIN/LOSS PER CARD", kMoney, 10),
-    Of(71, ColumnValue::kTotal, 3, "GAIN/LOSS PER SALE", kMoney, 10),
+    TotalAmount<&CardSaleSums::paid_each>(37, "PURCHASE AMOUNT PER CARD", kMoney, 12),
+    TotalAmount<&CardSaleSums::sale_each>(49, "SALE AMOUNT PER CARD", kMoney, 12),
+    TotalAmount<&CardSaleSums::gain_each>(61, "GAIN/LOSS PER CARD", kMoney, 10),
+    TotalAmount<&CardSaleSums::gain_of_sale>(71, "GAIN/LOSS PER SALE", kMoney, 10),
 };
 constexpr ReportLine kTotals[] = {{}, kSums, {}};
 

@@ -133,7 +133,15 @@ bool FailsExtra(const RveldContext& ctx, Extra extra) {
 }
 
 // ---- Sections both reports share ---------------------------------------------------
-// run.total[0] sums the quantities.
+
+// The copies of the inventory lines summed.
+struct QuantitySum {
+  int64_t quantity;
+};
+
+Amounts QuantityOf(const RveldContext& ctx) {
+  return Amounts::Of(QuantitySum{.quantity = ctx.INV->QUANTITY.get()});
+}
 
 // The title blocks: the report's name, then its order (the run's title)
 // at column 18 or 20.
@@ -142,7 +150,7 @@ constexpr ReportColumn kOrderAt18[] = {RunTitle(18)};
 constexpr ReportColumn kOrderAt20[] = {RunTitle(20)};
 
 // The group header names the player and numbers the groups.
-constexpr ReportColumn kPlayerLine[] = {Of(1, ColumnValue::kGroups, 0, "NUMBER", kInteger, 5),
+constexpr ReportColumn kPlayerLine[] = {Of(1, ColumnValue::kGroups, "NUMBER", kInteger, 5),
                                         Player(8)};
 constexpr ReportLine kPlayerHeader[] = {{}, kPlayerLine};
 
@@ -219,7 +227,7 @@ void CardDetail(ReportRun& run, ReportLayout& body) {
   while (more && ctx.INV->UNIQUENUM.get() == card) {
     if (ctx.INV->NAMENUM.get() == player) {
       body.print(Render(run, kCardDetail));
-      run.total[0] += ctx.INV->QUANTITY.get();
+      run.total.add(QuantityOf(ctx));
     }
     more = ctx.INV.next().ok();
   }
@@ -227,8 +235,9 @@ void CardDetail(ReportRun& run, ReportLayout& body) {
 
 std::string CardGroup(ReportRun& run) { return std::to_string(run.ctx.CAR->NAMENUM.get()); }
 
-constexpr ReportColumn kCardSum[] = {Label(40, "TOTAL QUANTITY BY REPORT"),
-                                     Of(66, ColumnValue::kTotal, 0, "QUANTITY", kInteger, 12)};
+constexpr ReportColumn kCardSum[] = {
+    Label(40, "TOTAL QUANTITY BY REPORT"),
+    TotalAmount<&QuantitySum::quantity>(66, "QUANTITY", kInteger, 12)};
 constexpr ReportLine kCardTotals[] = {{}, kCardSum, {}};
 
 // ---- PRT_INV2 --------------------------------------------------------------------------
@@ -270,12 +279,13 @@ void LineDetail(ReportRun& run, ReportLayout& body) {
   if (run.choice == kByQuantity && top > 0 && run.groups >= top) run.stop = true;
 }
 
-Amounts LineAmounts(ReportRun& run) { return {run.ctx.INV->QUANTITY.get()}; }
+Amounts LineAmounts(ReportRun& run) { return QuantityOf(run.ctx); }
 
 std::string LineGroup(ReportRun& run) { return std::to_string(run.ctx.INV->NAMENUM.get()); }
 
-constexpr ReportColumn kLineSum[] = {Label(41, "GRAND TOTAL BY REPORT"),
-                                     Of(65, ColumnValue::kTotal, 0, "QUANTITY", kInteger, 12)};
+constexpr ReportColumn kLineSum[] = {
+    Label(41, "GRAND TOTAL BY REPORT"),
+    TotalAmount<&QuantitySum::quantity>(65, "QUANTITY", kInteger, 12)};
 constexpr ReportLine kLineTotals[] = {{}, kLineSum, {}};
 
 // ---- PRT_INV3 --------------------------------------------------------------------------
@@ -309,8 +319,9 @@ constexpr ReportColumn kPlayerName[] = {Player(8)};
 constexpr auto kPlayerCopy = CopyLine({.cond = 24, .defects = 33, .stored = 43, .quantity = 75});
 constexpr ReportLine kPlayerDetail[] = {{}, kPlayerName, kCardAt48, kPlayerCopy, {}};
 
-constexpr ReportColumn kPlayerSum[] = {Label(29, "TOTAL NUMBER OF CARDS BY PLAYER"),
-                                       Of(73, ColumnValue::kGroup, 0, "QUANTITY", kInteger, 5)};
+constexpr ReportColumn kPlayerSum[] = {
+    Label(29, "TOTAL NUMBER OF CARDS BY PLAYER"),
+    GroupAmount<&QuantitySum::quantity>(73, "QUANTITY", kInteger, 5)};
 constexpr ReportLine kPlayerFooter[] = {{}, kPlayerSum};
 
 }  // namespace

@@ -181,6 +181,15 @@ Verdict Qualify(ReportRun& run) {
   return Verdict::kKeep;
 }
 
+// What a valued copy is worth by its condition, each and in all, and what
+// its copies cost and gained: its line's values and the report's sums.
+struct CopyValueSums {
+  int64_t value_each;
+  int64_t total_value;
+  int64_t purchase_price;
+  int64_t gain;
+};
+
 // The copy of the value record in the buffer and what it is worth.
 void ValueTheCopy(ReportRun& run) {
   RveldContext& ctx = run.ctx;
@@ -191,8 +200,10 @@ void ValueTheCopy(ReportRun& run) {
   if (!ctx.CON.get(CON::CON_KEY).ok()) ctx.CON.clear();
   const int64_t quantity = ctx.INV->QUANTITY.get();
   const int64_t each = PercentOf(ctx.MVA->CURVAL.scaled(), ctx.CON->PERCENT.scaled());
-  run.values = {each, each * quantity, ctx.MVA->PURPRICE.scaled() * quantity,
-                ctx.MVA->GAIN2.scaled() * quantity};
+  run.values = Amounts::Of(CopyValueSums{.value_each = each,
+                                         .total_value = each * quantity,
+                                         .purchase_price = ctx.MVA->PURPRICE.scaled() * quantity,
+                                         .gain = ctx.MVA->GAIN2.scaled() * quantity});
 }
 
 // Read by card, a card has a value record for each valued copy: each
@@ -205,10 +216,8 @@ void CardDetail(ReportRun& run, ReportLayout& body) {
   if (ByValueRecord(OrderOf(run))) return;
   const int32_t card = run.ctx.CAR->UNIQUENUM.get();
   while (NextValueOfCard(run, card)) {
-    for (size_t k = 0; k < run.values.size(); ++k) {
-      run.group[k] += run.values[k];
-      run.total[k] += run.values[k];
-    }
+    run.group.add(run.values);
+    run.total.add(run.values);
     if (const auto columns = DetailColumns(run.member); !columns.empty())
       run.ctx.details.rows.add(DetailRow(run, columns));
     ++run.running;
@@ -246,8 +255,8 @@ constexpr ReportColumn kCurrentLine1[] = {
     Running(2, 5),
     Player(8),
     Field(42, "MVA:PURDATE", kDate),
-    Of(56, ColumnValue::kValue, 0, "CURRENT VALUE EACH", kMoney, 11),
-    Of(69, ColumnValue::kValue, 1, "TOTAL VALUE", kMoney, 11),
+    RecordAmount<&CopyValueSums::value_each>(56, "CURRENT VALUE EACH", kMoney, 11),
+    RecordAmount<&CopyValueSums::total_value>(69, "TOTAL VALUE", kMoney, 11),
 };
 constexpr ReportColumn kCurrentCard[] = {
     Field(10, "CAR:YEAR", kInteger, 4),     Field(17, "CAR:MANUFACTURER", kText, 1),
@@ -267,8 +276,8 @@ constexpr ReportLine kCurrentDetail[] = {
 
 constexpr ReportColumn kCurrentSums[] = {
     Label(20, "TOTAL VALUE OF CARD INVENTORY"),
-    Of(55, ColumnValue::kTotal, 0, "CURRENT VALUE EACH", kMoney, 12),
-    Of(68, ColumnValue::kTotal, 1, "TOTAL VALUE", kMoney, 12),
+    TotalAmount<&CopyValueSums::value_each>(55, "CURRENT VALUE EACH", kMoney, 12),
+    TotalAmount<&CopyValueSums::total_value>(68, "TOTAL VALUE", kMoney, 12),
 };
 constexpr ReportLine kCurrentTotals[] = {{}, kCurrentSums, {}};
 
@@ -293,7 +302,7 @@ constexpr ReportColumn kGainLine1[] = {
     Player(8),
     Field(40, "MVA:PURDATE", kDate),
     Field(53, "MVA:PURPRICE", kMoney, 11),
-    Of(67, ColumnValue::kValue, 0, "CURRENT VALUE", kMoney, 11),
+    RecordAmount<&CopyValueSums::value_each>(67, "CURRENT VALUE", kMoney, 11),
 };
 constexpr ReportColumn kGainCard[] = {
     Field(8, "CAR:YEAR", kInteger, 4),      Field(15, "CAR:MANUFACTURER", kText, 1),
@@ -312,10 +321,11 @@ constexpr ReportLine kGainDetail[] = {kGainLine1, kGainCard, kGainCopy, kGainDea
 
 constexpr ReportColumn kGainSums[] = {
     Label(39, "TOTALS"),
-    Of(52, ColumnValue::kTotal, 2, "PURCHASE PRICE", kMoney, 12),
-    Of(66, ColumnValue::kTotal, 1, "CURRENT VALUE", kMoney, 12),
+    TotalAmount<&CopyValueSums::purchase_price>(52, "PURCHASE PRICE", kMoney, 12),
+    TotalAmount<&CopyValueSums::total_value>(66, "CURRENT VALUE", kMoney, 12),
 };
-constexpr ReportColumn kGainSum[] = {Of(60, ColumnValue::kTotal, 3, "GAIN/LOSS", kMoney, 10)};
+constexpr ReportColumn kGainSum[] = {
+    TotalAmount<&CopyValueSums::gain>(60, "GAIN/LOSS", kMoney, 10)};
 constexpr ReportLine kGainTotals[] = {{}, kGainSums, kGainSum};
 
 }  // namespace

@@ -46,7 +46,6 @@ const SelectionValue* FindSelection(std::string_view name) {
 }
 
 Datum ValueOf(const ReportRun& run, const ReportColumn& c) {
-  const size_t slot = static_cast<size_t>(c.slot);
   switch (c.value) {
     case ColumnValue::kLabel:
       return {.text = std::string(c.name)};
@@ -55,11 +54,11 @@ Datum ValueOf(const ReportRun& run, const ReportColumn& c) {
     case ColumnValue::kRunning:
       return {.number = run.running};
     case ColumnValue::kValue:
-      return {.number = run.values[slot], .scale = c.form == ColumnForm::kMoney ? 2 : 0};
+      return {.number = c.amount(run.values), .scale = c.form == ColumnForm::kMoney ? 2 : 0};
     case ColumnValue::kGroup:
-      return {.number = run.group[slot], .scale = c.form == ColumnForm::kMoney ? 2 : 0};
+      return {.number = c.amount(run.group), .scale = c.form == ColumnForm::kMoney ? 2 : 0};
     case ColumnValue::kTotal:
-      return {.number = run.total[slot], .scale = c.form == ColumnForm::kMoney ? 2 : 0};
+      return {.number = c.amount(run.total), .scale = c.form == ColumnForm::kMoney ? 2 : 0};
     case ColumnValue::kMark:
       return {.number = run.mark};
     case ColumnValue::kGroups:

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rveld/reports/report_amounts.h"
 #include "rveld/reports/report_layout.h"
 
 namespace dk::rveld {
@@ -44,9 +45,9 @@ enum class ColumnValue : uint8_t {
   kLabel,      // none: a kLabel column prints its name
   kField,      // the record field `name` ("PRG:CONAME") in its file's buffer
   kRunning,    // the running number of the detail line
-  kValue,      // run.values[slot], a value the report computed for the record
-  kGroup,      // run.group[slot], a sum of the current group
-  kTotal,      // run.total[slot], a sum of the whole report
+  kValue,      // an amount of run.values, a value the report computed for the record
+  kGroup,      // an amount of run.group, a sum of the current group
+  kTotal,      // an amount of run.total, a sum of the whole report
   kMark,       // run.mark, a number the report carries from record to record
   kGroups,     // run.groups, the number of groups started so far
   kValueText,  // run.value_text, a text the report computed for the record
@@ -65,7 +66,8 @@ struct ReportColumn {
   // kLabel: the text; kField: the field ("PRG:PAID"); any other: what the
   // value is, in capitals ("VALUE", "GAIN/LOSS"), its name as data.
   std::string_view name;
-  int slot = 0;  // kValue, kGroup, kTotal: which of the four sums
+  // kValue, kGroup, kTotal: reads the named amount the column prints.
+  int64_t (*amount)(const Amounts&) = nullptr;
   ColumnForm form = ColumnForm::kLabel;
   int width = 0;  // characters; a label's width is its text's length
   // kHook: the value, a text for the text forms or a number for the
@@ -104,11 +106,33 @@ inline constexpr int kTitleWidth = 45;
 constexpr ReportColumn RunTitle(int col) {
   return Selection(col, "TITLE", ColumnForm::kText, kTitleWidth);
 }
-// A value of the run: kValue, kGroup, kTotal (of `slot`), kMark, kGroups
-// or kValueText.
-constexpr ReportColumn Of(int col, ColumnValue value, int slot, std::string_view name,
-                          ColumnForm form, int width) {
-  return {.col = col, .value = value, .name = name, .slot = slot, .form = form, .width = width};
+// A value of the run that is not an amount: kMark, kGroups or kValueText.
+constexpr ReportColumn Of(int col, ColumnValue value, std::string_view name, ColumnForm form,
+                          int width) {
+  return {.col = col, .value = value, .name = name, .form = form, .width = width};
+}
+// The named amount `Field` (&SoldSums::sale, report_amounts.h) of the
+// record's values, of the group's sums or of the report's sums.
+template <auto Field>
+constexpr ReportColumn RecordAmount(int col, std::string_view name, ColumnForm form, int width) {
+  return {.col = col,
+          .value = ColumnValue::kValue,
+          .name = name,
+          .amount = &ReadAmount<Field>,
+          .form = form,
+          .width = width};
+}
+template <auto Field>
+constexpr ReportColumn GroupAmount(int col, std::string_view name, ColumnForm form, int width) {
+  ReportColumn c = RecordAmount<Field>(col, name, form, width);
+  c.value = ColumnValue::kGroup;
+  return c;
+}
+template <auto Field>
+constexpr ReportColumn TotalAmount(int col, std::string_view name, ColumnForm form, int width) {
+  ReportColumn c = RecordAmount<Field>(col, name, form, width);
+  c.value = ColumnValue::kTotal;
+  return c;
 }
 
 using ReportLine = std::span<const ReportColumn>;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,26 @@ using enum ColumnForm;
 
 std::string TwoAndAHalf(const ReportRun&) { return "2.5"; }
 int64_t Loss(const ReportRun&) { return -1234; }
+
+struct LineValues {
+  int64_t value;
+  int64_t gain;
+};
+struct Quantities {
+  int64_t cards;
+  int64_t quantity;
+};
+
+// Amounts are added word by word, so only whole numbers of 64 bits name them.
+struct HalfWords {
+  int32_t a, b;
+};
+struct Fractions {
+  double a;
+};
+static_assert(NamedAmounts<LineValues> && NamedAmounts<Quantities>);
+static_assert(!NamedAmounts<HalfWords> && !NamedAmounts<Fractions>);
+static_assert(!NamedAmounts<std::array<int64_t, kAmountWords + 1>>);
 
 class ReportColumnsTest : public ReportFixture {
  protected:
@@ -32,9 +54,9 @@ class ReportColumnsTest : public ReportFixture {
   ReportRun Run() {
     ReportRun run{.ctx = ctx, .member = *FindReport("PG_MENU")};
     run.running = 7;
-    run.values = {1050, -75, 0, 0};
-    run.group = {0, 20, 0, 0};
-    run.total = {0, 0, 3, 0};
+    run.values = Amounts::Of(LineValues{.value = 1050, .gain = -75});
+    run.group = Amounts::Of(Quantities{.cards = 4, .quantity = 20});
+    run.total = Amounts::Of(Quantities{.cards = 1, .quantity = 3});
     run.groups = 2;
     run.mark = 42;
     run.value_text = "PLAYERS NAME NOT FOUND";
@@ -61,13 +83,14 @@ TEST_F(ReportColumnsTest, EachColumnPrintsItsValueInItsForm) {
       {Field(1, "PRG:SOLDPHONE", kPhone), "(212) 555-1234"},
       {Running(1, 5), "    7"},
       {Player(1), "RUTH, GEORGE                  "},
-      {Of(1, ColumnValue::kValue, 0, "VALUE", kMoney, 8), "   10.50"},
-      {Of(1, ColumnValue::kValue, 1, "GAIN/LOSS", kMoney, 8), "   -0.75"},
-      {Of(1, ColumnValue::kGroup, 1, "QUANTITY", kInteger, 3), " 20"},
-      {Of(1, ColumnValue::kTotal, 2, "QUANTITY", kInteger, 3), "  3"},
-      {Of(1, ColumnValue::kGroups, 0, "NUMBER", kInteger, 3), "  2"},
-      {Of(1, ColumnValue::kMark, 0, "CARD", kInteger, 3), " 42"},
-      {Of(1, ColumnValue::kValueText, 0, "PLAYER", kText, 12), "PLAYERS NAME"},
+      {RecordAmount<&LineValues::value>(1, "VALUE", kMoney, 8), "   10.50"},
+      {RecordAmount<&LineValues::gain>(1, "GAIN/LOSS", kMoney, 8), "   -0.75"},
+      {GroupAmount<&Quantities::quantity>(1, "QUANTITY", kInteger, 3), " 20"},
+      {TotalAmount<&Quantities::cards>(1, "CARDS", kInteger, 3), "  1"},
+      {TotalAmount<&Quantities::quantity>(1, "QUANTITY", kInteger, 3), "  3"},
+      {Of(1, ColumnValue::kGroups, "NUMBER", kInteger, 3), "  2"},
+      {Of(1, ColumnValue::kMark, "CARD", kInteger, 3), " 42"},
+      {Of(1, ColumnValue::kValueText, "PLAYER", kText, 12), "PLAYERS NAME"},
       {{.value = ColumnValue::kHook,
         .name = "ERA",
         .form = kRight,
@@ -76,7 +99,7 @@ TEST_F(ReportColumnsTest, EachColumnPrintsItsValueInItsForm) {
        "  2.5"},
       {{.value = ColumnValue::kHook, .name = "GAIN", .form = kMoney, .width = 7, .number = Loss},
        " -12.34"},
-      {Of(1, ColumnValue::kValue, 0, "VALUE", kMoney, 4), "####"},
+      {RecordAmount<&LineValues::value>(1, "VALUE", kMoney, 4), "####"},
   };
   ReportRun run = Run();
   for (const Case& c : cases) EXPECT_EQ(ColumnText(run, c.column), c.text) << c.column.name;

@@ -130,7 +130,7 @@ class Engine {
     int64_t place = 0;
     std::string bytes;
     std::string tie_bytes;
-    Amounts values{};
+    Amounts values;
     std::string value_text;
     bool operator<(const Tie& o) const {
       return order != o.order ? order < o.order : place < o.place;
@@ -363,11 +363,9 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
     CheckKeyboard();
     if (cancelled_) break;
     if (m().amounts) {
-      Amounts a = m().amounts(run_);
-      for (size_t k = 0; k < a.size(); ++k) {
-        run_.group[k] += a[k];
-        run_.total[k] += a[k];
-      }
+      const Amounts a = m().amounts(run_);
+      run_.group.add(a);
+      run_.total.add(a);
     }
     if (!done_) ReadNext();
     if (cancelled_) break;

@@ -11,7 +11,6 @@
 // what was written, nothing is routed.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,10 +25,6 @@
 #include "rveld/reports/report_layout.h"
 
 namespace dk::rveld {
-
-// Sums a report keeps per group and for the whole report: money in cents,
-// counts as they are; what each slot holds is the member's business.
-using Amounts = std::array<int64_t, 4>;
 
 // What a record read from the main file is to the report.
 enum class Verdict {
@@ -57,9 +52,10 @@ struct ReportRun {
   int32_t run_date = 0;    // day number of the run
   int64_t run_time = 0;    // time of day of the run, hundredths of a second
   int64_t running = 0;     // running number of the current detail line
-  Amounts group{};         // sums of the current group
-  Amounts total{};         // sums of the report
-  Amounts values{};        // computed values of the current record (set by qualify)
+  // Named by the member in structs of its own (report_amounts.h).
+  Amounts group;           // sums of the current group
+  Amounts total;           // sums of the report
+  Amounts values;          // computed values of the current record (set by qualify)
   std::string saved_text;  // a selection value saved before the title centres it
   std::string value_text;  // a computed text of the current record
   int64_t mark = 0;        // a number the member carries from record to record

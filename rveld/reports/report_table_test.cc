@@ -127,8 +127,9 @@ TEST(ReportTable, EverySectionLayoutFitsWithoutOverlap) {
           if (c.value == ColumnValue::kValue || c.value == ColumnValue::kGroup ||
               c.value == ColumnValue::kTotal) {
             EXPECT_FALSE(IsTextForm(c.form));
-            EXPECT_GE(c.slot, 0);
-            EXPECT_LT(c.slot, 4);
+            EXPECT_NE(c.amount, nullptr) << "an amount not named";
+          } else {
+            EXPECT_EQ(c.amount, nullptr) << "an amount that is not read";
           }
         }
       }

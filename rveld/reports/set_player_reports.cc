@@ -44,6 +44,14 @@ constexpr ReportColumn kSetHeading3[] = {
     Label(7, "CARD  PLAYER                              COST        VALUE        LOSS")};
 constexpr ReportLine kSetHeader[] = {kSetHeading1, kSetOfSet, {}, kSetHeading2, kSetHeading3, {}};
 
+// What a card of the set cost, its mint value and its gain: its line's
+// values and the set's sums.
+struct SetCardSums {
+  int64_t cost;
+  int64_t mint_value;
+  int64_t gain;
+};
+
 // A card of the set without a copy is passed over: its number then falls
 // in a gap between the cards printed, where "Include Missing" marks it
 // "CARD MISSING" (the held rule of the wish list and the set checklist).
@@ -55,13 +63,15 @@ Verdict SetQualify(ReportRun& run) {
     return Verdict::kSkip;
   ctx.MVA->UNIQUENUM = ctx.CAR->UNIQUENUM.get();
   if (!ctx.MVA.get(MVA::MVAL_KEY4).ok()) ctx.MVA.clear();
-  run.values = {ctx.MVA->PURPRICE.scaled(), ctx.MVA->CURVAL.scaled(), ctx.MVA->GAIN2.scaled(), 0};
+  run.values = Amounts::Of(SetCardSums{.cost = ctx.MVA->PURPRICE.scaled(),
+                                       .mint_value = ctx.MVA->CURVAL.scaled(),
+                                       .gain = ctx.MVA->GAIN2.scaled()});
   LookUpPlayer(ctx, ctx.CAR->NAMENUM.get());
   return Verdict::kKeep;
 }
 
 // A missing card: its number is the mark.
-constexpr ReportColumn kMissingLine[] = {Of(7, ColumnValue::kMark, 0, "CARD", kInteger, 4),
+constexpr ReportColumn kMissingLine[] = {Of(7, ColumnValue::kMark, "CARD", kInteger, 4),
                                          Label(11, "  CARD MISSING")};
 constexpr ReportLine kMissing[] = {kMissingLine};
 
@@ -79,9 +89,9 @@ constexpr ReportColumn kSetLine[] = {
     Running(1, 5),
     Field(7, "CAR:CARDNUMB", kInteger, 4),
     Player(13),
-    Of(44, ColumnValue::kValue, 0, "COST", kMoney, 11),
-    Of(57, ColumnValue::kValue, 1, "MINT VALUE", kMoney, 11),
-    Of(71, ColumnValue::kValue, 2, "GAIN/LOSS", kMoney, 9),
+    RecordAmount<&SetCardSums::cost>(44, "COST", kMoney, 11),
+    RecordAmount<&SetCardSums::mint_value>(57, "MINT VALUE", kMoney, 11),
+    RecordAmount<&SetCardSums::gain>(71, "GAIN/LOSS", kMoney, 9),
 };
 constexpr ReportLine kSetDetail[] = {kSetLine};
 
@@ -102,14 +112,14 @@ void SetFinish(ReportRun& run, ReportLayout& body) {
 
 constexpr ReportColumn kSetSums[] = {
     Label(33, "Totals"),
-    Of(43, ColumnValue::kTotal, 0, "COST", kMoney, 12),
-    Of(56, ColumnValue::kTotal, 1, "MINT VALUE", kMoney, 12),
-    Of(70, ColumnValue::kTotal, 2, "GAIN/LOSS", kMoney, 10),
+    TotalAmount<&SetCardSums::cost>(43, "COST", kMoney, 12),
+    TotalAmount<&SetCardSums::mint_value>(56, "MINT VALUE", kMoney, 12),
+    TotalAmount<&SetCardSums::gain>(70, "GAIN/LOSS", kMoney, 10),
 };
 constexpr ReportLine kSetTotals[] = {{}, kSetSums};
 
 // ---- PI_POS ----------------------------------------------------------------------------
-// run.values: 0 the year of the card shown. run.value_text: its team.
+// run.value_text: the team of the card shown.
 
 int PosSelect(ReportRun& run) { return SEL_PYRNUM(run.ctx); }
 
@@ -134,6 +144,11 @@ bool FindPlayersCard(RveldContext& ctx) {
   return ctx.CAR.get(CAR::YRNAME).ok();
 }
 
+// The year of the player's card shown, none without a card.
+struct CardYear {
+  int64_t year;
+};
+
 // A blank position selects every player; a year chosen, the players with
 // a card of that year.
 Verdict PosQualify(ReportRun& run) {
@@ -141,11 +156,11 @@ Verdict PosQualify(ReportRun& run) {
   if (!ctx.name.blank() && ctx.PLA->POSITION != ctx.name.text()) return Verdict::kSkip;
   if (FindPlayersCard(ctx)) {
     run.value_text = ctx.CAR->TEAM.str();
-    run.values = {ctx.CAR->YEAR.get()};
+    run.values = Amounts::Of(CardYear{.year = ctx.CAR->YEAR.get()});
   } else {
     if (ctx.year.scaled() != 0) return Verdict::kSkip;
     run.value_text.clear();
-    run.values = {};
+    run.values = Amounts::Of(CardYear{.year = 0});
   }
   return Verdict::kKeep;
 }
@@ -153,8 +168,8 @@ Verdict PosQualify(ReportRun& run) {
 constexpr ReportColumn kPosLine[] = {
     Running(11, 5),
     Player(18),
-    Of(51, ColumnValue::kValueText, 0, "TEAM", kText, 15),
-    Of(68, ColumnValue::kValue, 0, "YEAR", kInteger, 4),
+    Of(51, ColumnValue::kValueText, "TEAM", kText, 15),
+    RecordAmount<&CardYear::year>(68, "YEAR", kInteger, 4),
 };
 constexpr ReportLine kPosDetail[] = {kPosLine};
 
@@ -171,6 +186,11 @@ constexpr ReportColumn kRosterHeading[] = {
     Label(16, "PLAYER                           POSITION         JERSEY")};
 constexpr ReportLine kRosterHeader[] = {kRosterHeading, {}};
 
+// The jersey of the player's card on the roster.
+struct RosterJersey {
+  int64_t jersey;
+};
+
 // The player is on the roster when one of his cards of the year (of any
 // year when none was selected) is of the selected team (of any team when
 // none was selected); that card's jersey prints.
@@ -181,7 +201,7 @@ Verdict RosterQualify(ReportRun& run) {
   const int64_t year = ctx.year.scaled();
   for (;;) {
     if (ctx.team.blank() || ctx.CAR->TEAM == ctx.team.text()) {
-      run.values = {ctx.CAR->JERSEY.scaled()};
+      run.values = Amounts::Of(RosterJersey{.jersey = ctx.CAR->JERSEY.scaled()});
       return Verdict::kKeep;
     }
     if (!ctx.CAR.next().ok() || ctx.CAR->NAMENUM.get() != player ||
@@ -194,7 +214,7 @@ constexpr ReportColumn kRosterLine[] = {
     Running(8, 4),
     Player(16),
     Field(49, "PLA:POSITION", kText, 15),
-    Of(68, ColumnValue::kValue, 0, "JERSEY", kInteger, 2),
+    RecordAmount<&RosterJersey::jersey>(68, "JERSEY", kInteger, 2),
 };
 constexpr ReportLine kRosterDetail[] = {kRosterLine};
 

@@ -14,23 +14,15 @@ namespace {
 
 using enum ColumnForm;
 
-// Sums of all three: 0 paid, 1 current value, 2 sale amount.
+// What was paid for a sold item, what it was worth and what it fetched:
+// the values of each line and the sums of the report, in all three.
+struct SoldSums {
+  int64_t paid;
+  int64_t value;
+  int64_t sale;
+};
 
 int YearSelect(ReportRun& run) { return SEL_YRNUM(run.ctx); }
-
-// The totals line: the label, then the sums of paid, current value and
-// sale amount at their columns and widths.
-struct SumAt {
-  int col;
-  int width;
-};
-constexpr std::array<ReportColumn, 4> TotalsLine(int label_col, std::string_view label, SumAt paid,
-                                                 SumAt value, SumAt sale) {
-  return {Label(label_col, label),
-          Of(paid.col, ColumnValue::kTotal, 0, "PURCHASE AMOUNT", kMoney, paid.width),
-          Of(value.col, ColumnValue::kTotal, 1, "CURRENT VALUE", kMoney, value.width),
-          Of(sale.col, ColumnValue::kTotal, 2, "SALE AMOUNT", kMoney, sale.width)};
-}
 
 // ---- PRT_SLDCS ----------------------------------------------------------------------
 
@@ -51,9 +43,10 @@ Verdict SetsQualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
   if (ctx.STI->SOLDYN != "Y") return Verdict::kSkip;
   if (FailsYearRule(run, YearOfDate(ctx.STI->SALEDATE.get()))) return Verdict::kSkip;
-  run.values = {ctx.STI->PURCOST.scaled(),
-                ValueByCondition(ctx, ctx.STI->CONDITION.raw(), ctx.STI->VALUE.scaled()),
-                ctx.STI->SALEAMT.scaled(), 0};
+  run.values = Amounts::Of(
+      SoldSums{.paid = ctx.STI->PURCOST.scaled(),
+               .value = ValueByCondition(ctx, ctx.STI->CONDITION.raw(), ctx.STI->VALUE.scaled()),
+               .sale = ctx.STI->SALEAMT.scaled()});
   return Verdict::kKeep;
 }
 
@@ -64,9 +57,9 @@ constexpr ReportColumn kSetsLine1[] = {
     Field(20, "STI:ENDNUM", kInteger, 3),
     Field(25, "STI:STORED", kText, 10),
     Field(37, "STI:CONDITION", kText, 4),
-    Of(44, ColumnValue::kValue, 0, "PURCHASE AMOUNT", kMoney, 10),
-    Of(57, ColumnValue::kValue, 1, "CURRENT VALUE", kMoney, 10),
-    Of(70, ColumnValue::kValue, 2, "SALE AMOUNT", kMoney, 10),
+    RecordAmount<&SoldSums::paid>(44, "PURCHASE AMOUNT", kMoney, 10),
+    RecordAmount<&SoldSums::value>(57, "CURRENT VALUE", kMoney, 10),
+    RecordAmount<&SoldSums::sale>(70, "SALE AMOUNT", kMoney, 10),
 };
 constexpr ReportColumn kSetsBought[] = {Field(15, "STI:PURDATE", kDate),
                                         Field(29, "STI:PURFROM", kText, 30)};
@@ -82,7 +75,12 @@ constexpr ReportColumn kSetsCity[] = {
 constexpr ReportLine kSetsDetail[] = {kSetsLine1, {},           kSetsBought, {},
                                       kSetsSold,  kSetsAddress, kSetsCity,   {}};
 
-constexpr auto kSetsSums = TotalsLine(18, "TOTALS BY REPORT", {42, 12}, {55, 12}, {68, 12});
+constexpr ReportColumn kSetsSums[] = {
+    Label(18, "TOTALS BY REPORT"),
+    TotalAmount<&SoldSums::paid>(42, "PURCHASE AMOUNT", kMoney, 12),
+    TotalAmount<&SoldSums::value>(55, "CURRENT VALUE", kMoney, 12),
+    TotalAmount<&SoldSums::sale>(68, "SALE AMOUNT", kMoney, 12),
+};
 constexpr ReportLine kSetsTotals[] = {{}, kSetsSums};
 
 // ---- PRT_SLDM -----------------------------------------------------------------------
@@ -103,7 +101,9 @@ Verdict MemQualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
   if (ctx.MRB->SOLDYN != "Y") return Verdict::kSkip;
   if (FailsYearRule(run, YearOfDate(ctx.MRB->SOLDDATE.get()))) return Verdict::kSkip;
-  run.values = {ctx.MRB->PURAMT.scaled(), ctx.MRB->PURVALUE.scaled(), ctx.MRB->SOLDAMT.scaled(), 0};
+  run.values = Amounts::Of(SoldSums{.paid = ctx.MRB->PURAMT.scaled(),
+                                    .value = ctx.MRB->PURVALUE.scaled(),
+                                    .sale = ctx.MRB->SOLDAMT.scaled()});
   return Verdict::kKeep;
 }
 
@@ -111,9 +111,9 @@ constexpr ReportColumn kMemLine1[] = {
     Running(2, 5),
     Field(10, "MRB:OBJECT", kText, 10),
     Field(21, "MRB:SOLDDATE", kDate),
-    Of(34, ColumnValue::kValue, 0, "PURCHASE AMOUNT", kMoney, 10),
-    Of(47, ColumnValue::kValue, 1, "CURRENT VALUE", kMoney, 10),
-    Of(60, ColumnValue::kValue, 2, "SALE AMOUNT", kMoney, 11),
+    RecordAmount<&SoldSums::paid>(34, "PURCHASE AMOUNT", kMoney, 10),
+    RecordAmount<&SoldSums::value>(47, "CURRENT VALUE", kMoney, 10),
+    RecordAmount<&SoldSums::sale>(60, "SALE AMOUNT", kMoney, 11),
 };
 constexpr ReportColumn kMemSoldTo[] = {Field(19, "MRB:SOLDTO", kText, 30)};
 constexpr ReportColumn kMemAddress[] = {Field(19, "MRB:SOLDADD", kText, 30)};
@@ -126,7 +126,12 @@ constexpr ReportColumn kMemPhone[] = {Field(19, "MRB:SOLDPHONE", kPhone)};
 constexpr ReportLine kMemDetail[] = {kMemLine1, {},        kMemSoldTo, kMemAddress,
                                      kMemCity,  kMemPhone, {}};
 
-constexpr auto kMemSums = TotalsLine(14, "TOTALS BY REPORT", {32, 12}, {45, 12}, {59, 12});
+constexpr ReportColumn kMemSums[] = {
+    Label(14, "TOTALS BY REPORT"),
+    TotalAmount<&SoldSums::paid>(32, "PURCHASE AMOUNT", kMoney, 12),
+    TotalAmount<&SoldSums::value>(45, "CURRENT VALUE", kMoney, 12),
+    TotalAmount<&SoldSums::sale>(59, "SALE AMOUNT", kMoney, 12),
+};
 constexpr ReportLine kMemTotals[] = {{}, kMemSums};
 
 // ---- PRT_SLDPG ----------------------------------------------------------------------
@@ -146,9 +151,10 @@ Verdict GuideQualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
   if (ctx.PRG->SOLDYN != "Y") return Verdict::kSkip;
   if (FailsYearRule(run, YearOfDate(ctx.PRG->DATE.get()))) return Verdict::kSkip;
-  run.values = {ctx.PRG->PAID.scaled(),
-                ValueByCondition(ctx, ctx.PRG->CONDIT.raw(), ctx.PRG->VALUE.scaled()),
-                ctx.PRG->SOLDAMT.scaled(), 0};
+  run.values = Amounts::Of(
+      SoldSums{.paid = ctx.PRG->PAID.scaled(),
+               .value = ValueByCondition(ctx, ctx.PRG->CONDIT.raw(), ctx.PRG->VALUE.scaled()),
+               .sale = ctx.PRG->SOLDAMT.scaled()});
   return Verdict::kKeep;
 }
 
@@ -157,9 +163,9 @@ constexpr ReportColumn kGuideLine1[] = {
     Field(14, "PRG:CONAME", kText, 15),
     Field(31, "PRG:ISSUE", kInteger, 3),
     Field(37, "PRG:DATE", kDate),
-    Of(50, ColumnValue::kValue, 0, "PURCHASE AMOUNT", kMoney, 7),
-    Of(60, ColumnValue::kValue, 1, "CURRENT VALUE", kMoney, 7),
-    Of(69, ColumnValue::kValue, 2, "SALE AMOUNT", kMoney, 10),
+    RecordAmount<&SoldSums::paid>(50, "PURCHASE AMOUNT", kMoney, 7),
+    RecordAmount<&SoldSums::value>(60, "CURRENT VALUE", kMoney, 7),
+    RecordAmount<&SoldSums::sale>(69, "SALE AMOUNT", kMoney, 10),
 };
 constexpr ReportColumn kGuideSoldTo[] = {Field(17, "PRG:SOLDDATE", kDate),
                                          Field(30, "PRG:SOLDTO", kText, 30)};
@@ -173,7 +179,12 @@ constexpr ReportColumn kGuidePhone[] = {Field(30, "PRG:SOLDPHONE", kPhone)};
 constexpr ReportLine kGuideDetail[] = {kGuideLine1, {}, kGuideSoldTo, kGuideAddress, kGuideCity,
                                        kGuidePhone, {}};
 
-constexpr auto kGuideSums = TotalsLine(26, "TOTALS FOR REPORT", {48, 9}, {58, 9}, {68, 11});
+constexpr ReportColumn kGuideSums[] = {
+    Label(26, "TOTALS FOR REPORT"),
+    TotalAmount<&SoldSums::paid>(48, "PURCHASE AMOUNT", kMoney, 9),
+    TotalAmount<&SoldSums::value>(58, "CURRENT VALUE", kMoney, 9),
+    TotalAmount<&SoldSums::sale>(68, "SALE AMOUNT", kMoney, 11),
+};
 constexpr ReportLine kGuideTotals[] = {{}, kGuideSums};
 
 }  // namespace

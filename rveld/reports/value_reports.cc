@@ -21,8 +21,20 @@ namespace {
 
 using enum ColumnForm;
 
+// What an item still held is worth by its condition and what it gained
+// over what was paid: the values of a price guide's or a set's line.
+struct HeldValue {
+  int64_t value;
+  int64_t gain;
+};
+// The sums of what was paid, what it is worth and the gain, of all three.
+struct HeldSums {
+  int64_t paid;
+  int64_t value;
+  int64_t gain;
+};
+
 // ---- PG_MENU: price guides, grouped by company ---------------------------------
-// Sums: 0 paid, 1 value, 2 gain/loss. Values: 0 value, 1 gain/loss.
 
 int PgSelect(ReportRun& run) { return SEL_PGYRNUM(run.ctx); }
 
@@ -52,7 +64,7 @@ Verdict PgQualify(ReportRun& run) {
   if (FailsYearRule(run, YearOfDate(ctx.PRG->DATE.get()))) return Verdict::kSkip;
   if (!run.saved_text.empty() && ctx.PRG->CONAME != run.saved_text) return Verdict::kEnd;
   int64_t value = ValueByCondition(ctx, ctx.PRG->CONDIT.raw(), ctx.PRG->VALUE.scaled());
-  run.values = {value, value - ctx.PRG->PAID.scaled()};
+  run.values = Amounts::Of(HeldValue{.value = value, .gain = value - ctx.PRG->PAID.scaled()});
   return Verdict::kKeep;
 }
 
@@ -63,35 +75,38 @@ constexpr ReportColumn kPgLine[] = {
     Field(31, "PRG:DATE", kDate),
     Field(44, "PRG:CONDIT", kText, 4),
     Field(52, "PRG:PAID", kMoney, 7),
-    Of(61, ColumnValue::kValue, 0, "VALUE", kMoney, 7),
-    Of(70, ColumnValue::kValue, 1, "GAIN/LOSS", kMoney, 8),
+    RecordAmount<&HeldValue::value>(61, "VALUE", kMoney, 7),
+    RecordAmount<&HeldValue::gain>(70, "GAIN/LOSS", kMoney, 8),
 };
 constexpr ReportLine kPgDetail[] = {kPgLine};
 
-Amounts PgAmounts(ReportRun& run) {
-  return {run.ctx.PRG->PAID.scaled(), run.values[0], run.values[1], 0};
+// The line's paid and its values summed, as of any item still held.
+Amounts HeldAmounts(int64_t paid, const ReportRun& run) {
+  const HeldValue v = run.values.as<HeldValue>();
+  return Amounts::Of(HeldSums{.paid = paid, .value = v.value, .gain = v.gain});
 }
+
+Amounts PgAmounts(ReportRun& run) { return HeldAmounts(run.ctx.PRG->PAID.scaled(), run); }
 
 std::string PgGroup(ReportRun& run) { return run.ctx.PRG->CONAME.str(); }
 
 constexpr ReportColumn kPgGroupSums[] = {
     Label(22, "Total Gain/Loss By Company"),
-    Of(51, ColumnValue::kGroup, 0, "PAID", kMoney, 8),
-    Of(60, ColumnValue::kGroup, 1, "VALUE", kMoney, 8),
-    Of(69, ColumnValue::kGroup, 2, "GAIN/LOSS", kMoney, 9),
+    GroupAmount<&HeldSums::paid>(51, "PAID", kMoney, 8),
+    GroupAmount<&HeldSums::value>(60, "VALUE", kMoney, 8),
+    GroupAmount<&HeldSums::gain>(69, "GAIN/LOSS", kMoney, 9),
 };
 constexpr ReportLine kPgGroupFooter[] = {{}, kPgGroupSums, {}, {}};
 
 constexpr ReportColumn kPgSums[] = {
     Label(23, "Total Gain/Loss By Report"),
-    Of(50, ColumnValue::kTotal, 0, "PAID", kMoney, 9),
-    Of(59, ColumnValue::kTotal, 1, "VALUE", kMoney, 9),
-    Of(68, ColumnValue::kTotal, 2, "GAIN/LOSS", kMoney, 10),
+    TotalAmount<&HeldSums::paid>(50, "PAID", kMoney, 9),
+    TotalAmount<&HeldSums::value>(59, "VALUE", kMoney, 9),
+    TotalAmount<&HeldSums::gain>(68, "GAIN/LOSS", kMoney, 10),
 };
 constexpr ReportLine kPgTotals[] = {{}, kPgSums};
 
 // ---- CS_ALLCS: every complete set still held ------------------------------------
-// Sums: 0 cost, 1 value, 2 gain/loss.
 
 ReadPlan CsStart(ReportRun&) { return {.key = STI::SET_KEY}; }
 
@@ -107,7 +122,7 @@ Verdict CsQualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
   if (ctx.STI->SOLDYN == "Y") return Verdict::kSkip;
   int64_t value = ValueByCondition(ctx, ctx.STI->CONDITION.raw(), ctx.STI->VALUE.scaled());
-  run.values = {value, value - ctx.STI->PURCOST.scaled()};
+  run.values = Amounts::Of(HeldValue{.value = value, .gain = value - ctx.STI->PURCOST.scaled()});
   return Verdict::kKeep;
 }
 
@@ -119,25 +134,22 @@ constexpr ReportColumn kCsLine[] = {
     Field(29, "STI:STORED", kText, 10),
     Field(41, "STI:CONDITION", kText, 4),
     Field(46, "STI:PURCOST", kMoney, 10),
-    Of(58, ColumnValue::kValue, 0, "VALUE", kMoney, 10),
-    Of(70, ColumnValue::kValue, 1, "GAIN/LOSS", kMoney, 11),
+    RecordAmount<&HeldValue::value>(58, "VALUE", kMoney, 10),
+    RecordAmount<&HeldValue::gain>(70, "GAIN/LOSS", kMoney, 11),
 };
 constexpr ReportLine kCsDetail[] = {kCsLine};
 
-Amounts CsAmounts(ReportRun& run) {
-  return {run.ctx.STI->PURCOST.scaled(), run.values[0], run.values[1], 0};
-}
+Amounts CsAmounts(ReportRun& run) { return HeldAmounts(run.ctx.STI->PURCOST.scaled(), run); }
 
 constexpr ReportColumn kCsSums[] = {
     Label(34, "Totals"),
-    Of(45, ColumnValue::kTotal, 0, "PURCHASE AMOUNT", kMoney, 11),
-    Of(57, ColumnValue::kTotal, 1, "VALUE", kMoney, 11),
-    Of(69, ColumnValue::kTotal, 2, "GAIN/LOSS", kMoney, 12),
+    TotalAmount<&HeldSums::paid>(45, "PURCHASE AMOUNT", kMoney, 11),
+    TotalAmount<&HeldSums::value>(57, "VALUE", kMoney, 11),
+    TotalAmount<&HeldSums::gain>(69, "GAIN/LOSS", kMoney, 12),
 };
 constexpr ReportLine kCsTotals[] = {{}, kCsSums};
 
 // ---- RPT_MEM: memorabilia still held ------------------------------------------------
-// Sums: 0 purchase amount, 1 value, 2 gain/loss.
 
 int YearSelect(ReportRun& run) { return SEL_YRNUM(run.ctx); }
 
@@ -152,11 +164,16 @@ constexpr ReportColumn kMemHeading2[] = {
     Label(12, "AUTOGRAPHED   GUARANTEED                          AMOUNT")};
 constexpr ReportLine kMemHeader[] = {kMemHeading1, kMemHeading2, {}};
 
+// The gain of a memorabilia line: its value over what was paid.
+struct MemGain {
+  int64_t gain;
+};
+
 Verdict MemQualify(ReportRun& run) {
   RveldContext& ctx = run.ctx;
   if (FailsYearRule(run, YearOfDate(ctx.MRB->DATE.get()))) return Verdict::kSkip;
   if (ctx.MRB->SOLDYN == "Y") return Verdict::kSkip;
-  run.values = {ctx.MRB->PURVALUE.scaled() - ctx.MRB->PURAMT.scaled()};
+  run.values = Amounts::Of(MemGain{.gain = ctx.MRB->PURVALUE.scaled() - ctx.MRB->PURAMT.scaled()});
   return Verdict::kKeep;
 }
 
@@ -173,20 +190,25 @@ constexpr ReportColumn kMemLine2[] = {
     Field(14, "MRB:AUTODATE", kDate),
     Field(30, "MRB:GUARENT", kText, 1),
     Label(51, "Gain/Loss"),
-    Of(65, ColumnValue::kValue, 0, "GAIN/LOSS", kMoney, 11),
+    RecordAmount<&MemGain::gain>(65, "GAIN/LOSS", kMoney, 11),
 };
 constexpr ReportLine kMemDetail[] = {kMemLine1, kMemLine2, {}};
 
 Amounts MemAmounts(ReportRun& run) {
-  return {run.ctx.MRB->PURAMT.scaled(), run.ctx.MRB->PURVALUE.scaled(), run.values[0], 0};
+  return Amounts::Of(HeldSums{.paid = run.ctx.MRB->PURAMT.scaled(),
+                              .value = run.ctx.MRB->PURVALUE.scaled(),
+                              .gain = run.values.as<MemGain>().gain});
 }
 
-int64_t MemTotalGain(const ReportRun& run) { return run.total[1] - run.total[0]; }
+int64_t MemTotalGain(const ReportRun& run) {
+  const HeldSums sums = run.total.as<HeldSums>();
+  return sums.value - sums.paid;
+}
 
 constexpr ReportColumn kMemSums[] = {
     Label(26, "TOTAL PURCHASE AMOUNT AND VALUE"),
-    Of(60, ColumnValue::kTotal, 0, "PURCHASE AMOUNT", kMoney, 10),
-    Of(71, ColumnValue::kTotal, 1, "VALUE", kMoney, 10),
+    TotalAmount<&HeldSums::paid>(60, "PURCHASE AMOUNT", kMoney, 10),
+    TotalAmount<&HeldSums::value>(71, "VALUE", kMoney, 10),
 };
 constexpr ReportColumn kMemGain[] = {
     Label(42, "TOTAL GAIN/LOSS"),
