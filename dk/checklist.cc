@@ -207,18 +207,40 @@ struct Season {
   int games;
 };
 
+// Match keys of a last name and of what a card may print before it.
+using NameKey = std::pair<std::string, std::string>;
+
 struct PlayerIndex {
-  std::map<std::pair<std::string, std::string>, std::vector<int32_t>> by_name;  // (last, first) keys
+  // Under (last, first), (last, first and middle) and (last, nickname).
+  std::map<NameKey, std::vector<int32_t>> by_name;
+  // Under (last, first) and the middle name's first letter.
+  std::map<std::pair<NameKey, char>, std::vector<int32_t>> by_initial;
   std::map<int32_t, std::vector<Season>> seasons;
   int32_t highest = 0;
 };
+
+void AddOnce(std::vector<int32_t>& players, int32_t n) {
+  if (std::find(players.begin(), players.end(), n) == players.end()) players.push_back(n);
+}
+
+// Files the current player record under every name a card may print.
+void IndexPlayer(const PlayerRecord& p, PlayerIndex& index) {
+  const std::string last = MatchKeyOfPc(p.LAST.text()), first = MatchKeyOfPc(p.FIRST.text()),
+                    middle = MatchKeyOfPc(p.MIDDLE.text()),
+                    nickname = MatchKeyOfPc(p.NICKNAME.text());
+  AddOnce(index.by_name[{last, first}], p.NAMENUM);
+  if (!middle.empty()) {
+    AddOnce(index.by_name[{last, first + middle}], p.NAMENUM);
+    AddOnce(index.by_initial[{{last, first}, middle[0]}], p.NAMENUM);
+  }
+  if (!nickname.empty()) AddOnce(index.by_name[{last, nickname}], p.NAMENUM);
+}
 
 Status ReadPlayers(CollectionFiles& files, int year, PlayerIndex& index) {
   std::map<int32_t, bool> pitcher;
   Status st = ForEachRecord(files.PLA, [&] {
     const int32_t n = files.PLA->NAMENUM;
-    index.by_name[{MatchKeyOfPc(files.PLA->LAST.text()), MatchKeyOfPc(files.PLA->FIRST.text())}]
-        .push_back(n);
+    IndexPlayer(files.PLA.rec(), index);
     pitcher[n] = files.PLA->PITCHYN == "Y";
     index.highest = std::max(index.highest, n);
   });
@@ -240,13 +262,38 @@ bool HasSeason(const PlayerIndex& index, int32_t player, int year) {
                      [&](const Season& s) { return s.year == year; });
 }
 
+// The players a card's name may be. With a middle initial printed, those
+// whose middle name starts with it, over every split of the words, when
+// any; else those of the first split that names someone, the first name
+// one word long first.
+std::vector<int32_t> PlayersNamed(const PlayerIndex& index, const CardName& name) {
+  std::vector<NameKey> keys;
+  for (const NameSplit& split : NameSplits(name))
+    keys.emplace_back(MatchKey(split.last), MatchKey(split.first));
+  std::vector<int32_t> found;
+  const std::string initial = MatchKey(name.initial);
+  if (!initial.empty())
+    for (const NameKey& key : keys)
+      if (auto it = index.by_initial.find({key, initial[0]}); it != index.by_initial.end())
+        for (int32_t p : it->second) AddOnce(found, p);
+  if (!found.empty()) return found;
+  // Last, the first word as the first name and the last word as the last
+  // name: "Jeff Mark Robinson" is JEFF ROBINSON when nothing else is.
+  if (name.words.size() > 2)
+    keys.emplace_back(MatchKey(name.words.back()), MatchKey(name.words[0]));
+  for (const NameKey& key : keys) {
+    if (auto it = index.by_name.find(key); it != index.by_name.end())
+      for (int32_t p : it->second) AddOnce(found, p);
+    if (!found.empty()) break;
+  }
+  return found;
+}
+
 // The player of the name: of several, the one with a season in the year,
 // else in the year before, else the lowest number.
-std::optional<int32_t> MatchPlayer(const PlayerIndex& index, const std::string& last,
-                                   const std::string& first, int year) {
-  auto it = index.by_name.find({MatchKey(last), MatchKey(first)});
-  if (it == index.by_name.end() || it->second.empty()) return std::nullopt;
-  const std::vector<int32_t>& found = it->second;
+std::optional<int32_t> MatchPlayer(const PlayerIndex& index, const CardName& name, int year) {
+  const std::vector<int32_t> found = PlayersNamed(index, name);
+  if (found.empty()) return std::nullopt;
   for (int y : {year, year - 1})
     for (int32_t p : found)
       if (HasSeason(index, p, y)) return p;
@@ -322,6 +369,7 @@ std::optional<int32_t> CardNumber(const std::string& printed) {
 struct NewPlayer {
   int32_t number;
   std::string last, first;  // in the PC character set, upper case
+  const Card* card;         // his first card in the checklist
 };
 
 struct NewCard {
@@ -354,7 +402,7 @@ Status MakePlan(CollectionFiles& files, const Release& release, const std::strin
       });
       !st.ok())
     return st;
-  std::map<std::pair<std::string, std::string>, int32_t> added;  // match keys of new players
+  std::map<NameKey, int32_t> added;  // match keys of new players
   std::set<int32_t> seen_numbers;
   for (const Card* card : cards) {
     const CardName name = ReadCardName(card->name, clubs);
@@ -379,19 +427,18 @@ Status MakePlan(CollectionFiles& files, const Release& release, const std::strin
       ++plan.already;
       continue;
     }
-    auto player = MatchPlayer(index, name.last, name.first, release.year);
-    if (!player && name.last_word != name.last)
-      player = MatchPlayer(index, name.last_word, name.first, release.year);
+    auto player = MatchPlayer(index, name, release.year);
     if (player) {
       plan.matched.insert(*player);
     } else {
-      const std::pair<std::string, std::string> key{MatchKey(name.last), MatchKey(name.first)};
+      const NameKey key{MatchKey(name.last), MatchKey(name.first)};
       auto it = added.find(key);
       if (it == added.end()) {
         const int32_t n = ++index.highest;
         plan.players.push_back({.number = n,
                                 .last = UpperPcText(name.last, PlayerRecord{}.LAST.kSize),
-                                .first = UpperPcText(name.first, PlayerRecord{}.FIRST.kSize)});
+                                .first = UpperPcText(name.first, PlayerRecord{}.FIRST.kSize),
+                                .card = card});
         it = added.emplace(key, n).first;
       }
       player = it->second;
@@ -489,6 +536,9 @@ void WriteSummary(const Release& release, const std::string& sets, const std::st
       << "  already there:       " << plan.already << "\n"
       << "  players matched:     " << plan.matched.size() << "\n"
       << "  players added:       " << plan.players.size() << "\n";
+  for (const NewPlayer& p : plan.players)
+    out << "    " << Cp437ToUtf8(p.last + ", " + p.first) << " (card " << p.card->number << ", "
+        << p.card->name << ")\n";
   size_t left = 0;
   for (const auto& l : plan.left_out) left += l.size();
   out << "  cards not entered:   " << left << "\n";

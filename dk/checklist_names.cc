@@ -21,6 +21,10 @@ constexpr std::string_view kTags[] = {"AS", "RC", "UER", "COR", "ERR", "DP", "FS
 constexpr std::string_view kChecklistTag = "CL";
 // Lower-case words that belong to names (Francisco de la Rosa).
 constexpr std::string_view kParticles[] = {"de", "la", "del", "van", "von", "der", "da", "di", "le"};
+// Words, in upper case and without periods, that start a last name of
+// several words ("Van Slyke", "De La Rosa", "Vander Wal", "St. Claire").
+constexpr std::string_view kLastNameStarts[] = {"DE", "LA", "DEL", "VAN",    "VON", "DER",
+                                                "DA", "DI", "LE",  "VANDER", "ST",  "DU"};
 // Last words of cards that show a place or a header, not a player.
 constexpr std::string_view kPlaceWords[] = {"Stadium", "Card", "Field", "Park"};
 
@@ -69,6 +73,17 @@ bool ContainsWord(std::string_view name, std::string_view word) {
   return lower.find(word) != std::string::npos;
 }
 
+std::string UpperAscii(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A word without its periods: "Jr." gives "Jr", "St." "St".
+std::string WithoutPeriods(std::string word) {
+  word.erase(std::remove(word.begin(), word.end(), '.'), word.end());
+  return word;
+}
+
 // "J." and "M." between the first and last name.
 bool Initial(std::string_view w) { return w.size() == 2 && w[1] == '.'; }
 
@@ -86,7 +101,7 @@ bool EndsWithClub(const std::vector<std::string>& words, const std::vector<std::
     std::string tail;
     for (size_t k = words.size() - take; k < words.size(); ++k) {
       if (!tail.empty()) tail += ' ';
-      for (char c : words[k]) tail += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      tail += UpperAscii(words[k]);
     }
     if (std::find(clubs.begin(), clubs.end(), tail) != clubs.end()) return true;
   }
@@ -112,15 +127,12 @@ CardName ReadCardName(std::string_view name, const std::vector<std::string>& clu
   std::vector<std::string> words = Words(name);
   // Tags and suffixes after the name.
   while (words.size() > 2) {
-    std::string bare = words.back();
-    bare.erase(std::remove(bare.begin(), bare.end(), '.'), bare.end());
+    const std::string bare = WithoutPeriods(words.back());
     if (bare == kChecklistTag) {
       out.kind = CardKind::kChecklist;
       return out;
     }
-    std::string upper = bare;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const bool suffix = OneOf(upper, kSuffixes);
+    const bool suffix = OneOf(UpperAscii(bare), kSuffixes);
     if (!(suffix || (UpperCaseWord(bare) && OneOf(bare, kTags)))) break;
     words.pop_back();
   }
@@ -143,12 +155,32 @@ CardName ReadCardName(std::string_view name, const std::vector<std::string>& clu
     out.kind = words.size() >= 2 ? CardKind::kTeamCard : CardKind::kNoPlayer;
     return out;
   }
-  size_t last_from = 1;
-  while (last_from + 1 < words.size() && Initial(words[last_from])) ++last_from;
-  out.first = words[0];
-  out.last = Join(words, last_from, words.size());
-  out.last_word = words.back();
+  // Middle initials go; the first one's letter is kept for matching.
+  out.words.push_back(words[0]);
+  for (size_t k = 1; k < words.size(); ++k) {
+    if (k + 1 < words.size() && Initial(words[k])) {
+      if (out.initial.empty()) out.initial = words[k].substr(0, 1);
+      continue;
+    }
+    out.words.push_back(words[k]);
+  }
+  size_t last_from = out.words.size() - 1;
+  for (size_t k = 1; k + 1 < out.words.size(); ++k) {
+    if (OneOf(UpperAscii(WithoutPeriods(out.words[k])), kLastNameStarts)) {
+      last_from = k;
+      break;
+    }
+  }
+  out.first = Join(out.words, 0, last_from);
+  out.last = Join(out.words, last_from, out.words.size());
   return out;
+}
+
+std::vector<NameSplit> NameSplits(const CardName& name) {
+  std::vector<NameSplit> splits;
+  for (size_t k = 1; k < name.words.size(); ++k)
+    splits.push_back({Join(name.words, 0, k), Join(name.words, k, name.words.size())});
+  return splits;
 }
 
 std::string MatchKey(std::string_view text) {

@@ -21,10 +21,28 @@ enum class CardKind {
 // How a checklist name reads: kind, and for a player card the names.
 struct CardName {
   CardKind kind = CardKind::kPlayer;
-  std::string first;  // UTF-8 as printed, without initials and suffixes: "Ken"
-  std::string last;   // "Griffey", "Van Slyke", "De La Rosa"
-  std::string last_word;  // the last word alone: "Slyke" (for names such as "Jerry Don Gleaton")
+  // The words of the name, UTF-8 as printed, without middle initials,
+  // suffixes and tags: {"Jerry", "Don", "Gleaton"}. Any split of them into
+  // first names and last names may be the player's.
+  std::vector<std::string> words;
+  std::string initial;  // a middle initial's letter as printed ("A" of "Greg A. Harris"), or ""
+  // The split a player not in the collection gets: the last name is the
+  // last word, or starts at a word such as "Van", "De" or "St."; the words
+  // before it are the first name ("Oil Can" Boyd, "Andy" Van Slyke).
+  std::string first;
+  std::string last;
 };
+
+// One way of reading the words as first and last names.
+struct NameSplit {
+  std::string first;  // "Jerry Don"
+  std::string last;   // "Gleaton"
+};
+
+// Every split of a player card's words, the first name one word long first
+// and growing: "Jerry Don Gleaton" gives Jerry | Don Gleaton, then
+// Jerry Don | Gleaton.
+std::vector<NameSplit> NameSplits(const CardName& name);
 
 // Reads a printed name. `clubs` are the nicknames of clubs in upper case
 // ("RED SOX"): a name that ends in one of them is a team card.

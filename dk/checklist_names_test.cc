@@ -23,6 +23,11 @@ TEST(ChecklistNames, KindsAndNamesOfPrintedNames) {
       {"Andy Van Slyke", CardKind::kPlayer, "Andy", "Van Slyke"},
       {"Francisco de la Rosa", CardKind::kPlayer, "Francisco", "de la Rosa"},
       {"Greg A. Harris", CardKind::kPlayer, "Greg", "Harris"},
+      {"Jerry Don Gleaton", CardKind::kPlayer, "Jerry Don", "Gleaton"},
+      {"Oil Can Boyd", CardKind::kPlayer, "Oil Can", "Boyd"},
+      {"Juan De La Rosa", CardKind::kPlayer, "Juan", "De La Rosa"},
+      {"John Vander Wal", CardKind::kPlayer, "John", "Vander Wal"},
+      {"Randy St. Claire", CardKind::kPlayer, "Randy", "St. Claire"},
       {"J.T. Snow RC", CardKind::kPlayer, "J.T.", "Snow"},
       {"Iván Rodríguez", CardKind::kPlayer, "Iván", "Rodríguez"},
       {"Barry Bonds / Joe Carter", CardKind::kSeveralPlayers},
@@ -47,7 +52,22 @@ TEST(ChecklistNames, KindsAndNamesOfPrintedNames) {
     EXPECT_EQ(n.first, c.first) << c.printed;
     EXPECT_EQ(n.last, c.last) << c.printed;
   }
-  EXPECT_EQ(ReadCardName("Jerry Don Gleaton", clubs).last_word, "Gleaton");
+}
+
+TEST(ChecklistNames, EverySplitOfTheWordsWithTheFirstNameGrowing) {
+  auto splits = [](const char* printed) {
+    std::string out;
+    for (const NameSplit& s : NameSplits(ReadCardName(printed, KnownClubs())))
+      out += s.first + "|" + s.last + "; ";
+    return out;
+  };
+  EXPECT_EQ(splits("Barry Bonds"), "Barry|Bonds; ");
+  EXPECT_EQ(splits("Jerry Don Gleaton"), "Jerry|Don Gleaton; Jerry Don|Gleaton; ");
+  EXPECT_EQ(splits("Ken Griffey Jr. AS"), "Ken|Griffey; ");
+  // A middle initial is no word of the splits; its letter is kept apart.
+  EXPECT_EQ(splits("Jeff M. Robinson"), "Jeff|Robinson; ");
+  EXPECT_EQ(ReadCardName("Jeff M. Robinson", KnownClubs()).initial, "M");
+  EXPECT_EQ(ReadCardName("J.T. Snow", KnownClubs()).initial, "");
 }
 
 TEST(ChecklistNames, MatchKeysIgnoreCaseAccentsAndSigns) {

@@ -125,6 +125,73 @@ TEST_F(ChecklistRulesTest, PlayersAreMatchedAndTeamsTakenFromTheirSeasons) {
   EXPECT_EQ(files.COM->DESC.str(), "1993 Topps Baseball");
 }
 
+// Names of several words, middle initials and nicknames are matched against
+// the first, middle and nicknames of the collection; a name that matches no
+// one is added with its last word as the last name (or the words from "De",
+// "Van", "St." on) and listed in the summary.
+TEST_F(ChecklistRulesTest, NamesOfSeveralWordsMatchFirstMiddleAndNicknames) {
+  {
+    CollectionFiles files(dir_.path());
+    dk::testing::CollectionBuilder build(files);
+    build.AddPlayer({.NAMENUM = 10, .LAST = "RHODES", .FIRST = "ARTHUR LEE", .PITCHYN = "Y"});
+    build.AddPlayer(
+        {.NAMENUM = 11, .LAST = "BOYD", .FIRST = "DENNIS", .NICKNAME = "OIL CAN", .PITCHYN = "Y"});
+    build.AddPlayer({.NAMENUM = 12, .LAST = "HARRIS", .FIRST = "GREG", .MIDDLE = "ALLEN"});
+    build.AddPlayer({.NAMENUM = 13, .LAST = "HARRIS", .FIRST = "GREG", .MIDDLE = "WADE"});
+    build.AddPlayer({.NAMENUM = 14, .LAST = "VAN SLYKE", .FIRST = "ANDY"});
+    build.AddPlayer({.NAMENUM = 9, .LAST = "ROBINSON", .FIRST = "JEFF"});
+    // Both Greg Harrises pitched in 1993: only the initial tells them apart.
+    build.AddSeason({.NAMENUM = 12, .YEAR = 1993, .TEAM = "RED SOX"});
+    build.AddSeason({.NAMENUM = 13, .YEAR = 1993, .TEAM = "PADRES"});
+  }
+  struct Case {
+    const char* printed;
+    const char* player;  // the player's number, or the name of one added
+  };
+  const Case cases[] = {
+      {"Jerry Don Gleaton", "4"},   // FIRST JERRY, MIDDLE DON
+      {"Arthur Lee Rhodes", "10"},  // FIRST ARTHUR LEE
+      {"Oil Can Boyd", "11"},       // NICKNAME OIL CAN
+      {"Dennis Boyd", "11"},
+      {"Greg W. Harris", "13"},
+      {"Greg A. Harris", "12"},
+      {"Andy Van Slyke", "14"},
+      {"Jeff Mark Robinson", "9"},  // the first and the last word, when nothing else matches
+      {"Jerry Don Smith", "SMITH, JERRY DON"},
+      {"Juan De La Rosa", "DE LA ROSA, JUAN"},
+      {"Oil Can Jones", "JONES, OIL CAN"},
+      {"Randy St. Claire", "ST. CLAIRE, RANDY"},
+      {"Jerry Don Smith", "SMITH, JERRY DON"},  // a second card: the same new player
+  };
+  std::string cards;
+  for (size_t k = 0; k < std::size(cases); ++k)
+    cards += std::string(k ? "," : "") + R"({"number": ")" + std::to_string(k + 1) +
+             R"(", "name": ")" + cases[k].printed + "\"}";
+  const std::string summary = Import(dir_.path(), Checklist(cards));
+  EXPECT_NE(summary.find("players added:       4\n"
+                         "    SMITH, JERRY DON (card 9, Jerry Don Smith)\n"
+                         "    DE LA ROSA, JUAN (card 10, Juan De La Rosa)\n"
+                         "    JONES, OIL CAN (card 11, Oil Can Jones)\n"
+                         "    ST. CLAIRE, RANDY (card 12, Randy St. Claire)\n"),
+            std::string::npos)
+      << summary;
+
+  constexpr int32_t kHighestBefore = 14;
+  CollectionFiles files(dir_.path());
+  std::map<int32_t, int32_t> player_of_card;
+  ASSERT_TRUE(IsOk(
+      ForEachRecord(files.CAR, [&] { player_of_card[files.CAR->CARDNUMB] = files.CAR->NAMENUM; })));
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    SCOPED_TRACE(cases[k].printed);
+    files.PLA->NAMENUM = player_of_card[static_cast<int32_t>(k + 1)];
+    ASSERT_TRUE(IsOk(files.PLA.get(PLA::PLA_KEY)));
+    const bool added = files.PLA->NAMENUM.get() > kHighestBefore;
+    const std::string found = added ? files.PLA->LAST.str() + ", " + files.PLA->FIRST.str()
+                                    : std::to_string(files.PLA->NAMENUM.get());
+    EXPECT_EQ(found, cases[k].player);
+  }
+}
+
 TEST_F(ChecklistRulesTest, SecondImportAddsNothingAndSaysSo) {
   const std::string json = Checklist(R"({"number": "1", "name": "Ken Griffey Jr."},)"
                                      R"({"number": "9", "name": "New Man"})");
@@ -355,6 +422,40 @@ TEST_F(SharedChecklistTest, BaseSetEnteredOnceWithTheSeasonsPlayers) {
   const auto cards = FileRecords(dir_.path(), kCardDecl);
   EXPECT_NE(Import(dir_.path(), Topps()).find("nothing to add"), std::string::npos);
   EXPECT_EQ(FileRecords(dir_.path(), kCardDecl), cards);
+}
+
+// 1992 Upper Deck prints "Jerry Don Gleaton" (the seasons' FIRST JERRY DON)
+// and "Oil Can Boyd" (no season in 1991 or 1992).
+TEST_F(SharedChecklistTest, NamesOfSeveralWordsFindTheSeasonsPlayers) {
+  const std::string deck = SharedData() + "/checklists/1992-Upper-Deck.json";
+  if (!fs::exists(deck)) GTEST_SKIP() << "no " << deck;
+  const std::string summary = Import(dir_.path(), deck);
+  ASSERT_EQ(summary.rfind("error", 0), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("GLEATON"), std::string::npos) << "Gleaton is matched, not added";
+  EXPECT_NE(summary.find("    BOYD, OIL CAN (card "), std::string::npos) << summary;
+
+  CollectionFiles files(dir_.path());
+  std::map<int32_t, std::string> names;
+  std::vector<std::string> added;  // players without a season line
+  std::set<int32_t> with_season;
+  ASSERT_TRUE(IsOk(ForEachRecord(files.STA, [&] { with_season.insert(files.STA->NAMENUM); })));
+  ASSERT_TRUE(IsOk(ForEachRecord(files.PLA, [&] {
+    const std::string name = files.PLA->LAST.str() + ", " + files.PLA->FIRST.str();
+    names[files.PLA->NAMENUM] = name;
+    if (with_season.count(files.PLA->NAMENUM)) return;
+    added.push_back(name);
+  })));
+  int32_t gleaton = 0;
+  ASSERT_TRUE(IsOk(ForEachRecord(files.CAR, [&] {
+    if (files.CAR->SET == "92UD" && files.CAR->CARDNUMB == 601) gleaton = files.CAR->NAMENUM;
+  })));
+  EXPECT_EQ(names[gleaton], "GLEATON, JERRY DON");
+  EXPECT_TRUE(with_season.count(gleaton)) << "the card is the season's player's";
+  ASSERT_FALSE(added.empty());
+  EXPECT_NE(summary.find("players added:       " + std::to_string(added.size()) + "\n"),
+            std::string::npos);
+  for (const std::string& name : added)
+    EXPECT_NE(summary.find("\n    " + name + " (card "), std::string::npos) << name;
 }
 
 }  // namespace
