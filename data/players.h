@@ -129,6 +129,12 @@ namespace POS {
 DK_KEY_REF(kPositionDecl, kPositionKeys, POS_KEY);
 }  // namespace POS
 
+// The positions of the players the programs add themselves: a season line
+// says whether its player pitched; a checklist does not, and its new
+// players are other players.
+inline constexpr std::string_view kPitcherPosition = "PITCHER";
+inline constexpr std::string_view kOtherPlayerPosition = "OTHER PLAYER";
+
 // ---- TEAMS.DAT -----------------------------------------------------------------
 struct TeamsRecord {
   String<15> LOCATION;  // team name as cards and statistics use it

@@ -484,12 +484,24 @@ Status WritePlan(CollectionFiles& files, const Plan& plan, const std::string& co
                  const std::string& letter, int year, const std::string& description) {
   // Players and teams first, cards last: a run that stops in between leaves
   // players without cards, which the next run finds and matches.
+  // A checklist does not say who pitches: the players it adds get the
+  // position of the other players, so that they are in a statistics list.
+  // The position record is in the buffer afterwards, as found or as added.
+  if (!plan.players.empty()) {
+    Status pos = AddUnlessThere(files.POS, POS::POS_KEY, [&] {
+      files.POS->POSITION = kOtherPlayerPosition;
+      files.POS->PITCHYN = "N";
+    });
+    if (!pos.ok()) return pos;
+  }
   Status st = InBatch(files.PLA, [&] {
     for (const NewPlayer& p : plan.players) {
       files.PLA.clear(0);
       files.PLA->NAMENUM = p.number;
       files.PLA->LAST = p.last;
       files.PLA->FIRST = p.first;
+      files.PLA->POSITION = files.POS->POSITION.text();
+      files.PLA->PITCHYN = files.POS->PITCHYN.text();
       if (Status e = files.PLA.add(); !e.ok()) return e;
     }
     return Status::Ok();

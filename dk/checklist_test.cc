@@ -128,7 +128,7 @@ TEST_F(ChecklistRulesTest, PlayersAreMatchedAndTeamsTakenFromTheirSeasons) {
 // Names of several words, middle initials and nicknames are matched against
 // the first, middle and nicknames of the collection; a name that matches no
 // one is added with its last word as the last name (or the words from "De",
-// "Van", "St." on) and listed in the summary.
+// "Van", "St." on), as an other player, and listed in the summary.
 TEST_F(ChecklistRulesTest, NamesOfSeveralWordsMatchFirstMiddleAndNicknames) {
   {
     CollectionFiles files(dir_.path());
@@ -188,8 +188,16 @@ TEST_F(ChecklistRulesTest, NamesOfSeveralWordsMatchFirstMiddleAndNicknames) {
     const bool added = files.PLA->NAMENUM.get() > kHighestBefore;
     const std::string found = added ? files.PLA->LAST.str() + ", " + files.PLA->FIRST.str()
                                     : std::to_string(files.PLA->NAMENUM.get());
+    if (added) {
+      // Added players are other players, listed with them.
+      EXPECT_EQ(files.PLA->POSITION.str(), "OTHER PLAYER");
+      EXPECT_EQ(files.PLA->PITCHYN.str(), "N");
+    }
     EXPECT_EQ(found, cases[k].player);
   }
+  files.POS->POSITION = "OTHER PLAYER";
+  ASSERT_TRUE(IsOk(files.POS.get(POS::POS_KEY)));
+  EXPECT_EQ(files.POS->PITCHYN.str(), "N");
 }
 
 TEST_F(ChecklistRulesTest, SecondImportAddsNothingAndSaysSo) {
@@ -444,6 +452,7 @@ TEST_F(SharedChecklistTest, NamesOfSeveralWordsFindTheSeasonsPlayers) {
     names[files.PLA->NAMENUM] = name;
     if (with_season.count(files.PLA->NAMENUM)) return;
     added.push_back(name);
+    EXPECT_EQ(files.PLA->PITCHYN.str(), "N") << name << " is in the other players' list";
   })));
   int32_t gleaton = 0;
   ASSERT_TRUE(IsOk(ForEachRecord(files.CAR, [&] {

@@ -43,8 +43,8 @@ class Merger {
 
   MergeResult run() {
     int64_t teams_at_start = f_.TEA.records();
-    if (merge_teams(teams_at_start) && ensure_position("PITCHER", "Y") &&
-        ensure_position("OTHER PLAYER", "N") && highest_kept_number() && merge_lines())
+    if (merge_teams(teams_at_start) && ensure_position(kPitcherPosition, "Y") &&
+        ensure_position(kOtherPlayerPosition, "N") && highest_kept_number() && merge_lines())
       finish();
     return std::move(result_);
   }
@@ -131,7 +131,7 @@ class Merger {
       f_.PLA->LAST = y.LAST;
       f_.PLA->FIRST = y.FIRST;
       f_.PLA->MIDDLE = y.MID;
-      f_.PLA->POSITION = pitcher ? "PITCHER" : "OTHER PLAYER";
+      f_.PLA->POSITION = pitcher ? kPitcherPosition : kOtherPlayerPosition;
       f_.PLA->PITCHYN = pitcher ? "Y" : "N";
       // The number is taken inside the add: a player added meanwhile by
       // another program keeps his.

@@ -435,18 +435,20 @@ TEST_F(EntryForm, PlayerTakesThePitcherFlagOfThePositionReadOrChosen) {
     const char* typed;
     std::vector<int> in_list;  // keys for the position list, if it opens
     const char* position;
+    const char* flag_before;
     const char* flag;
   } cases[] = {
-      {"pitcher", {}, "PITCHER", "Y"},         // read: stored as the code record holds it
-      {"pit", {key::kEnter}, "PITCHER", "Y"},  // the list opens at the next code
-      {"", {}, "", "-"},                       // blank: the flag is left alone
+      {"pitcher", {}, "PITCHER", "", "Y"},         // read: stored as the code record holds it
+      {"pit", {key::kEnter}, "PITCHER", "", "Y"},  // the list opens at the next code
+      {"", {}, "", "Y", "Y"},                      // blank: a flag the player has is kept
+      {"", {}, "", "", "N"},                       // blank, no flag: an other player
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(std::string(c.typed) + " flag before: " + c.flag_before);
     ctx().POS.clear(0);
-    ctx().POS->PITCHYN = "N";  // whatever position was read last
+    ctx().POS->PITCHYN = "Y";  // whatever position was read last
     ctx().PLA.clear(0);
-    ctx().PLA->PITCHYN = "-";
+    ctx().PLA->PITCHYN = c.flag_before;
     ctx().PLA->LAST = "RUTH";
     ctx().PLA->FIRST = "BABE";
     term.type({key::kEnter, key::kEnter, key::kEnter, key::kEnter});

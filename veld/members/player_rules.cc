@@ -31,11 +31,17 @@ constexpr ScreenLayout kWarningScreen{
 void OnEntry(ProgramContext& ctx, FormRun&) { Veld(ctx).delete_scope = kScopePlayer; }
 
 // The pitcher flag follows the position that was read or chosen. A blank
-// position leaves the flag as it is: the position buffer may hold whatever
-// position was read last, which says nothing about this player.
+// position keeps a flag the player has (the position buffer may hold
+// whatever position was read last, which says nothing about him); a player
+// without one is taken for an other player, so that one of the two
+// statistics lists shows him.
 void AfterLookup(ProgramContext& ctx, FormRun&, const FormLookup& lookup, bool read, bool chosen) {
-  if (lookup.field != "PLA:POSITION" || !(read || chosen)) return;
-  ctx.PLA->PITCHYN = ctx.POS->PITCHYN.text();
+  if (lookup.field != "PLA:POSITION") return;
+  if (read || chosen) {
+    ctx.PLA->PITCHYN = ctx.POS->PITCHYN.text();
+  } else if (ctx.PLA->PITCHYN != "Y" && ctx.PLA->PITCHYN != "N") {
+    ctx.PLA->PITCHYN = "N";
+  }
 }
 
 bool ConfirmDelete(ProgramContext& ctx, FormRun&) {

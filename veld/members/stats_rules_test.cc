@@ -242,6 +242,26 @@ TEST_F(SeasonLists, PlayersAreListedByTheirPitcherFlag) {
   EXPECT_EQ(Shown("OTH_STAT"), (std::vector<std::string>{"MANTLE"}));
 }
 
+// A player typed in Player Information without a position is an other
+// player, whatever position was read before.
+TEST_F(SeasonLists, APlayerTypedWithoutAPositionIsListedWithTheOtherPlayers) {
+  ctx().POS.clear(0);
+  ctx().POS->PITCHYN = "Y";
+  ctx().PLA.clear(0);
+  ctx().PLA->LAST = "RUTH";
+  ctx().PLA->FIRST = "BABE";
+  // Last, first, middle and nickname kept, the position left blank; written.
+  term.type({key::kEnter, key::kEnter, key::kEnter, key::kEnter, key::kEnter, key::kAccept});
+  ctx().action = action::kAdd;
+  RunForm(ctx(), *FindForm("ENT_NAME"));
+  ASSERT_EQ(ctx().PLA.records(), 3) << term.last_screen;
+  Run("OTH_STAT");
+  EXPECT_EQ(Shown("OTH_STAT"), (std::vector<std::string>{"MANTLE", "RUTH"}));
+  term.last_screen.clear();
+  Run("PITCH_STAT");
+  EXPECT_EQ(Shown("PITCH_STAT"), (std::vector<std::string>{"FORD"}));
+}
+
 class SeasonForms : public ListsFormsTest {
  protected:
   void Form(std::string_view name, int action) {
