@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/picture/terminal_colours.h"
+#include "runtime/text/base64.h"
 
 namespace dk::picture {
 namespace {
@@ -26,23 +27,6 @@ std::string SgrColour(Rgba c, CellColours colours, bool background) {
              ";" + std::to_string(c.b);
   }
   return {};
-}
-
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string Base64(const std::vector<uint8_t>& bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    const uint32_t n = (uint32_t{bytes[i]} << 16) |
-                       (i + 1 < bytes.size() ? uint32_t{bytes[i + 1]} << 8 : 0) |
-                       (i + 2 < bytes.size() ? uint32_t{bytes[i + 2]} : 0);
-    out += kBase64[(n >> 18) & 63];
-    out += kBase64[(n >> 12) & 63];
-    out += i + 1 < bytes.size() ? kBase64[(n >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kBase64[n & 63] : '=';
-  }
-  return out;
 }
 
 // One colour's sixels across a band, with repeats folded ("!12~").
