@@ -10,6 +10,8 @@ PACKAGES += cups cups-client cups-bsd
 # and card photos may be PNG files; libturbojpeg0-dev: card photos from phones and
 # scanners are JPEG files, decoded scaled down, and their stored copies are JPEG.
 PACKAGES += libpng-dev libturbojpeg0-dev
+# libssl-dev: the SHA-256 of each card photo's original file (libcrypto).
+PACKAGES += libssl-dev
 # libcairo2-dev: the reports' PDF disk copies; poppler-utils: the tests read them back (pdftotext).
 PACKAGES += libcairo2-dev poppler-utils
 # help2man: the manual pages are made from each program's --help.
