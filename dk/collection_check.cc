@@ -5,6 +5,7 @@
 
 #include "data/catalog.h"
 #include "dk/collection_decls.h"
+#include "dk/photo_command.h"
 #include "runtime/record/file_copy.h"
 #include "runtime/record/pc_text.h"
 #include "runtime/record/record_file.h"
@@ -154,6 +155,7 @@ int CheckCollection(const std::string& data_dir, std::ostream& out) {
   int problems = 0;
   for (const FileDecl* decl : AllDecls()) problems += CheckFile(dir, *decl, out);
   for (const Reference& ref : kReferences) problems += CheckReference(dir, ref, out);
+  problems += CheckPhotos(data_dir, out);
   return problems;
 }
 

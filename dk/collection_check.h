@@ -41,7 +41,8 @@ bool NamesNone(std::string_view value);
 
 // Checks every data file of `data_dir` and writes a line per file and per
 // problem to `out` ("CARD.DAT: record 17: NAMENUM 12: a card of no
-// player"). Returns the number of problems found.
+// player"), and a line per picture that does not decode. Returns the
+// number of problems found.
 int CheckCollection(const std::string& data_dir, std::ostream& out);
 
 }  // namespace dk::housekeeping

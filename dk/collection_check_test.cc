@@ -53,6 +53,20 @@ TEST_F(CheckTest, RecordsThatReferToNothingAreNamed) {
   EXPECT_TRUE(Says("MVALUE.DAT: record 2: INVUNIQUE 77: a value of no copy (INVENTR.DAT)"));
 }
 
+// A picture whose stored copies do not decode is named, copy by copy.
+TEST_F(CheckTest, PicturesWhoseCopiesDoNotDecodeAreNamed) {
+  // The display copy: base64 of bytes that are no JPEG, of the size given.
+  RunSql(dir_.file("PHOTOJPG.DAT"), "UPDATE records SET DATA = '/9j/AAAA' WHERE COPY = 'D'");
+  RunSql(dir_.file("PHOTOS.DAT"), "UPDATE records SET DISPBYTES = 6");
+  // The thumbnail: its only part gone.
+  RunSql(dir_.file("PHOTOJPG.DAT"), "DELETE FROM records WHERE COPY = 'T'");
+  EXPECT_EQ(Check(), 2) << out_.str();
+  EXPECT_TRUE(Says("PHOTOS.DAT: record 1: PHOTONUM 1: the display copy does not decode (damaged JPEG"))
+      << out_.str();
+  EXPECT_TRUE(Says("PHOTOS.DAT: record 1: PHOTONUM 1: the thumbnail does not decode (it has no "
+                   "parts)"));
+}
+
 // A want names a player, a card and a grader only where its kind needs
 // them: 0 and blank name nothing and are sound.
 TEST_F(CheckTest, WantsOfNoCardPlayerOrGraderAreNamed) {

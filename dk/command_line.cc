@@ -1,5 +1,6 @@
 #include "dk/command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <map>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "dk/checklist.h"
 #include "dk/collection_check.h"
 #include "dk/collection_decls.h"
+#include "dk/photo_command.h"
 #include "data/search/search_index.h"
 #include "dk/search_command.h"
 #include "dk/sheet.h"
@@ -32,6 +34,9 @@ constexpr const char kUsage[] =
     "  export [--to DIR] [--format csv|json] [FILE.DAT...]\n"
     "      write each collection file (or the ones named) as FILE.csv or FILE.json\n"
     "      into DIR (default: the current folder)\n"
+    "  export --photos DIR\n"
+    "      write the display copy of every card photo into DIR as a JPEG file\n"
+    "      named YEAR-COMPANY-NUMBER[-LABEL]-front|back.jpg\n"
     "  import --from DIR\n"
     "      read the FILE.csv files of DIR into an empty collection; nothing is\n"
     "      written when any value is bad\n"
@@ -54,6 +59,14 @@ constexpr const char kUsage[] =
     "      the records of every file that hold all the words (or words that\n"
     "      start with them), best first: kind, file, record number and\n"
     "      description; --csv writes kind,file,pointer,description\n"
+    "  photo add --card YEAR COMPANY NUMBER [--copy LABEL] [--back] FILE\n"
+    "      attach the picture FILE (JPEG or PNG) to the front (or back) of a card,\n"
+    "      or of its copy labelled LABEL, in place of the picture there; the\n"
+    "      file itself is never changed\n"
+    "  photo add --folder DIR\n"
+    "      attach every picture of DIR whose name says its card,\n"
+    "      YEAR-COMPANY-NUMBER[-LABEL]-front|back.jpg|jpeg|png (1993-T-179-front.jpg),\n"
+    "      and list the files that could not be attached\n"
     "  want list [--by priority|player|set] [--open] [--csv]\n"
     "      the wants (default: by priority) with their minimum, most price and\n"
     "      whether the collection holds them (met) or how many of their cards;\n"
@@ -122,8 +135,15 @@ int UsageError(Context& ctx, const std::string& error) {
 
 int Export(Context& ctx, std::span<const std::string> args) {
   Words w;
-  if (auto e = Split(args, {"--to", "--format", "--sheet"}, {}, w); !e.empty())
+  if (auto e = Split(args, {"--to", "--format", "--sheet", "--photos"}, {}, w); !e.empty())
     return UsageError(ctx, e);
+  if (w.options.count("--photos")) {
+    if (w.options.size() > 1 || !w.plain.empty())
+      return UsageError(ctx, "export --photos DIR takes no other option or file");
+    if (auto e = ExportPhotos(ctx.data_dir, w.options["--photos"], ctx.out); !e.empty())
+      return Fail(ctx, e);
+    return kExitOk;
+  }
   if (w.options.count("--sheet")) {
     if (w.options.size() > 1 || !w.plain.empty())
       return UsageError(ctx, "export --sheet FILE.csv takes no other option or file");
@@ -253,6 +273,43 @@ int WantList(Context& ctx, std::span<const std::string> args) {
   return kExitOk;
 }
 
+int PhotoAdd(Context& ctx, std::span<const std::string> args) {
+  Words w;
+  if (auto e = Split(args, {"--copy", "--folder"}, {"--card", "--back"}, w); !e.empty())
+    return UsageError(ctx, e);
+  if (w.options.count("--folder")) {
+    if (w.options.size() > 1 || !w.plain.empty())
+      return UsageError(ctx, "photo add --folder DIR takes no other option or file");
+    int left = 0;
+    if (auto e = AddFolderPhotos(ctx.data_dir, w.options["--folder"], ctx.out, &left); !e.empty())
+      return Fail(ctx, e);
+    return left == 0 ? kExitOk : kExitBadInput;
+  }
+  if (!w.options.count("--card") || w.plain.size() != 4)
+    return UsageError(ctx, "photo add needs --card YEAR COMPANY NUMBER FILE, or --folder DIR");
+  PhotoName which{.label = Option(w, "--copy"), .back = w.options.count("--back") > 0};
+  const std::string& year = w.plain[0];
+  const std::string& number = w.plain[2];
+  auto [year_end, year_ec] = std::from_chars(year.data(), year.data() + year.size(), which.year);
+  auto [number_end, number_ec] =
+      std::from_chars(number.data(), number.data() + number.size(), which.number);
+  if (year_ec != std::errc() || year_end != year.data() + year.size() || year.size() != 4)
+    return UsageError(ctx, "--card " + year + ": a year of four digits");
+  if (number_ec != std::errc() || number_end != number.data() + number.size())
+    return UsageError(ctx, "--card ... " + number + ": the number printed on the card");
+  which.company = w.plain[1];
+  for (char& c : which.company) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : which.label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (auto e = AddPhoto(ctx.data_dir, which, w.plain[3], ctx.out); !e.empty()) return Fail(ctx, e);
+  return kExitOk;
+}
+
+int Photo(Context& ctx, std::span<const std::string> args) {
+  if (args.empty()) return UsageError(ctx, "photo needs add");
+  if (args[0] == "add") return PhotoAdd(ctx, args.subspan(1));
+  return UsageError(ctx, "unknown photo command " + args[0]);
+}
+
 int Want(Context& ctx, std::span<const std::string> args) {
   if (args.empty()) return UsageError(ctx, "want needs list");
   if (args[0] == "list") return WantList(ctx, args.subspan(1));
@@ -269,6 +326,7 @@ constexpr Command kCommands[] = {
     {.name = "backup", .run = Backup},   {.name = "restore", .run = Restore},
     {.name = "check", .run = Check},     {.name = "checklist", .run = Checklist},
     {.name = "search", .run = Search},   {.name = "want", .run = Want},
+    {.name = "photo", .run = Photo},
 };
 
 }  // namespace

@@ -10,16 +10,19 @@
 #include <vector>
 
 #include "data/collection_files.h"
+#include "data/photos/photo_store.h"
 #include "data/testing/collection_builder.h"
+#include "runtime/picture/picture_codec.h"
 #include "runtime/record/record_file.h"
 #include "runtime/testing/status_check.h"
+#include "runtime/text/base64.h"
 
 namespace dk::housekeeping::testing {
 
 // Players (one with an accented name, one with a birth date), their cards
 // (one with a memo holding a comma, quotes and a line end), copies, and a
 // market value with amounts and dates, a value point; a condition and a set
-// code.
+// code; a picture of a card.
 inline void FillCollection(const std::string& dir) {
   CollectionFiles files(dir);
   for (RecordFile* f : files.collection_files()) ASSERT_TRUE(dk::testing::IsOk(f->create()));
@@ -79,24 +82,37 @@ inline void FillCollection(const std::string& dir) {
     r.NOTE = "CENTRED, NO CREASE";
     r.ADDED = *DayNumber(1994, 2, 1);
   });
-  build.Add(files.PHO, [](PhotosRecord& r) {
+  // A picture of card 3, both copies the same small JPEG.
+  const std::vector<uint8_t> jpeg =
+      picture::EncodeJpeg(picture::Picture(8, 4, picture::Rgba{200, 30, 30, 255}), 80).bytes;
+  build.Add(files.PHO, [&](PhotosRecord& r) {
     r.PHOTONUM = 1;
     r.NAMENUM = 3;
     r.UNIQUENUM = 3;
     r.SIDE = "F";
     r.ORGNAME = "1993-T-103-front.jpg";
-    r.ORGBYTES = 3;
-    r.SHA256 = "ef2d127de37b942baad06145e54b0c619a1f22327b2ebbcfbec78f5564afe39d";
+    r.ORGBYTES = static_cast<int32_t>(jpeg.size());
+    r.ORGWIDTH = 8;
+    r.ORGHEIGHT = 4;
+    r.SHA256 = Sha256Hex(jpeg);
+    r.WIDTH = 8;
+    r.HEIGHT = 4;
+    r.DISPBYTES = static_cast<int32_t>(jpeg.size());
+    r.THUMBWIDTH = 8;
+    r.THUMBHEIGHT = 4;
+    r.THUMBBYTES = static_cast<int32_t>(jpeg.size());
     r.ADDED = *DayNumber(1994, 3, 1);
   });
-  build.Add(files.PHJ, [](PhotojpgRecord& r) {
-    r.PHOTONUM = 1;
-    r.NAMENUM = 3;
-    r.UNIQUENUM = 3;
-    r.COPY = "T";
-    r.PART = 1;
-    r.DATA = "/9j/2Q==";
-  });
+  for (const char* copy : {"D", "T"}) {
+    build.Add(files.PHJ, [&](PhotojpgRecord& r) {
+      r.PHOTONUM = 1;
+      r.NAMENUM = 3;
+      r.UNIQUENUM = 3;
+      r.COPY = copy;
+      r.PART = 1;
+      r.DATA = Base64(jpeg);
+    });
+  }
   build.AddCondition({.CODE = "MT", .DESCRIP = "MINT"});
   build.Add(files.COM, [](CompsetRecord& r) {
     r.CODE = "T93";

@@ -51,7 +51,8 @@ DecodeResult DecodeJpeg(std::span<const uint8_t> bytes, int max_side) {
   const auto size = static_cast<unsigned long>(bytes.size());
   if (tjDecompressHeader3(handle.get(), data, size, &width, &height, &subsampling, &colours) != 0)
     return Fail(std::string("damaged JPEG: ") + tjGetErrorStr2(handle.get()));
-  if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide ||
+  if (width < 1 || height < 1) return Fail("damaged JPEG: it gives no picture size");
+  if (width > kMaxPictureSide || height > kMaxPictureSide ||
       int64_t{width} * height > kMaxPicturePixels)
     return Fail("a JPEG of " + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels is larger than this program takes");

@@ -130,7 +130,8 @@ TEST(PictureCodec, DamagedAndHostileBytesAreRefusedSayingWhy) {
   };
   const Case cases[] = {
       {"truncated JPEG", Cut(jpeg, jpeg.size() * 3 / 5), "damaged JPEG"},
-      {"JPEG header only", Cut(jpeg, 200), "JPEG"},
+      {"JPEG header only", Cut(jpeg, 200), "damaged JPEG"},
+      {"JPEG of 0 x 0", WithJpegSize(jpeg, 0, 0), "damaged JPEG"},
       {"JPEG of 65535 x 65535", WithJpegSize(jpeg, 65535, 65535), "65500 pixels"},
       {"JPEG of 30000 x 30000", WithJpegSize(jpeg, 30000, 30000), "larger than this program takes"},
       {"truncated PNG", Cut(png, png.size() / 2), "damaged PNG: the file ends too early"},
