@@ -146,6 +146,7 @@ class ListRun {
 
   int saved_action_ = action::kDone;
   int32_t highlight_ = 1;
+  Pointer opens_at_ = 0;  // the record the first page starts at (list_opens_at); 0 none
   Pointer wanted_ = 0;
   bool records_ = true;
   std::string locator_;

@@ -50,6 +50,12 @@ class ProgramContext : public CollectionFiles {
   int choice = 0;      // item number chosen in the menu worked last (rows first); 0 none
   String<30> message;  // the message line of forms and selection screens
   String<45> heading;  // the heading a lookup list shows (ListTitle::kListHeading)
+  // The record of its file that the next list to open puts its bar on, at
+  // the top of its first page: the list takes the pointer (setting it back
+  // to 0) and reads the record; one that is gone or that the list does not
+  // show (another owner's, filtered out) leaves it at its first record, as
+  // 0 does.
+  Pointer list_opens_at = 0;
 
   Terminal& terminal;
   Screens screens;

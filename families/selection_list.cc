@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "data/numbering.h"
 #include "families/list_run.h"
@@ -541,7 +542,10 @@ void ListRun::open_pages() {
     range_texts_[r] = owner ? owner.text() : std::string();
   }
   set_range();
-  if (saved_action_ == action::kLookUp) {
+  if (opens_at_ != 0 && file_->get(opens_at_).ok() && range_holds() && filter_holds()) {
+    wanted_ = opens_at_;
+    find_record();
+  } else if (saved_action_ == action::kLookUp) {
     // Open at the record in the buffer, or the next one in key order.
     wanted_ = 0;
     find_record();
@@ -750,6 +754,7 @@ bool ListRun::on_list_box(int key) {
 }
 
 void ListRun::run() {
+  opens_at_ = std::exchange(ctx_.list_opens_at, 0);
   if (file_ == nullptr || key_.file == nullptr) return;
   Screens& s = ctx_.screens;
   saved_action_ = ctx_.action;

@@ -228,6 +228,62 @@ TEST_F(SelectionList, FilterAndRangeKeepOnlyTheirRecords) {
   EXPECT_EQ(Shown("SEL_CARDINFO"), (V{"1952", "1954"}));
 }
 
+// A list asked to open at a record starts its first page there with the
+// bar on it and pages on from it; a record it does not show, or one that
+// is gone, leaves it at its first record.
+TEST_F(SelectionList, OpensAtTheRecordAskedForAndPagesOnFromIt) {
+  AddPlayers(47);
+  auto pointer_of = [&](int i) {
+    ctx().PLA.clear(0);
+    ctx().PLA->LAST = Name(i);
+    ctx().PLA->FIRST = "JOHN";
+    EXPECT_TRUE(IsOk(ctx().PLA.get(PLA::PLA_NAME)));
+    return ctx().PLA.pointer();
+  };
+  ctx().list_opens_at = pointer_of(25);
+  ctx().PLA.clear(0);  // the list reads the record itself
+  Run("SEL_NAME");
+  EXPECT_EQ(ctx().list_opens_at, 0);
+  EXPECT_EQ(Shown("SEL_NAME"), Names(25, 45));
+  EXPECT_EQ(HighlightRow("SEL_NAME"), 1);
+  // Near the end the last page shows whole, the bar on the record.
+  ctx().list_opens_at = pointer_of(30);
+  term.last_screen.clear();
+  Run("SEL_NAME");
+  EXPECT_EQ(Shown("SEL_NAME"), Names(26, 46));
+  EXPECT_EQ(HighlightRow("SEL_NAME"), 5);
+  // PgUp goes to the page before the record, Down from the record on.
+  ctx().list_opens_at = pointer_of(25);
+  term.last_screen.clear();
+  term.type(key::kPgUp);
+  Run("SEL_NAME");
+  EXPECT_EQ(Shown("SEL_NAME"), Names(4, 24));
+  ctx().list_opens_at = pointer_of(25);
+  term.last_screen.clear();
+  term.type({key::kDown, key::kEnter});
+  Run("SEL_NAME");
+  EXPECT_NE(term.last_screen.find("Bats"), std::string::npos) << term.last_screen;
+  EXPECT_NE(term.last_screen.find(Name(26)), std::string::npos) << "Down then Enter opens PBA";
+
+  // The cards of player 1 do not hold player 2's card; a deleted player is gone.
+  build.AddCard({.UNIQUENUM = 1, .NAMENUM = 1, .YEAR = 1951});
+  build.AddCard({.UNIQUENUM = 2, .NAMENUM = 1, .YEAR = 1952});
+  build.AddCard({.UNIQUENUM = 3, .NAMENUM = 2, .YEAR = 1953});
+  const Pointer others = ctx().CAR.pointer();
+  ctx().PLA.clear(0);
+  ctx().PLA->NAMENUM = 1;
+  ctx().list_opens_at = others;
+  term.last_screen.clear();
+  Run("SEL_CARDINFO");
+  EXPECT_EQ(Shown("SEL_CARDINFO"), (V{"1951", "1952"}));
+  EXPECT_EQ(HighlightRow("SEL_CARDINFO"), 1);
+  ctx().list_opens_at = pointer_of(30);
+  ASSERT_TRUE(IsOk(ctx().PLA.erase()));
+  term.last_screen.clear();
+  Run("SEL_NAME");
+  EXPECT_EQ(Shown("SEL_NAME"), Names(0, 20));
+}
+
 TEST_F(SelectionList, LookupOpensAtTheCodeOrTheNextOneAndEnterPicks) {
   for (const char* s : {"AL", "CA", "NY", "TX"}) {
     build.Add(ctx().ST, [&](StatesRecord& r) { r.ST = s; });
