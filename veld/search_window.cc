@@ -8,6 +8,7 @@
 #include "data/search/search_index.h"
 #include "data/search/search_text.h"
 #include "runtime/screen/keys.h"
+#include "veld/hit_homes.h"
 
 namespace dk::veld {
 namespace {
@@ -37,7 +38,7 @@ constexpr TextLayout kTexts[] = {
     {.row = 1, .text = " SEARCH ", .attr = kFrameAttr, .centered = true},
     {.row = kQueryRow, .col = 3, .text = "Find:"},
     {.row = kFirstHitRow + kHitRows + 1,
-     .text = "Type words to find   Up Down PgUp PgDn move   F1 Help   Esc Back",
+     .text = "Type to find   Up Down PgUp PgDn move   Enter Open   F1 Help   Esc Back",
      .centered = true},
 };
 constexpr ScreenLayout kSearchWindow{.rows = kRows,
@@ -53,7 +54,7 @@ constexpr ScreenLayout kSearchWindow{.rows = kRows,
 class SearchWindow {
  public:
   SearchWindow(VeldContext& ctx, int64_t progress_from)
-      : screens_(ctx.screens), index_(ctx.dir.path()), progress_from_(progress_from) {}
+      : ctx_(ctx), screens_(ctx.screens), index_(ctx.dir.path()), progress_from_(progress_from) {}
 
   void run() {
     ScopedScreen window(screens_, kSearchWindow);
@@ -77,6 +78,8 @@ class SearchWindow {
         }
       } else if (k == key::kDown || k == key::kUp || k == key::kPgDn || k == key::kPgUp) {
         move_bar(k);
+      } else if (k == key::kEnter) {
+        open_bar();
       }
     }
   }
@@ -109,6 +112,18 @@ class SearchWindow {
       page_ = {};
       notice_ = s.text();
     }
+  }
+
+  // Opens the bar's hit where it lives; back from there, the same query
+  // and bar over the hits as they are now (the record may have changed or
+  // gone meanwhile).
+  void open_bar() {
+    const size_t at = static_cast<size_t>(bar_ - top_);
+    if (bar_ < top_ || at >= page_.hits.size()) return;
+    if (!OpenHit(ctx_, page_.hits[at])) screens_.beep();
+    read_page(top_);
+    if (page_.hits.empty() && top_ > 0) read_page(std::max<int64_t>(page_.total - kHitRows, 0));
+    bar_ = std::clamp<int64_t>(bar_, top_, std::max<int64_t>(top_ + page_.hits.size() - 1, 0));
   }
 
   void move_bar(int k) {
@@ -175,6 +190,7 @@ class SearchWindow {
     screens_.refresh();
   }
 
+  VeldContext& ctx_;
   Screens& screens_;
   SearchIndex index_;
   std::string query_;  // PC character set

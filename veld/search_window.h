@@ -3,9 +3,11 @@
 // A line to type in and, below it, the hits of what is typed, found again
 // at every key: each hit's kind and description with the words that match
 // highlighted, and the number of hits. Up, Down, PgUp and PgDn move the
-// bar; F1 shows the window's help; Esc closes it and leaves the screen
-// below as it was. The index is read through files of its own, so the
-// program's record buffers stay as they were.
+// bar; Enter opens the bar's hit where it lives (hit_homes.h), and Esc
+// there comes back to the window with its query and bar; F1 shows the
+// window's help; Esc closes it and leaves the screen below as it was. The
+// index is read, and the hits opened, through files of their own, so the
+// program's record buffers and sequences stay as they were.
 #pragma once
 
 #include <cstdint>

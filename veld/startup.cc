@@ -41,8 +41,6 @@ constexpr ScreenLayout kGreetingScreen{.base = 0x1F, .texts = kGreetingTexts};
 // The program's own screen under every other: white on black, blank.
 constexpr ScreenLayout kProgramScreen{.base = 0x07};
 
-constexpr std::string_view kHelpFile = "VELD.HLP";
-
 // Shows the stop message for `error` of `decl` until the user quits.
 void StopUntilQuit(VeldContext& ctx, const FileDecl& decl, const Status& error) {
   std::string text = std::string(decl.label) + error.text();
@@ -96,7 +94,7 @@ bool Veld(VeldContext& ctx) {
   ScopedScreen program(ctx.screens, kProgramScreen);
   ctx.screens.set_colors(7, 0);
   ctx.screens.hide_cursor();
-  ctx.screens.set_help_file(std::string(kHelpFile), ctx.dir.path());
+  ctx.screens.set_help_file(std::string(kVeldHelpFile), ctx.dir.path());
   InstallVeldStopHandler(ctx);
   bool passed = false;
   {

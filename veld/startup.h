@@ -11,6 +11,9 @@ namespace dk::veld {
 
 class VeldContext;
 
+// The main program's help file, in the data folder or beside the program.
+inline constexpr std::string_view kVeldHelpFile = "VELD.HLP";
+
 // VELD: prepares the screen, names the help file, checks the data files
 // under the greeting screen, then works the main menu until it is left.
 // Returns when the program is to end: true after the main menu, false when

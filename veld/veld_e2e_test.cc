@@ -106,6 +106,43 @@ TEST_F(VeldEndToEnd, F3FindsAPlayerAndEscLeavesTheMenuAsItWas) {
   ASSERT_TRUE(session->wait_until_gone("Type a word")) << session->capture();
 }
 
+TEST_F(VeldEndToEnd, EnterOnAHitOpensItsCardListAndEscComesBackToTheWindow) {
+  DK_REQUIRE_PROGRAM("veld");
+  {
+    VirtualTerminal unused;
+    VeldContext files(folder.path(), unused);
+    for (RecordFile* file : files.files()) ASSERT_TRUE(file->create().ok());
+    dk::testing::CollectionBuilder build(files);
+    const int32_t griffey = build.AddPlayer({.LAST = "GRIFFEY", .FIRST = "KEN"});
+    build.AddCard({.NAMENUM = griffey, .YEAR = 1988, .MANUFACTURER = "D"});
+    build.AddCard({.NAMENUM = griffey, .YEAR = 1989, .MANUFACTURER = "U", .SET = "KDOME"});
+  }
+  Start();
+  const std::string menu = session->capture();
+  ASSERT_TRUE(session->send_keys({"F3"}));
+  ASSERT_TRUE(session->wait_for("Type a word")) << session->capture();
+  ASSERT_TRUE(session->send_text("kdome"));
+  ASSERT_TRUE(session->wait_for("1 hit")) << session->capture();
+  const std::string window = session->capture();
+  ASSERT_TRUE(session->send_keys({"Enter"}));
+  ASSERT_TRUE(session->wait_for("CARD DETAIL DISPLAY")) << session->capture();
+  EXPECT_NE(session->capture().find("GRIFFEY, KEN"), std::string::npos) << session->capture();
+  // The bar is on the card found: Enter opens that card's form.
+  ASSERT_TRUE(session->send_keys({"Enter"}));
+  ASSERT_TRUE(session->wait_for("CARD DETAIL ENTRY")) << session->capture();
+  EXPECT_NE(session->capture().find("1989"), std::string::npos) << session->capture();
+  EXPECT_NE(session->capture().find("KDOME"), std::string::npos) << session->capture();
+  ASSERT_TRUE(session->send_keys({"Escape"}));
+  ASSERT_TRUE(session->wait_for("CARD DETAIL DISPLAY")) << session->capture();
+  ASSERT_TRUE(session->send_keys({"Escape"}));
+  ASSERT_TRUE(session->wait_until_gone("CARD DETAIL DISPLAY")) << session->capture();
+  ASSERT_TRUE(session->wait_for("1 hit")) << session->capture();
+  EXPECT_EQ(session->capture(), window);
+  ASSERT_TRUE(session->send_keys({"Escape"}));
+  ASSERT_TRUE(session->wait_until_gone("1 hit")) << session->capture();
+  EXPECT_EQ(session->capture(), menu);
+}
+
 TEST_F(VeldEndToEnd, F1ShowsTheMainMenuHelp) {
   DK_REQUIRE_PROGRAM("veld");
   Start();
