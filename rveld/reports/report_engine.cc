@@ -1,6 +1,5 @@
 #include "rveld/reports/report_engine.h"
 
-#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include "runtime/screen/keys.h"
 #include "runtime/screen/screens.h"
 #include "rveld/reports/report_format.h"
+#include "rveld/reports/tie_sorter.h"
 
 namespace dk::rveld {
 
@@ -89,7 +89,7 @@ ReportOutcome Unreported(const Status& s) {
 class Engine {
  public:
   Engine(ReportRun& run, RecordFile& file, size_t tie_buffer)
-      : run_(run), ctx_(run.ctx), file_(file), tie_buffer_(std::max<size_t>(tie_buffer, 1)) {}
+      : run_(run), ctx_(run.ctx), file_(file), ties_(tie_buffer) {}
 
   ReportOutcome Build(const ReadPlan& plan);
 
@@ -105,10 +105,9 @@ class Engine {
   Status ReadRaw();
   // ReadNext of a member that orders ties (ties_by).
   void ReadTied();
-  // One pass over the run of equal values that starts at the record in the
-  // buffer: gathers the qualifying records above bound_ (all of them on
-  // the first pass), at most tie_buffer_, in tie order.
-  void GatherTies(bool first_pass);
+  // Reads the run of equal values that starts at the record in the buffer
+  // and hands its qualifying records to ties_.
+  void GatherTies();
   std::string KeyOf(const KeyCodec& codec, const RecordFile& file) const;
   void StartGroup(ReportLayout& body);
   // `last_printed`: the buffer of the group's last printed record.
@@ -122,24 +121,8 @@ class Engine {
   bool cancelled_ = false;
   std::string group_;
 
-  // A record of a run of ties: its tie key, its place in the run as read,
-  // and what its print sees as qualify left it: its record, the record of
-  // the tie key's file and the computed values.
-  struct Tie {
-    std::string order;
-    int64_t place = 0;
-    std::string bytes;
-    std::string tie_bytes;
-    Amounts values;
-    std::string value_text;
-    bool operator<(const Tie& o) const {
-      return order != o.order ? order < o.order : place < o.place;
-    }
-  };
-  // A run of ties longer than this is printed in several passes over it,
-  // each gathering the next tie_buffer_ records in tie order: memory stays
-  // bounded whatever the run's length.
-  const size_t tie_buffer_;
+  // The records of the current run of ties, given back in tie order.
+  TieSorter ties_;
   // after_: no record after the run (end of the sequence, or a record
   // that ends the report).
   static constexpr Pointer kNoneAfter = 0;
@@ -148,13 +131,9 @@ class Engine {
   KeyCodec run_codec_, tie_codec_;
   RecordFile* tie_file_ = nullptr;
   std::string run_key_;      // the key value of the current run
-  Pointer run_first_ = 0;    // the run's first record as read
-  std::vector<Tie> ties_;    // the records of this pass, in tie order
-  size_t next_tie_ = 0;      // the next of them to print
-  bool more_ties_ = false;   // the run holds records beyond this pass
-  Tie bound_;                // the last record of this pass
   Pointer after_ = kUnread;  // the record read after the run
   std::string after_bytes_;  // its buffer
+  Status tie_status_;        // a failed scratch file ends the report in an error
 };
 
 void Engine::CheckKeyboard() {
@@ -180,31 +159,20 @@ std::string Engine::KeyOf(const KeyCodec& codec, const RecordFile& file) const {
   return out;
 }
 
-void Engine::GatherTies(bool first_pass) {
-  ties_.clear();
-  next_tie_ = 0;
-  bool overflow = false;
-  auto keep_lowest = [&] {
-    const auto kept = static_cast<std::ptrdiff_t>(tie_buffer_);
-    std::nth_element(ties_.begin(), ties_.begin() + kept, ties_.end());
-    ties_.resize(tie_buffer_);
-    overflow = true;
-  };
+void Engine::GatherTies() {
+  ties_.start();
   after_ = kNoneAfter;
   for (int64_t place = 0;; ++place) {
     Verdict verdict = m().qualify(run_);
     if (verdict == Verdict::kEnd) break;
-    if (verdict == Verdict::kKeep) {
-      Tie tie{.order = KeyOf(tie_codec_, *tie_file_), .place = place};
-      if (first_pass || bound_ < tie) {
-        tie.bytes = SavedBuffer(file_);
-        tie.tie_bytes = SavedBuffer(*tie_file_);
-        tie.values = run_.values;
-        tie.value_text = run_.value_text;
-        ties_.push_back(std::move(tie));
-      }
-      if (ties_.size() >= 2 * tie_buffer_) keep_lowest();
-    }
+    if (verdict == Verdict::kKeep &&
+        !ties_.add({.order = KeyOf(tie_codec_, *tie_file_),
+                    .place = place,
+                    .bytes = SavedBuffer(file_),
+                    .tie_bytes = SavedBuffer(*tie_file_),
+                    .values = run_.values,
+                    .value_text = run_.value_text}))
+      break;
     if (!ReadRaw().ok() || cancelled_) break;
     if (KeyOf(run_codec_, file_) != run_key_) {
       after_ = file_.pointer();
@@ -212,40 +180,31 @@ void Engine::GatherTies(bool first_pass) {
       break;
     }
   }
-  if (ties_.size() > tie_buffer_) keep_lowest();
-  std::sort(ties_.begin(), ties_.end());
-  more_ties_ = overflow;
-  if (!ties_.empty()) bound_ = ties_.back();
+  (void)ties_.finish();  // a failure is in ties_.status()
 }
 
 void Engine::ReadTied() {
-  while (!cancelled_) {
-    if (next_tie_ < ties_.size()) {
-      const Tie& tie = ties_[next_tie_++];
+  Tie tie;
+  while (!cancelled_ && ties_.status().ok()) {
+    if (ties_.next(&tie)) {
       RestoreBuffer(file_, tie.bytes);
       RestoreBuffer(*tie_file_, tie.tie_bytes);
       run_.values = tie.values;
       run_.value_text = tie.value_text;
       return;
     }
-    Status s;
-    if (more_ties_) {
-      s = file_.get(run_first_);
-    } else if (after_ == kNoneAfter) {
-      break;
+    if (!ties_.status().ok() || after_ == kNoneAfter) break;
+    // The record after the run was the last read: the sequence stands at
+    // it, and its buffer comes back as it was read.
+    if (after_ == kUnread) {
+      if (!ReadRaw().ok() || cancelled_) break;
     } else {
-      // The record after the run was the last read: the sequence stands
-      // at it, and its buffer comes back as it was read.
-      if (after_ == kUnread)
-        s = ReadRaw();
-      else
-        RestoreBuffer(file_, after_bytes_);
-      run_first_ = file_.pointer();
-      run_key_ = KeyOf(run_codec_, file_);
+      RestoreBuffer(file_, after_bytes_);
     }
-    if (!s.ok() || cancelled_) break;
-    GatherTies(!more_ties_);
+    run_key_ = KeyOf(run_codec_, file_);
+    GatherTies();
   }
+  tie_status_ = ties_.status();
   done_ = true;
 }
 
@@ -378,6 +337,10 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
   if (cancelled_) {
     body.abandon();
     return {ReportEnd::kCancelled, Status::Ok()};
+  }
+  if (!tie_status_.ok()) {
+    body.abandon();
+    return Unreported(tie_status_);
   }
   // Step 11.
   if (m().finish) m().finish(run_, body);

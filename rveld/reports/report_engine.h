@@ -137,8 +137,9 @@ struct ReportServices {
   std::function<void(RveldContext&, std::string_view)> route;
   std::function<int32_t()> today;  // day number of today
   bool ask_selection = true;       // false: the selection values are set already
-  // Records of a run of ties (ReportMember::ties_by) held at once; a longer
-  // run is printed in passes of this many.
+  // Records of a run of ties (ReportMember::ties_by) held in memory at
+  // once; a longer run is sorted in chunks of this many on a scratch file,
+  // which are merged.
   size_t tie_buffer = 8192;
 };
 

@@ -209,7 +209,7 @@ TEST_F(StatReportTest, TiesComeInTheOrderOfThePlayersNames) {
       Detail(6, "SCHILLING, CURT", 1992, "YANKEES", "52"),
       Detail(7, "GEHRIG, LOU", 1927, "YANKEES", "47")};
   struct Case {
-    size_t tie_buffer;  // records of a run held at once: 1 and 2 take several passes
+    size_t tie_buffer;  // records of a run held at once: 1 and 2 go through the scratch file
     int top;
   };
   for (const Case& c : {Case{8192, 0}, Case{2, 0}, Case{1, 0}, Case{2, 4}}) {
