@@ -207,9 +207,10 @@ void RebuildFiles(VeldContext& ctx, const std::function<void(int count)>& on_cou
       StopMessage(ctx.screens, std::string(file->decl().label) + SetAsideNotice(*file), ctx.quit);
     file->close();
   }
-  // The search index is made anew from the rebuilt files, which takes in
-  // whatever was changed in them behind the programs' back.
-  if (Status st = SearchIndex(ctx.dir.path()).rebuild(); !st.ok())
+  // The search index may show what was changed in the files behind the
+  // programs' back: it goes, and the next search makes it anew from the
+  // rebuilt files (a collector who does not search does not wait for it).
+  if (Status st = SearchIndex::Discard(ctx.dir.path()); !st.ok())
     StopMessage(ctx.screens, std::string(kSearchIndexName) + ": " + st.text(), ctx.quit);
 }
 
