@@ -1,22 +1,9 @@
 #include "data/value_seed.h"
 
+#include "data/value_point.h"
+
 namespace dk {
 namespace {
-
-// The point a market value gives; false when it has no dated amount.
-bool PointOf(const MvalueRecord& m, ValhistRecord& p) {
-  const bool current = m.ASOF.get() != 0 && m.CURVAL.scaled() != 0;
-  const bool bought = m.PURDATE.get() != 0 && m.ORGVAL.scaled() != 0;
-  if (!current && !bought) return false;
-  p.NAMENUM = m.NAMENUM.get();
-  p.UNIQUENUM = m.UNIQUENUM.get();
-  p.INVUNIQUE = m.INVUNIQUE.get();
-  p.DATE = current ? m.ASOF.get() : m.PURDATE.get();
-  p.AMOUNT = current ? m.CURVAL : m.ORGVAL;
-  p.BASIS = "M";
-  p.SOURCE = current ? m.ACCORDINGTO.text() : "";
-  return true;
-}
 
 // The quantity of the copy in the inventory's buffer; 0 when it is gone.
 Status CopiesOf(File<InventrRecord>& inv, int32_t item, int32_t* quantity) {
@@ -35,7 +22,7 @@ Status AddPoints(CollectionFiles& files) {
   Status read;
   while ((read = files.MVA.next()).ok()) {
     files.VAL.clear(0);
-    if (!PointOf(files.MVA.rec(), files.VAL.rec())) continue;
+    if (!MarketValuePoint(files.MVA.rec(), files.VAL.rec())) continue;
     int32_t quantity = 0;
     if (st = CopiesOf(files.INV, files.MVA->INVUNIQUE.get(), &quantity); !st.ok()) return st;
     files.VAL->QTY = quantity;

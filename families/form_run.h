@@ -61,7 +61,7 @@ class FormRun {
   bool passing() const { return passing_; }
   // A few numbers that a form's rules keep from one hook to the next
   // within one run (a quantity read on entry, a flag); all 0 at the start.
-  std::array<int64_t, 4>& locals() { return locals_; }
+  std::array<int64_t, 8>& locals() { return locals_; }
 
  private:
   void bind_fields();
@@ -86,7 +86,7 @@ class FormRun {
   bool passing_ = false;
   bool refusal_shown_ = false;   // the message line tells why a key was refused
   std::string before_refusal_;  // what it showed before
-  std::array<int64_t, 4> locals_{};
+  std::array<int64_t, 8> locals_{};
   std::vector<std::byte> kept_;  // guard_changes: the record as last read
   Pointer kept_at_ = 0;
 };

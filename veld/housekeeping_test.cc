@@ -234,8 +234,9 @@ TEST_F(CascadeTest, SoldOutItemGoesWithWhatHangsOnIt) {
                 {&ctx.AUT, "INVUNIQUENUM", 1, 0},
                 {&ctx.MVA, "INVUNIQUE", 1, 0},
                 {&ctx.PER, "INVUNIQUE", 1, 0},
-                {&ctx.VAL, "INVUNIQUE", 1, 0},
-                {&ctx.VAL, "UNIQUENUM", 1, 1},  // the card's own point stays
+                // The copy's points stay with its sales, and so does the card's.
+                {&ctx.VAL, "INVUNIQUE", 1, 1},
+                {&ctx.VAL, "UNIQUENUM", 1, 2},
                 {&ctx.INV, "INVUNIQUE", 2, 1},
                 {&ctx.INV, "INVUNIQUE", 3, 1},
                 {&ctx.AUT, "INVUNIQUENUM", 3, 1},

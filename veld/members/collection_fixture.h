@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "veld/family_names.h"
 #include "veld/members/forms.h"
@@ -71,6 +72,15 @@ class CollectionTest : public ListsFormsTest {
     inv.clear(0);
     inv->INVUNIQUE = number;
     return inv.get(INV::INV_KEY2).ok() ? inv->QUANTITY.get() : -1;
+  }
+
+  // Every value point, in the order they were added.
+  std::vector<ValhistRecord> Points() {
+    std::vector<ValhistRecord> points;
+    auto& val = ctx().VAL;
+    if (!val.set_record_order().ok()) return points;
+    while (val.next().ok()) points.push_back(val.rec());
+    return points;
   }
 
   static std::string Trim(std::string s) {

@@ -54,7 +54,9 @@ constexpr std::array kPasses = {
                .from_file = "CAR", .from_field = "UNIQUENUM"},
     DeletePass{.scope = kScopeCard, .file = "PHJ", .key = "PHJ_CARD", .field = "UNIQUENUM",
                .from_file = "CAR", .from_field = "UNIQUENUM"},
-    // An inventory item whose every copy was sold: the item itself goes too.
+    // An inventory item whose every copy was sold: the item itself goes
+    // too. Its value points stay, with its sales: what it was worth until
+    // it was sold.
     DeletePass{.scope = kScopeSoldItem, .file = "INV", .key = "INV_KEY2", .field = "INVUNIQUE",
                .from_file = "CDS", .from_field = "INVUNIQUE"},
     DeletePass{.scope = kScopeSoldItem, .file = "AUT", .key = "AUTO_KEY5",
@@ -62,8 +64,6 @@ constexpr std::array kPasses = {
     DeletePass{.scope = kScopeSoldItem, .file = "MVA", .key = "INV_KEY", .field = "INVUNIQUE",
                .from_file = "CDS", .from_field = "INVUNIQUE"},
     DeletePass{.scope = kScopeSoldItem, .file = "PER", .key = "PER_KEY5", .field = "INVUNIQUE",
-               .from_file = "CDS", .from_field = "INVUNIQUE"},
-    DeletePass{.scope = kScopeSoldItem, .file = "VAL", .key = "VAL_COPY", .field = "INVUNIQUE",
                .from_file = "CDS", .from_field = "INVUNIQUE"},
     DeletePass{.scope = kScopeSoldItem, .file = "GRD", .key = "GRD_KEY", .field = "INVUNIQUE",
                .from_file = "CDS", .from_field = "INVUNIQUE"},

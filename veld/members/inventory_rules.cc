@@ -59,7 +59,7 @@ bool WriteItemAndSale(ProgramContext& ctx, Write write) {
   UnitWrite sale;
   const RecordFile* failed = &ctx.CDS;
   Status st = SaleOfItem(ctx, write == Write::kDelete ? 0 : ctx.INV->QUANTITY.get(), &sale);
-  if (st.ok()) st = WriteTogether(ctx.CDS, {&ctx.INV, write}, sale, &failed);
+  if (st.ok()) st = WriteTogether(ctx.CDS, {{&ctx.INV, write}, sale}, &failed);
   if (!st.ok()) ShowFailure(ctx, *failed, st);
   return st.ok();
 }
@@ -127,7 +127,7 @@ Status WriteItem(ProgramContext& ctx, FormRun&, Write write, const RecordFile** 
       return st;
     }
   }
-  return WriteTogether(ctx.CDS, {&ctx.INV, write}, sale, failed);
+  return WriteTogether(ctx.CDS, {{&ctx.INV, write}, sale}, failed);
 }
 
 // A delete leaves no record last read: what hung on the item goes.

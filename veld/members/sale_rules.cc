@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "data/value_point.h"
+
 #include "veld/context.h"
 #include "veld/family_names.h"
 #include "veld/members/delete_passes.h"
@@ -22,6 +24,7 @@ enum Local : size_t {
   kKept = 1,       // copies the sale took before (0 for an add)
   kItemRead = 2,   // 1 when the item was read and is written with the sale
   kSoldOut = 3,    // 1 when the sale takes every copy: the item goes
+  kPointRead = 4,  // 1 when the value point of the sale as opened is VALHIST's record last read
 };
 
 // Reads a record by a key after setting its one key field; the buffer is
@@ -78,6 +81,22 @@ bool UpdateSaleGains(ProgramContext& ctx) {
   return AllFit(gains);
 }
 
+// Reads the value point that the sale in the buffer gave when it was
+// written; false when there is none (a gift, a sale without a day, a point
+// removed since).
+bool ReadSalePoint(ProgramContext& ctx) {
+  ValhistRecord wanted{};
+  if (!SalePoint(ctx.CDS.rec(), wanted)) return false;
+  auto& val = ctx.VAL;
+  val.clear(0);
+  val->INVUNIQUE = wanted.INVUNIQUE;
+  val->DATE = wanted.DATE;
+  if (!val.set_from_buffer(VAL::VAL_COPY).ok()) return false;
+  while (val.next().ok() && val->INVUNIQUE == wanted.INVUNIQUE && val->DATE == wanted.DATE)
+    if (SamePoint(val.rec(), wanted) && val->QTY == wanted.QTY) return true;
+  return false;
+}
+
 void CardSaleOnEntry(ProgramContext& ctx, FormRun& run) {
   Veld(ctx).delete_scope = kScopeSoldItem;
   auto& locals = run.locals();
@@ -109,6 +128,7 @@ void CardSaleOnEntry(ProgramContext& ctx, FormRun& run) {
   locals[kKept] = s->CURQTY;
   locals[kAvailable] = s->ORGQTY + locals[kKept];
   locals[kItemRead] = item ? 1 : 0;
+  locals[kPointRead] = ReadSalePoint(ctx) ? 1 : 0;
 }
 
 // The display step; a completion pass keeps the gains of its start.
@@ -172,8 +192,21 @@ bool CardSaleDelete(ProgramContext& ctx, FormRun& run) {
   return ConfirmDeleteWarning(ctx, text);
 }
 
-// The sale and the item it takes copies from (or, deleted, gives them back
-// to) are written together: both or neither.
+// The value point of the sale goes with it: added with a new sale, changed
+// with it (added when it had none), deleted with it. The point is in the
+// VAL buffer for an add or a put.
+UnitWrite PointWrite(ProgramContext& ctx, FormRun& run, Write write) {
+  const bool had = run.locals()[kPointRead] == 1;
+  if (write == Write::kDelete) return had ? UnitWrite{&ctx.VAL, Write::kDelete} : UnitWrite{};
+  ValhistRecord point{};
+  if (!SalePoint(ctx.CDS.rec(), point)) return had ? UnitWrite{&ctx.VAL, Write::kDelete} : UnitWrite{};
+  if (write == Write::kAdd || !had) ctx.VAL.clear(0);
+  ctx.VAL.rec() = point;
+  return {&ctx.VAL, write == Write::kAdd || !had ? Write::kAdd : Write::kPut};
+}
+
+// The sale, the item it takes copies from (or, deleted, gives them back
+// to) and its value point are written together: all or none.
 Status CardSaleWrite(ProgramContext& ctx, FormRun& run, Write write, const RecordFile** failed) {
   const auto& locals = run.locals();
   UnitWrite item;
@@ -187,7 +220,7 @@ Status CardSaleWrite(ProgramContext& ctx, FormRun& run, Write write, const Recor
       item = {&ctx.INV, locals[kSoldOut] == 1 ? Write::kDelete : Write::kPut};
     }
   }
-  return WriteTogether(ctx.CDS, {&ctx.CDS, write}, item, failed);
+  return WriteTogether(ctx.CDS, {{&ctx.CDS, write}, item, PointWrite(ctx, run, write)}, failed);
 }
 
 // A sale of every copy took the item: what hangs on it goes too.

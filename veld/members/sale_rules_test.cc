@@ -107,6 +107,50 @@ TEST_F(CardSale, TheBuyerIsKeptInCapitals) {
   EXPECT_EQ(ctx().CDS->SOLDTOADD.str(), "12 ELM ST");
   EXPECT_EQ(ctx().CDS->SOLDTOCITY.str(), "UTICA");
   EXPECT_EQ(ctx().CDS->SOLDTOST.str(), "NY");
+  std::vector<ValhistRecord> points = Points();
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].SOURCE.str(), "MARY JONES");
+}
+
+// What a card fetched is a value point of its copy, written with the sale;
+// it follows the sale through changes and goes when the sale is deleted. A
+// sale without a price (a gift) says nothing of what the card is worth.
+TEST_F(CardSale, ASaleAtAPriceIsAValuePointThatFollowsTheSale) {
+  Pointer sale = Sell(3, "4.25");
+  ASSERT_NE(sale, 0u) << term.last_screen;
+  std::vector<ValhistRecord> points = Points();
+  ASSERT_EQ(points.size(), 1u);
+  const ValhistRecord& p = points[0];
+  EXPECT_EQ(p.NAMENUM, player_);
+  EXPECT_EQ(p.UNIQUENUM, kCard);
+  EXPECT_EQ(p.INVUNIQUE, kItem);
+  EXPECT_EQ(p.DATE, *DayNumber(1992, 6, 15));
+  EXPECT_EQ(p.AMOUNT.scaled(), 425);
+  EXPECT_EQ(p.BASIS.str(), "S");
+  EXPECT_EQ(p.QTY, 3);
+
+  Change(sale, 5);
+  ASSERT_TRUE(IsOk(ctx().CDS.get(sale)));
+  term.type({key::kEnter, key::kEnter});  // the date and quantity stand
+  term.type_text("6.00");
+  term.type(key::kAccept);
+  Form("ENT_CARDSOLD", action::kChange);
+  points = Points();
+  ASSERT_EQ(points.size(), 1u) << "a change keeps one point for the sale";
+  EXPECT_EQ(points[0].QTY, 5);
+  EXPECT_EQ(points[0].AMOUNT.scaled(), 600);
+
+  ASSERT_NE(Sell(1, "0"), 0u);  // a gift
+  EXPECT_EQ(Points().size(), 1u);
+  ASSERT_NE(Sell(2, "7.00"), 0u);
+  ASSERT_EQ(Points().size(), 2u);
+
+  ASSERT_TRUE(IsOk(ctx().CDS.get(sale)));
+  term.type({key::kEnter, key::kEnter});
+  Form("ENT_CARDSOLD", action::kDelete);
+  points = Points();
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].AMOUNT.scaled(), 700) << "the other sale's point stays";
 }
 
 TEST_F(CardSale, TheSoldCardsListSellsAndShowsTheSale) {
@@ -216,6 +260,7 @@ TEST_F(CardSale, SellingEveryCopyRemovesTheItemAndWhatHangsOnIt) {
   EXPECT_EQ(Quantity(kItem + 1), 4);
   EXPECT_EQ(ctx().AUT.records(), 0);
   EXPECT_EQ(ctx().MVA.records(), 0);
+  EXPECT_EQ(ctx().VAL.records(), 1) << "the sale's value point stays";
   EXPECT_EQ(LeftOnSale(sale), 0);
   EXPECT_EQ(ctx().CDS->CURQTY, 10);
   EXPECT_EQ(ctx().delete_scope, 3);

@@ -1,9 +1,12 @@
 #include "veld/members/value_rules.h"
 
+#include "data/value_point.h"
+
 #include "veld/context.h"
 #include "veld/family_names.h"
 #include "veld/members/chained_choice.h"
 #include "veld/members/gains.h"
+#include "veld/members/write_unit.h"
 
 namespace dk::veld {
 namespace {
@@ -55,7 +58,42 @@ bool UpdateMarketValue(ProgramContext& ctx) {
   return AllFit(gains);
 }
 
-void MarketOnEntry(ProgramContext& ctx, FormRun&) { ChainOnEntry(ctx, kMarketChain); }
+// What the run keeps of the market value as it opened (FormRun::locals):
+// the point it gave, so that a write that leaves it as it was adds none.
+enum MarketLocal : size_t {
+  kHadPoint = 0,  // 1 when the value as opened gave a point
+  kPointDate = 1,
+  kPointAmount = 2,  // hundredths
+};
+
+void MarketOnEntry(ProgramContext& ctx, FormRun& run) {
+  ChainOnEntry(ctx, kMarketChain);
+  auto& locals = run.locals();
+  ValhistRecord opened{};
+  const bool had = ctx.action != action::kAdd && MarketValuePoint(ctx.MVA.rec(), opened);
+  locals[kHadPoint] = had ? 1 : 0;
+  locals[kPointDate] = opened.DATE.get();
+  locals[kPointAmount] = opened.AMOUNT.scaled();
+}
+
+// A market value written with a current value or day other than it had
+// adds a point of the value history, in one unit with the value; the old
+// points stay. A delete keeps the points: they are what the copy was worth.
+Status MarketWrite(ProgramContext& ctx, FormRun& run, Write write, const RecordFile** failed) {
+  const auto& locals = run.locals();
+  ctx.VAL.clear(0);
+  auto& point = ctx.VAL.rec();
+  const bool gives = write != Write::kDelete && MarketValuePoint(ctx.MVA.rec(), point);
+  const bool same = locals[kHadPoint] == 1 && point.DATE.get() == locals[kPointDate] &&
+                    point.AMOUNT.scaled() == locals[kPointAmount];
+  UnitWrite added;
+  if (gives && !same) {
+    const bool item_read = ctx.INV->INVUNIQUE.get() == ctx.MVA->INVUNIQUE.get();
+    point.QTY = item_read ? ctx.INV->QUANTITY.get() : 0;
+    added = {&ctx.VAL, Write::kAdd};
+  }
+  return WriteTogether(ctx.CDS, {{&ctx.MVA, write}, added}, failed);
+}
 
 void MarketAfterLookup(ProgramContext& ctx, FormRun&, const FormLookup& l, bool read, bool chosen) {
   if (read || chosen) ChainAfterLookup(ctx, kMarketChain, l);
@@ -104,6 +142,7 @@ const FormHooks kMarketValueRules{
     .after_field = &MarketAfterField,
     .after_lookup = &MarketAfterLookup,
     .before_write = &MarketBeforeWrite,
+    .write = &MarketWrite,
 };
 
 const FormHooks kPersonalValueRules{

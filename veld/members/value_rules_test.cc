@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "runtime/screen/help_file.h"
 #include "runtime/screen/virtual_terminal.h"
@@ -102,6 +103,74 @@ TEST_F(ValueRules, MarketValueShowsTheItemAndItsGainsBeforeEachField) {
   EXPECT_EQ(Screen(20, 7, 10), "0.60");
   EXPECT_EQ(Screen(20, 18, 10), "3.00");
   EXPECT_EQ(Screen(20, 29, 10), "2.40");
+}
+
+// A market value written with a current value or day other than it had is
+// a value point of its copy; the points before stay. A write that leaves
+// both as they were adds none, a value without a day gives none, and a
+// deleted value keeps its points.
+TEST_F(ValueRules, AMarketValueWithAChangedCurrentValueOrDayIsAValuePoint) {
+  ChooseSmithsItem(/*card_list=*/true);
+  term.type(key::kEnter);  // purchase date left blank
+  term.type_text("1.00");
+  term.type({key::kEnter, key::kEnter, key::kEnter});
+  term.type_text("2.00");
+  term.type(key::kEnter);
+  term.type_text("5.00");
+  term.type(key::kEnter);
+  term.type_text("show price");
+  term.type(key::kEnter);
+  term.type_text("03011999");
+  term.type(key::kAccept);
+  Form("ENT_MARVAL", action::kAdd);
+  ASSERT_EQ(ctx().MVA.records(), 1) << term.last_screen;
+  std::vector<ValhistRecord> points = Points();
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].NAMENUM, player_);
+  EXPECT_EQ(points[0].UNIQUENUM, kCard);
+  EXPECT_EQ(points[0].INVUNIQUE, kItem);
+  EXPECT_EQ(points[0].DATE, *DayNumber(1999, 3, 1));
+  EXPECT_EQ(points[0].AMOUNT.scaled(), 500);
+  EXPECT_EQ(points[0].BASIS.str(), "M");
+  EXPECT_EQ(points[0].SOURCE.str(), "show price");
+  EXPECT_EQ(points[0].QTY, 10);
+
+  struct Step {
+    const char* what;
+    int enters;  // from the first field to the one typed in
+    std::string_view text;
+    size_t points;  // after the write
+    int64_t amount;
+    int32_t date;
+  };
+  const Step steps[] = {
+      {"the price", 4, "1.50", 1, 500, *DayNumber(1999, 3, 1)},
+      {"nothing", 0, "", 1, 500, *DayNumber(1999, 3, 1)},
+      {"the current value", 8, "6.00", 2, 600, *DayNumber(1999, 3, 1)},
+      {"the day", 10, "04012000", 3, 600, *DayNumber(2000, 4, 1)},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    ctx().MVA->INVUNIQUE = kItem;
+    ASSERT_TRUE(IsOk(ctx().MVA.get(MVA::INV_KEY)));
+    for (int k = 0; k < st.enters; ++k) term.type(key::kEnter);
+    term.type_text(st.text);
+    term.type(key::kAccept);
+    Form("ENT_MARVAL", action::kChange);
+    EXPECT_EQ(ctx().action, action::kDone) << term.last_screen;
+    points = Points();
+    ASSERT_EQ(points.size(), st.points);
+    EXPECT_EQ(points.back().AMOUNT.scaled(), st.amount);
+    EXPECT_EQ(points.back().DATE, st.date);
+  }
+  EXPECT_EQ(points.front().AMOUNT.scaled(), 500) << "the first point stays as it was";
+
+  ctx().MVA->INVUNIQUE = kItem;
+  ASSERT_TRUE(IsOk(ctx().MVA.get(MVA::INV_KEY)));
+  term.type(key::kEnter);  // "Press Enter to Delete"
+  Form("ENT_MARVAL", action::kDelete);
+  EXPECT_EQ(ctx().MVA.records(), 0);
+  EXPECT_EQ(Points().size(), 3u);
 }
 
 TEST_F(ValueRules, AConditionWithoutARecordCountsAsNothing) {

@@ -1,8 +1,9 @@
 // The writes of the sale, inventory and value forms under a fault loop: the
 // Nth write call to one data file fails, for N = 1, 2, ... until a run meets
-// no fault. Every run must end with the unit wholly written (the sale and
-// its item, the item and its sale's count, the value) or not at all, and a
-// run that writes nothing after a fault must have shown the stop message.
+// no fault. Every run must end with the unit wholly written (the sale, its
+// item and its value point; the item and its sale's count; the value and
+// its point) or not at all, and a run that writes nothing after a fault
+// must have shown the stop message.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,13 +31,15 @@ namespace fs = std::filesystem;
 constexpr int32_t kPlayer = 1, kCard = 10;
 constexpr int32_t kSellItem = 100;  // 10 copies, with a market value to sell from
 constexpr int32_t kSoldItem = 200;  // 4 copies left by a sale of 2
+constexpr int32_t kSoldDay = 730'000;  // the day of that sale
+constexpr int64_t kSoldPrice = 300;   // its price per card, hundredths
 
 // Notes whether a stop message stood on the screen when a key was read.
 class WatchingTerminal : public VirtualTerminal {
  public:
   int read_key(int timeout_ms = -1) override {
     const std::string screen = dump();
-    for (const char* label : {"CARDSOLD: ", "INVENTR: ", "MVALUE: "})
+    for (const char* label : {"CARDSOLD: ", "INVENTR: ", "MVALUE: ", "VALHIST: "})
       if (screen.find(label) != std::string::npos) stop_shown = true;
     return VirtualTerminal::read_key(timeout_ms);
   }
@@ -70,7 +73,19 @@ void MakeCollection(const std::string& folder) {
                  .UNIQUENUM = kCard,
                  .INVUNIQUE = kSoldItem,
                  .ORGQTY = 4,
-                 .CURQTY = 2});
+                 .CURQTY = 2,
+                 .SALEPRICE = kSoldPrice,
+                 .SOLD_DATE = kSoldDay});
+  // The value point that sale gave.
+  build.Add(ctx.VAL, [](ValhistRecord& p) {
+    p.NAMENUM = kPlayer;
+    p.UNIQUENUM = kCard;
+    p.INVUNIQUE = kSoldItem;
+    p.DATE = kSoldDay;
+    (void)p.AMOUNT.set_scaled(kSoldPrice);
+    p.BASIS = "S";
+    p.QTY = 2;
+  });
   ctx.close_all();
 }
 
@@ -81,6 +96,8 @@ struct Holding {
   int32_t sales_of_sell_item = 0;
   int32_t sold_item_sale_left = -1;  // CDS:ORGQTY of the sale of kSoldItem
   int64_t price = -1;                // MVA:PURPRICE of kSellItem's value
+  int32_t points = 0;                // records of VALHIST.DAT
+  int64_t point_amounts = 0;         // the sum of their AMOUNTs
   bool operator==(const Holding&) const = default;
 };
 
@@ -101,6 +118,11 @@ Holding Read(VeldContext& ctx) {
   ctx.MVA.clear(0);
   ctx.MVA->INVUNIQUE = kSellItem;
   if (ctx.MVA.get(MVA::INV_KEY).ok()) h.price = ctx.MVA->PURPRICE.scaled();
+  if (ctx.VAL.set_record_order().ok())
+    while (ctx.VAL.next().ok()) {
+      ++h.points;
+      h.point_amounts += ctx.VAL->AMOUNT.scaled();
+    }
   return h;
 }
 
@@ -132,7 +154,12 @@ struct Scenario {
   Holding done;  // what the files hold when the unit was written
 };
 
-const Holding kBefore{.sell_item = 10, .sold_item = 4, .sold_item_sale_left = 4, .price = 100};
+const Holding kBefore{.sell_item = 10,
+                      .sold_item = 4,
+                      .sold_item_sale_left = 4,
+                      .price = 100,
+                      .points = 1,
+                      .point_amounts = kSoldPrice};
 
 std::vector<Scenario> Scenarios() {
   auto with = [](std::function<void(Holding&)> change) {
@@ -140,27 +167,38 @@ std::vector<Scenario> Scenarios() {
     change(h);
     return h;
   };
+  // A sale at 3.50 a card, which gives a value point.
   auto sell = [](int quantity) {
     return [quantity](VeldContext& ctx, VirtualTerminal& term) {
-      Type(term, {key::kEnter, key::kEnter}, std::to_string(quantity));
+      Type(term, {key::kEnter}, "06151992");
+      Type(term, {key::kEnter}, std::to_string(quantity));
+      Type(term, {key::kEnter}, "3.50");
       Type(term, {key::kAccept});
       RunFormAs(ctx, "ENT_CARDSOLD", action::kAdd);
     };
   };
   const std::vector<std::string> sale_files = {"CARDSOLD.DAT", "INVENTR.DAT"};
+  const std::vector<std::string> sale_point_files = {"CARDSOLD.DAT", "INVENTR.DAT",
+                                                     "VALHIST.DAT"};
+  auto sold = [](Holding& h) {
+    h.sales_of_sell_item = 1;
+    ++h.points;
+    h.point_amounts += 350;
+  };
   return {
-      {"sale of 3 copies", sale_files, sell(3), with([](Holding& h) {
+      {"sale of 3 copies", sale_point_files, sell(3), with([&](Holding& h) {
          h.sell_item = 7;
-         h.sales_of_sell_item = 1;
+         sold(h);
        })},
-      // The market value goes with the item afterwards, outside the unit.
-      {"sale of every copy", sale_files, sell(10), with([](Holding& h) {
+      // The market value goes with the item afterwards, outside the unit;
+      // the value point stays.
+      {"sale of every copy", sale_point_files, sell(10), with([&](Holding& h) {
          h.sell_item = -1;
-         h.sales_of_sell_item = 1;
          h.price = -1;
+         sold(h);
        })},
       {"sale deleted",
-       sale_files,
+       sale_point_files,
        [](VeldContext& ctx, VirtualTerminal& term) {
          ctx.CDS->INVUNIQUE = kSoldItem;
          ASSERT_TRUE(IsOk(ctx.CDS.get(CDS::INV_KEY)));
@@ -170,6 +208,8 @@ std::vector<Scenario> Scenarios() {
        with([](Holding& h) {
          h.sold_item = 6;
          h.sold_item_sale_left = -1;
+         h.points = 0;
+         h.point_amounts = 0;
        })},
       {"one copy more",
        sale_files,
@@ -204,6 +244,22 @@ std::vector<Scenario> Scenarios() {
          RunFormAs(ctx, "ENT_MARVAL", action::kChange);
        },
        with([](Holding& h) { h.price = 250; })},
+      {"market value given a current value",
+       {"MVALUE.DAT", "VALHIST.DAT"},
+       [](VeldContext& ctx, VirtualTerminal& term) {
+         ctx.MVA->INVUNIQUE = kSellItem;
+         ASSERT_TRUE(IsOk(ctx.MVA.get(MVA::INV_KEY)));
+         // The chain's three fields and five of the value's: to CURVAL.
+         for (int k = 0; k < 8; ++k) term.type(key::kEnter);
+         Type(term, {}, "5.00");
+         Type(term, {key::kEnter, key::kEnter}, "01022000");
+         Type(term, {key::kAccept});
+         RunFormAs(ctx, "ENT_MARVAL", action::kChange);
+       },
+       with([](Holding& h) {
+         ++h.points;
+         h.point_amounts += 500;
+       })},
   };
 }
 

@@ -69,36 +69,38 @@ void RollBack(RecordFile& f, Pointer at) {
 
 }  // namespace
 
-Status WriteTogether(RecordFile& sales, UnitWrite first, UnitWrite second,
+Status WriteTogether(RecordFile& sales, std::initializer_list<UnitWrite> unit,
                      const RecordFile** failed) {
-  RecordFile* const second_file = second.file;
+  std::vector<UnitWrite> writes;
+  for (const UnitWrite& w : unit)
+    if (w.file != nullptr) writes.push_back(w);
   // The records last read before the unit (a delete forgets its own).
-  const Pointer first_at = first.file->pointer();
-  const Pointer second_at = second_file != nullptr ? second_file->pointer() : 0;
+  std::vector<Pointer> read_at;
+  for (const UnitWrite& w : writes) read_at.push_back(w.file->pointer());
   auto fail = [&](RecordFile* file, Status st) {
     *failed = file;
-    RollBack(*first.file, first_at);
-    if (second_file != nullptr) RollBack(*second_file, second_at);
+    for (size_t k = 0; k < writes.size(); ++k) RollBack(*writes[k].file, read_at[k]);
     return st;
   };
-  Before before;
-  if (Status st = ReadBefore(first, &before); !st.ok()) return fail(first.file, st);
-  if (Status st = first.file->begin_batch(); !st.ok()) return fail(first.file, st);
-  if (second_file != nullptr)
-    if (Status st = second_file->begin_batch(); !st.ok()) return fail(second_file, st);
-  if (Status st = Apply(sales, first); !st.ok()) return fail(first.file, st);
-  if (first.op == Write::kAdd) before.at = first.file->pointer();
-  if (second_file != nullptr)
-    if (Status st = Apply(sales, second); !st.ok()) return fail(second_file, st);
-  if (Status st = first.file->end_batch(); !st.ok()) return fail(first.file, st);
-  if (second_file == nullptr) return Status::Ok();
-  if (Status st = second_file->end_batch(); !st.ok()) {
-    // The first write is committed: it is taken back, so that neither
-    // stands. When that fails too, the error says the first stands alone.
-    if (!Undo(first, before).ok())
-      st = Status::Error(st.code(), st.text() + "; " + std::string(first.file->decl().label) +
-                                        "WRITTEN ALONE");
-    return fail(second_file, st);
+  std::vector<Before> before(writes.size());
+  for (size_t k = 0; k < writes.size(); ++k)
+    if (Status st = ReadBefore(writes[k], &before[k]); !st.ok()) return fail(writes[k].file, st);
+  for (const UnitWrite& w : writes)
+    if (Status st = w.file->begin_batch(); !st.ok()) return fail(w.file, st);
+  for (size_t k = 0; k < writes.size(); ++k) {
+    if (Status st = Apply(sales, writes[k]); !st.ok()) return fail(writes[k].file, st);
+    if (writes[k].op == Write::kAdd) before[k].at = writes[k].file->pointer();
+  }
+  for (size_t k = 0; k < writes.size(); ++k) {
+    Status st = writes[k].file->end_batch();
+    if (st.ok()) continue;
+    // The writes before this one are committed: they are taken back, so
+    // that none stands. One that cannot be taken back is named.
+    std::string text = st.text();
+    for (size_t j = k; j-- > 0;)
+      if (!Undo(writes[j], before[j]).ok())
+        text += "; " + std::string(writes[j].file->decl().label) + "WRITTEN ALONE";
+    return fail(writes[k].file, Status::Error(st.code(), text));
   }
   return Status::Ok();
 }
