@@ -9,6 +9,7 @@
 #include "families/list_run.h"
 #include "families/member_layouts.h"
 #include "families/name_registry.h"
+#include "families/note.h"
 #include "families/program_context.h"
 #include "families/selection_list.h"
 
@@ -17,6 +18,8 @@ namespace dk::rveld {
 using families::NameKind;
 using families::NameRegistry;
 using families::ProgramContext;
+using families::ShowNote;
+using families::NoteLayouts;
 
 // ---- Fields and keys named in the tables -----------------------------------------------
 using families::FieldRef;

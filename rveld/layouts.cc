@@ -1,10 +1,10 @@
 #include "rveld/layouts.h"
 
 #include "families/member_layouts.h"
+#include "families/note.h"
 #include "rveld/family_names.h"
 #include "rveld/forms.h"
 #include "rveld/lists.h"
-#include "rveld/note.h"
 #include "rveld/routing.h"
 #include "rveld/rveld_menus.h"
 #include "rveld/viewer.h"

@@ -15,7 +15,7 @@
 #include "runtime/screen/stop_message.h"
 #include "rveld/code_text.h"
 #include "rveld/file_valid.h"
-#include "rveld/note.h"
+#include "families/note.h"
 #include "rveld/output_device.h"
 #include "rveld/port_settings.h"
 #include "rveld/printer_features.h"

@@ -1,6 +1,7 @@
 #include "veld/layouts.h"
 
 #include "families/member_layouts.h"
+#include "families/note.h"
 #include "veld/housekeeping.h"
 #include "veld/members/forms.h"
 #include "veld/members/inventory_rules.h"
@@ -19,7 +20,7 @@ std::vector<NamedLayout> VeldLayouts() {
   std::vector<NamedLayout> layouts = families::MemberLayouts(VeldMenus(), Lists(), Forms());
   for (auto part : {StartupLayouts, RunProgramLayouts, HousekeepingLayouts, PlayerRulesLayouts,
                     SaleRulesLayouts, TeamRulesLayouts, InventoryRulesLayouts,
-                    SearchWindowLayouts})
+                    SearchWindowLayouts, families::NoteLayouts})
     for (NamedLayout& named : part()) layouts.push_back(std::move(named));
   return layouts;
 }

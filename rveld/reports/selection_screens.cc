@@ -9,9 +9,9 @@
 #include "families/code_lookup.h"
 #include "families/entry_form.h"
 #include "families/field_ref.h"
+#include "families/note.h"
 #include "runtime/screen/keys.h"
 #include "rveld/family_names.h"
-#include "rveld/note.h"
 #include "rveld/reports/report_format.h"
 #include "rveld/reports/selection_table.h"
 

@@ -9,16 +9,17 @@
 #include "runtime/screen/owned_layout.h"
 #include "runtime/screen/screens.h"
 
-namespace dk::rveld {
+namespace dk::families {
 
-// The longest text a note shows; a longer one is cut.
+// The longest text a small note shows, and a wide one; a longer text is cut.
 inline constexpr int kNoteWidth = 41;
+inline constexpr int kWideNoteWidth = 72;
 
-// Shows `text` centred in a small window until a key is pressed; the
-// screen under it is restored.
+// Shows `text` centred in a small window (a wide one for a text longer
+// than kNoteWidth) until a key is pressed; the screen under it is restored.
 void ShowNote(Screens& screens, std::string_view text);
 
 // The note's window, by name, for the walk of every layout.
 std::vector<NamedLayout> NoteLayouts();
 
-}  // namespace dk::rveld
+}  // namespace dk::families
