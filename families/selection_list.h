@@ -228,7 +228,7 @@ struct ListMember {
   ListTarget target = ListTarget::kNone;
   std::string_view next = "";  // the form or list that `target` calls
   Numbering numbering = {};
-  std::array<ListKeyCall, 2> key_calls = {};
+  std::span<const ListKeyCall> key_calls = {};
   std::string_view footer = "";  // text on row 24, centred
   std::span<const ListText> texts = {};
   // A row inside the box of a full-screen list shown in the screen's base

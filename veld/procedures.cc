@@ -6,6 +6,7 @@
 #include "veld/family_names.h"
 #include "veld/housekeeping.h"
 #include "veld/members/forms.h"
+#include "veld/members/grading_rules.h"
 #include "veld/members/inventory_rules.h"
 #include "veld/members/lists.h"
 #include "veld/members/set_rules.h"
@@ -21,6 +22,7 @@ constexpr std::array kProcedures = {
     ProcedureEntry{"UP_ONE", [](VeldContext& ctx) { UpOne(ctx); }},
     ProcedureEntry{"DOWN_ONE", [](VeldContext& ctx) { DownOne(ctx); }},
     ProcedureEntry{"ADD_SET_COPY", [](VeldContext& ctx) { AddSetCopy(ctx); }},
+    ProcedureEntry{"GRADE_COPY", [](VeldContext& ctx) { GradeCopy(ctx); }},
 };
 
 }  // namespace

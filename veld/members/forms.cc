@@ -7,6 +7,7 @@
 #include "veld/members/collectible_rules.h"
 #include "veld/members/gains.h"
 #include "veld/members/grader_rules.h"
+#include "veld/members/grading_rules.h"
 #include "veld/members/inventory_rules.h"
 #include "veld/members/player_rules.h"
 #include "veld/members/sale_rules.h"
@@ -213,6 +214,52 @@ constexpr FormField kQuantFields[] = {
     {.row = 15, .col = 42, .field = "INV:STORED", .kind = FieldKind::kText, .width = 10, .attrs = kLeft},
     {.row = 16, .col = 42, .field = "INV:QUANTITY", .kind = FieldKind::kNumber, .mask = kQuantityMask, .attrs = kNumLock | kInsert},
 };
+
+// ENT_GRADE: the slab of one copy, opened by F6 of the copies list. The
+// certificate follows the grade, so that a slab is entered with the
+// grader, the grade and the certificate and then the accept key.
+constexpr FormText kGradeTexts[] = {
+    {3, 33, "SLAB GRADE ENTRY"},
+    {5, 18, "Card:"},
+    {5, 33, "#"},
+    {5, 40, "Player:"},
+    {5, 69, "Line:"},
+    {14, 18, "Subgrades"},
+};
+constexpr FormDisplay kGradeDisplays[] = {
+    {.row = 5, .col = 24, .field = "CAR:YEAR", .kind = FieldKind::kNumber, .mask = "zzz9"},
+    {.row = 5, .col = 29, .field = "CAR:MANUFACTURER", .width = 1},
+    {.row = 5, .col = 34, .field = "CAR:CARDNUMB", .kind = FieldKind::kNumber, .mask = "zzz9"},
+    {.row = 5, .col = 48, .field = "PLA:LAST", .width = 20},
+    {.row = 5, .col = 75, .field = "INV:LABEL", .width = 5},
+};
+constexpr FieldFlags kCode = kUpper | kLeft | FieldFlag::kReplace;
+constexpr FormField kGradeFields[] = {
+    {.row = 9, .col = 34, .prompt = "Grader", .field = "GRD:GRADER", .kind = FieldKind::kText, .width = 4, .attrs = kCode},
+    {.row = 10, .col = 34, .prompt = "Grade", .field = "GRD:GRADE", .kind = FieldKind::kNumber, .mask = "z9.9", .attrs = kNumLock | kInsert},
+    {.row = 11, .col = 34, .prompt = "Certificate", .field = "GRD:CERT", .kind = FieldKind::kText, .width = 12, .attrs = kLeft},
+    {.row = 12, .col = 34, .prompt = "Label", .field = "GRD:LABEL", .kind = FieldKind::kText, .width = 10, .attrs = kUpper | kLeft},
+    {.row = 13, .col = 34, .prompt = "Qualifier", .field = "GRD:QUALIFIER", .kind = FieldKind::kText, .width = 4, .attrs = kUpper | kLeft},
+    {.row = 15, .col = 34, .prompt = "Centering", .field = "GRD:SUBCENTER", .kind = FieldKind::kNumber, .mask = "z9.9", .attrs = kNumLock | kInsert},
+    {.row = 15, .col = 54, .prompt = "Corners", .field = "GRD:SUBCORNERS", .kind = FieldKind::kNumber, .mask = "z9.9", .attrs = kNumLock | kInsert},
+    {.row = 16, .col = 34, .prompt = "Edges", .field = "GRD:SUBEDGES", .kind = FieldKind::kNumber, .mask = "z9.9", .attrs = kNumLock | kInsert},
+    {.row = 16, .col = 54, .prompt = "Surface", .field = "GRD:SUBSURFACE", .kind = FieldKind::kNumber, .mask = "z9.9", .attrs = kNumLock | kInsert},
+    {.row = 18, .col = 34, .prompt = "Autograph Grade", .field = "GRD:AUTOGRADE", .kind = FieldKind::kNumber, .mask = "z9", .attrs = kNumLock | kInsert},
+    {.row = 19, .col = 34, .prompt = "Date Graded", .field = "GRD:GRADEDATE", .kind = FieldKind::kDate, .attrs = kNumLock | kInsert},
+    {.row = 20, .col = 34, .prompt = "Grading Cost", .field = "GRD:GRADECOST", .kind = FieldKind::kNumber, .mask = "zzzz9.99", .attrs = kNumLock | kInsert},
+    {.row = 21, .col = 34, .prompt = "Population", .field = "GRD:POP", .kind = FieldKind::kNumber, .mask = "zzzzz9", .attrs = kNumLock | kInsert},
+    {.row = 21, .col = 54, .prompt = "Higher", .field = "GRD:POPHIGHER", .kind = FieldKind::kNumber, .mask = "zzzzz9", .attrs = kNumLock | kInsert},
+    {.row = 22, .col = 34, .prompt = "Population Date", .field = "GRD:POPDATE", .kind = FieldKind::kDate, .attrs = kNumLock | kInsert},
+};
+// clang-format on
+constexpr FormLookup kGradeLookups[] = {
+    {.field = "GRD:GRADER",
+     .blank_allowed = true,
+     .key = "GRS:GRS_KEY",
+     .key_field = "GRS:CODE",
+     .list = "SET_GRADER"},
+};
+// clang-format off
 
 // ENT_AUTOCARD
 constexpr FormText kAutocardTexts[] = {
@@ -927,6 +974,16 @@ constexpr FormMember kForms[] = {
      .lookups = kQuantLookups,
      .hooks = &kQuantityRules,
      .displays = kQuantDisplays},
+    {.name = "ENT_GRADE",
+     .help_id = "VELDGRD",
+     .msg_row = 7,
+     .msg_col = 26,
+     .file = "GRADED.DAT",
+     .texts = kGradeTexts,
+     .fields = kGradeFields,
+     .lookups = kGradeLookups,
+     .hooks = &kGradingRules,
+     .displays = kGradeDisplays},
     {.name = "ENT_MARVAL",
      .help_id = "VELD52",
      .msg_row = 5,

@@ -1,8 +1,11 @@
 #include "veld/members/inventory_rules.h"
 
+#include <algorithm>
 #include <any>
+#include <cstring>
 #include <string>
 
+#include "families/note.h"
 #include "runtime/screen/field_format.h"
 #include "runtime/screen/keys.h"
 #include "runtime/screen/stop_message.h"
@@ -11,6 +14,7 @@
 #include "veld/housekeeping.h"
 #include "veld/members/delete_passes.h"
 #include "veld/members/delete_warning.h"
+#include "veld/members/grading_rules.h"
 #include "veld/members/write_unit.h"
 
 namespace dk::veld {
@@ -19,8 +23,11 @@ namespace {
 // The card's total copies, after its label (a text of DIS_QUANT).
 constexpr Attr kTotalColor = 0x1F;
 constexpr size_t kTotalValue = 0;
+// The grade of a copy in a grader's holder, right of the highlight bar.
+constexpr size_t kGradeValue = 1;
 constexpr ListValue kInventoryValues[] = {
-    {.row = 23, .col = 57, .width = 11, .colour = kTotalColor}};
+    {.row = 23, .col = 57, .width = 11, .colour = kTotalColor},
+    {.col = 63, .width = 16, .colour = kTotalColor, .each_row = true}};
 
 // What DIS_QUANT keeps while it runs.
 struct CardTotal {
@@ -84,6 +91,24 @@ void ShowTotal(ProgramContext&, ListRun& run) {
   run.show_value(kTotalValue, std::to_string(TotalOf(run).total));
 }
 
+// Each row's grade, read by its copy number; a row without a copy is blank.
+void ShowGrades(ProgramContext& ctx, ListRun& run) {
+  const int rows = run.member().rows;
+  for (int row = 1; row <= rows; ++row) {
+    std::string grade;
+    if (static_cast<size_t>(row) <= run.table().size()) {
+      InventrRecord copy;
+      const auto& bytes = run.table()[static_cast<size_t>(row - 1)].record;
+      std::memcpy(&copy, bytes.data(), std::min(bytes.size(), sizeof copy));
+      if (Status st = SlabOfCopy(ctx, copy.INVUNIQUE.get(), &grade); !st.ok()) {
+        ShowFailure(ctx, ctx.GRD, st);
+        return;
+      }
+    }
+    run.show_value(kGradeValue, grade, row);
+  }
+}
+
 void NoteQuantity(ProgramContext& ctx, ListRun& run, ListCall call, int) {
   TotalOf(run).old_quantity = call == ListCall::kAdd ? 0 : ctx.INV->QUANTITY.get();
 }
@@ -108,7 +133,28 @@ bool FollowQuantity(ProgramContext& ctx, ListRun& run, ListCall call, int key, b
   return !(took_one && t.total <= 0);
 }
 
+// True when the item in the buffer is a slab and `quantity` is more than
+// one copy: the note says so. A failed read is shown and refuses too.
+bool RefusedAsSlab(ProgramContext& ctx, int64_t quantity) {
+  if (quantity <= 1) return false;
+  std::string slab;
+  Status st = SlabOfCopy(ctx, ctx.INV->INVUNIQUE.get(), &slab);
+  if (!st.ok()) {
+    ShowFailure(ctx, ctx.GRD, st);
+    return true;
+  }
+  if (slab.empty()) return false;
+  families::ShowNote(ctx.screens, kSlabIsOneCopy);
+  return true;
+}
+
 // ---- ENT_QUANT -----------------------------------------------------------------------
+
+// A slab's line keeps one copy.
+void CheckSlabQuantity(ProgramContext& ctx, FormRun& run, int n) {
+  if (n != run.member().field_number("INV:QUANTITY") || ctx.action == action::kAdd) return;
+  if (RefusedAsSlab(ctx, ctx.INV->QUANTITY.get())) run.fail("A SLAB IS ONE COPY", n);
+}
 
 void HoldItemToCard(ProgramContext& ctx, FormRun&) {
   ctx.INV->UNIQUENUM = ctx.CAR->UNIQUENUM.get();
@@ -177,6 +223,7 @@ void UpOne(ProgramContext& ctx) {
     ctx.screens.beep();
     return;
   }
+  if (RefusedAsSlab(ctx, was + 1)) return;
   inv->QUANTITY = was + 1;
   if (!WriteItemAndSale(ctx, Write::kPut)) inv->QUANTITY = was;
 }
@@ -205,6 +252,7 @@ void DownOne(ProgramContext& ctx) {
 
 const ListHooks kInventoryListRules{
     .on_open = &SumCopies,
+    .after_page = &ShowGrades,
     .each_pass = &ShowTotal,
     .before_call = &NoteQuantity,
     .after_call = &FollowQuantity,
@@ -213,6 +261,7 @@ const ListHooks kInventoryListRules{
 
 const FormHooks kQuantityRules{
     .on_entry = &HoldItemToCard,
+    .after_field = &CheckSlabQuantity,
     .write = &WriteItem,
     .after_write = &AfterItemWritten,
 };

@@ -48,16 +48,7 @@ class InventoryRules : public ListsFormsTest {
     return cds->ORGQTY;
   }
   // Runs DIS_QUANT from the card list: player and card in their buffers.
-  void RunItems() {
-    ctx().PLA.clear(0);
-    ctx().PLA->NAMENUM = player_;
-    ASSERT_TRUE(IsOk(ctx().PLA.get(PLA::PLA_KEY)));
-    ctx().CAR.clear(0);
-    ctx().CAR->UNIQUENUM = kCard;
-    ASSERT_TRUE(IsOk(ctx().CAR.get(CAR::CARD_UNIQUE)));
-    ctx().action = action::kChange;
-    Run("DIS_QUANT");
-  }
+  void RunItems() { RunOfCard("DIS_QUANT", player_, kCard); }
   // The total as row 23 shows it.
   std::string Total() {
     std::string s = term.rows[23].substr(56, 11);

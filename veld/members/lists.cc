@@ -341,7 +341,7 @@ constexpr ListText kSetCardTexts[] = {{5, 73, "Held"}};
 constexpr std::array<ListRange, 2> kCardsOfSet = {{{"CAR:SET", "COM:CODE"}}};
 constexpr std::array<RelatedRead, 2> kPlayerOfCard = {
     {{"PLA:PLA_KEY", "PLA:NAMENUM", "CAR:NAMENUM"}}};
-constexpr std::array<ListKeyCall, 2> kSetCardKeys = {{{key::kIns, "ADD_SET_COPY"}}};
+constexpr ListKeyCall kSetCardKeys[] = {{key::kIns, "ADD_SET_COPY"}};
 
 constexpr ListColumn kSubsetColumns[] = {
     {.heading = "Code", .field = "SUB:CODE", .col = 22, .width = 6},
@@ -431,13 +431,16 @@ constexpr ListFilter kSoldGuides = {"PRG:SOLDYN", "Y"};
 constexpr ListFilter kUnsoldSets = {"STI:SOLDYN", ""};
 constexpr ListFilter kSoldSets = {"STI:SOLDYN", "Y"};
 
-// The inventory list's F4 and F5 raise and lower an item's quantity by one.
-constexpr std::array<ListKeyCall, 2> kInventoryKeys = {
-    {{key::F(4), "UP_ONE"}, {key::F(5), "DOWN_ONE"}}};
+// The inventory list's F4 and F5 raise and lower an item's quantity by one;
+// F6 opens the grade of a copy in a grader's holder.
+constexpr ListKeyCall kInventoryKeys[] = {
+    {key::F(4), "UP_ONE"}, {key::F(5), "DOWN_ONE"}, {key::F(6), "GRADE_COPY"}};
 // The label of the card's total copies (its rules show the number) and
 // the line of the two keys.
 constexpr Attr kInventoryKeysColour = 0x3E;
 constexpr ListText kInventoryTexts[] = {
+    {7, 63, "Grade", kListHeadingColour},
+    {23, 4, "<F6> SLAB GRADE", kInventoryKeysColour},
     {23, 28, "Total number of this card"},
     {24, 4, "<F4> TO INCREASE", kInventoryKeysColour},
     {24, 21, "QUANTITY BY ONE", kInventoryKeysColour},

@@ -74,6 +74,19 @@ class ListsFormsTest : public ::testing::Test {
     return counts;
   }
 
+  // Runs a list of a card's records (its copies) as the card list calls it:
+  // the player and the card in their buffers, the action a change.
+  void RunOfCard(std::string_view list, int32_t player, int32_t card) {
+    ctx().PLA.clear(0);
+    ctx().PLA->NAMENUM = player;
+    ASSERT_TRUE(dk::testing::IsOk(ctx().PLA.get(PLA::PLA_KEY)));
+    ctx().CAR.clear(0);
+    ctx().CAR->UNIQUENUM = card;
+    ASSERT_TRUE(dk::testing::IsOk(ctx().CAR.get(CAR::CARD_UNIQUE)));
+    ctx().action = action::kChange;
+    Run(list);
+  }
+
   // The rows of a list box as the script left them, trailing blanks removed.
   std::vector<std::string> ListRows(std::string_view list) {
     const ListMember* m = FindList(list);

@@ -427,11 +427,11 @@ const ListHooks kLoggingHooks{
           return false;
         },
 };
-constexpr ListKeyCall kLoggedKey[] = {{key::F(4), "DEL_PROC"}, {}};
+constexpr ListKeyCall kLoggedKey[] = {{key::F(4), "DEL_PROC"}};
 
 ListMember LoggedTeams() {
   ListMember m = *FindList("TEAMS");
-  m.key_calls = {kLoggedKey[0], kLoggedKey[1]};
+  m.key_calls = kLoggedKey;
   m.hooks = &kLoggingHooks;
   return m;
 }
@@ -479,8 +479,8 @@ TEST_F(ListHooksTest, OpeningHookKeepsTheRecordTheLookupOpensAt) {
 
 TEST_F(ListHooksTest, KeyCallTakesItsKeyBeforeTheListBox) {
   ListMember m = LoggedTeams();
-  constexpr ListKeyCall kOnIns[] = {{key::kIns, "DEL_PROC"}, {}};
-  m.key_calls = {kOnIns[0], kOnIns[1]};
+  static constexpr ListKeyCall kOnIns[] = {{key::kIns, "DEL_PROC"}};
+  m.key_calls = kOnIns;
   term.type({key::kIns, key::kPgDn});
   RunList(ctx(), m);
   EXPECT_EQ(ctx().heading.str(), "O Bkey Akey1") << "Ins ran the key's procedure, not an add";
