@@ -4,6 +4,7 @@
 
 #include "data/collection_files.h"
 #include "data/condition_value.h"
+#include "data/grade_scale.h"
 #include "data/search/search_kinds.h"
 #include "dk/field_text.h"
 #include "runtime/text/csv_writer.h"
@@ -26,7 +27,17 @@ std::string OpenFile(RecordFile& file, bool* present) {
 }
 
 // The row of the copy in files.INV's buffer.
-std::vector<std::string> CopyRow(CollectionFiles& files, bool have_values, bool have_conditions) {
+// The grade of the copy in files.INV's buffer ("PSA 9"); "" for none.
+std::string GradeOf(CollectionFiles& files, bool have_grades) {
+  if (!have_grades) return "";
+  files.GRD->INVUNIQUE = files.INV->INVUNIQUE.get();
+  if (!files.GRD.get(GRD::GRD_KEY).ok()) return "";
+  const GradedRecord& g = files.GRD.rec();
+  return Utf8(SlabText(g.GRADER.text(), static_cast<int>(g.GRADE.scaled()), g.LABEL.text()));
+}
+
+std::vector<std::string> CopyRow(CollectionFiles& files, bool have_values, bool have_conditions,
+                                 bool have_grades) {
   const InventrRecord& inv = files.INV.rec();
   std::vector<std::string> row;
   files.PLA->NAMENUM = inv.NAMENUM.get();
@@ -40,7 +51,7 @@ std::vector<std::string> CopyRow(CollectionFiles& files, bool have_values, bool 
   row.push_back(card ? Utf8(c.TEAM.text()) : "");
   row.push_back(card ? Utf8(c.SET.text()) : "");
   row.push_back(Utf8(inv.COND.text()));
-  row.push_back("");  // grade: no file of graded copies yet
+  row.push_back(GradeOf(files, have_grades));
   row.push_back(std::to_string(inv.QUANTITY.get()));
   files.MVA->INVUNIQUE = inv.INVUNIQUE.get();
   if (have_values && files.MVA.get(MVA::INV_KEY).ok()) {
@@ -77,7 +88,7 @@ std::string ExportSheet(const std::string& data_dir, const std::string& path, st
   CollectionFiles files(data_dir);
   // The copies, their players and cards must be there; a collection
   // without values or conditions has copies of no known value.
-  bool have_values = false, have_conditions = false;
+  bool have_values = false, have_conditions = false, have_grades = false;
   for (RecordFile* needed :
        {static_cast<RecordFile*>(&files.INV), static_cast<RecordFile*>(&files.PLA),
         static_cast<RecordFile*>(&files.CAR)}) {
@@ -87,7 +98,9 @@ std::string ExportSheet(const std::string& data_dir, const std::string& path, st
       return files.dir.file_path(needed->decl().file_name) + ": no such file, no sheet written";
   }
   for (auto [file, present] :
-       {std::pair<RecordFile*, bool*>{&files.MVA, &have_values}, {&files.CON, &have_conditions}})
+       {std::pair<RecordFile*, bool*>{&files.MVA, &have_values},
+        {&files.CON, &have_conditions},
+        {&files.GRD, &have_grades}})
     if (std::string e = OpenFile(*file, present); !e.empty()) return e;
   std::ofstream sheet(path, std::ios::binary | std::ios::trunc);
   if (!sheet) return path + ": cannot be written";
@@ -99,7 +112,7 @@ std::string ExportSheet(const std::string& data_dir, const std::string& path, st
     Status st = files.INV.next();
     if (st.is(ErrorCode::kNotAvailable)) break;
     if (!st.ok()) return "INVENTR.DAT: " + st.text();
-    sheet << CsvRecord(CopyRow(files, have_values, have_conditions));
+    sheet << CsvRecord(CopyRow(files, have_values, have_conditions, have_grades));
     ++rows;
   }
   sheet.close();

@@ -34,6 +34,10 @@ struct Copy {
   int64_t curval = -1, paid = -1, percent = 0;
   int32_t purdate = 0;
   std::string_view purdate_text;
+  std::string_view grader = "";  // a slab's grade; "" for a copy not graded
+  int grade = 0;                 // in tenths
+  std::string_view label = "";
+  std::string_view grade_text = "";  // as the sheet shows it
 };
 
 // Made at first use: a day number is computed from tables of their own.
@@ -73,7 +77,11 @@ const std::vector<Copy>& Copies() {
        .set = "",
        .cond = "MT",
        .stored = "",
-       .quantity = 1},
+       .quantity = 1,
+       .grader = "BGS",
+       .grade = 95,
+       .label = "BLACK",
+       .grade_text = "BGS 9.5 BLACK"},
       // A value but no purchase date, in a condition worth the whole value.
       {.player = 3,
        .last = "O'NEIL",
@@ -90,7 +98,10 @@ const std::vector<Copy>& Copies() {
        .quantity = 2,
        .curval = 123457,
        .paid = 0,
-       .percent = 10000},
+       .percent = 10000,
+       .grader = "PSA",
+       .grade = 0,
+       .grade_text = "PSA AUTH"},
   };
   return kCopies;
 }
@@ -124,6 +135,14 @@ void Fill(const std::string& dir) {
                    .COND = c.cond,
                    .STORED = c.stored,
                    .QUANTITY = c.quantity});
+    if (!c.grader.empty())
+      build.Add(files.GRD, [&](GradedRecord& g) {
+        g.INVUNIQUE = item;
+        g.GRADER = c.grader;
+        ASSERT_TRUE(g.GRADE.set_scaled(c.grade));
+        g.LABEL = c.label;
+        g.CERT = std::to_string(1000 + item);
+      });
     if (c.curval >= 0)
       build.AddMarketValue({.NAMENUM = c.player,
                             .UNIQUENUM = c.player,
@@ -165,7 +184,7 @@ TEST_F(SheetTest, RowPerCopyReadsBackAsTheFixtureHoldsIt) {
                                            std::string(c.team),
                                            std::string(c.set),
                                            std::string(c.cond),
-                                           "",
+                                           std::string(c.grade_text),
                                            std::to_string(c.quantity),
                                            std::string(c.purdate_text),
                                            valued ? Amount(c.paid) : "",
