@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -53,8 +54,19 @@ class ValueSeedTest : public ::testing::Test {
                           .more = [](MvalueRecord& r) { r.ASOF = 62000; }});
     for (RecordFile* f : files.collection_files()) f->close();
   }
+  // The market values as (copy, ASOF, CURVAL), in copy order.
+  std::vector<std::tuple<int32_t, int32_t, int64_t>> Values() {
+    std::vector<std::tuple<int32_t, int32_t, int64_t>> values;
+    EXPECT_TRUE(IsOk(files.MVA.set(MVA::INV_KEY)));
+    while (files.MVA.next().ok())
+      values.emplace_back(files.MVA->INVUNIQUE.get(), files.MVA->ASOF.get(),
+                          files.MVA->CURVAL.scaled());
+    files.MVA.close();
+    return values;
+  }
   dk::testing::ScratchDir folder;
   CollectionFiles files{folder.path()};
+  const FileDecl* failed = nullptr;
   dk::testing::CollectionBuilder build{files};
 };
 
@@ -64,11 +76,30 @@ TEST_F(ValueSeedTest, OnePointPerDatedMarketValueAndNoneOnTheNextStart) {
       {2, 10, 60500, 750, "M", "", 1},
       {3, 11, 62000, 300, "M", "", 0},
   };
-  ASSERT_TRUE(IsOk(SeedValueHistory(files)));
+  ASSERT_TRUE(IsOk(SeedValueHistory(files, &failed)));
   EXPECT_EQ(Points(files.VAL), expected);
   for (RecordFile* f : files.collection_files()) EXPECT_FALSE(f->is_open()) << f->decl().file_name;
-  ASSERT_TRUE(IsOk(SeedValueHistory(files)));
+  ASSERT_TRUE(IsOk(SeedValueHistory(files, &failed)));
   EXPECT_EQ(Points(files.VAL), expected);
+}
+
+// A copy keeps one market value, the newest; what the others said stays as
+// their points. Copy 2's two undated values keep the one added last.
+TEST_F(ValueSeedTest, ACopyWithSeveralMarketValuesKeepsTheNewestAndTheOthersAsPoints) {
+  for (auto [asof, curval] : {std::pair{63000, 2500}, std::pair{62000, 2200}})
+    build.AddMarketValue({.NAMENUM = 1, .UNIQUENUM = 10, .INVUNIQUE = 1, .CURVAL = curval,
+                          .more = [asof](MvalueRecord& r) { r.ASOF = asof; }});
+  files.MVA.close();
+  ASSERT_TRUE(IsOk(SeedValueHistory(files, &failed)));
+  EXPECT_EQ(Values(), (std::vector<std::tuple<int32_t, int32_t, int64_t>>{
+                          {1, 63000, 2500}, {2, 0, 900}, {3, 62000, 300}}));
+  std::vector<Point> points = Points(files.VAL);
+  std::ranges::sort(points);
+  EXPECT_EQ(points, (std::vector<Point>{{1, 10, 61000, 2000, "M", "PRICE GUIDE", 5},
+                                        {1, 10, 62000, 2200, "M", "", 5},
+                                        {1, 10, 63000, 2500, "M", "", 5},
+                                        {2, 10, 60500, 750, "M", "", 1},
+                                        {3, 11, 62000, 300, "M", "", 0}}));
 }
 
 TEST_F(ValueSeedTest, AHistoryThatHoldsPointsIsLeftAsItIs) {
@@ -78,48 +109,61 @@ TEST_F(ValueSeedTest, AHistoryThatHoldsPointsIsLeftAsItIs) {
     r.BASIS = "S";
   });
   files.VAL.close();
-  ASSERT_TRUE(IsOk(SeedValueHistory(files)));
+  ASSERT_TRUE(IsOk(SeedValueHistory(files, &failed)));
   EXPECT_EQ(Points(files.VAL), (std::vector<Point>{{9, 0, 70000, 0, "S", "", 0}}));
 }
 
-TEST_F(ValueSeedTest, AFailureAtAnyCallLeavesNoPointAndTheNextStartSeeds) {
+// A fault in either file: the history stays empty and the values as they
+// were (the next start does it all), or both are done.
+TEST_F(ValueSeedTest, AFailureAtAnyCallLeavesBothFilesAsTheyWereAndTheNextStartSeeds) {
   dk::testing::FaultVfs vfs;
-  bool failed_seen = false;
-  for (int n = 1; n <= 2000; ++n) {
-    SCOPED_TRACE("from call " + std::to_string(n));
-    dk::testing::ScratchDir copy;
-    std::filesystem::copy(folder.path(), copy.path());
-    CollectionFiles again(copy.path());
-    again.dir.set_sqlite_vfs(vfs.name());
-    vfs.fail_from(n, dk::testing::FaultVfs::Calls::kAll, "VALHIST.DAT");
-    const Status st = SeedValueHistory(again);
-    const bool faulted = vfs.failed();
-    vfs.fail_from(0);
-    again.dir.set_sqlite_vfs("");
-    const int64_t points = again.VAL.records();
-    again.VAL.close();
-    if (!faulted) {
-      EXPECT_TRUE(IsOk(st));
-      EXPECT_EQ(points, 3);
-      break;
-    }
-    // A failed seed added nothing, or (a fault after the commit) all of it.
-    EXPECT_TRUE(points == 0 || (st.ok() && points == 3)) << points << " " << st.text();
-    if (points == 0) {
-      failed_seen = true;
-      ASSERT_TRUE(IsOk(SeedValueHistory(again)));
-      EXPECT_EQ(again.VAL.records(), 3);
+  for (const char* file : {"VALHIST.DAT", "MVALUE.DAT"}) {
+    bool failed_seen = false;
+    for (int n = 1; n <= 2000; ++n) {
+      SCOPED_TRACE(std::string(file) + " from call " + std::to_string(n));
+      dk::testing::ScratchDir copy;
+      std::filesystem::copy(folder.path(), copy.path());
+      CollectionFiles again(copy.path());
+      again.dir.set_sqlite_vfs(vfs.name());
+      vfs.fail_from(n, dk::testing::FaultVfs::Calls::kAll, file);
+      const Status st = SeedValueHistory(again, &failed);
+      const bool faulted = vfs.failed();
+      vfs.fail_from(0);
+      again.dir.set_sqlite_vfs("");
+      const int64_t points = again.VAL.records();
+      const int64_t values = again.MVA.records();
       again.VAL.close();
+      again.MVA.close();
+      if (!faulted) {
+        EXPECT_TRUE(IsOk(st));
+        EXPECT_EQ(points, 3);
+        EXPECT_EQ(values, 3);
+        break;
+      }
+      // A failed seed changed nothing, or (a fault after the commits) did all.
+      const bool untouched = points == 0 && values == 4;
+      EXPECT_TRUE(untouched || (st.ok() && points == 3 && values == 3))
+          << points << " points, " << values << " values, " << st.text();
+      if (!st.ok()) EXPECT_EQ(failed->file_name, std::string_view(file));
+      if (untouched) {
+        failed_seen = true;
+        ASSERT_TRUE(IsOk(SeedValueHistory(again, &failed)));
+        EXPECT_EQ(again.VAL.records(), 3);
+        EXPECT_EQ(again.MVA.records(), 3);
+        again.VAL.close();
+        again.MVA.close();
+      }
     }
+    EXPECT_TRUE(failed_seen) << file;
   }
-  EXPECT_TRUE(failed_seen);
 }
 
 TEST(ValueSeed, ACollectionWithoutMarketValuesGetsNoPoint) {
   dk::testing::ScratchDir empty;
   CollectionFiles none(empty.path());
   for (RecordFile* f : none.collection_files()) ASSERT_TRUE(IsOk(f->create()));
-  ASSERT_TRUE(IsOk(SeedValueHistory(none)));
+  const FileDecl* failed = nullptr;
+  ASSERT_TRUE(IsOk(SeedValueHistory(none, &failed)));
   EXPECT_EQ(none.VAL.records(), 0);
 }
 

@@ -102,10 +102,11 @@ bool Veld(VeldContext& ctx) {
     ctx.screens.refresh();
     passed = GOpenFiles(ctx);
     // A collection that kept no value history gets its first points from
-    // the market values it holds.
+    // the market values it holds, and one market value per copy.
     if (passed) {
-      if (Status seeded = SeedValueHistory(ctx); !seeded.ok()) {
-        StopUntilQuit(ctx, kValhistDecl, seeded);
+      const FileDecl* failed = &kValhistDecl;
+      if (Status seeded = SeedValueHistory(ctx, &failed); !seeded.ok()) {
+        StopUntilQuit(ctx, *failed, seeded);
         passed = false;
       }
     }

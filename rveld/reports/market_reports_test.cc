@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/value_seed.h"
 #include "rveld/reports/report_test_util.h"
 #include "rveld/reports/reports.h"
 
@@ -54,6 +55,35 @@ class MarketReportTest : public ReportFixture {
                           .PLACE = dealer,
                           .GAIN2 = gain});
   }
+  // The five lines of one value in the current value report.
+  static std::vector<std::string> Lines(int n, std::string_view date, std::string_view each,
+                                        std::string_view total, std::string_view year,
+                                        std::string_view company, std::string_view number,
+                                        std::string_view set, std::string_view rookie,
+                                        std::string_view cond, std::string_view qty,
+                                        std::string_view dealer) {
+    return {
+        Columns({{6, std::to_string(n)}, {8, "AARON, HANK"}, {42, date}, {56, each}, {69, total}}),
+        Columns({{10, year}, {17, company}, {22, number}, {28, set}, {52, rookie}}),
+        Columns({{10, "L"}, {17, cond}, {54, qty}}), Columns({{10, dealer}}), ""};
+  }
+  // The whole current value report in purchase year order, of one page.
+  static std::string CurrentValueByYear(const std::vector<std::vector<std::string>>& values,
+                                        std::string_view each, std::string_view total) {
+    std::vector<std::string> page = {
+        Columns({{8, "PLAYER                             PURCHASE       CURRENT        TOTAL"}}),
+        Columns({{45, "DATE           VALUE        VALUE"}}),
+        Columns({{61, "EACH"}}),
+        Columns({{10, "YEAR  COMP  NUMB  SET     SUBSET  ABBREV  ROOK"}}),
+        Columns({{10, "LABEL  COND  DEFECT                         QTY"}}),
+        Columns({{10, "DEALER"}}),
+        ""};
+    for (const auto& l : values) page.insert(page.end(), l.begin(), l.end());
+    page.insert(page.end(),
+                {"", Columns({{20, "TOTAL VALUE OF CARD INVENTORY"}, {55, each}, {68, total}}), ""});
+    return "\n" + TitleAt(34, "CURRENT VALUE") + "\n" +
+           Columns({{18, "           SORTED BY PURCHASE YEAR"}}) + "\n\n" + Page(page, 47, 1);
+  }
   // The purchase dates printed, in order.
   std::vector<std::string> Dates() const {
     std::vector<std::string> out;
@@ -67,36 +97,48 @@ class MarketReportTest : public ReportFixture {
 TEST_F(MarketReportTest, CurrentValueByYearValuesEachCopyByCondition) {
   ctx.choice = 3;
   ASSERT_EQ(Run("PRT_MV1").end, ReportEnd::kRouted);
-  auto lines = [](int n, std::string_view date, std::string_view each, std::string_view total,
-                  std::string_view year, std::string_view company, std::string_view number,
-                  std::string_view set, std::string_view rookie, std::string_view cond,
-                  std::string_view qty, std::string_view dealer) {
-    return std::vector<std::string>{
-        Columns({{6, std::to_string(n)}, {8, "AARON, HANK"}, {42, date}, {56, each}, {69, total}}),
-        Columns({{10, year}, {17, company}, {22, number}, {28, set}, {52, rookie}}),
-        Columns({{10, "L"}, {17, cond}, {54, qty}}), Columns({{10, dealer}}), ""};
-  };
-  std::vector<std::string> page = {
-      Columns({{8, "PLAYER                             PURCHASE       CURRENT        TOTAL"}}),
-      Columns({{45, "DATE           VALUE        VALUE"}}),
-      Columns({{61, "EACH"}}),
-      Columns({{10, "YEAR  COMP  NUMB  SET     SUBSET  ABBREV  ROOK"}}),
-      Columns({{10, "LABEL  COND  DEFECT                         QTY"}}),
-      Columns({{10, "DEALER"}}),
-      ""};
-  for (auto l : {lines(1, "01/01/1990", "      80.00", "     160.00", "1954", "T", " 110", "T54",
-                       "RC", "EX", "  2", "JOE"),
-                 lines(2, "02/02/1991", "       0.00", "       0.00", "1955", "B", " 111", "", "",
-                       "ZZ", "  1", "ANN")})
-    page.insert(page.end(), l.begin(), l.end());
-  page.insert(
-      page.end(),
-      {"",
-       Columns({{20, "TOTAL VALUE OF CARD INVENTORY"}, {55, "       80.00"}, {68, "      160.00"}}),
-       ""});
-  EXPECT_EQ(ReportText(), "\n" + TitleAt(34, "CURRENT VALUE") + "\n" +
-                              Columns({{18, "           SORTED BY PURCHASE YEAR"}}) + "\n\n" +
-                              Page(page, 47, 1));
+  EXPECT_EQ(ReportText(),
+            CurrentValueByYear({Lines(1, "01/01/1990", "      80.00", "     160.00", "1954", "T",
+                                      " 110", "T54", "RC", "EX", "  2", "JOE"),
+                                Lines(2, "02/02/1991", "       0.00", "       0.00", "1955", "B",
+                                      " 111", "", "", "ZZ", "  1", "ANN")},
+                               "       80.00", "      160.00"));
+}
+
+// Five copies valued 10.00 and then 20.00: the first start keeps the newer
+// value of the copy (the older is a value point), and the report counts the
+// copies once, at 20.00 each.
+TEST_F(MarketReportTest, ACopyValuedTwiceCountsOnceAtItsNewestValue) {
+  Create({"VAL"});
+  build.AddCondition({.CODE = "MT", .PERCENT = 10000});
+  Copies(102, 11, "MT", 5);
+  for (auto [asof, value] : {std::pair{Day(1992, 6, 1), 1000}, std::pair{Day(1993, 1, 1), 2000}})
+    build.AddMarketValue({.NAMENUM = 1,
+                          .UNIQUENUM = 11,
+                          .INVUNIQUE = 102,
+                          .PURDATE = Day(1992, 5, 5),
+                          .CURVAL = value,
+                          .PURPRICE = 500,
+                          .PLACE = "SAM",
+                          .more = [asof](MvalueRecord& r) { r.ASOF = asof; }});
+  ctx.choice = 3;
+  ASSERT_EQ(Run("PRT_MV1").end, ReportEnd::kRouted);
+  ASSERT_NE(ReportText().find("      310.00"), std::string::npos) << "both values counted";
+
+  const FileDecl* failed = nullptr;
+  ctx.close_all();
+  ASSERT_TRUE(dk::testing::IsOk(SeedValueHistory(ctx, &failed)));
+  ASSERT_EQ(Run("PRT_MV1").end, ReportEnd::kRouted);
+  EXPECT_EQ(ReportText(),
+            CurrentValueByYear({Lines(1, "01/01/1990", "      80.00", "     160.00", "1954", "T",
+                                      " 110", "T54", "RC", "EX", "  2", "JOE"),
+                                Lines(2, "02/02/1991", "       0.00", "       0.00", "1955", "B",
+                                      " 111", "", "", "ZZ", "  1", "ANN"),
+                                Lines(3, "05/05/1992", "      20.00", "     100.00", "1955", "B",
+                                      " 111", "", "", "MT", "  5", "SAM")},
+                               "      100.00", "      260.00"));
+  EXPECT_EQ(ctx.MVA.records(), 3);
+  EXPECT_EQ(ctx.VAL.records(), 2) << "each value of the copy is a point";
 }
 
 TEST_F(MarketReportTest, GainLossTotalsCountEveryCopy) {

@@ -1,5 +1,8 @@
 #include "veld/members/value_rules.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "data/value_point.h"
 
 #include "veld/context.h"
@@ -64,16 +67,69 @@ enum MarketLocal : size_t {
   kHadPoint = 0,  // 1 when the value as opened gave a point
   kPointDate = 1,
   kPointAmount = 2,  // hundredths
+  kOpenedAt = 3,     // a change: the record the form opened on
+  kTakenOver = 4,    // 1 when an add opened the chosen copy's value to change it
 };
 
-void MarketOnEntry(ProgramContext& ctx, FormRun& run) {
-  ChainOnEntry(ctx, kMarketChain);
+// The point of the value in the buffer as the form opens it.
+void RememberOpenedPoint(ProgramContext& ctx, FormRun& run) {
   auto& locals = run.locals();
   ValhistRecord opened{};
   const bool had = ctx.action != action::kAdd && MarketValuePoint(ctx.MVA.rec(), opened);
   locals[kHadPoint] = had ? 1 : 0;
   locals[kPointDate] = opened.DATE.get();
   locals[kPointAmount] = opened.AMOUNT.scaled();
+}
+
+void MarketOnEntry(ProgramContext& ctx, FormRun& run) {
+  ChainOnEntry(ctx, kMarketChain);
+  run.locals()[kOpenedAt] = ctx.action == action::kAdd ? 0 : ctx.MVA.pointer();
+  RememberOpenedPoint(ctx, run);
+}
+
+// Reads the market value of copy `item` into the buffer; false, with the
+// buffer and the record last read as they were, when it has none.
+bool ReadValueOfCopy(ProgramContext& ctx, int32_t item) {
+  auto& v = ctx.MVA;
+  const std::vector<std::byte> mine(v.record().begin(), v.record().end());
+  const Pointer at = v.pointer();
+  v->INVUNIQUE = item;
+  if (v.get(MVA::INV_KEY).ok()) return true;
+  if (at != 0) (void)v.get(at);
+  std::ranges::copy(mine, v.record().begin());
+  return false;
+}
+
+// A copy has one market value. An add on a copy that has one opens that
+// value to change (what it said goes into the history when it changes); a
+// copy chosen afterwards that has none is added again. A change is not
+// moved onto a copy that has a value of its own.
+void OneValuePerCopy(ProgramContext& ctx, FormRun& run) {
+  auto& locals = run.locals();
+  const bool adding = ctx.action == action::kAdd || locals[kTakenOver] == 1;
+  if (!adding) {
+    const Pointer opened = locals[kOpenedAt];
+    const std::vector<std::byte> mine(ctx.MVA.record().begin(), ctx.MVA.record().end());
+    const bool other = ReadValueOfCopy(ctx, ctx.INV->INVUNIQUE.get()) &&
+                       ctx.MVA.pointer() != opened;
+    if (ctx.MVA.pointer() != opened) (void)ctx.MVA.get(opened);
+    std::ranges::copy(mine, ctx.MVA.record().begin());
+    if (other) run.fail(kCopyHasAValue, run.member().field_number(kMarketChain.label));
+    return;
+  }
+  if (ReadValueOfCopy(ctx, ctx.INV->INVUNIQUE.get())) {
+    ctx.action = action::kChange;
+    locals[kTakenOver] = 1;
+    locals[kOpenedAt] = ctx.MVA.pointer();
+    RememberOpenedPoint(ctx, run);
+    run.message(families::kPromptChange);
+    ctx.screens.show();
+  } else if (locals[kTakenOver] == 1) {
+    ctx.action = action::kAdd;
+    locals[kTakenOver] = 0;
+    RememberOpenedPoint(ctx, run);
+    run.message(families::kPromptAdd);
+  }
 }
 
 // A market value written with a current value or day other than it had
@@ -95,8 +151,11 @@ Status MarketWrite(ProgramContext& ctx, FormRun& run, Write write, const RecordF
   return WriteTogether(ctx.CDS, {{&ctx.MVA, write}, added}, failed);
 }
 
-void MarketAfterLookup(ProgramContext& ctx, FormRun&, const FormLookup& l, bool read, bool chosen) {
-  if (read || chosen) ChainAfterLookup(ctx, kMarketChain, l);
+void MarketAfterLookup(ProgramContext& ctx, FormRun& run, const FormLookup& l, bool read,
+                       bool chosen) {
+  if (!(read || chosen)) return;
+  ChainAfterLookup(ctx, kMarketChain, l);
+  if (l.field == kMarketChain.label) OneValuePerCopy(ctx, run);
 }
 
 // The display step; a completion pass keeps the values of its start.

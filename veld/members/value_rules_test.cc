@@ -173,6 +173,54 @@ TEST_F(ValueRules, AMarketValueWithAChangedCurrentValueOrDayIsAValuePoint) {
   EXPECT_EQ(Points().size(), 3u);
 }
 
+// A copy keeps one market value: Ins on a copy that has one opens it to
+// change, and its value before stays as a point; a change cannot be moved
+// onto another copy that has its own.
+TEST_F(ValueRules, ACopyKeepsOneMarketValue) {
+  AddMarketValue(player_, kCard, kItem, 100, 200, 500);
+  ctx().MVA->LASTNAME = "SMITH";
+  ctx().MVA->CARDYR = 1989;
+  ctx().MVA->INVLABEL = "A1";
+  ctx().MVA->ASOF = *DayNumber(1999, 3, 1);
+  ASSERT_TRUE(IsOk(ctx().MVA.put()));
+  ctx().MVA.clear(0);
+  ChooseSmithsItem(/*card_list=*/true);
+  for (int k = 0; k < 5; ++k) term.type(key::kEnter);  // to the current value
+  term.type_text("6.00");
+  term.type(key::kEnter);
+  term.type(key::kEnter);
+  term.type_text("04012000");
+  term.type(key::kAccept);
+  Form("ENT_MARVAL", action::kAdd);
+  ASSERT_EQ(ctx().MVA.records(), 1);
+  ctx().MVA->INVUNIQUE = kItem;
+  ASSERT_TRUE(IsOk(ctx().MVA.get(MVA::INV_KEY)));
+  EXPECT_EQ(ctx().MVA->CURVAL.scaled(), 600);
+  EXPECT_EQ(ctx().MVA->PURPRICE.scaled(), 100) << "the value's other fields stay";
+  std::vector<ValhistRecord> points = Points();
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].AMOUNT.scaled(), 600);
+  EXPECT_EQ(points[0].DATE, *DayNumber(2000, 4, 1));
+
+  // Item B2 of the card has a value of its own: the value of A1 is not
+  // moved onto it.
+  AddItem(player_, kCard, kItem + 1, "B2", "EX", 1);
+  AddMarketValue(player_, kCard, kItem + 1, 300, 300, 300);
+  ctx().MVA->INVUNIQUE = kItem;
+  ASSERT_TRUE(IsOk(ctx().MVA.get(MVA::INV_KEY)));
+  term.type({key::kEnter, key::kEnter});
+  term.type_text("B2");
+  term.type({key::kEnter, key::kDown, key::kEnter});  // the list: A1, B2
+  Form("ENT_MARVAL", action::kChange);
+  EXPECT_EQ(Message("ENT_MARVAL"), kCopyHasAValue);
+  EXPECT_EQ(ctx().MVA.records(), 2);
+  for (auto [item, curval] : {std::pair{kItem, 600}, std::pair{kItem + 1, 300}}) {
+    ctx().MVA->INVUNIQUE = item;
+    ASSERT_TRUE(IsOk(ctx().MVA.get(MVA::INV_KEY)));
+    EXPECT_EQ(ctx().MVA->CURVAL.scaled(), curval) << item;
+  }
+}
+
 TEST_F(ValueRules, AConditionWithoutARecordCountsAsNothing) {
   AddItem(player_, kCard, kItem + 1, "B2", "ZZ", 1);  // no condition ZZ
   // The condition buffer holds EX (80%) from before: it must not be used.
