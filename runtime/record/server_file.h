@@ -107,8 +107,6 @@ class RecordFile::Server {
   Status check_tables(bool& exists);
   Status read_meta();
   Status create_tables();
-  // CREATE TABLE of the records table under the (quoted) name, without indexes.
-  std::string records_table(const std::string& name) const;
   Status drop_tables();
   Status create_new();
   Status opened_empty();

@@ -15,6 +15,7 @@
 #include "runtime/record/field_types.h"
 #include "runtime/record/file_schema.h"
 #include "runtime/record/server_file.h"
+#include "runtime/record/server_schema.h"
 
 namespace dk {
 
@@ -531,9 +532,7 @@ Status RecordFile::Server::make_indexes(const std::vector<int>& keys,
     if (unique && set_aside != nullptr) {
       if (Status st = set_aside_repeats(k, *set_aside); !st.ok()) return st;
     }
-    const std::string columns = unique ? key_column(k) : key_column(k) + ", pointer";
-    Status st = conn_.exec(std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " +
-                           index_name(k) + " ON " + table_ + " (" + columns + ")");
+    Status st = conn_.exec(server_schema::CreateKeyIndex(decl_, key));
     if (st.is(ErrorCode::kDuplicateKey))
       return ErrorWith(ErrorCode::kDuplicateKey,
                        std::string(decl_.prefix) + ":" + std::string(key.name));
@@ -616,7 +615,7 @@ Status RecordFile::Server::migrate() {
       converted += ", " + Quote(old);
     }
   const std::string renamed = Quote(std::string(decl_.file_name) + " new");
-  std::string sql = records_table(renamed);
+  std::string sql = server_schema::CreateRecordsTable(decl_, rows_, renamed);
   sql += "INSERT INTO " + renamed + "(" + kept + ") SELECT " + converted + " FROM " + table_ + ";\n";
   sql += "DROP TABLE " + table_ + ";\n";
   sql += "ALTER TABLE " + renamed + " RENAME TO " + table_ + ";\n";
