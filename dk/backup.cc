@@ -141,7 +141,7 @@ std::string RestoreCollection(const std::string& archive_path, const std::string
   if (ec) return to_dir + ": " + ec.message();
   // First what a killed restore or import left is undone: the folder then
   // holds the collection it held before that run.
-  ScratchFolder scratch(to_dir, kRestoreStem, {kImportStem}, UndoSwap);
+  ScratchFolder scratch(to_dir, kRestoreStem, {kImportStem, kMigrateStem}, UndoSwap);
   if (!scratch.ok()) return scratch.error();
   if (std::string e = CheckNoFileUser(DataDir(to_dir), AllDecls()); !e.empty()) return e;
   const std::vector<std::string> present = DataFilesIn(to_dir);

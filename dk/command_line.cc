@@ -12,6 +12,7 @@
 #include "dk/collection_decls.h"
 #include "dk/photo_command.h"
 #include "data/search/search_index.h"
+#include "dk/migrate.h"
 #include "dk/search_command.h"
 #include "dk/sheet.h"
 #include "dk/transfer.h"
@@ -72,6 +73,13 @@ constexpr const char kUsage[] =
     "      whether the collection holds them (met) or how many of their cards;\n"
     "      --open leaves out the wants that are met; --csv writes one row per\n"
     "      want with the cards still open, the list to send to a dealer\n"
+    "  migrate --to CONNINFO\n"
+    "      copy the collection of the data folder's files onto the empty database\n"
+    "      that CONNINFO names (\"host=shop dbname=cards user=station1\"), all in\n"
+    "      one transaction; the folder's files stay as they are\n"
+    "  migrate --from CONNINFO --to DIR\n"
+    "      copy the collection of that database into files of the folder DIR,\n"
+    "      which must hold none\n"
     "\n"
     "Options:\n"
     "  --data DIR   the collection's folder (default: the current folder)\n"
@@ -316,6 +324,19 @@ int Want(Context& ctx, std::span<const std::string> args) {
   return UsageError(ctx, "unknown want command " + args[0]);
 }
 
+int Migrate(Context& ctx, std::span<const std::string> args) {
+  Words w;
+  if (auto e = Split(args, {"--to", "--from"}, {}, w); !e.empty()) return UsageError(ctx, e);
+  if (!w.plain.empty() || !w.options.count("--to"))
+    return UsageError(ctx, "migrate needs --to CONNINFO, or --from CONNINFO --to DIR");
+  const std::string to = w.options["--to"];
+  std::string e = w.options.count("--from")
+                      ? MigrateFromServer(w.options["--from"], to, ctx.out)
+                      : MigrateToServer(ctx.data_dir, to, ctx.out);
+  if (!e.empty()) return Fail(ctx, e);
+  return kExitOk;
+}
+
 struct Command {
   std::string_view name;
   int (*run)(Context&, std::span<const std::string>);
@@ -327,6 +348,7 @@ constexpr Command kCommands[] = {
     {.name = "check", .run = Check},     {.name = "checklist", .run = Checklist},
     {.name = "search", .run = Search},   {.name = "want", .run = Want},
     {.name = "photo", .run = Photo},
+    {.name = "migrate", .run = Migrate},
 };
 
 }  // namespace

@@ -8,21 +8,14 @@
 #include <sstream>
 
 #include "dk/test_collection.h"
+#include "dk/test_dk.h"
 #include "runtime/testing/scratch_dir.h"
 
 namespace dk::housekeeping {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome Dk(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = RunDk(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using testing::Dk;
+using testing::Outcome;
 
 TEST(CommandLine, WrongUsageExitsTwoWithAHint) {
   const std::vector<std::vector<std::string>> wrong = {

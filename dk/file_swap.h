@@ -23,6 +23,7 @@ namespace dk::housekeeping {
 // The stems of the scratch folders whose runs swap files into a data folder.
 inline constexpr std::string_view kImportStem = ".dk-import-";
 inline constexpr std::string_view kRestoreStem = ".dk-restore-";
+inline constexpr std::string_view kMigrateStem = ".dk-migrate-";
 
 // Called between two moves; false makes the swap fail there (a seam for
 // the tests, which also end the process there).

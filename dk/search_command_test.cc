@@ -13,6 +13,7 @@
 #include "data/search/search_index.h"
 #include "dk/command_line.h"
 #include "dk/test_collection.h"
+#include "dk/test_dk.h"
 #include "runtime/testing/scratch_dir.h"
 
 namespace dk::housekeeping {
@@ -23,16 +24,8 @@ using ::testing::Not;
 using ::testing::MatchesRegex;
 using ::testing::StartsWith;
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome Dk(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = RunDk(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using testing::Dk;
+using testing::Outcome;
 
 class DkSearchTest : public ::testing::Test {
  protected:

@@ -251,7 +251,7 @@ std::string ImportFiles(const std::string& data_dir, const std::string& from_dir
                         std::ostream& out, const BetweenMoves& between_moves) {
   // First what a killed import or restore left is undone: the folder then
   // holds the collection it held before that run.
-  ScratchFolder scratch(data_dir, kImportStem, {kRestoreStem}, UndoSwap);
+  ScratchFolder scratch(data_dir, kImportStem, {kRestoreStem, kMigrateStem}, UndoSwap);
   if (!scratch.ok()) return scratch.error();
   DataDir dir(data_dir);
   if (std::string e = CheckNoFileUser(dir, AllDecls()); !e.empty()) return e;

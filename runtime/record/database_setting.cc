@@ -27,8 +27,9 @@ Status Refused(const std::string& source, const std::string& why) {
                            ")");
 }
 
-// The setting parses as a connection string and names no password.
-Status CheckConninfo(const DatabaseSetting& setting) {
+}  // namespace
+
+Status CheckDatabaseSetting(const DatabaseSetting& setting) {
   char* error = nullptr;
   PQconninfoOption* parsed = PQconninfoParse(setting.conninfo.c_str(), &error);
   if (parsed == nullptr) {
@@ -43,8 +44,6 @@ Status CheckConninfo(const DatabaseSetting& setting) {
                      "holds a password; keep it in ~/.pgpass or in the file PGPASSFILE names");
   return Status::Ok();
 }
-
-}  // namespace
 
 Status ReadDatabaseSetting(const std::string& folder, DatabaseSetting* setting) {
   DatabaseSetting found;
@@ -62,7 +61,7 @@ Status ReadDatabaseSetting(const std::string& folder, DatabaseSetting* setting) 
     }
   }
   if (!found.conninfo.empty())
-    if (Status st = CheckConninfo(found); !st.ok()) return st;
+    if (Status st = CheckDatabaseSetting(found); !st.ok()) return st;
   *setting = std::move(found);
   return Status::Ok();
 }

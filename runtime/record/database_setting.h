@@ -38,6 +38,10 @@ struct DatabaseSetting {
   std::string source;    // "DK_DATABASE" or the path of DATABASE.CFG; "" for none
 };
 
+// Ok when the setting is a connection string that names no password;
+// otherwise the refusal, naming its source.
+Status CheckDatabaseSetting(const DatabaseSetting& setting);
+
 // Reads the setting of `folder`; an error names the source and what is wrong.
 Status ReadDatabaseSetting(const std::string& folder, DatabaseSetting* setting);
 

@@ -47,6 +47,21 @@ void Params::set(int index, const char* p, int n) {
   lengths_[i] = n;
 }
 
+namespace {
+
+// A text's bytes with each NUL byte as U+2400.
+void WithNulSymbols(std::string_view text, std::string& out) {
+  out.clear();
+  for (char c : text) {
+    if (c == '\0')
+      out += kNulSymbol;
+    else
+      out += c;
+  }
+}
+
+}  // namespace
+
 void Params::bind_text_static(int index, const char* p, int n) {
   std::string_view text(p ? p : "", static_cast<size_t>(n));
   if (text.find('\0') == std::string_view::npos) {
@@ -54,13 +69,7 @@ void Params::bind_text_static(int index, const char* p, int n) {
     return;
   }
   std::string& t = texts_[static_cast<size_t>(index - 1)];
-  t.clear();
-  for (char c : text) {
-    if (c == '\0')
-      t += kNulSymbol;
-    else
-      t += c;
-  }
+  WithNulSymbols(text, t);
   set(index, t.data(), static_cast<int>(t.size()));
 }
 
@@ -82,7 +91,13 @@ void Params::bind_double(int index, double v) {
 
 void Params::bind_text(int index, std::string_view s) {
   std::string& t = texts_[static_cast<size_t>(index - 1)];
-  t.assign(s);
+  WithNulSymbols(s, t);
+  set(index, t.data(), static_cast<int>(t.size()));
+}
+
+void Params::bind_blob(int index, std::string_view bytes) {
+  std::string& t = texts_[static_cast<size_t>(index - 1)];
+  t.assign(bytes);
   set(index, t.data(), static_cast<int>(t.size()));
 }
 

@@ -45,7 +45,9 @@ class Params {
   void bind_blob_static(int index, const void* p, int n) {
     set(index, p ? static_cast<const char*>(p) : "", n);
   }
+  // Copying forms: the value need not outlive the call.
   void bind_text(int index, std::string_view s);
+  void bind_blob(int index, std::string_view bytes);
 
   const char* const* values() const { return values_.data(); }
   const int* lengths() const { return lengths_.data(); }
