@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "dk/collection_decls.h"
+#include "runtime/record/collection_copy.h"
+#include "runtime/record/database_setting.h"
 #include "runtime/record/file_copy.h"
 #include "runtime/record/file_users.h"
 #include "runtime/record/merge_lock.h"
@@ -64,11 +66,40 @@ std::string Verify(const std::string& path, const std::string& folder, const std
   return "";
 }
 
-std::vector<std::string> DataFilesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const FileDecl* decl : AllDecls())
-    if (fs::exists(fs::path(dir) / decl->file_name)) names.emplace_back(decl->file_name);
-  return names;
+bool OnServer(const DataDir& dir) { return !dir.database().empty() || !dir.refusal().ok(); }
+
+// Copies every data file of `dir` into the folder `scratch` beside the
+// archive, each as it stood at one moment (on a server: all of them at
+// one moment); `files` gets each copy's name and count of records.
+std::string CopyDataFiles(DataDir& dir, const std::string& scratch,
+                          const std::string& archive_folder, std::vector<BackupFile>& files) {
+  if (OnServer(dir)) {
+    DataDir copies(scratch);
+    std::vector<CopiedFile> copied;
+    if (Status st = CopyCollection(dir, copies, AllDecls(), {}, &copied); !st.ok())
+      return st.is(ErrorCode::kDiskFull) ? DiskFullError(archive_folder) : st.text();
+    for (const CopiedFile& f : copied)
+      files.push_back({.name = std::string(f.decl->file_name), .records = f.records});
+    return "";
+  }
+  // The copies are made beside the archive: that disk must hold them.
+  uint64_t needed = 0;
+  for (const FileDecl* decl : AllDecls()) {
+    std::error_code size_error;
+    const auto size = fs::file_size(dir.file_path(decl->file_name), size_error);
+    if (!size_error) needed += size;
+  }
+  if (std::string e = RoomError(scratch, archive_folder, needed); !e.empty()) return e;
+  for (const FileDecl* decl : AllDecls()) {
+    if (!fs::exists(dir.file_path(decl->file_name))) continue;
+    BackupFile copy{.name = std::string(decl->file_name)};
+    if (Status st = CopyFileConsistently(dir, *decl, scratch + "/" + copy.name, &copy.records);
+        !st.ok())
+      return st.is(ErrorCode::kDiskFull) ? DiskFullError(archive_folder)
+                                         : dir.file_path(decl->file_name) + ": " + st.text();
+    files.push_back(copy);
+  }
+  return "";
 }
 
 }  // namespace
@@ -89,26 +120,15 @@ std::string BackupCollection(const std::string& data_dir, const std::string& arc
   }
   // A lock that cannot be taken at all (a folder that may not be written)
   // is one no update can hold either.
-  DataDir dir(data_dir);
-  // The copies are made beside the archive: that disk must hold them.
+  DataDir dir = ChosenDataDir(data_dir);
   const std::string archive_folder = target.parent_path().string();
-  uint64_t needed = 0;
-  for (const FileDecl* decl : AllDecls()) {
-    std::error_code size_error;
-    const auto size = fs::file_size(dir.file_path(decl->file_name), size_error);
-    if (!size_error) needed += size;
-  }
-  if (std::string e = RoomError(scratch.path(), archive_folder, needed); !e.empty()) return e;
   std::vector<BackupFile> files;
+  if (std::string e = CopyDataFiles(dir, scratch.path(), archive_folder, files); !e.empty())
+    return e;
   nlohmann::ordered_json manifest = {{"format", kManifestFormat}, {"created", NowIso()}};
   manifest["files"] = nlohmann::ordered_json::array();
-  for (const FileDecl* decl : AllDecls()) {
-    if (!fs::exists(dir.file_path(decl->file_name))) continue;
-    BackupFile copy{.name = std::string(decl->file_name)};
+  for (BackupFile& copy : files) {
     const std::string to = scratch.path() + "/" + copy.name;
-    if (Status st = CopyFileConsistently(dir, *decl, to, &copy.records); !st.ok())
-      return st.is(ErrorCode::kDiskFull) ? DiskFullError(archive_folder)
-                          : dir.file_path(decl->file_name) + ": " + st.text();
     std::error_code size_error;
     copy.bytes = static_cast<int64_t>(fs::file_size(to, size_error));
     copy.crc32 = FileCrc32(to);
@@ -117,7 +137,6 @@ std::string BackupCollection(const std::string& data_dir, const std::string& arc
                                  {"records", copy.records},
                                  {"bytes", copy.bytes},
                                  {"crc32", copy.crc32}});
-    files.push_back(copy);
   }
   if (files.empty()) return (data_dir.empty() ? "." : data_dir) + ": no data file to back up";
   const std::string part = scratch.path() + "/backup.part";
@@ -143,10 +162,13 @@ std::string RestoreCollection(const std::string& archive_path, const std::string
   // holds the collection it held before that run.
   ScratchFolder scratch(to_dir, kRestoreStem, {kImportStem, kMigrateStem}, UndoSwap);
   if (!scratch.ok()) return scratch.error();
-  if (std::string e = CheckNoFileUser(DataDir(to_dir), AllDecls()); !e.empty()) return e;
-  const std::vector<std::string> present = DataFilesIn(to_dir);
+  DataDir target = ChosenDataDir(to_dir);
+  if (std::string e = CheckNoFileUser(target, AllDecls()); !e.empty()) return e;
+  std::vector<const FileDecl*> present;
+  if (Status st = HeldFiles(target, AllDecls(), &present); !st.ok()) return st.text();
+  const std::string where = OnServer(target) ? "the database" : to_dir;
   if (!present.empty() && !options.force)
-    return to_dir + " already holds a collection (" + present.front() +
+    return where + " already holds a collection (" + std::string(present.front()->file_name) +
            (present.size() > 1 ? ", ..." : "") +
            "): restore into an empty folder (--to DIR), or add --force to replace it";
 
@@ -156,15 +178,33 @@ std::string RestoreCollection(const std::string& archive_path, const std::string
     return e;
   if (std::string e = Verify(archive_path, scratch.path(), to_dir, files); !e.empty()) return e;
 
-  std::vector<std::string> put, drop;
-  for (const BackupFile& f : files) put.push_back(f.name);
-  for (const std::string& name : present)
-    if (std::find(put.begin(), put.end(), name) == put.end()) drop.push_back(name);
-  // Asked again just before the moves: a program may have started since.
-  if (std::string e = CheckNoFileUser(DataDir(to_dir), AllDecls()); !e.empty()) return e;
-  if (std::string e = SwapInFiles(scratch.path(), DataDir(to_dir), put, drop, options.between_moves);
-      !e.empty())
-    return e;
+  std::vector<std::string> put;
+  std::vector<const FileDecl*> put_decls, drop;
+  for (const BackupFile& f : files) {
+    put.push_back(f.name);
+    put_decls.push_back(FindDecl(f.name));
+  }
+  for (const FileDecl* decl : present)
+    if (std::find(put_decls.begin(), put_decls.end(), decl) == put_decls.end()) drop.push_back(decl);
+  if (OnServer(target)) {
+    // One transaction puts the backup's tables in the place of those there.
+    DataDir unpacked(scratch.path());
+    std::vector<CopiedFile> copied;
+    if (Status st = CopyCollection(unpacked, target, put_decls,
+                                   {.replace = options.force ? CollectionCopy::Replace::kAll
+                                                             : CollectionCopy::Replace::kNone,
+                                    .remove = drop}, &copied);
+        !st.ok())
+      return st.text() + "; the database holds what it held";
+  } else {
+    std::vector<std::string> drop_names;
+    for (const FileDecl* decl : drop) drop_names.emplace_back(decl->file_name);
+    // Asked again just before the moves: a program may have started since.
+    if (std::string e = CheckNoFileUser(target, AllDecls()); !e.empty()) return e;
+    if (std::string e = SwapInFiles(scratch.path(), target, put, drop_names, options.between_moves);
+        !e.empty())
+      return e;
+  }
   for (const BackupFile& f : files) out << f.name << ": " << f.records << " records\n";
   return "";
 }

@@ -6,6 +6,7 @@
 #include "data/catalog.h"
 #include "dk/collection_decls.h"
 #include "dk/photo_command.h"
+#include "runtime/record/database_setting.h"
 #include "runtime/record/file_copy.h"
 #include "runtime/record/pc_text.h"
 #include "runtime/record/record_file.h"
@@ -151,7 +152,7 @@ std::string ReferenceValue(const RecordFile& file, std::string_view name) {
 bool NamesNone(std::string_view value) { return value.empty() || value == "0"; }
 
 int CheckCollection(const std::string& data_dir, std::ostream& out) {
-  DataDir dir(data_dir);
+  DataDir dir = ChosenDataDir(data_dir);
   int problems = 0;
   for (const FileDecl* decl : AllDecls()) problems += CheckFile(dir, *decl, out);
   for (const Reference& ref : kReferences) problems += CheckReference(dir, ref, out);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "data/search/search_index.h"
+#include "runtime/record/collection_copy.h"
+#include "runtime/record/database_setting.h"
 #include "runtime/record/pc_text.h"
 #include "runtime/text/csv_writer.h"
 
@@ -12,8 +14,18 @@ namespace dk::housekeeping {
 
 namespace {
 
-bool HoldsCollection(const std::string& data_dir) {
-  return std::filesystem::exists(DataDir(data_dir).file_path(kPlayerDecl.file_name));
+// "" when the collection's players are there (files, or a server's
+// tables), else why not.
+std::string MissingCollection(const std::string& data_dir) {
+  DataDir dir = ChosenDataDir(data_dir);
+  constexpr const FileDecl* kPlayer[] = {&kPlayerDecl};
+  std::vector<const FileDecl*> held;
+  if (Status st = HeldFiles(dir, kPlayer, &held); !st.ok())
+    return std::string(kPlayerDecl.file_name) + ": " + st.text();
+  if (held.empty())
+    return data_dir + " holds no collection (" + std::string(kPlayerDecl.file_name) +
+           " is missing)";
+  return "";
 }
 
 }  // namespace
@@ -22,9 +34,7 @@ std::string SearchCollection(const std::string& data_dir, const std::string& que
                              const SearchOptions& options, std::ostream& out,
                              std::ostream& progress, int64_t* hits) {
   *hits = 0;
-  if (!HoldsCollection(data_dir))
-    return data_dir + " holds no collection (" + std::string(kPlayerDecl.file_name) +
-           " is missing)";
+  if (std::string e = MissingCollection(data_dir); !e.empty()) return e;
   SearchIndex index(data_dir);
   bool shown = false;
   Status st = index.catch_up([&](int64_t done, int64_t total) {
@@ -67,7 +77,7 @@ std::string SearchCollection(const std::string& data_dir, const std::string& que
 
 std::string SearchIndexState(const std::string& data_dir) {
   const std::string name(kSearchIndexName);
-  if (!HoldsCollection(data_dir)) return "";
+  if (!MissingCollection(data_dir).empty()) return "";
   if (!std::filesystem::exists(DataDir(data_dir).file_path(kSearchIndexName)))
     return name + ": not made yet; the first search makes it";
   SearchIndex index(data_dir);

@@ -13,6 +13,8 @@
 #include "dk/collection_decls.h"
 #include "dk/field_text.h"
 #include "dk/import_references.h"
+#include "runtime/record/collection_copy.h"
+#include "runtime/record/database_setting.h"
 #include "runtime/record/file_users.h"
 #include "runtime/record/record_file.h"
 #include "runtime/record/scratch_folder.h"
@@ -227,7 +229,7 @@ std::string ExportFiles(const std::string& data_dir, const std::string& to_dir,
   std::error_code ec;
   fs::create_directories(to_dir, ec);
   if (ec) return to_dir + ": " + ec.message();
-  DataDir dir(data_dir);
+  DataDir dir = ChosenDataDir(data_dir);
   const char* extension = format == ExportFormat::kCsv ? "csv" : "json";
   for (const FileDecl* decl : files) {
     RecordFile file(*decl, dir);
@@ -253,9 +255,11 @@ std::string ImportFiles(const std::string& data_dir, const std::string& from_dir
   // holds the collection it held before that run.
   ScratchFolder scratch(data_dir, kImportStem, {kRestoreStem, kMigrateStem}, UndoSwap);
   if (!scratch.ok()) return scratch.error();
-  DataDir dir(data_dir);
+  DataDir dir = ChosenDataDir(data_dir);
   if (std::string e = CheckNoFileUser(dir, AllDecls()); !e.empty()) return e;
   if (std::string e = CheckEmpty(dir); !e.empty()) return e;
+  std::vector<const FileDecl*> held;
+  if (Status st = HeldFiles(dir, CollectionDecls(), &held); !st.ok()) return st.text();
   std::map<const FileDecl*, std::string> names;
   if (std::string e = FindExportedFiles(from_dir, names); !e.empty()) return e;
   // The files that others refer to are read first.
@@ -281,22 +285,32 @@ std::string ImportFiles(const std::string& data_dir, const std::string& from_dir
   // The files without a CSV file that the folder lacks are made with the
   // others, empty or with a new collection's starting records, so that the
   // programs' first start finds every file and has none to make.
-  std::vector<std::string> put;
+  std::vector<const FileDecl*> put;
   for (const FileDecl* decl : CollectionDecls()) {
     if (std::find(found.begin(), found.end(), decl) != found.end() ||
-        fs::exists(dir.file_path(decl->file_name)))
+        std::find(held.begin(), held.end(), decl) != held.end())
       continue;
     RecordFile file(*decl, staged);
     if (Status st = file.create(); !st.ok()) return FileError(*decl, st);
     if (Status st = AddStartingRecords(file); !st.ok()) return FileError(*decl, st);
     file.close();
-    put.emplace_back(decl->file_name);
+    put.push_back(decl);
   }
-  for (const FileDecl* decl : found) put.emplace_back(decl->file_name);
-  // Asked again just before the moves: a program may have started since.
-  if (std::string e = CheckNoFileUser(dir, AllDecls()); !e.empty()) return e;
-  if (std::string e = SwapInFiles(scratch.path(), dir, put, {}, between_moves); !e.empty())
-    return e;
+  put.insert(put.end(), found.begin(), found.end());
+  if (!dir.database().empty()) {
+    // The server's files were found empty: one transaction puts the
+    // imported ones in their place.
+    std::vector<CopiedFile> copied;
+    if (Status st = CopyCollection(staged, dir, put, {.replace = CollectionCopy::Replace::kEmpty}, &copied); !st.ok())
+      return st.text() + "; nothing was imported";
+  } else {
+    std::vector<std::string> put_names;
+    for (const FileDecl* decl : put) put_names.emplace_back(decl->file_name);
+    // Asked again just before the moves: a program may have started since.
+    if (std::string e = CheckNoFileUser(dir, AllDecls()); !e.empty()) return e;
+    if (std::string e = SwapInFiles(scratch.path(), dir, put_names, {}, between_moves); !e.empty())
+      return e;
+  }
   for (size_t k = 0; k < found.size(); ++k) {
     out << found[k]->file_name << ": " << counts[k] << " records from "
         << (fs::path(from_dir) / names.at(found[k])).string() << "\n";

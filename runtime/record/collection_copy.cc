@@ -295,19 +295,29 @@ bool Listed(const std::vector<const FileDecl*>& list, const FileDecl* decl) {
   return std::find(list.begin(), list.end(), decl) != list.end();
 }
 
-// Removes a file's tables; refuses (40) a file that is there unless it may
-// be replaced.
-Status ClearOnServer(server::Conn& conn, const FileDecl& decl, bool may_replace) {
+// Removes a file's tables as `replace` allows, refusing (40) what it does not.
+Status ClearOnServer(server::Conn& conn, const FileDecl& decl, CollectionCopy::Replace replace) {
   bool has_records = false, has_meta = false;
-  if (Status st = ServerHas(conn, server_schema::RecordsName(decl), has_records); !st.ok()) return st;
+  const std::string records = server_schema::RecordsName(decl);
+  if (Status st = ServerHas(conn, records, has_records); !st.ok()) return st;
   if (Status st = ServerHas(conn, server_schema::MetaName(decl), has_meta); !st.ok()) return st;
   if (!has_records && !has_meta) return Status::Ok();
-  if (!may_replace)
-    return Status::Error(ErrorCode::kDuplicateKey,
-                         "the database holds a collection (table " +
-                             server_schema::RecordsName(decl) + ")");
-  return conn.exec("DROP TABLE IF EXISTS " + server_schema::RecordsName(decl) + ", " +
-                   server_schema::MetaName(decl) + ", " + server_schema::ChangedName(decl) + ", " +
+  const Status refused = Status::Error(
+      ErrorCode::kDuplicateKey, "the database holds a collection (table " + records + ")");
+  if (replace == CollectionCopy::Replace::kNone) return refused;
+  if (replace == CollectionCopy::Replace::kEmpty && has_records) {
+    // Locked first: no station adds a record between the look and the drop.
+    int64_t held = 0;
+    Status st = conn.exec("LOCK TABLE " + records + " IN ACCESS EXCLUSIVE MODE");
+    if (st.ok()) st = conn.query_int("SELECT count(*) FROM " + records, server::Params(), held);
+    if (!st.ok()) return st;
+    if (held > 0)
+      return Status::Error(ErrorCode::kDuplicateKey,
+                           "the database holds " + std::to_string(held) +
+                               (held == 1 ? " record" : " records") + " of it");
+  }
+  return conn.exec("DROP TABLE IF EXISTS " + records + ", " + server_schema::MetaName(decl) +
+                   ", " + server_schema::ChangedName(decl) + ", " +
                    server_schema::AsideName(decl));
 }
 
@@ -356,11 +366,13 @@ Status OntoServer(DataDir& from, DataDir& to, const std::vector<const FileDecl*>
   if (Status st = Connect(to, conn); !st.ok()) return st;
   Status st = conn.exec("BEGIN");
   for (const FileDecl* decl : how.remove)
-    if (st.ok() && !Listed(sources, decl)) st = ClearOnServer(conn, *decl, true);
+    if (st.ok() && !Listed(sources, decl))
+      st = ClearOnServer(conn, *decl, CollectionCopy::Replace::kAll);
   std::vector<CopiedFile> done;
   for (const FileDecl* decl : sources) {
     if (!st.ok()) break;
-    st = ClearOnServer(conn, *decl, how.replace || Listed(how.remove, decl));
+    st = ClearOnServer(conn, *decl,
+                       Listed(how.remove, decl) ? CollectionCopy::Replace::kAll : how.replace);
     int64_t records = 0;
     if (st.ok()) st = FileOntoServer(from, *decl, conn, &records);
     if (!st.ok()) st = Named(*decl, st);

@@ -21,10 +21,12 @@ struct CopiedFile {
 };
 
 struct CollectionCopy {
-  // Onto a server: tables of the copied files that are there already are
-  // replaced; without it such a table stops the copy with 40 ("holds a
-  // collection"), and nothing is written.
-  bool replace = false;
+  // Onto a server, what becomes of the tables of a copied file that are
+  // there already: kNone, such a table stops the copy with 40 ("holds a
+  // collection") and nothing is written; kEmpty, they are replaced when
+  // they hold no record (else 40 as for kNone); kAll, they are replaced.
+  enum class Replace { kNone, kEmpty, kAll };
+  Replace replace = Replace::kNone;
   // Onto a server: the tables of these files are removed with the copy.
   std::vector<const FileDecl*> remove;
 };

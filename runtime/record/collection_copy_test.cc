@@ -172,7 +172,10 @@ TEST_F(CollectionCopyTest, ADatabaseHoldingAFileGetsNothing) {
   ASSERT_TRUE(IsOk(other.open()));
   EXPECT_EQ(other.records(), 1);
 
-  ASSERT_TRUE(IsOk(CopyCollection(folder, server, kBoth, {.replace = true}, &copied)));
+  st = CopyCollection(folder, server, kBoth, {.replace = CollectionCopy::Replace::kEmpty}, &copied);
+  EXPECT_THAT(st.text(), HasSubstr("OTHER.DAT: the database holds 1 record of it"));
+  ASSERT_TRUE(IsOk(CopyCollection(folder, server, kBoth, {.replace = CollectionCopy::Replace::kAll},
+                                  &copied)));
   EXPECT_EQ(StateOf(server, kOtherDecl).records, StateOf(folder, kOtherDecl).records);
 }
 

@@ -6,12 +6,15 @@
 #include <cerrno>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "runtime/record/file_header.h"
 #include "runtime/record/file_schema.h"
 #include "runtime/record/key_codec.h"
 #include "runtime/record/row_codec.h"
+#include "runtime/record/server_db.h"
+#include "runtime/record/server_schema.h"
 #include "runtime/record/sqlite_db.h"
 
 namespace dk {
@@ -25,6 +28,8 @@ Status CheckOwner(const DataDir& dir, const FileDecl& decl) {
   DataDir probe_dir(dir.path());
   probe_dir.set_sqlite_vfs(dir.sqlite_vfs());
   probe_dir.set_lock_timeout_ms(dir.lock_timeout_ms());
+  probe_dir.set_database(dir.database());
+  if (!dir.refusal().ok()) probe_dir.refuse(dir.refusal());
   RecordFile probe(decl, probe_dir);
   Status st = probe.open();
   probe.close();
@@ -81,6 +86,9 @@ Status CopyFileConsistently(const DataDir& dir, const FileDecl& decl, const std:
 }
 
 Status CheckFileStorage(const DataDir& dir, const FileDecl& decl) {
+  // The server keeps its own storage sound; what is ours to check there is
+  // that the tables are the file's.
+  if (!dir.database().empty()) return CheckOwner(dir, decl);
   sqlite::Db db;
   if (Status st = OpenReadOnly(dir, decl, db); !st.ok()) return st;
   sqlite::Stmt stmt;
@@ -102,51 +110,128 @@ Status CheckFileStorage(const DataDir& dir, const FileDecl& decl) {
   return Status::Ok();
 }
 
+namespace {
+
+// The kept keys of a file, and the records whose stored values of them
+// differ from the values their fields make.
+class KeyDifferences {
+ public:
+  explicit KeyDifferences(const FileDecl& decl) : decl_(decl), codecs_(decl.keys.size()) {}
+  Status make() {
+    for (size_t k = 0; k < decl_.keys.size(); ++k) {
+      if (decl_.keys[k].kind != KeyKind::kKey) continue;
+      if (Status st = KeyCodec::Make(decl_, decl_.keys[k], codecs_[k]); !st.ok()) return st;
+      kept_.push_back(k);
+    }
+    return Status::Ok();
+  }
+  const std::vector<size_t>& kept() const { return kept_; }
+  // One record; stored(i) is the stored value of kept()[i], nullopt where
+  // the record is not in that key until a build.
+  template <class Stored>
+  void compare(int64_t pointer, const std::byte* record, const Stored& stored) {
+    for (size_t i = 0; i < kept_.size(); ++i) {
+      const std::optional<std::string_view> value = stored(i);
+      if (!value) continue;
+      const KeyCodec& codec = codecs_[kept_[i]];
+      made_.resize(static_cast<size_t>(codec.size()));
+      codec.encode(record, made_.data());
+      if (value->size() == made_.size() && std::memcmp(value->data(), made_.data(), made_.size()) == 0)
+        continue;
+      if (differ_++ == 0)
+        first_ = "record " + std::to_string(pointer) + ", " + std::string(decl_.keys[kept_[i]].name);
+      return;
+    }
+  }
+  Status result() const {
+    if (differ_ == 0) return Status::Ok();
+    return Status::Error(ErrorCode::kRebuildKeys,
+                         std::to_string(differ_) + (differ_ == 1 ? " record whose keys differ"
+                                                                 : " records whose keys differ") +
+                             " from their fields: " + first_);
+  }
+
+ private:
+  const FileDecl& decl_;
+  std::vector<KeyCodec> codecs_;
+  std::vector<size_t> kept_;
+  std::vector<unsigned char> made_;
+  int64_t differ_ = 0;
+  std::string first_;
+};
+
+std::string KeyColumns(const FileDecl& decl, const std::vector<size_t>& kept) {
+  std::string columns;
+  for (size_t k : kept) columns += ", " + schema::KeyColumn(decl.keys[k]);
+  return columns;
+}
+
+// The same comparison of a file's tables on the server, in pages of rows.
+Status CheckServerKeyValues(const DataDir& dir, const FileDecl& decl) {
+  if (Status st = CheckOwner(dir, decl); !st.ok()) return st;
+  RowCodec rows(decl);
+  KeyDifferences differences(decl);
+  if (Status st = differences.make(); !st.ok()) return st;
+  server::Conn conn;
+  if (Status st = conn.connect(dir.database(), dir.lock_timeout_ms()); !st.ok()) return st;
+  if (Status st = conn.exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); !st.ok()) return st;
+  const std::string sql = "SELECT " + schema::SelectList(rows) +
+                          KeyColumns(decl, differences.kept()) + " FROM " +
+                          server_schema::RecordsName(decl) +
+                          " WHERE pointer > $1 ORDER BY pointer LIMIT 2000";
+  std::vector<std::byte> record(decl.record_size);
+  std::vector<char> memo(decl.memo.size);
+  const int first_key = 1 + static_cast<int>(rows.columns().size());
+  for (int64_t after = 0;;) {
+    server::Params p(1);
+    p.bind_int(1, after);
+    server::Result r;
+    if (Status st = conn.run(sql, p, r); !st.ok()) return st;
+    for (int i = 0; i < r.rows(); ++i) {
+      rows.read(server::Row(r, i), 1, record.data(), memo.data());
+      after = r.integer(i, 0);
+      differences.compare(after, record.data(), [&](size_t k) -> std::optional<std::string_view> {
+        const int column = first_key + static_cast<int>(k);
+        if (r.null(i, column)) return std::nullopt;
+        return r.bytes(i, column);
+      });
+    }
+    if (r.rows() < 2000) break;
+  }
+  return differences.result();
+}
+
+}  // namespace
+
 Status CheckKeyValues(const DataDir& dir, const FileDecl& decl) {
+  if (!dir.database().empty()) return CheckServerKeyValues(dir, decl);
   sqlite::Db db;
   if (Status st = OpenReadOnly(dir, decl, db); !st.ok()) return st;
   RowCodec rows(decl);
-  std::vector<size_t> kept;
-  std::vector<KeyCodec> codecs(decl.keys.size());
-  std::string sql = "SELECT " + schema::SelectList(rows);
-  for (size_t k = 0; k < decl.keys.size(); ++k) {
-    if (decl.keys[k].kind != KeyKind::kKey) continue;
-    if (Status st = KeyCodec::Make(decl, decl.keys[k], codecs[k]); !st.ok()) return st;
-    kept.push_back(k);
-    sql += ", " + schema::KeyColumn(decl.keys[k]);
-  }
+  KeyDifferences differences(decl);
+  if (Status st = differences.make(); !st.ok()) return st;
   sqlite::Stmt stmt;
-  if (Status st = db.prepare(sql + " FROM records ORDER BY pointer", stmt); !st.ok()) return st;
+  if (Status st = db.prepare("SELECT " + schema::SelectList(rows) +
+                                 KeyColumns(decl, differences.kept()) +
+                                 " FROM records ORDER BY pointer",
+                             stmt);
+      !st.ok())
+    return st;
   std::vector<std::byte> record(decl.record_size);
   std::vector<char> memo(decl.memo.size);
-  std::vector<unsigned char> made;
   const int first_key = 1 + static_cast<int>(rows.columns().size());
-  int64_t differ = 0;
-  std::string first;
   int rc;
   while ((rc = stmt.step()) == SQLITE_ROW) {
     rows.read(stmt, 1, record.data(), memo.data());
-    for (size_t i = 0; i < kept.size(); ++i) {
-      const int column = first_key + static_cast<int>(i);
-      if (stmt.column_type(column) == SQLITE_NULL) continue;  // not in the key until a build
-      const KeyCodec& codec = codecs[kept[i]];
-      made.resize(static_cast<size_t>(codec.size()));
-      codec.encode(record.data(), made.data());
-      const std::string_view stored = stmt.column_bytes(column);
-      if (stored.size() == made.size() && std::memcmp(stored.data(), made.data(), made.size()) == 0)
-        continue;
-      if (differ++ == 0)
-        first = "record " + std::to_string(stmt.column_int(0)) + ", " +
-                std::string(decl.keys[kept[i]].name);
-      break;
-    }
+    differences.compare(stmt.column_int(0), record.data(),
+                        [&](size_t k) -> std::optional<std::string_view> {
+                          const int column = first_key + static_cast<int>(k);
+                          if (stmt.column_type(column) == SQLITE_NULL) return std::nullopt;
+                          return stmt.column_bytes(column);
+                        });
   }
   if (rc != SQLITE_DONE) return sqlite::ToStatus(rc, "reading the keys");
-  if (differ == 0) return Status::Ok();
-  return Status::Error(ErrorCode::kRebuildKeys,
-                       std::to_string(differ) + (differ == 1 ? " record whose keys differ"
-                                                             : " records whose keys differ") +
-                           " from their fields: " + first);
+  return differences.result();
 }
 
 }  // namespace dk

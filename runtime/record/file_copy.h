@@ -28,7 +28,8 @@ Status CopyFileConsistently(const DataDir& dir, const FileDecl& decl, const std:
 // (pages, rows and the key indexes that SQLite keeps for every key), without
 // writing. Ok when sound; 90 with the first problems found as the text when
 // not; 2 when there is no such file; 90 or 91 when it is not a data file
-// of `decl`.
+// of `decl`. On a database server, which keeps its storage itself, only
+// that the tables are those of `decl`.
 Status CheckFileStorage(const DataDir& dir, const FileDecl& decl);
 
 // Compares the stored value of every kept key of every record with the
@@ -38,7 +39,7 @@ Status CheckFileStorage(const DataDir& dir, const FileDecl& decl);
 // whose keys differ and the first of them ("2 records whose keys differ
 // from their fields: record 7, PLA_KEY") when not; the errors of open()
 // otherwise. Indexes (built only on demand) may hold older values and are
-// not compared.
+// not compared. On a server, the file's table is compared the same way.
 Status CheckKeyValues(const DataDir& dir, const FileDecl& decl);
 
 }  // namespace dk
