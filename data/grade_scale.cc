@@ -6,7 +6,13 @@
 namespace dk {
 namespace {
 
-std::vector<std::string_view> Words(std::string_view text) {
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::vector<std::string_view> WordsOf(std::string_view text) {
   std::vector<std::string_view> words;
   size_t at = 0;
   while (at < text.size()) {
@@ -18,12 +24,6 @@ std::vector<std::string_view> Words(std::string_view text) {
   }
   return words;
 }
-
-bool AllDigits(std::string_view text) {
-  return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
-}
-
-}  // namespace
 
 std::optional<int> ParseGrade(std::string_view text) {
   const size_t dot = text.find('.');
@@ -48,7 +48,7 @@ std::string GradeText(int tenths) {
 
 std::optional<std::vector<int>> ParseScale(std::string_view grades, std::string* bad) {
   std::vector<int> scale;
-  for (std::string_view word : Words(grades)) {
+  for (std::string_view word : WordsOf(grades)) {
     std::optional<int> grade = ParseGrade(word);
     if (!grade || std::ranges::find(scale, *grade) != scale.end()) {
       if (bad) *bad = std::string(word);
@@ -75,7 +75,7 @@ std::string SlabText(std::string_view grader, int tenths, std::string_view label
 std::optional<std::vector<GradeCondition>> ParseConditions(std::string_view conds,
                                                             std::string* bad) {
   std::vector<GradeCondition> pairs;
-  for (std::string_view word : Words(conds)) {
+  for (std::string_view word : WordsOf(conds)) {
     const size_t eq = word.find('=');
     std::optional<int> grade =
         eq == std::string_view::npos ? std::nullopt : ParseGrade(word.substr(0, eq));

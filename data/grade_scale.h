@@ -27,6 +27,9 @@ std::string GradeText(int tenths);
 // names that word in *bad.
 std::optional<std::vector<int>> ParseScale(std::string_view grades, std::string* bad = nullptr);
 
+// The words of a list separated by blanks (a grader's labels, qualifiers).
+std::vector<std::string_view> WordsOf(std::string_view text);
+
 // True when `grader` gives the grade `tenths`.
 bool GivesGrade(const GradersRecord& grader, int tenths);
 

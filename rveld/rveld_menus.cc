@@ -73,14 +73,15 @@ constexpr std::array kPiItems = {
     MenuItem{"X. Exit Report Menu", 15, 35, 0, Leave()},
 };
 
-constexpr Window kCsWindow{7, 29, 13, 54};
+constexpr Window kCsWindow{7, 29, 14, 54};
 constexpr auto kCsFills = Shaded(kCsWindow);
 constexpr auto kCsFrames = Framed(kCsWindow);
 constexpr std::array kCsTexts = {MenuText{8, 32, "COMPLETE SET REPORTS"}};
 constexpr std::array kCsItems = {
     MenuItem{"1. Individual Set", 10, 31, 0, Call("CS_INDSET")},
     MenuItem{"2. All Complete Sets", 11, 31, 0, Call("CS_ALLCS")},
-    MenuItem{"X. Exit Complete Set", 12, 31, 0, Leave()},
+    MenuItem{"3. Set Registry", 12, 31, 0, Call("PRT_REGISTRY")},
+    MenuItem{"X. Exit Complete Set", 13, 31, 0, Leave()},
 };
 
 constexpr Window kMarWindow{10, 30, 16, 50};
@@ -173,7 +174,7 @@ constexpr std::array kStaItems = {
 };
 
 // ---- INV_MENU ------------------------------------------------------------------------
-constexpr Window kInvWindow{7, 22, 16, 58};
+constexpr Window kInvWindow{7, 22, 17, 60};
 constexpr auto kInvFills = Shaded(kInvWindow);
 constexpr auto kInvFrames = Framed(kInvWindow);
 constexpr std::array kInvTexts = {MenuText{8, 28, "INVENTORY REPORT SORT MENU"}};
@@ -189,7 +190,8 @@ constexpr std::array kInvItems = {
     MenuItem{"5. Player", 14, 24, 0, Call("PRT_INV3")},
     MenuItem{"11. Both 1 & 3", 14, 41, 0, Call("PRT_INV1")},
     MenuItem{"6. Condition", 15, 24, 0, Call("PRT_INV2")},
-    MenuItem{" X. Exit Menu", 15, 41, 0, Leave()},
+    MenuItem{"12. Graded Copies", 15, 41, 0, Call("PRT_GRADED")},
+    MenuItem{" X. Exit Menu", 16, 41, 0, Leave()},
 };
 
 // ---- SEL_MVSORT, SEL_MVSORT2 ---------------------------------------------------------

@@ -17,6 +17,7 @@ namespace {
 constexpr std::array kGroups = {
     StatReports,      ValueReports,    CardReports,      SoldReports,   SetPlayerReports,
     CardSoldReports,  AutographReports, InventoryReports, MarketReports,
+    GradedReports,
 };
 
 }  // namespace

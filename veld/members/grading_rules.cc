@@ -1,6 +1,8 @@
 #include "veld/members/grading_rules.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "data/grade_scale.h"
 #include "families/note.h"
@@ -50,15 +52,8 @@ Status ReadGrader(ProgramContext& ctx) {
 }
 
 bool ListHolds(std::string_view list, std::string_view word) {
-  size_t at = 0;
-  while (at < list.size()) {
-    size_t start = list.find_first_not_of(' ', at);
-    if (start == std::string_view::npos) return false;
-    size_t end = std::min(list.find(' ', start), list.size());
-    if (list.substr(start, end - start) == word) return true;
-    at = end;
-  }
-  return false;
+  const std::vector<std::string_view> words = WordsOf(list);
+  return std::ranges::find(words, word) != words.end();
 }
 
 // "1993 T 179 GRIFFEY, LINE G1": the copy `invunique` as the user finds it
