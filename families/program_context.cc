@@ -1,5 +1,7 @@
 #include "families/program_context.h"
 
+#include "runtime/screen/stop_message.h"
+
 namespace dk::families {
 
 ProgramContext::ProgramContext(std::string data_dir, Terminal& term)
@@ -18,6 +20,10 @@ RecordFile* ProgramContext::file(std::string_view prefix) const {
 
 RecordFile* ProgramContext::file_named(std::string_view file_name) const {
   return FindFileByName(program_files_, file_name);
+}
+
+void ProgramContext::show_failure(const RecordFile& file, const Status& st) {
+  (void)StopMessage(screens, std::string(file.decl().label) + st.text(), quit ? quit : [] {});
 }
 
 void ProgramContext::close_all() {

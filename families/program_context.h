@@ -78,6 +78,9 @@ class ProgramContext : public CollectionFiles {
   RecordFile* file_named(std::string_view file_name) const;
   // Closes every file of the program.
   void close_all();
+  // Shows the stop message for a failed record operation on `file` (its
+  // label, then the error text), from which the user goes on or quits.
+  void show_failure(const RecordFile& file, const Status& st);
 
  protected:
   // Adds the program's own files after the collection's. REQUIRES: the files

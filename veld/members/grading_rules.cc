@@ -6,7 +6,6 @@
 
 #include "data/grade_scale.h"
 #include "families/note.h"
-#include "runtime/screen/stop_message.h"
 #include "veld/members/forms.h"
 
 namespace dk::veld {
@@ -38,11 +37,6 @@ class KeptRecords {
   GradedRecord grd_;
   Pointer grd_at_;
 };
-
-void ShowFailure(ProgramContext& ctx, const RecordFile& file, const Status& st) {
-  (void)StopMessage(ctx.screens, std::string(file.decl().label) + st.text(),
-                    ctx.quit ? ctx.quit : [] {});
-}
 
 // Reads the grader the form's record names into GRADERS.DAT's buffer.
 Status ReadGrader(ProgramContext& ctx) {
@@ -119,7 +113,7 @@ void CheckCertificate(ProgramContext& ctx, FormRun& run, int n) {
   }
   std::string other;
   if (Status st = OtherCopyOfCertificate(ctx, &other); !st.ok()) {
-    ShowFailure(ctx, ctx.GRD, st);
+    ctx.show_failure(ctx.GRD, st);
     run.select(n);
     return;
   }
@@ -210,7 +204,7 @@ void GradeCopy(ProgramContext& ctx) {
     mode = action::kAdd;
   }
   if (!st.ok()) {
-    ShowFailure(ctx, ctx.GRD, st);
+    ctx.show_failure(ctx.GRD, st);
     return;
   }
   // The list's own action code (a lookup) is its own again afterwards.

@@ -8,7 +8,6 @@
 #include "families/note.h"
 #include "runtime/screen/field_format.h"
 #include "runtime/screen/keys.h"
-#include "runtime/screen/stop_message.h"
 #include "veld/context.h"
 #include "veld/family_names.h"
 #include "veld/housekeeping.h"
@@ -40,13 +39,6 @@ CardTotal& TotalOf(ListRun& run) {
   return std::any_cast<CardTotal&>(run.state());
 }
 
-// Shows a failed write and lets the user go on (or quit the program).
-void ShowFailure(ProgramContext& ctx, const RecordFile& file, const Status& st) {
-  std::string text = std::string(file.decl().label) + st.text();
-  (void)StopMessage(
-      ctx.screens, text, ctx.quit ? ctx.quit : [] {});
-}
-
 // The item's sale record, when it has one, set to carry `quantity`: the
 // write that goes with the item's own (none without a sale record).
 Status SaleOfItem(ProgramContext& ctx, int32_t quantity, UnitWrite* write) {
@@ -67,7 +59,7 @@ bool WriteItemAndSale(ProgramContext& ctx, Write write) {
   const RecordFile* failed = &ctx.CDS;
   Status st = SaleOfItem(ctx, write == Write::kDelete ? 0 : ctx.INV->QUANTITY.get(), &sale);
   if (st.ok()) st = WriteTogether(ctx.CDS, {{&ctx.INV, write}, sale}, &failed);
-  if (!st.ok()) ShowFailure(ctx, *failed, st);
+  if (!st.ok()) ctx.show_failure(*failed, st);
   return st.ok();
 }
 
@@ -101,7 +93,7 @@ void ShowGrades(ProgramContext& ctx, ListRun& run) {
       const auto& bytes = run.table()[static_cast<size_t>(row - 1)].record;
       std::memcpy(&copy, bytes.data(), std::min(bytes.size(), sizeof copy));
       if (Status st = SlabOfCopy(ctx, copy.INVUNIQUE.get(), &grade); !st.ok()) {
-        ShowFailure(ctx, ctx.GRD, st);
+        ctx.show_failure(ctx.GRD, st);
         return;
       }
     }
@@ -140,7 +132,7 @@ bool RefusedAsSlab(ProgramContext& ctx, int64_t quantity) {
   std::string slab;
   Status st = SlabOfCopy(ctx, ctx.INV->INVUNIQUE.get(), &slab);
   if (!st.ok()) {
-    ShowFailure(ctx, ctx.GRD, st);
+    ctx.show_failure(ctx.GRD, st);
     return true;
   }
   if (slab.empty()) return false;
@@ -189,7 +181,7 @@ bool ConfirmLastCopy(ProgramContext& ctx) {
   Veld(ctx).delete_scope = kScopeItem;
   std::vector<DependentCount> counts;
   if (Status st = CountDependents(Veld(ctx), &counts); !st.ok()) {
-    ShowFailure(ctx, ctx.INV, st);
+    ctx.show_failure(ctx.INV, st);
     return false;
   }
   if (counts.empty()) return true;

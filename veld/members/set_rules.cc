@@ -9,7 +9,6 @@
 #include "data/set_completion.h"
 #include "families/program_context.h"
 #include "veld/family_names.h"
-#include "runtime/screen/stop_message.h"
 
 namespace dk::veld {
 namespace {
@@ -50,10 +49,6 @@ T& StateOf(ListRun& run) {
   return std::any_cast<T&>(run.state());
 }
 
-void ShowFailure(ProgramContext& ctx, const RecordFile& file, const Status& st) {
-  (void)StopMessage(
-      ctx.screens, std::string(file.decl().label) + st.text(), ctx.quit ? ctx.quit : [] {});
-}
 
 std::string CountsText(const SetTally& t) {
   char text[40];
@@ -68,7 +63,7 @@ void CountSets(ProgramContext& ctx, ListRun& run) {
   SetCounts& counts = StateOf<SetCounts>(run);
   std::vector<SetTally> tallies;
   if (Status st = TallyCardSets(ctx.CAR, ctx.INV, &tallies); !st.ok()) {
-    ShowFailure(ctx, ctx.CAR, st);
+    ctx.show_failure(ctx.CAR, st);
     return;
   }
   counts.by_code.clear();
@@ -103,12 +98,12 @@ void ReadSetCards(ProgramContext& ctx, ListRun& run) {
   cards.code = ctx.COM->CODE.str();
   // The index holds the cards of its last build only.
   if (Status st = ctx.CAR.build(CAR::SET_KEY); !st.ok()) {
-    ShowFailure(ctx, ctx.CAR, st);
+    ctx.show_failure(ctx.CAR, st);
     return;
   }
   std::vector<SetCard> found;
   if (Status st = CardsOfSet(ctx.CAR, ctx.INV, cards.code, &found); !st.ok()) {
-    ShowFailure(ctx, ctx.CAR, st);
+    ctx.show_failure(ctx.CAR, st);
     return;
   }
   cards.held.clear();
@@ -118,7 +113,7 @@ void ReadSetCards(ProgramContext& ctx, ListRun& run) {
   ctx.STI.clear(0);
   ctx.STI->CODE = cards.code;
   Status st = ctx.STI.get(STI::SET_KEY);
-  if (!st.ok() && !st.is(ErrorCode::kNotFound)) ShowFailure(ctx, ctx.STI, st);
+  if (!st.ok() && !st.is(ErrorCode::kNotFound)) ctx.show_failure(ctx.STI, st);
   cards.owned_whole = st.ok() && ctx.STI->SOLDYN != "Y";
 }
 
@@ -153,7 +148,7 @@ bool FollowCopy(ProgramContext& ctx, ListRun& run, ListCall, int, bool) {
   // The buffer holds the card the copy was added to.
   bool held = false;
   if (Status st = CardHasCopy(ctx.INV, ctx.CAR->UNIQUENUM.get(), &held); !st.ok()) {
-    ShowFailure(ctx, ctx.INV, st);
+    ctx.show_failure(ctx.INV, st);
     return true;
   }
   StateOf<SetCards>(run).held[ctx.CAR->UNIQUENUM.get()] = held;
@@ -168,12 +163,12 @@ void AddSetCopy(ProgramContext& ctx) {
   ctx.PLA.clear(0);
   ctx.PLA->NAMENUM = player;
   if (Status st = ctx.PLA.get(PLA::PLA_KEY); !st.ok() && !st.is(ErrorCode::kNotFound)) {
-    ShowFailure(ctx, ctx.PLA, st);
+    ctx.show_failure(ctx.PLA, st);
     return;
   }
   int32_t item = 0;
   if (Status st = NextNumber(ctx.CDS, ctx.INV, &item); !st.ok()) {
-    ShowFailure(ctx, ctx.INV, st);
+    ctx.show_failure(ctx.INV, st);
     return;
   }
   ctx.action = action::kAdd;
