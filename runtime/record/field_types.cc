@@ -1,8 +1,10 @@
 #include "runtime/record/field_types.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace dk {
 
@@ -131,6 +133,13 @@ std::optional<Ymd> DateOf(int32_t day_number) {
   static const int32_t kLast = *DayNumber(9999, 12, 31);
   if (day_number < kFirst || day_number > kLast) return std::nullopt;
   return CivilFromDays(kEpoch + day_number);
+}
+
+int32_t Today() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return DayNumber(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday).value_or(0);
 }
 
 std::string DateText(int32_t day_number) {

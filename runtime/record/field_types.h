@@ -183,6 +183,8 @@ std::optional<int32_t> DayNumber(int year, int month, int day);
 // The calendar date of a day number; nullopt for 0, negative numbers and
 // numbers before 1 January 1801 or after 31 December 9999.
 std::optional<Ymd> DateOf(int32_t day_number);
+// Today's day number by the local clock.
+int32_t Today();
 // "MM/DD/YYYY" of a day number; "" for 0 or a number that is no date.
 std::string DateText(int32_t day_number);
 // The day number of "MM/DD/YYYY" (also M/D/YYYY); 0 for an all-blank text;

@@ -1,7 +1,5 @@
 #include "rveld/reports/report_engine.h"
 
-#include <chrono>
-#include <ctime>
 #include <cstring>
 #include <vector>
 
@@ -357,13 +355,6 @@ ReportOutcome Engine::Build(const ReadPlan& plan) {
 }
 
 }  // namespace
-
-int32_t Today() {
-  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  return DayNumber(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday).value_or(0);
-}
 
 namespace {
 

@@ -146,8 +146,6 @@ struct ReportServices {
 // The services of a real run: RouteFile and the system clock
 // (report_table.cc).
 ReportServices StandardServices();
-// Today's day number by the system clock.
-int32_t Today();
 
 // The window shown while a report is built, for the walk of every layout.
 std::vector<NamedLayout> ReportEngineLayouts();
