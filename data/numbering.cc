@@ -7,6 +7,7 @@
 #include "data/holdings.h"
 #include "data/players.h"
 #include "data/values.h"
+#include "data/wants.h"
 #include "runtime/record/field_types.h"
 
 namespace dk {
@@ -16,6 +17,7 @@ constexpr RunningNumber kRunningNumbers[] = {
     {.file_name = "PLAYER.DAT", .key = PLA::PLA_KEY, .sale_field = "NAMENUM"},
     {.file_name = "CARD.DAT", .key = CAR::CARD_UNIQUE, .sale_field = "UNIQUENUM"},
     {.file_name = "INVENTR.DAT", .key = INV::INV_KEY2, .sale_field = "INVUNIQUE"},
+    {.file_name = "WANT.DAT", .key = WAN::WANT_NUM, .sale_field = ""},
 };
 
 Status NotNumbered(const FileDecl& file) {
@@ -28,6 +30,10 @@ Status HighestKeptBySales(RecordFile& sales, const FileDecl& numbered, int32_t* 
   const RunningNumber* rn = RunningNumberOf(numbered);
   if (rn == nullptr) return NotNumbered(numbered);
   int64_t highest = 0;
+  if (rn->sale_field.empty()) {
+    *kept = 0;
+    return Status::Ok();
+  }
   if (Status s = sales.highest(*kCardsoldDecl.field(rn->sale_field), &highest); !s.ok())
     return s;
   *kept = static_cast<int32_t>(highest);

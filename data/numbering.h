@@ -1,4 +1,4 @@
-// Running numbers of players, cards and inventory items.
+// Running numbers of players, cards, inventory items and wants.
 //
 // A new player, card or item takes one above every number its file holds,
 // has ever given, or that a sale still refers to: a sale keeps the player,
@@ -20,7 +20,8 @@ namespace dk {
 struct RunningNumber {
   std::string_view file_name;  // "PLAYER.DAT"
   KeyRef key;                  // PLA:PLA_KEY
-  std::string_view sale_field;  // the CARDSOLD.DAT field that keeps it: "NAMENUM"
+  std::string_view sale_field;  // the CARDSOLD.DAT field that keeps it: "NAMENUM";
+                                // "" when no sale refers to the file's records
 };
 
 // The running number of the file declared by `file`; nullptr for a file

@@ -19,6 +19,7 @@
 #include "data/holdings.h"
 #include "data/players.h"
 #include "data/values.h"
+#include "data/wants.h"
 #include "runtime/testing/scratch_dir.h"
 #include "runtime/testing/status_check.h"
 
@@ -244,6 +245,27 @@ TEST(Numbering, FilesWithoutARunningNumberAreRefused) {
   EXPECT_TRUE(HasCode(NextNumber(sales, pos, &number), ErrorCode::kBadRequest));
   EXPECT_TRUE(HasCode(AddNumbered(sales, pos), ErrorCode::kBadRequest));
   EXPECT_EQ(pos.records(), 0);
+}
+
+// No sale refers to a want: its number needs no sales file, and a number
+// given is not given again after its want is deleted.
+TEST(Numbering, WantsAreNumberedWithoutTheSales) {
+  ScratchDir scratch;
+  DataDir dir(scratch.path());
+  File<CardsoldRecord> sales(dir);  // no such file
+  File<WantRecord> wants(dir);
+  ASSERT_TRUE(IsOk(wants.create()));
+  wants.clear();
+  wants->WANTNUM = 7;
+  ASSERT_TRUE(IsOk(wants.add()));
+  int32_t number = 0;
+  ASSERT_TRUE(IsOk(NextNumber(sales, wants, &number)));
+  EXPECT_EQ(number, 8);
+  ASSERT_TRUE(IsOk(AddNumbered(sales, wants)));
+  EXPECT_EQ(wants->WANTNUM.get(), 8);
+  ASSERT_TRUE(IsOk(wants.erase()));
+  ASSERT_TRUE(IsOk(NextNumber(sales, wants, &number)));
+  EXPECT_EQ(number, 9);
 }
 
 // A file that cannot be opened gives its error, never the number 1.
