@@ -75,14 +75,8 @@ TEST_F(CheckTest, WantsOfNoCardPlayerOrGraderAreNamed) {
   build.Add(files.GRS, [](GradersRecord& r) { r.CODE = "PSA"; });
   auto want = [&](int32_t number, const char* kind, int32_t player, int32_t card,
                   const char* grader) {
-    build.Add(files.WAN, [&](WantRecord& r) {
-      r.WANTNUM = number;
-      r.KIND = kind;
-      r.NAMENUM = player;
-      r.UNIQUENUM = card;
-      r.SET = player == 0 ? "T93" : "";
-      r.MINGRADER = grader;
-    });
+    build.AddWant({.WANTNUM = number, .KIND = kind, .NAMENUM = player, .UNIQUENUM = card,
+                   .SET = player == 0 ? "T93" : "", .MINGRADER = grader});
   };
   want(2, "S", 0, 0, "");     // a set want
   want(3, "P", 3, 0, "psa");  // a player's cards, a grader in lower case

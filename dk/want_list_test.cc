@@ -44,30 +44,14 @@ class WantListTest : public ::testing::Test {
     build.AddCard({.UNIQUENUM = 13, .NAMENUM = 2, .YEAR = 1994, .MANUFACTURER = "B",
                    .CARDNUMB = 5});
     build.AddItem({.NAMENUM = 1, .UNIQUENUM = 11, .INVUNIQUE = 1, .COND = "EX", .QUANTITY = 1});
-    AddWant(build, files, 1, 'C', 1, 11, "", 1, "EX", "", 0, 5000, "UPGRADE");
-    AddWant(build, files, 2, 'P', 2, 0, "", 3, "", "", 0, 0, "");
-    AddWant(build, files, 3, 'M', 0, 0, "T33", 3, "", "", 0, 0, "");
-    AddWant(build, files, 4, 'C', 2, 12, "", 2, "", "PSA", 80, 0, "");
+    build.AddWant({.WANTNUM = 1, .KIND = "C", .NAMENUM = 1, .UNIQUENUM = 11, .PRIORITY = 1,
+                   .MAXPRICE = 5000, .MINCOND = "EX", .NOTE = "UPGRADE", .ADDED = kAdded});
+    build.AddWant({.WANTNUM = 2, .KIND = "P", .NAMENUM = 2, .PRIORITY = 3, .ADDED = kAdded});
+    build.AddWant({.WANTNUM = 3, .KIND = "M", .SET = "T33", .PRIORITY = 3, .ADDED = kAdded});
+    build.AddWant({.WANTNUM = 4, .KIND = "C", .NAMENUM = 2, .UNIQUENUM = 12, .PRIORITY = 2,
+                   .MINGRADER = "PSA", .MINGRADE = 80, .ADDED = kAdded});
   }
-  static void AddWant(dk::testing::CollectionBuilder& build, CollectionFiles& files, int num,
-                      char kind, int player, int card, const char* set, int16_t priority,
-                      const char* cond, const char* grader, int64_t grade, int64_t max_cents,
-                      const char* note) {
-    build.Add(files.WAN, [&](WantRecord& r) {
-      r.WANTNUM = num;
-      r.KIND = std::string(1, kind);
-      r.NAMENUM = player;
-      r.UNIQUENUM = card;
-      r.SET = set;
-      r.PRIORITY = priority;
-      r.MINCOND = cond;
-      r.MINGRADER = grader;
-      EXPECT_TRUE(r.MINGRADE.set_scaled(grade));
-      EXPECT_TRUE(r.MAXPRICE.set_scaled(max_cents));
-      r.NOTE = note;
-      r.ADDED = 4;  // 1 January 1801
-    });
-  }
+  static constexpr int32_t kAdded = 4;  // 1 January 1801
   // dk's exit status; out_ and err_ hold what it wrote.
   int Dk(std::vector<std::string> args) {
     args.insert(args.begin(), {"--data", dir_.path(), "want"});

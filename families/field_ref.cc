@@ -64,6 +64,7 @@ VarRef FieldRef::var() const {
       if (IsDecimal<2, 0>(*decl)) return VarRef::Of(As<Decimal<2, 0>>(*this));
       if (IsDecimal<2, 1>(*decl)) return VarRef::Of(As<Decimal<2, 1>>(*this));
       if (IsDecimal<3, 0>(*decl)) return VarRef::Of(As<Decimal<3, 0>>(*this));
+      if (IsDecimal<3, 1>(*decl)) return VarRef::Of(As<Decimal<3, 1>>(*this));
       if (IsDecimal<3, 2>(*decl)) return VarRef::Of(As<Decimal<3, 2>>(*this));
       if (IsDecimal<5, 2>(*decl)) return VarRef::Of(As<Decimal<5, 2>>(*this));
       if (IsDecimal<7, 2>(*decl)) return VarRef::Of(As<Decimal<7, 2>>(*this));

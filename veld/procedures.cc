@@ -11,6 +11,7 @@
 #include "veld/members/lists.h"
 #include "veld/members/set_rules.h"
 #include "veld/members/veld_menus.h"
+#include "veld/members/want_rules.h"
 #include "veld/menu_host.h"
 
 namespace dk::veld {
@@ -23,6 +24,9 @@ constexpr std::array kProcedures = {
     ProcedureEntry{"DOWN_ONE", [](VeldContext& ctx) { DownOne(ctx); }},
     ProcedureEntry{"ADD_SET_COPY", [](VeldContext& ctx) { AddSetCopy(ctx); }},
     ProcedureEntry{"GRADE_COPY", [](VeldContext& ctx) { GradeCopy(ctx); }},
+    ProcedureEntry{"WANT_CARD", [](VeldContext& ctx) { WantCard(ctx); }},
+    ProcedureEntry{"WANT_PLAYER", [](VeldContext& ctx) { WantPlayer(ctx); }},
+    ProcedureEntry{"WANT_SET", [](VeldContext& ctx) { WantSet(ctx); }},
 };
 
 }  // namespace

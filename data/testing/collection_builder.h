@@ -46,6 +46,7 @@ class CollectionBuilder {
   void AddAutograph(const Autograph& a) { AddFilled(files_.AUT, a); }
   void AddSale(const Sale& s) { AddFilled(files_.CDS, s); }
   void AddPersonalValue(const PersonalValue& v) { AddFilled(files_.PER, v); }
+  void AddWant(const Want& w) { AddFilled(files_.WAN, w); }
 
   // Any other record: clears the buffer of `file`, lets `fill` set the
   // fields of the record, and adds it.

@@ -186,4 +186,23 @@ Status Fill(File<PervalRecord>& file, const PersonalValue& v) {
   return Status::Ok();
 }
 
+Status Fill(File<WantRecord>& file, const Want& w) {
+  file.clear(0);
+  WantRecord& r = file.rec();
+  Amounts amounts;
+  r.WANTNUM = w.WANTNUM;
+  r.KIND = w.KIND;
+  r.NAMENUM = w.NAMENUM;
+  r.UNIQUENUM = w.UNIQUENUM;
+  r.SET = w.SET;
+  r.PRIORITY = w.PRIORITY;
+  amounts.set(r.MAXPRICE, w.MAXPRICE, "MAXPRICE");
+  r.MINCOND = w.MINCOND;
+  r.MINGRADER = w.MINGRADER;
+  amounts.set(r.MINGRADE, w.MINGRADE, "MINGRADE");
+  r.NOTE = w.NOTE;
+  r.ADDED = w.ADDED;
+  return amounts.status();
+}
+
 }  // namespace dk::testing

@@ -19,6 +19,7 @@
 #include "data/holdings.h"
 #include "data/players.h"
 #include "data/values.h"
+#include "data/wants.h"
 #include "runtime/record/record_file.h"
 #include "runtime/record/status.h"
 
@@ -157,6 +158,22 @@ struct PersonalValue {
   std::string_view INVLABEL;
 };
 
+// WANT.DAT, a want; MAXPRICE in hundredths, MINGRADE in tenths.
+struct Want {
+  int32_t WANTNUM = 0;
+  std::string_view KIND;
+  int32_t NAMENUM = 0;
+  int32_t UNIQUENUM = 0;
+  std::string_view SET;
+  int16_t PRIORITY = 0;
+  int64_t MAXPRICE = 0;
+  std::string_view MINCOND;
+  std::string_view MINGRADER;
+  int64_t MINGRADE = 0;
+  std::string_view NOTE;
+  int32_t ADDED = 0;  // day number
+};
+
 // Clears the buffer of `file` and writes the fields given into it. 95
 // (the buffer partly written) when an amount does not fit its field.
 Status Fill(File<PlayerRecord>& file, const Player& p);
@@ -169,5 +186,6 @@ Status Fill(File<MvalueRecord>& file, const MarketValue& m);
 Status Fill(File<AutogrpsRecord>& file, const Autograph& a);
 Status Fill(File<CardsoldRecord>& file, const Sale& s);
 Status Fill(File<PervalRecord>& file, const PersonalValue& v);
+Status Fill(File<WantRecord>& file, const Want& w);
 
 }  // namespace dk::testing

@@ -14,6 +14,7 @@
 #include "veld/members/stats_rules.h"
 #include "veld/members/team_rules.h"
 #include "veld/members/value_rules.h"
+#include "veld/members/want_rules.h"
 
 namespace dk::veld {
 namespace {
@@ -260,6 +261,43 @@ constexpr FormLookup kGradeLookups[] = {
      .list = "SET_GRADER"},
 };
 // clang-format off
+// ENT_WANT
+constexpr FormText kWantTexts[] = {
+    {3, 36, "WANT ENTRY"},
+    {7, 20, "Player   :"},
+    {8, 20, "Card     :"},
+    {8, 38, "#"},
+    {10, 20, "Wanted   :"},
+    {11, 20, "Set Code :"},
+    {12, 20, "Priority :"},
+    {13, 20, "Most Paid:"},
+    {14, 20, "Condition:"},
+    {15, 20, "or Grader:"},
+    {16, 20, "Grade    :"},
+    {17, 20, "Note     :"},
+    {19, 20, "Added    :"},
+    {12, 42, "1 most wanted to 5"},
+    {13, 42, "per card; 0 for no limit"},
+    {14, 42, "the least taken, or a grader's grade"},
+};
+constexpr FormDisplay kWantDisplays[] = {
+    {.row = 7, .col = 31, .field = "PLA:LAST", .width = 20},
+    {.row = 7, .col = 52, .field = "PLA:FIRST", .width = 15},
+    {.row = 8, .col = 31, .field = "CAR:YEAR", .kind = FieldKind::kNumber, .mask = "zzzz"},
+    {.row = 8, .col = 36, .field = "CAR:MANUFACTURER", .width = 1},
+    {.row = 8, .col = 39, .field = "CAR:CARDNUMB", .kind = FieldKind::kNumber, .mask = "zzzz"},
+    {.row = 19, .col = 31, .field = "WAN:ADDED", .kind = FieldKind::kDate},
+};
+constexpr FormField kWantFields[] = {
+    {.row = 10, .col = 31, .field = "WAN:KIND", .kind = FieldKind::kOption, .width = 1, .attrs = kNoAttr, .items = {"CARD", "PLAYER", "SET", "MISSING"}},
+    {.row = 11, .col = 31, .field = "WAN:SET", .kind = FieldKind::kText, .width = 6, .attrs = kUpper | kLeft},
+    {.row = 12, .col = 31, .field = "WAN:PRIORITY", .kind = FieldKind::kNumber, .mask = "9", .attrs = kNumLock},
+    {.row = 13, .col = 31, .field = "WAN:MAXPRICE", .kind = FieldKind::kNumber, .mask = "zzzz9.99", .attrs = kNumLock},
+    {.row = 14, .col = 31, .field = "WAN:MINCOND", .kind = FieldKind::kText, .width = 4, .attrs = kUpper | kLeft},
+    {.row = 15, .col = 31, .field = "WAN:MINGRADER", .kind = FieldKind::kText, .width = 6, .attrs = kUpper | kLeft},
+    {.row = 16, .col = 31, .field = "WAN:MINGRADE", .kind = FieldKind::kNumber, .mask = "z9.9", .attrs = kNumLock},
+    {.row = 17, .col = 31, .field = "WAN:NOTE", .kind = FieldKind::kText, .width = 40, .attrs = kLeft},
+};
 
 // ENT_AUTOCARD
 constexpr FormText kAutocardTexts[] = {
@@ -703,6 +741,27 @@ constexpr FormLookup kQuantLookups[] = {
      .copies = {{{"INV:STORED", "STR:CODE"}}}},
 };
 
+constexpr FormLookup kWantLookups[] = {
+    {.field = "WAN:SET",
+     .blank_allowed = true,
+     .key = "COM:COM_KEY",
+     .key_field = "COM:CODE",
+     .list = "COM_SET",
+     .copies = {{{"WAN:SET", "COM:CODE"}}}},
+    {.field = "WAN:MINCOND",
+     .blank_allowed = true,
+     .key = "CON:CON_KEY",
+     .key_field = "CON:CODE",
+     .list = "SET_CARD",
+     .copies = {{{"WAN:MINCOND", "CON:CODE"}}}},
+    {.field = "WAN:MINGRADER",
+     .blank_allowed = true,
+     .key = "GRS:GRS_KEY",
+     .key_field = "GRS:CODE",
+     .list = "SET_GRADER",
+     .copies = {{{"WAN:MINGRADER", "GRS:CODE"}}}},
+};
+
 constexpr FormLookup kMarvalLookups[] = {
     {.field = "MVA:LASTNAME",
      .blank_allowed = false,
@@ -984,6 +1043,16 @@ constexpr FormMember kForms[] = {
      .lookups = kGradeLookups,
      .hooks = &kGradingRules,
      .displays = kGradeDisplays},
+    {.name = "ENT_WANT",
+     .help_id = "VELD91",
+     .msg_row = 5,
+     .msg_col = 26,
+     .file = "WANT.DAT",
+     .texts = kWantTexts,
+     .fields = kWantFields,
+     .lookups = kWantLookups,
+     .hooks = &kWantFormRules,
+     .displays = kWantDisplays},
     {.name = "ENT_MARVAL",
      .help_id = "VELD52",
      .msg_row = 5,

@@ -9,6 +9,7 @@
 #include "veld/members/inventory_rules.h"
 #include "veld/members/set_rules.h"
 #include "veld/members/stats_rules.h"
+#include "veld/members/want_rules.h"
 
 namespace dk::veld {
 namespace {
@@ -341,7 +342,7 @@ constexpr ListText kSetCardTexts[] = {{5, 73, "Held"}};
 constexpr std::array<ListRange, 2> kCardsOfSet = {{{"CAR:SET", "COM:CODE"}}};
 constexpr std::array<RelatedRead, 2> kPlayerOfCard = {
     {{"PLA:PLA_KEY", "PLA:NAMENUM", "CAR:NAMENUM"}}};
-constexpr ListKeyCall kSetCardKeys[] = {{key::kIns, "ADD_SET_COPY"}};
+constexpr ListKeyCall kSetCardKeys[] = {{key::kIns, "ADD_SET_COPY"}, {key::F(2), "WANT_CARD"}};
 
 constexpr ListColumn kSubsetColumns[] = {
     {.heading = "Code", .field = "SUB:CODE", .col = 22, .width = 6},
@@ -354,6 +355,35 @@ constexpr ListColumn kStoredColumns[] = {
     {.heading = "Code", .field = "STR:CODE", .col = 21, .width = 10},
     {.heading = "Description", .field = "STR:DESC", .col = 32, .width = 30},
 };
+
+// The want list: what is wanted, by priority; the state right of each
+// row is the hooks' (veld/members/want_rules.h).
+constexpr ListColumn kWantColumns[] = {
+    {.heading = "Pri", .field = "WAN:PRIORITY", .col = 3, .width = 3, .kind = kNumber,
+     .mask = "zz9"},
+    {.heading = "Kind", .field = "WAN:KIND", .col = 8, .width = 1},
+    {.heading = "Player", .field = "PLA:LAST", .col = 13, .width = 14},
+    {.heading = "Year", .field = "CAR:YEAR", .col = 28, .width = 4, .kind = kNumber,
+     .mask = "zzzz"},
+    {.heading = "Co", .field = "CAR:MANUFACTURER", .col = 33, .width = 1},
+    {.heading = "Num", .field = "CAR:CARDNUMB", .col = 36, .width = 4, .kind = kNumber,
+     .mask = "zzzz"},
+    {.heading = "Set", .field = "WAN:SET", .col = 41, .width = 6},
+    {.heading = "Cond", .field = "WAN:MINCOND", .col = 48, .width = 4},
+    {.heading = "Grader", .field = "WAN:MINGRADER", .col = 53, .width = 6},
+    {.heading = "Most", .field = "WAN:MAXPRICE", .col = 60, .width = 8, .kind = kNumber,
+     .mask = "zzzz9.99"},
+};
+constexpr ListText kWantTexts[] = {{5, 70, "Held"}};
+constexpr std::array<RelatedRead, 2> kPlayerAndCardOfWant = {
+    {{"PLA:PLA_KEY", "PLA:NAMENUM", "WAN:NAMENUM"},
+     {"CAR:CARD_UNIQUE", "CAR:UNIQUENUM", "WAN:UNIQUENUM"}}};
+constexpr Numbering kNewWant = {"WAN:WANTNUM", "WAN:WANT_NUM"};
+
+// F2 on a player, a card or a set wants it (veld/members/want_rules.h).
+constexpr ListKeyCall kWantPlayerKey[] = {{key::F(2), "WANT_PLAYER"}};
+constexpr ListKeyCall kWantCardKey[] = {{key::F(2), "WANT_CARD"}};
+constexpr ListKeyCall kWantSetKey[] = {{key::F(2), "WANT_SET"}};
 
 // ---- Headers: the player and card above a list of theirs ------------------------------
 
@@ -488,6 +518,11 @@ constexpr ListMember With(ListMember m, ListTarget target, std::string_view next
   return m;
 }
 
+constexpr ListMember Keyed(ListMember m, std::span<const ListKeyCall> key_calls) {
+  m.key_calls = key_calls;
+  return m;
+}
+
 constexpr ListMember Filtered(ListMember m, ListFilter filter) {
   m.filter = filter;
   return m;
@@ -519,9 +554,11 @@ constexpr ListMember kLists[] = {
      .locator = true,
      .target = ListTarget::kForm,
      .next = "ENT_NAME",
-     .numbering = kNewPlayer},
-    With(PlayerList("SEL_CARD", "VELD24", "PLAYER CARD DETAIL DISPLAY"), ListTarget::kNextList,
-         "SEL_CARDINFO", kNoPlayers),
+     .numbering = kNewPlayer,
+     .key_calls = kWantPlayerKey},
+    Keyed(With(PlayerList("SEL_CARD", "VELD24", "PLAYER CARD DETAIL DISPLAY"),
+               ListTarget::kNextList, "SEL_CARDINFO", kNoPlayers),
+          kWantPlayerKey),
     {.name = "SEL_CARDINFO",
      .help_id = "VELD25",
      .title = "CARD DETAIL DISPLAY",
@@ -537,7 +574,8 @@ constexpr ListMember kLists[] = {
      .ranges = kCardsOfPlayer,
      .target = ListTarget::kForm,
      .next = "ENT_CARDS",
-     .numbering = kNewCard},
+     .numbering = kNewCard,
+     .key_calls = kWantCardKey},
     With(PlayerList("QUANTUPD", "VELD39", "CARD INVENTORY PLAYER SELECTION"), ListTarget::kNextList,
          "QUANTCARD", kNoPlayers),
     {.name = "QUANTCARD",
@@ -1028,7 +1066,8 @@ constexpr ListMember kLists[] = {
      .columns = kSetCompletionColumns,
      .target = ListTarget::kNextList,
      .next = "SEL_SETCARDS",
-     .footer = "<ENTER> SHOWS THE CARDS OF THE SET",
+     .key_calls = kWantSetKey,
+     .footer = "<ENTER> SHOWS THE CARDS OF THE SET   <F2> WANTS ITS MISSING CARDS",
      .texts = kSetCompletionTexts,
      .empty_notice = "NO SET CODES: ADD ONE UNDER SET-UP OR IMPORT A CHECKLIST",
      .hooks = &kSetListRules},
@@ -1046,10 +1085,30 @@ constexpr ListMember kLists[] = {
      .ranges = kCardsOfSet,
      .related = kPlayerOfCard,
      .key_calls = kSetCardKeys,
-     .footer = "<INS> ADDS A COPY OF THE HIGHLIGHTED CARD",
+     .footer = "<INS> ADDS A COPY OF THE HIGHLIGHTED CARD   <F2> WANTS IT",
      .texts = kSetCardTexts,
      .empty_notice = "NO CARDS CARRY THIS SET CODE",
      .hooks = &kSetCardListRules},
+    // The want list, from the Helpful Tools menu.
+    {.name = "WANT_LIST",
+     .help_id = "VELD90",
+     .title = "WANT LIST",
+     .file = "WANT.DAT",
+     .key = "WAN:WANT_PRIO",
+     .rows = 17,
+     .bar_row = 6,
+     .bar_col = 2,
+     .bar_width = 67,
+     .heading_row = 5,
+     .columns = kWantColumns,
+     .locator = true,
+     .related = kPlayerAndCardOfWant,
+     .target = ListTarget::kForm,
+     .next = "ENT_WANT",
+     .numbering = kNewWant,
+     .footer = "<INS> WANTS A SET BY ITS CODE   <F2> ON A CARD, PLAYER OR SET WANTS IT",
+     .texts = kWantTexts,
+     .hooks = &kWantListRules},
 };
 
 }  // namespace

@@ -162,6 +162,7 @@ constexpr std::array kToolsItems = {
     MenuItem{"Return to Main Menu", 12, 32, 0x06, Leave()},
     MenuItem{"Process Stats Data Disk", 14, 32, 0, Run("YEARLOAD.BAT")},
     MenuItem{"Card Set Completion", 15, 32, 0, Call("SEL_SETS")},
+    MenuItem{"Want List", 15, 56, 0, Call("WANT_LIST")},
 };
 
 // clang-format off
