@@ -10,12 +10,14 @@
 #include "dk/checklist.h"
 #include "dk/collection_check.h"
 #include "dk/collection_decls.h"
+#include "dk/field_text.h"
 #include "dk/photo_command.h"
 #include "data/search/search_index.h"
 #include "dk/migrate.h"
 #include "dk/search_command.h"
 #include "dk/sheet.h"
 #include "dk/transfer.h"
+#include "dk/values_command.h"
 #include "dk/want_list.h"
 #include "runtime/text/shown_text.h"
 
@@ -83,6 +85,15 @@ constexpr const char kUsage[] =
     "\n"
     "Where DK_DATABASE or the data folder's DATABASE.CFG names a database server,\n"
     "every command but migrate works on the collection there.\n"
+    "  values on DATE [--by player|set|year] [--csv]\n"
+    "      what the collection was worth on DATE (YYYY-MM-DD): every copy held\n"
+    "      that day at its last value point, times its condition's share and its\n"
+    "      copies; --by gives a line per player, set or year and the total\n"
+    "  values import FILE.csv\n"
+    "      dated prices from outside (columns year,company,number,date,amount,\n"
+    "      source or set,number,date,amount,source) as value points of the\n"
+    "      cards they name; lines for cards not in the collection are listed and\n"
+    "      skipped; nothing is written when a line is bad\n"
     "\n"
     "Options:\n"
     "  --data DIR   the collection's folder (default: the current folder)\n"
@@ -340,6 +351,37 @@ int Migrate(Context& ctx, std::span<const std::string> args) {
   return kExitOk;
 }
 
+int ValuesOn(Context& ctx, std::span<const std::string> args) {
+  Words w;
+  if (auto e = Split(args, {"--by"}, {"--csv"}, w); !e.empty()) return UsageError(ctx, e);
+  if (w.plain.size() != 1) return UsageError(ctx, "values on needs one DATE (YYYY-MM-DD)");
+  const std::optional<int32_t> day = ParseIsoDate(w.plain[0]);
+  if (!day || *day == 0) return UsageError(ctx, w.plain[0] + ": not a date (YYYY-MM-DD)");
+  ValuesOnOptions options{.day = *day, .csv = w.options.count("--csv") > 0};
+  const std::string by = Option(w, "--by");
+  if (by == "player") options.by = ValueGrouping::kPlayer;
+  else if (by == "set") options.by = ValueGrouping::kSet;
+  else if (by == "year") options.by = ValueGrouping::kYear;
+  else if (w.options.count("--by")) return UsageError(ctx, "--by " + by + ": player, set or year");
+  if (auto e = PrintValuesOn(ctx.data_dir, options, ctx.out); !e.empty()) return Fail(ctx, e);
+  return kExitOk;
+}
+
+int ValuesImport(Context& ctx, std::span<const std::string> args) {
+  Words w;
+  if (auto e = Split(args, {}, {}, w); !e.empty()) return UsageError(ctx, e);
+  if (w.plain.size() != 1) return UsageError(ctx, "values import needs one FILE.csv");
+  if (auto e = ImportValues(ctx.data_dir, w.plain[0], ctx.out); !e.empty()) return Fail(ctx, e);
+  return kExitOk;
+}
+
+int Values(Context& ctx, std::span<const std::string> args) {
+  if (args.empty()) return UsageError(ctx, "values needs on or import");
+  if (args[0] == "on") return ValuesOn(ctx, args.subspan(1));
+  if (args[0] == "import") return ValuesImport(ctx, args.subspan(1));
+  return UsageError(ctx, "unknown values command " + args[0]);
+}
+
 struct Command {
   std::string_view name;
   int (*run)(Context&, std::span<const std::string>);
@@ -352,6 +394,7 @@ constexpr Command kCommands[] = {
     {.name = "search", .run = Search},   {.name = "want", .run = Want},
     {.name = "photo", .run = Photo},
     {.name = "migrate", .run = Migrate},
+    {.name = "values", .run = Values},
 };
 
 }  // namespace

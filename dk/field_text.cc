@@ -76,6 +76,8 @@ std::optional<int64_t> ParseInteger(std::string_view text) {
   return v;
 }
 
+}  // namespace
+
 std::optional<int32_t> ParseIsoDate(std::string_view text) {
   if (text.empty()) return 0;
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
@@ -111,6 +113,8 @@ std::optional<int64_t> ParseDecimal(std::string_view text, int digits, int decim
     scaled = scaled * 10 + (static_cast<size_t>(k) < fraction.size() ? fraction[k] - '0' : 0);
   return negative ? -scaled : scaled;
 }
+
+namespace {
 
 std::string RealText(double v) {
   char text[32];

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +42,12 @@ std::string SetMemoFromText(std::string_view text, std::span<char> memo);
 // date); a scaled amount with its decimals (1250 with 2 is "12.50").
 std::string DateValueText(int32_t day_number);
 std::string DecimalText(int64_t scaled, int decimals);
+// The other way: the day number of YYYY-MM-DD (0 for ""), and the scaled
+// value of an amount with at most `digits` integer and `decimals` decimal
+// digits ("12.5" with 2 decimals is 1250); nothing for a text that is not
+// one.
+std::optional<int32_t> ParseIsoDate(std::string_view text);
+std::optional<int64_t> ParseDecimal(std::string_view text, int digits, int decimals);
 
 // PC character set bytes as UTF-8; UTF-8 as PC character set bytes. The
 // second returns "" and sets *error when the text is no UTF-8 or holds a
