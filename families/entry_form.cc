@@ -158,6 +158,12 @@ void FormRun::show_displays() {
 
 // ---- Field handlers ----------------------------------------------------------------------
 
+const FormKeyCall* FormRun::key_call(int key) const {
+  for (const FormKeyCall& call : m_.key_calls)
+    if (call.key != 0 && call.key == key) return &call;
+  return nullptr;
+}
+
 const FormLookup* FormRun::lookup_of(std::string_view field) const {
   for (const FormLookup& l : m_.lookups)
     if (l.field == field) return &l;
@@ -410,12 +416,23 @@ void FormRun::run() {
     s.clear_alerts();
     s.alert(key::kReject);
     s.alert(key::kAccept);
+    for (const FormKeyCall& call : m_.key_calls) s.alert(call.key);
     s.accept();
     int key = s.key();
     int n = s.field();
     last_field = n;
     last_key = key;
     if (key == key::kReject) return;
+    if (const FormKeyCall* call = key_call(key)) {
+      if (ctx_.action == action::kChange) {
+        (void)ctx_.call(call->procedure);
+        s.show();
+      } else {
+        s.beep();
+      }
+      select(n);
+      continue;
+    }
     if (std::string_view prompt = PromptOf(ctx_.action); !prompt.empty()) message(prompt);
     if (key == key::kAccept && n != m_.confirmation_field()) {
       s.update();

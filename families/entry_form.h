@@ -123,6 +123,15 @@ struct FieldSkip {
   std::string_view to;     // "AUT:GUARENT"
 };
 
+// A key that calls a procedure on the record the form changes (F6 of the
+// item form: the copy's grade), then goes on at the field it was pressed
+// on, with what was typed there kept. Only a change takes it: an added
+// record is not on file yet, and the key beeps.
+struct FormKeyCall {
+  int key = 0;
+  std::string_view procedure;
+};
+
 // What the closing field does per action code 1, 2, 3.
 enum class Write : uint8_t { kAdd, kPut, kDelete };
 
@@ -186,6 +195,7 @@ struct FormMember {
   // ANOTHER STATION" with the stored record (the new copy) at the first data
   // field instead of writing. A change of a record gone meanwhile adds it.
   bool guard_changes = false;
+  std::span<const FormKeyCall> key_calls = {};
 
   bool has_pause() const { return pause.row != 0; }
   // The number of the field that edits `field` ("CDS:SOLD_DATE"), as the

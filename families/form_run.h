@@ -78,6 +78,7 @@ class FormRun {
   bool guarded_write(Write write, Status* status);
   void confirmation_field(int key);
   const FormLookup* lookup_of(std::string_view field) const;
+  const FormKeyCall* key_call(int key) const;
 
   ProgramContext& ctx_;
   const FormMember& m_;

@@ -57,6 +57,7 @@ using families::FieldSkip;
 using families::FormDisplay;
 using families::FormField;
 using families::FormHooks;
+using families::FormKeyCall;
 using families::FormLookup;
 using families::FormMember;
 using families::FormRun;

@@ -3,6 +3,7 @@
 // the rules a form adds are its hooks (veld/members/*_rules.cc).
 #include "veld/members/forms.h"
 
+#include "runtime/screen/keys.h"
 #include "veld/members/card_rules.h"
 #include "veld/members/collectible_rules.h"
 #include "veld/members/gains.h"
@@ -208,6 +209,8 @@ constexpr FormDisplay kQuantDisplays[] = {
     {.row = 7, .col = 42, .field = "PLA:FIRST", .width = 15},
     {.row = 7, .col = 58, .field = "PLA:LAST", .width = 20},
 };
+// F6: the grade of the copy, as on the copies list.
+constexpr FormKeyCall kQuantKeys[] = {{key::F(6), "GRADE_COPY"}};
 constexpr FormField kQuantFields[] = {
     {.row = 12, .col = 42, .field = "INV:LABEL", .kind = FieldKind::kText, .width = 5, .attrs = kLeft},
     {.row = 13, .col = 42, .field = "INV:COND", .kind = FieldKind::kText, .width = 4, .attrs = kLeft},
@@ -1032,7 +1035,8 @@ constexpr FormMember kForms[] = {
      .fields = kQuantFields,
      .lookups = kQuantLookups,
      .hooks = &kQuantityRules,
-     .displays = kQuantDisplays},
+     .displays = kQuantDisplays,
+     .key_calls = kQuantKeys},
     {.name = "ENT_GRADE",
      .help_id = "VELDGRD",
      .msg_row = 7,

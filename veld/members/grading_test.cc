@@ -310,6 +310,24 @@ TEST_F(SlabGrading, ASlabsLineKeepsOneCopy) {
   EXPECT_EQ(quantity(), 1);
 }
 
+TEST_F(SlabGrading, F6OfTheItemFormGradesTheCopyItChanges) {
+  // Enter on G1 opens its item form; F6 there, the slab, and Esc out.
+  term.type(key::kEnter);
+  TypeSlab("PSA", "9", "12345678");
+  term.type({key::kAccept, key::kEsc});
+  RunCopies();
+  ASSERT_TRUE(Graded(1)) << term.last_screen;
+  EXPECT_EQ(ctx().GRD->CERT.str(), "12345678");
+  // A copy being added is not on file yet: F6 beeps and grades nothing.
+  term.last_screen.clear();
+  const int beeps = term.beeps();
+  term.type({key::kIns, key::F(6)});
+  RunCopies();
+  EXPECT_EQ(term.beeps(), beeps + 1);
+  EXPECT_EQ(Message("ENT_QUANT"), CentredMessage("Record will be Added"));
+  EXPECT_EQ(ctx().GRD.records(), 1);
+}
+
 // A scanner types the certificate and Enter faster than any hand: every
 // digit is kept.
 TEST_F(SlabGrading, AScannedCertificateKeepsEveryDigit) {

@@ -18,6 +18,7 @@
 #include "veld/members/forms.h"
 #include "veld/members/lists.h"
 #include "veld/members/lists_forms_fixture.h"
+#include "veld/procedures.h"
 
 using dk::testing::IsOk;
 
@@ -204,6 +205,20 @@ TEST_F(Tables, FormsNameFieldsOfTheFileTheyWrite) {
 
 // A skip names fields of its form: the one completed and the one the
 // cursor goes to, which is another.
+// A key of a list or a form calls a procedure the program has.
+TEST_F(Tables, KeyCallsNameProceduresOfTheProgram) {
+  auto is_procedure = [](std::string_view name) {
+    const NameRegistry::Entry* entry = VeldNames().find(name);
+    return entry != nullptr && entry->kind == NameKind::kProcedure;
+  };
+  for (const ListMember& l : Lists())
+    for (const ListKeyCall& k : l.key_calls)
+      EXPECT_TRUE(is_procedure(k.procedure)) << l.name << " " << k.procedure;
+  for (const FormMember& f : Forms())
+    for (const FormKeyCall& k : f.key_calls)
+      EXPECT_TRUE(is_procedure(k.procedure)) << f.name << " " << k.procedure;
+}
+
 TEST_F(Tables, SkipsNameFieldsOfTheirForm) {
   for (const FormMember& f : Forms()) {
     SCOPED_TRACE(std::string(f.name));
