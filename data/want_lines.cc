@@ -1,6 +1,7 @@
 #include "data/want_lines.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "data/search/search_kinds.h"
 
@@ -64,15 +65,59 @@ Status NameWant(CollectionFiles& files, WantLine& line) {
   return Status::Ok();
 }
 
-// Where a line sorts in `order`: lines with the order's own name first, by
-// it, then the others by the other name.
-std::pair<int, std::string> SortPlace(const WantLine& line, WantOrder order) {
-  const std::string& first = order == WantOrder::kPlayer ? line.player : line.set;
-  const std::string& second = order == WantOrder::kPlayer ? line.set : line.player;
-  return first.empty() ? std::pair{1, second} : std::pair{0, first};
+// Where a line sorts in `order`, as the reports read the wants: by the
+// want's own set code, wants of no set (cards and players) first; those
+// by player for kPlayer, each set's wants by priority.
+std::pair<std::string, std::string> SortPlace(const WantLine& line, WantOrder order) {
+  std::string set(line.want.SET.text());
+  return {set, order == WantOrder::kPlayer && set.empty() ? line.player : std::string()};
+}
+
+// The cost to finish `line`: the latest values of its open cards.
+Status CostToFinish(File<ValhistRecord>& val, WantLine& line) {
+  for (int32_t card : line.match.open) {
+    std::optional<int64_t> cents;
+    if (Status st = LatestCardValue(val, card, &cents); !st.ok()) return st;
+    if (!cents) continue;
+    line.open_cost += *cents;
+    ++line.open_valued;
+  }
+  return Status::Ok();
 }
 
 }  // namespace
+
+Status LatestCardValue(File<ValhistRecord>& val, int32_t card, std::optional<int64_t>* cents) {
+  // The last point of the card in date order: step back from past its
+  // latest possible date.
+  val.clear(0);
+  val->UNIQUENUM = card;
+  val->DATE = std::numeric_limits<int32_t>::max();
+  Status st = val.set_from_buffer(VAL::VAL_CARD);
+  if (st.is(ErrorCode::kFileNotFound)) {
+    *cents = std::nullopt;
+    return Status::Ok();
+  }
+  if (!st.ok()) return st;
+  st = val.previous();
+  if (st.is(ErrorCode::kNotAvailable) || (st.ok() && val->UNIQUENUM.get() != card)) {
+    *cents = std::nullopt;
+    return Status::Ok();
+  }
+  if (!st.ok()) return st;
+  *cents = val->AMOUNT.scaled();
+  return Status::Ok();
+}
+
+Status MakeWantLine(CollectionFiles& files, WantMatcher& matcher, const WantRecord& want,
+                    WantLine* line) {
+  WantLine made{.want = want};
+  if (Status st = matcher.Match(want, &made.match); !st.ok()) return st;
+  if (Status st = NameWant(files, made); !st.ok()) return st;
+  if (Status st = CostToFinish(files.VAL, made); !st.ok()) return st;
+  *line = std::move(made);
+  return Status::Ok();
+}
 
 std::string_view WantKindWord(char kind) {
   switch (kind) {
@@ -115,8 +160,14 @@ std::string WantState(const WantMatch& match) {
   return std::to_string(match.held) + " of " + std::to_string(match.cards) + " held";
 }
 
+std::string WantHeldText(int64_t held, int64_t cards) {
+  if (cards > 0 && held == cards) return "MET";
+  return std::to_string(held) + " OF " + std::to_string(cards);
+}
+
 Status ReadWantLines(CollectionFiles& files, WantOrder order, bool open_only,
                      std::vector<WantLine>* lines) {
+  std::vector<WantRecord> wants;
   std::vector<WantLine> found;
   WantMatcher matcher(files.CAR, files.INV, files.CON, files.GRD);
   Status st = files.WAN.set(WAN::WANT_PRIO);
@@ -126,14 +177,15 @@ Status ReadWantLines(CollectionFiles& files, WantOrder order, bool open_only,
       st = files.WAN.next();
       if (st.is(ErrorCode::kNotAvailable)) break;
       if (!st.ok()) return st;
-      WantLine line{.want = files.WAN.rec()};
-      if (Status e = matcher.Match(line.want, &line.match); !e.ok()) return e;
-      if (open_only && line.match.met()) continue;
-      found.push_back(std::move(line));
+      wants.push_back(files.WAN.rec());
     }
   }
-  for (WantLine& line : found)
-    if (Status e = NameWant(files, line); !e.ok()) return e;
+  for (const WantRecord& want : wants) {
+    WantLine line;
+    if (Status e = MakeWantLine(files, matcher, want, &line); !e.ok()) return e;
+    if (open_only && line.match.met()) continue;
+    found.push_back(std::move(line));
+  }
   if (order != WantOrder::kPriority)
     std::stable_sort(found.begin(), found.end(), [order](const WantLine& a, const WantLine& b) {
       return SortPlace(a, order) < SortPlace(b, order);

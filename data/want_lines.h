@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,30 @@ struct WantLine {
   std::string set_name;  // its COM:DESC, "" when the code is not in COMPSET.DAT
   WantMatch match;
   std::vector<OpenCard> open;  // match.open with what the cards are
+  // The cost to finish: the sum of the latest values (VALHIST.DAT, in
+  // cents) of the open cards that have one, and how many have one.
+  int64_t open_cost = 0;
+  int open_valued = 0;
 };
 
 enum class WantOrder {
   kPriority,  // by priority, then want number
-  kPlayer,    // by player's name; set wants after, by set code
-  kSet,       // by set code (a card want by its card's); wants of no set after
+  kPlayer,    // the card and player wants by the player's name, then the set
+              // wants by set code
+  kSet,       // by the want's set code, the card and player wants first;
+              // each code's wants by priority
 };
+
+// The line of `want`: what it names, what the collection holds of it
+// (through `matcher`) and the cost to finish it. On an error *line is
+// unchanged.
+Status MakeWantLine(CollectionFiles& files, WantMatcher& matcher, const WantRecord& want,
+                    WantLine* line);
+
+// Sets *cents to the latest value point of card `card` (its own or of any
+// of its copies), or to nothing when it has none. VALHIST.DAT not there
+// holds none. On an error *cents is unchanged.
+Status LatestCardValue(File<ValhistRecord>& val, int32_t card, std::optional<int64_t>* cents);
 
 // Every want of `files` in `order`; met wants left out when `open_only`.
 // WANT.DAT, GRADED.DAT and the code tables not there hold nothing. On an
@@ -58,5 +76,7 @@ std::string WantMinimum(const WantRecord& want);
 
 // "met", or what is held: "1 of 3 held".
 std::string WantState(const WantMatch& match);
+// The same as screens and reports show it: "MET", or "1 OF 3".
+std::string WantHeldText(int64_t held, int64_t cards);
 
 }  // namespace dk

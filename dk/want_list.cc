@@ -52,7 +52,9 @@ std::vector<std::string> CsvRow(const WantLine& line) {
           std::to_string(line.match.cards),
           std::to_string(line.match.held),
           line.match.met() ? "Y" : "N",
-          OpenText(line)};
+          OpenText(line),
+          line.open_valued == 0 ? "" : DecimalText(line.open_cost, 2),
+          std::to_string(line.open_valued)};
 }
 
 }  // namespace
@@ -72,7 +74,8 @@ std::string ListWants(const std::string& data_dir, const WantListOptions& option
   if (options.csv) {
     text << CsvRecord({"want", "priority", "kind", "player", "year", "company", "number", "set",
                        "set name", "minimum condition", "minimum grader", "minimum grade",
-                       "max price", "note", "added", "cards", "held", "met", "open"});
+                       "max price", "note", "added", "cards", "held", "met", "open",
+                       "cost to finish", "cards valued"});
     for (const WantLine& line : lines) text << CsvRecord(CsvRow(line));
   } else {
     text << "WANT PRI KIND     WANTED                                   MINIMUM           "

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <tuple>
 
 #include "data/collection_files.h"
 #include "data/testing/collection_builder.h"
@@ -19,7 +20,7 @@ using dk::testing::ScratchDir;
 
 // Ruth's 1933 #53 (set T33) is held in EX; Peña's two cards are not held.
 // Wants, with their priorities: 1 Ruth's card in EX or better (1, met),
-// 2 every card of Peña (3), 3 the missing cards of T33 (3, met), 4 Peña's
+// 2 every card of Peña (3), 3 the missing cards of T33 (1, met), 4 Peña's
 // 1993 #101 in PSA 8 or better (2).
 class WantListTest : public ::testing::Test {
  protected:
@@ -47,7 +48,14 @@ class WantListTest : public ::testing::Test {
     build.AddWant({.WANTNUM = 1, .KIND = "C", .NAMENUM = 1, .UNIQUENUM = 11, .PRIORITY = 1,
                    .MAXPRICE = 5000, .MINCOND = "EX", .NOTE = "UPGRADE", .ADDED = kAdded});
     build.AddWant({.WANTNUM = 2, .KIND = "P", .NAMENUM = 2, .PRIORITY = 3, .ADDED = kAdded});
-    build.AddWant({.WANTNUM = 3, .KIND = "M", .SET = "T33", .PRIORITY = 3, .ADDED = kAdded});
+    build.AddWant({.WANTNUM = 3, .KIND = "M", .SET = "T33", .PRIORITY = 1, .ADDED = kAdded});
+    // Peña's 1994 #5 was worth 5.00, then 7.50; Ruth's held card 99.00.
+    for (auto [card, day, cents] : {std::tuple{13, 100, 500}, {13, 200, 750}, {11, 300, 9900}})
+      build.Add(files.VAL, [&](ValhistRecord& r) {
+        r.UNIQUENUM = card;
+        r.DATE = day;
+        EXPECT_TRUE(r.AMOUNT.set_scaled(cents));
+      });
     build.AddWant({.WANTNUM = 4, .KIND = "C", .NAMENUM = 2, .UNIQUENUM = 12, .PRIORITY = 2,
                    .MINGRADER = "PSA", .MINGRADE = 80, .ADDED = kAdded});
   }
@@ -82,12 +90,12 @@ TEST_F(WantListTest, OrdersAndOpenOnly) {
     std::vector<std::string> args;
     std::vector<std::string> wants;
   } cases[] = {
-      {{"list", "--csv"}, {"1", "4", "2", "3"}},
-      {{"list", "--csv", "--by", "priority"}, {"1", "4", "2", "3"}},
+      {{"list", "--csv"}, {"1", "3", "4", "2"}},
+      {{"list", "--csv", "--by", "priority"}, {"1", "3", "4", "2"}},
       // Peña before Ruth; the set want after the players'.
       {{"list", "--csv", "--by", "player"}, {"4", "2", "1", "3"}},
-      // The T33 wants (Ruth's card is of T33), then the others by player.
-      {{"list", "--csv", "--by", "set"}, {"1", "3", "4", "2"}},
+      // The wants of no set code by priority, then T33's.
+      {{"list", "--csv", "--by", "set"}, {"1", "4", "2", "3"}},
       {{"list", "--csv", "--open"}, {"4", "2"}},
   };
   for (const auto& c : cases) {
@@ -100,16 +108,18 @@ TEST_F(WantListTest, CsvRowsNameTheCardsAndWhatIsStillOpen) {
   ASSERT_EQ(Dk({"list", "--csv"}), kExitOk) << err_.str();
   ASSERT_EQ(CsvWants().size(), 4u);
   using Row = std::vector<std::string>;
+  // The cost to finish: the latest value of each open card that has one.
   EXPECT_EQ(rows_[0], (Row{"1", "1", "card", "RUTH, GEORGE", "1933", "TOPPS", "53", "T33",
                            "1933 GOUDEY", "EX", "", "", "50.00", "UPGRADE", "1801-01-01", "1",
-                           "1", "Y", ""}));
-  EXPECT_EQ(rows_[1], (Row{"4", "2", "card", "PE\xC3\x91" "A, TONY", "1993", "TOPPS", "101", "",
-                           "", "", "PSA", "8.0", "", "", "1801-01-01", "1", "0", "N", ""}));
-  EXPECT_EQ(rows_[2], (Row{"2", "3", "player", "PE\xC3\x91" "A, TONY", "", "", "", "", "", "",
+                           "1", "Y", "", "", "0"}));
+  EXPECT_EQ(rows_[1], (Row{"3", "1", "missing", "", "", "", "", "T33", "1933 GOUDEY", "", "", "",
+                           "", "", "1801-01-01", "1", "1", "Y", "", "", "0"}));
+  EXPECT_EQ(rows_[2], (Row{"4", "2", "card", "PE\xC3\x91" "A, TONY", "1993", "TOPPS", "101", "",
+                           "", "", "PSA", "8.0", "", "", "1801-01-01", "1", "0", "N", "", "",
+                           "0"}));
+  EXPECT_EQ(rows_[3], (Row{"2", "3", "player", "PE\xC3\x91" "A, TONY", "", "", "", "", "", "",
                            "", "", "", "", "1801-01-01", "2", "0", "N",
-                           "1993 TOPPS #101; 1994 BOWMAN #5"}));
-  EXPECT_EQ(rows_[3], (Row{"3", "3", "missing", "", "", "", "", "T33", "1933 GOUDEY", "", "", "",
-                           "", "", "1801-01-01", "1", "1", "Y", ""}));
+                           "1993 TOPPS #101; 1994 BOWMAN #5", "7.50", "1"}));
 }
 
 TEST_F(WantListTest, TextListSaysMetOrWhatIsHeld) {
@@ -122,7 +132,7 @@ TEST_F(WantListTest, TextListSaysMetOrWhatIsHeld) {
            "A, TONY               PSA 8.0                0 of 1 held\n",
            "   2   3 player   every card of PE\xC3\x91"
            "A, TONY                                        0 of 2 held\n",
-           "   3   3 missing  missing cards of T33 1933 GOUDEY                                met\n"})
+           "   3   1 missing  missing cards of T33 1933 GOUDEY                                met\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
 }
 
