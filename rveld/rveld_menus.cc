@@ -56,7 +56,7 @@ constexpr std::array kRepItems = {
     MenuItem{" 8. Memorabilia", 16, 31, 0, Call("RPT_MEM")},
     MenuItem{" 9. Price Guides", 17, 31, 0, Call("PG_MENU")},
     MenuItem{"10. Items Sold", 18, 31, 0, Call("PR_ITSLD")},
-    MenuItem{"11. Wish List", 19, 31, 0, Call("PRT_WSL")},
+    MenuItem{"11. Wish List", 19, 31, 0, Call("WSL_MENU")},
     MenuItem{"12. Printer Setup", 20, 31, 0, Call("PR_SETUP")},
     MenuItem{" X. Exit Reports Menu", 21, 31, 0, Leave()},
 };
@@ -82,6 +82,18 @@ constexpr std::array kCsItems = {
     MenuItem{"2. All Complete Sets", 11, 31, 0, Call("CS_ALLCS")},
     MenuItem{"3. Set Registry", 12, 31, 0, Call("PRT_REGISTRY")},
     MenuItem{"X. Exit Complete Set", 13, 31, 0, Leave()},
+};
+
+constexpr Window kWslWindow{8, 27, 16, 55};
+constexpr auto kWslFills = Shaded(kWslWindow);
+constexpr auto kWslFrames = Framed(kWslWindow);
+constexpr std::array kWslTexts = {MenuText{9, 36, "WISH LIST MENU"}};
+constexpr std::array kWslItems = {
+    MenuItem{"1. Cards Without a Copy", 11, 30, 0, Call("PRT_WSL")},
+    MenuItem{"2. Wants by Priority", 12, 30, 0, Call("PRT_WANTP")},
+    MenuItem{"3. Wants by Player", 13, 30, 0, Call("PRT_WANTN")},
+    MenuItem{"4. Wants by Set", 14, 30, 0, Call("PRT_WANTS")},
+    MenuItem{"X. Exit Menu", 15, 30, 0, Leave()},
 };
 
 constexpr Window kMarWindow{10, 30, 16, 50};
@@ -230,6 +242,8 @@ constexpr std::array kMenus = {
              .fills = kInvFills, .frames = kInvFrames, .texts = kInvTexts, .items = kInvItems},
     MenuDecl{.name = "CS_MENU", .help_id = "VELD96", .base_colour = 0x07,
              .fills = kCsFills, .frames = kCsFrames, .texts = kCsTexts, .items = kCsItems},
+    MenuDecl{.name = "WSL_MENU", .help_id = "WANTMENU", .base_colour = 0x07,
+             .fills = kWslFills, .frames = kWslFrames, .texts = kWslTexts, .items = kWslItems},
     MenuDecl{.name = "MAR_MENU", .help_id = "VELD100", .base_colour = 0x07,
              .fills = kMarFills, .frames = kMarFrames, .texts = kMarTexts, .items = kMarItems},
     MenuDecl{.name = "SEL_MVSORT", .help_id = "VELD101", .base_colour = 0x07,

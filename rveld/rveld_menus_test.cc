@@ -47,7 +47,7 @@ TEST(RveldMenus, EveryItemFitsItsWindow) {
           << menu.name << " " << item.text;
     }
   }
-  EXPECT_EQ(names.size(), 11u);
+  EXPECT_EQ(names.size(), 12u);
 }
 
 TEST(RveldMenus, ChoiceValuesRunAlongTheRows) {

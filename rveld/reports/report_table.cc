@@ -17,7 +17,7 @@ namespace {
 constexpr std::array kGroups = {
     StatReports,      ValueReports,    CardReports,      SoldReports,   SetPlayerReports,
     CardSoldReports,  AutographReports, InventoryReports, MarketReports,
-    GradedReports,
+    GradedReports,    WantReports,
 };
 
 }  // namespace

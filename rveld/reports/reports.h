@@ -25,6 +25,7 @@ std::span<const ReportMember> CardSoldReports();    // PRT_SLDC
 std::span<const ReportMember> AutographReports();   // AUTO_REP
 std::span<const ReportMember> InventoryReports();   // PRT_INV3, PRT_INV1, PRT_INV2
 std::span<const ReportMember> MarketReports();      // PRT_MV1, PRT_MV2
+std::span<const ReportMember> WantReports();        // PRT_WANTP, PRT_WANTN, PRT_WANTS
 std::span<const ReportMember> GradedReports();      // PRT_GRADED, PRT_REGISTRY
 
 // Every report of the program, each once.

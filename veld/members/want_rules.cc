@@ -6,7 +6,7 @@
 
 #include "data/grade_scale.h"
 #include "data/numbering.h"
-#include "data/want_match.h"
+#include "data/want_lines.h"
 #include "runtime/record/field_types.h"
 
 namespace dk::veld {
@@ -44,12 +44,6 @@ void AddWant(ProgramContext& ctx, char kind, int32_t player, int32_t card, std::
 
 // ---- WANT_LIST -----------------------------------------------------------------------
 
-// "MET", or the held cards of the cards covered: "2 OF 5".
-std::string StateText(const WantMatch& m) {
-  if (m.met()) return "MET";
-  return std::to_string(m.held) + " OF " + std::to_string(m.cards);
-}
-
 struct WantListState {
   std::shared_ptr<WantMatcher> matcher;  // its set cards read once per run
 };
@@ -75,7 +69,7 @@ void ShowWantStates(ProgramContext& ctx, ListRun& run) {
         ctx.show_failure(ctx.INV, st);
         return;
       }
-      text = StateText(match);
+      text = WantHeldText(match.held, match.cards);
     }
     run.show_value(kStateValue, text, static_cast<int>(k) + 1);
   }
