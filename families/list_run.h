@@ -118,6 +118,9 @@ class ListRun {
   void next_page();
   void previous_page();
   void same_page();
+  // Whether programs of any station wrote the list's file, or a file its
+  // rows show from, since the list last looked; forgets the word.
+  bool shows_changes();
   void find_record();
   void show_page();
   void position_after_last();

@@ -8,7 +8,16 @@ ProgramContext::ProgramContext(std::string data_dir, Terminal& term)
     : CollectionFiles(std::move(data_dir)),
       terminal(term),
       screens(term),
-      program_files_(collection_files().begin(), collection_files().end()) {}
+      change_watch(dir),
+      program_files_(collection_files().begin(), collection_files().end()) {
+  if (change_watch.on_server())
+    screens.set_watch(
+        [this] {
+          change_watch.take(changed_files);
+          return !changed_files.empty();
+        },
+        kChangeWatchMs);
+}
 
 void ProgramContext::declare_files(std::initializer_list<RecordFile*> own) {
   program_files_.insert(program_files_.end(), own.begin(), own.end());

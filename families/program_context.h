@@ -11,12 +11,14 @@
 
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/collection_files.h"
+#include "runtime/record/change_watch.h"
 #include "runtime/record/field_types.h"
 #include "runtime/record/record_file.h"
 #include "runtime/screen/screens.h"
@@ -59,6 +61,13 @@ class ProgramContext : public CollectionFiles {
 
   Terminal& terminal;
   Screens screens;
+  // On a server: the files that programs of any station wrote since the
+  // screen showing them last looked ("" for any file: word was lost). The
+  // screens' key wait asks for word every kChangeWatchMs; a list whose
+  // records are among them reads its page again.
+  static constexpr int kChangeWatchMs = 250;
+  ChangeWatch change_watch;
+  std::set<std::string> changed_files;
   // Ends the program when the user quits at a stop message during work:
   // closes the files and gives the terminal back. Tests leave it empty (the
   // stop message then returns to its caller).

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -505,6 +506,15 @@ void ListRun::same_page() {
   next_page();
 }
 
+bool ListRun::shows_changes() {
+  std::set<std::string>& changed = ctx_.changed_files;
+  bool shown = changed.count("") > 0 || changed.count(std::string(file_->decl().file_name)) > 0;
+  for (const Related& rel : related_)
+    if (changed.count(std::string(rel.to.file->decl().file_name)) > 0) shown = true;
+  changed.clear();
+  return shown;
+}
+
 void ListRun::find_record() {
   if (wanted_ != 0) {
     (void)position_by_buffer(wanted_);
@@ -773,6 +783,10 @@ void ListRun::run() {
     std::copy(keep.begin(), keep.end(), file_->record().begin());
   }
   draw_header();
+  // Listening starts before the page is read: no write after the read
+  // goes unheard.
+  ctx_.change_watch.take(ctx_.changed_files);
+  ctx_.changed_files.clear();
   open_pages();
   // An empty list goes straight to its add path.
   if (table_.empty() && !empty_list()) {
@@ -793,6 +807,8 @@ void ListRun::run() {
     s.alert(key::kEnd);
     for (const ListKeyCall& kc : m_.key_calls)
       if (kc.key != 0) s.alert(kc.key);
+    // Another station's writes show without a key.
+    if (ctx_.change_watch.on_server()) s.alert(key::kChanged);
     // The bar stays on the rows that show a record.
     const int filled = std::max(static_cast<int>(table_.size()), 1);
     s.limit_list_rows(kListBoxField, filled);
@@ -800,6 +816,10 @@ void ListRun::run() {
     s.accept();
     int key = s.key();
     int field = s.field();
+    if (key == key::kChanged) {
+      if (shows_changes()) same_page();
+      continue;
+    }
     if (key == key::kReject) break;
     if (key == key::kAccept && field != kListBoxField) {
       s.update();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/record/change_watch.h"
 #include "runtime/record/field_types.h"
 #include "runtime/record/file_schema.h"
 #include "runtime/record/server_file.h"
@@ -96,7 +97,8 @@ Status RecordFile::Server::prepare_writes() {
 }
 
 // One statement that writes, logs the pointers it wrote with the file's
-// count of changes (counting this change first when `count`), and returns
+// count of changes (counting this change first when `count`), tells the
+// stations that listen which file it wrote (change_watch.h), and returns
 // those pointers: none when it wrote nothing.
 std::string RecordFile::Server::logged(bool count, const std::string& write) const {
   const std::string counted =
@@ -105,10 +107,12 @@ std::string RecordFile::Server::logged(bool count, const std::string& write) con
                   "value::bigint AS change"
             : "SELECT value::bigint AS change FROM " + meta_ + " WHERE name = 'changes'";
   return "WITH counted AS (" + counted + "), written AS (" + write +
-         " RETURNING pointer) INSERT INTO " + changed_ +
+         " RETURNING pointer), logged AS (INSERT INTO " + changed_ +
          " (pointer, change) SELECT w.pointer, coalesce(c.change, 0) FROM written w LEFT JOIN "
          "counted c ON true ON CONFLICT (pointer) DO UPDATE SET change = EXCLUDED.change "
-         "RETURNING pointer";
+         "RETURNING pointer), told AS (SELECT pg_notify(" + server::Literal(kChangesChannel) +
+         ", " + server::Literal(decl_.file_name) + ")) SELECT pointer FROM logged WHERE EXISTS "
+         "(SELECT 1 FROM told)";
 }
 
 // Every record of the file counts as changed: the log starts afresh at the

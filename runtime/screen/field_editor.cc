@@ -74,8 +74,8 @@ class Screens::Editor {
       if (k != key::kNone) {
         pending_key_ = key::kNone;
       } else {
-        k = s_.term_.read_key();
-        ++s_.keys_read_;
+        k = s_.wait_key();
+        if (k != key::kChanged) ++s_.keys_read_;
       }
       if (s_.alerted(k)) return {Move::kAlert, k};
       if (k == key::kF1) {

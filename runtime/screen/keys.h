@@ -28,6 +28,9 @@ inline constexpr int kF1 = 2049;       // F1 to F10 are 2049 to 2058
 inline constexpr int kF10 = 2058;
 inline constexpr int F(int n) { return kF1 + n - 1; }
 inline constexpr int kSearch = F(3);  // F3; also Ctrl+F
+// No key of the keyboard: what Accept returns, when alerted, for records
+// that other programs changed meanwhile (Screens::set_watch).
+inline constexpr int kChanged = 4096;
 
 inline constexpr bool IsPrintable(int code) { return code >= 32 && code <= 254 && code != 127; }
 

@@ -275,6 +275,14 @@ class Screens {
   // Makes the terminal show what was drawn.
   void refresh() { term_.refresh(); }
 
+  // ---- Word of changes while waiting -----------------------------------------------------
+  // While Accept waits for a key and key::kChanged is alerted, `changed` is
+  // asked every `period_ms`; when it says true, Accept returns key::kChanged
+  // as it returns an alerted key. Without a watch Accept waits for keys only.
+  void set_watch(std::function<bool()> changed, int period_ms);
+  // The next key typed, or key::kChanged as above.
+  int wait_key();
+
   // ---- Help -------------------------------------------------------------------------------
   // Names the help file. It is read on the first F1, from `data_dir` if it
   // is there, else from the folder of the running program.
@@ -327,6 +335,8 @@ class Screens {
   int64_t keys_read_ = 0;
   std::function<void()> search_window_;
   bool in_search_window_ = false;
+  std::function<bool()> watch_;
+  int watch_period_ms_ = 0;
 };
 
 // Opens a screen for the length of a scope.

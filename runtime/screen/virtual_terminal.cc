@@ -10,13 +10,17 @@ void VirtualTerminal::type_text(std::string_view text) {
 
 int VirtualTerminal::read_key(int timeout_ms) {
   if (keys_.empty()) {
-    if (timeout_ms >= 0) {
+    // Reads that keep waiting once the script ran out end it too, a minute
+    // of the clock on.
+    if (timeout_ms >= 0 && waited_since_key_ms_ < kScriptEndWaitMs) {
+      waited_since_key_ms_ += timeout_ms;
       monotonic_ms_ += timeout_ms;
       waited_ms_ += timeout_ms;
       return key::kNone;
     }
     return key::kReject;
   }
+  waited_since_key_ms_ = 0;
   int k = keys_.front();
   keys_.pop_front();
   return k;

@@ -1,7 +1,8 @@
 // A terminal without a screen, for tests: keys come from a queue, the bell
 // is counted, the clock is set by the test, and the grid is read back as text.
 // It never sleeps: a read with an empty queue returns kReject (so a test
-// whose script ran out ends instead of hanging), or 0 with a timeout.
+// whose script ran out ends instead of hanging), or 0 with a timeout until
+// such reads have waited a minute since the last key.
 #pragma once
 
 #include <deque>
@@ -69,6 +70,8 @@ class VirtualTerminal : public Terminal {
   int64_t time_of_day_ = 0;
   int64_t monotonic_ms_ = 0;
   int64_t waited_ms_ = 0;
+  static constexpr int64_t kScriptEndWaitMs = 60000;
+  int64_t waited_since_key_ms_ = 0;
 };
 
 }  // namespace dk
