@@ -13,31 +13,32 @@
 #include "data/players.h"
 #include "data/photos.h"
 #include "data/printer_files.h"
+#include "data/sale_kinds.h"
 #include "data/value_history.h"
 #include "data/values.h"
 #include "data/wants.h"
 
 namespace dk {
 
-// All declared files: the 27 collection files, the 4 printer files and the
+// All declared files: the 28 collection files, the 4 printer files and the
 // 2 statistics diskette files.
-inline constexpr std::array<const FileDecl*, 33> kAllFiles = {
+inline constexpr std::array<const FileDecl*, 34> kAllFiles = {
     &kPlayerDecl,   &kPositionDecl, &kTeamsDecl,    &kCardDecl,    &kStatsDecl,   &kInventrDecl,
     &kAutogrpsDecl, &kMemorbilDecl, &kPrguidesDecl, &kStinfDecl,   &kMvalueDecl,  &kPervalDecl,
     &kCardsoldDecl, &kAbrevDecl,    &kConditDecl,   &kDefectsDecl, &kRookieDecl,  &kStatesDecl,
     &kStrlocDecl,   &kSubsetDecl,   &kCompsetDecl,  &kVu3cnfgDecl, &kVu3portDecl, &kVu3pntrDecl,
     &kVu3toknDecl,  &kYrstatsDecl,  &kUpteamsDecl,  &kValhistDecl, &kWantDecl, &kGradersDecl, &kGradedDecl,
-    &kPhotosDecl,   &kPhotojpgDecl,
+    &kPhotosDecl,   &kPhotojpgDecl, &kSalekindDecl,
 };
 
 // The collection files in the order the main program checks them at start;
 // each declaration's label ("CARD: ") heads its error messages.
-inline constexpr std::array<const FileDecl*, 27> kStartupFiles = {
+inline constexpr std::array<const FileDecl*, 28> kStartupFiles = {
     &kCardDecl,     &kStatsDecl,    &kTeamsDecl,    &kConditDecl,   &kAbrevDecl,  &kStatesDecl,
     &kRookieDecl,   &kDefectsDecl,  &kCompsetDecl,  &kPositionDecl, &kPlayerDecl, &kPrguidesDecl,
     &kMemorbilDecl, &kStrlocDecl,   &kStinfDecl,    &kInventrDecl,  &kSubsetDecl, &kMvalueDecl,
     &kPervalDecl,   &kAutogrpsDecl, &kCardsoldDecl, &kValhistDecl,  &kWantDecl, &kGradersDecl, &kGradedDecl,
-    &kPhotosDecl,   &kPhotojpgDecl,
+    &kPhotosDecl,   &kPhotojpgDecl, &kSalekindDecl,
 };
 
 // The collection files that a program keeps open for the whole run once it
@@ -47,12 +48,13 @@ inline constexpr std::array<const FileDecl*, 2> kKeptOpenFiles = {&kCardDecl, &k
 // The other collection files, closed on every pass of a program's main menu
 // so that other stations see them whole; in the order "Rebuild Files"
 // counts them, before the files kept open.
-inline constexpr std::array<const FileDecl*, 25> kRestingFiles = {
+inline constexpr std::array<const FileDecl*, 26> kRestingFiles = {
     &kMemorbilDecl, &kStrlocDecl,  &kSubsetDecl,  &kDefectsDecl,  &kStatesDecl,
     &kRookieDecl,   &kAbrevDecl,   &kCompsetDecl, &kPositionDecl, &kConditDecl,
     &kStatsDecl,    &kMvalueDecl,  &kPervalDecl,  &kTeamsDecl,    &kAutogrpsDecl,
     &kPrguidesDecl, &kInventrDecl, &kStinfDecl,   &kCardsoldDecl, &kValhistDecl,
     &kWantDecl,     &kGradersDecl,  &kGradedDecl,   &kPhotosDecl,   &kPhotojpgDecl,
+    &kSalekindDecl,
 };
 
 // The declaration of a file by its name ("PLAYER.DAT"); nullptr when none.

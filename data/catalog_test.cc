@@ -156,6 +156,7 @@ const std::map<std::string_view, Shape>& Shapes() {
       {"GRADED.DAT", {66, 16, 3, 0, "", 0, {"GRD_KEY", "GRD_CERT"}}},
       {"PHOTOS.DAT", {173, 17, 5, 0, "", 0, {"PHO_NUM", "PHO_SIDE"}}},
       {"PHOTOJPG.DAT", {48019, 7, 4, 0, "", 0, {"PHJ_KEY"}}},
+      {"SALEKIND.DAT", {48, 5, 1, 0, "", 0, {}}},
   };
   return *shapes;
 }
@@ -277,6 +278,7 @@ TEST(Catalog, EveryFieldHasItsDocumentedType) {
       {"GRADED.DAT", "L S4 D2.1 S10 S4 D2.1*4 D2.0 S12 L D5.2 L*3"},
       {"PHOTOS.DAT", "L*4 S1 S60 L*3 S64 H*2 L H*2 L*2"},
       {"PHOTOJPG.DAT", "L*4 S1 H S48000"},
+      {"SALEKIND.DAT", "L*3 S30 S6"},
   };
   ASSERT_EQ(types.size(), kAllFiles.size());
   for (const FileDecl* decl : kAllFiles) {
@@ -294,7 +296,7 @@ TEST(Catalog, StartupCheckOrderAndLabels) {
       "CARD: ",    "STATS: ",   "TEAMS: ",    "CONDIT: ", "ABREV: ",    "STATES: ",   "ROOKIE: ",
       "DEFECTS: ", "COMPSET: ", "POSITION: ", "PLAYER: ", "PRGUIDES: ", "MEMORBIL: ", "STRLOC: ",
       "STINF: ",   "INVENTR: ", "SUBSET: ",   "MVALUE: ", "PERVAL: ",   "AUTOGRPS: ", "CARDSOLD: ",
-      "VALHIST: ", "WANT: ", "GRADERS: ", "GRADED: ", "PHOTOS: ", "PHOTOJPG: "};
+      "VALHIST: ", "WANT: ", "GRADERS: ", "GRADED: ", "PHOTOS: ", "PHOTOJPG: ", "SALEKIND: "};
   ASSERT_EQ(std::size(expected), kStartupFiles.size());
   for (size_t n = 0; n < kStartupFiles.size(); ++n)
     EXPECT_EQ(kStartupFiles[n]->label, expected[n]) << n;
@@ -302,7 +304,7 @@ TEST(Catalog, StartupCheckOrderAndLabels) {
   // and diskette files.
   std::set<std::string_view> checked;
   for (const FileDecl* decl : kStartupFiles) checked.insert(decl->file_name);
-  EXPECT_EQ(checked.size(), 27u);
+  EXPECT_EQ(checked.size(), 28u);
   for (std::string_view other :
        {"VU3CNFG.DAT", "VU3PORT.DAT", "VU3PNTR.DAT", "VU3TOKN.DAT", "YRSTATS.DAT", "UPTEAMS.DAT"})
     EXPECT_EQ(checked.count(other), 0u) << other;
@@ -341,6 +343,7 @@ TEST(Catalog, KeyRefsNameTheirKeys) {
       {WAN::WANT_NAME, &kWantDecl, "WANT_NAME"},   {WAN::WANT_CARD, &kWantDecl, "WANT_CARD"},
       {GRS::GRS_KEY, &kGradersDecl, "GRS_KEY"},     {GRD::GRD_CERT, &kGradedDecl, "GRD_CERT"},
       {PHO::PHO_SIDE, &kPhotosDecl, "PHO_SIDE"},    {PHJ::PHJ_COPY, &kPhotojpgDecl, "PHJ_COPY"},
+      {SKD::SKD_SALE, &kSalekindDecl, "SKD_SALE"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.ref.file, c.file) << c.name;
@@ -368,7 +371,7 @@ TEST(Catalog, EveryRecordTypeIsBoundToItsDeclaration) {
               PervalRecord, CardsoldRecord, AbrevRecord, ConditRecord, DefectsRecord, RookieRecord,
               StatesRecord, StrlocRecord, SubsetRecord, CompsetRecord, Vu3cnfgRecord, Vu3portRecord,
               Vu3pntrRecord, Vu3toknRecord, YrstatsRecord, UpteamsRecord, ValhistRecord,
-              WantRecord, GradersRecord, GradedRecord, PhotosRecord, PhotojpgRecord>();
+              WantRecord, GradersRecord, GradedRecord, PhotosRecord, PhotojpgRecord, SalekindRecord>();
 }
 
 TEST(Catalog, FileOfARecordTypeTakesItsDeclaration) {

@@ -8,7 +8,7 @@ namespace dk {
 CollectionFiles::CollectionFiles(std::string data_dir)
     : dir(ChosenDataDir(std::move(data_dir))), collection_{&CAR, &STA, &TEA, &CON, &ABR, &ST,  &ROO,
                                             &DEF, &COM, &POS, &PLA, &PRG, &MRB, &STR,
-                                            &STI, &INV, &SUB, &MVA, &PER, &AUT, &CDS, &VAL, &WAN, &GRS, &GRD, &PHO, &PHJ} {}
+                                            &STI, &INV, &SUB, &MVA, &PER, &AUT, &CDS, &VAL, &WAN, &GRS, &GRD, &PHO, &PHJ, &SKD} {}
 
 void CollectionFiles::close_resting_files() {
   for (const FileDecl* decl : kRestingFiles)

@@ -1,4 +1,4 @@
-// The collection's 27 data files with their record buffers, as a program
+// The collection's 28 data files with their record buffers, as a program
 // that works on the whole collection holds them, in the order of the main
 // program's start-up check. Files are reached through their prefix:
 // files.PLA->LAST, files.CAR.get(CAR::CARD_UNIQUE).
@@ -15,6 +15,7 @@
 #include "data/photos.h"
 #include "data/holdings.h"
 #include "data/players.h"
+#include "data/sale_kinds.h"
 #include "data/value_history.h"
 #include "data/values.h"
 #include "data/wants.h"
@@ -57,15 +58,16 @@ class CollectionFiles {
   File<GradedRecord> GRD{dir};
   File<PhotosRecord> PHO{dir};
   File<PhotojpgRecord> PHJ{dir};
+  File<SalekindRecord> SKD{dir};
 
-  // The 27 files in the order of the start-up check.
+  // The 28 files in the order of the start-up check.
   std::span<RecordFile* const> collection_files() const { return collection_; }
   // Closes the files that are not kept open (kRestingFiles of catalog.h);
   // PLAYER.DAT and CARD.DAT stay as they are.
   void close_resting_files();
 
  private:
-  std::array<RecordFile*, 27> collection_;
+  std::array<RecordFile*, 28> collection_;
 };
 
 // The file of `files` with that prefix ("PLA") or file name ("PLAYER.DAT");

@@ -9,7 +9,7 @@
 
 namespace dk::housekeeping {
 
-// The 27 collection files, in the order of the main program's start-up check.
+// The 28 collection files, in the order of the main program's start-up check.
 std::span<const FileDecl* const> CollectionDecls();
 
 // Every declared data file: the collection, the printer files and the

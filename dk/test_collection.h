@@ -22,7 +22,7 @@ namespace dk::housekeeping::testing {
 // Players (one with an accented name, one with a birth date), their cards
 // (one with a memo holding a comma, quotes and a line end), copies, and a
 // market value with amounts and dates, a value point; a condition and a set
-// code; a picture of a card.
+// code; a picture of a card; the kind of a copy given away.
 inline void FillCollection(const std::string& dir) {
   CollectionFiles files(dir);
   for (RecordFile* f : files.collection_files()) ASSERT_TRUE(dk::testing::IsOk(f->create()));
@@ -113,6 +113,13 @@ inline void FillCollection(const std::string& dir) {
       r.DATA = Base64(jpeg);
     });
   }
+  build.Add(files.SKD, [](SalekindRecord& r) {
+    r.INVUNIQUE = 1;
+    r.SOLD_DATE = *DayNumber(1995, 12, 25);
+    r.CURQTY = 1;
+    r.SOLDTO = "PE\xA5" "A, JUAN";
+    r.KIND = "GIFT";
+  });
   build.AddCondition({.CODE = "MT", .DESCRIP = "MINT"});
   build.Add(files.COM, [](CompsetRecord& r) {
     r.CODE = "T93";

@@ -170,6 +170,9 @@ struct FormMember {
   std::string_view help_id;    // "VELD09"
   uint8_t msg_row, msg_col;    // the 30-character message field
   std::string_view file;       // "PLAYER.DAT", the file written
+  // A second file some fields belong to ("SALEKIND.DAT"); the form's write
+  // hook writes it together with the record. "" none.
+  std::string_view companion = "";
   std::array<Write, 3> write = {Write::kAdd, Write::kPut, Write::kDelete};
   std::string_view duplicate_key = "";    // "PLA:PLA_NAME"; "" no test
   std::string_view duplicate_after = "";  // the field after which it runs, "PLA:NICKNAME"

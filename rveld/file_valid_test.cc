@@ -73,7 +73,7 @@ TEST(ProgramFileNames, EveryDataFileWithItsSideFiles) {
                                 "YEARLOAD.HLP", "YEARLOAD.BAT", "VU3PLUS.HLP", "VALHIST.DAT", "WANT.DAT",
                                 "PHOTOS.DAT", "PHOTOJPG.DAT"})
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
-  EXPECT_EQ(names.size(), 33u * 4 + 6);
+  EXPECT_EQ(names.size(), 34u * 4 + 6);
 }
 
 TEST(FileValid, SameFileNameIgnoresCase) {

@@ -45,6 +45,9 @@ class VeldContext : public families::ProgramContext {
   File<Vu3pntrRecord> PRN{kVu3pntrDecl, dir};
 
   int delete_scope = 0;  // where DEL_PROC starts (see members/delete_passes.h)
+  // The inventory item a card sale added from the copies list takes its
+  // copies from (F9, LEAVE_COPY), in place of a chosen market value; 0 none.
+  int32_t leaving_item = 0;
   ProgramSettings settings;
 
   // A list or form of the tables, a menu, or a procedure of the registry

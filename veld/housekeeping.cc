@@ -42,9 +42,9 @@ constexpr TextLayout kRebuildTexts[] = {
     {.row = 4, .col = 10, .text = "THIS PROCESS WILL TAKE A"},
     {.row = 6, .col = 10, .text = "FEW MINUTES.  BE PATIENT."},
     {.row = 8, .col = 6, .text = "CURRENTLY REBUILDING FILE"},
-    {.row = 8, .col = 35, .text = "OF 29"},
+    {.row = 8, .col = 35, .text = "OF 30"},
 };
-static_assert(kRebuildOrder.size() == 29, "the window's count names every file rebuilt");
+static_assert(kRebuildOrder.size() == 30, "the window's count names every file rebuilt");
 // Display 1: the number of the file being rebuilt.
 constexpr int kRebuildCountDisplay = 1;
 constexpr FieldLayout kRebuildCount[] = {

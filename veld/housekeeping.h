@@ -36,7 +36,7 @@ struct DependentCount {
 std::vector<NamedLayout> HousekeepingLayouts();
 
 // Rebuilds the keys of the files of the rebuild order, one after the
-// other, calling on_count(1..29) before each. A file that does not exist or
+// other, calling on_count(1..30) before each. A file that does not exist or
 // cannot be opened is passed over (never created). Every file is closed
 // after its turn.
 void RebuildFiles(VeldContext& ctx, const std::function<void(int count)>& on_count);

@@ -440,11 +440,11 @@ TEST(Cascade, StorageFaultUndoesItsOwnPassOnly) {
 
 // ---- Rebuild ---------------------------------------------------------------------------
 
-TEST_F(CascadeTest, RebuildCountsToTwentyNineAndMakesNoPrinterFile) {
+TEST_F(CascadeTest, RebuildCountsToThirtyAndMakesNoPrinterFile) {
   std::vector<int> counts;
   RebuildFiles(ctx, [&](int n) { counts.push_back(n); });
   std::vector<int> expected;
-  for (int n = 1; n <= 29; ++n) expected.push_back(n);
+  for (int n = 1; n <= 30; ++n) expected.push_back(n);
   EXPECT_EQ(counts, expected);
   EXPECT_FALSE(std::filesystem::exists(folder.file("VU3PORT.DAT")));
   EXPECT_FALSE(std::filesystem::exists(folder.file("VU3PNTR.DAT")));
@@ -504,10 +504,10 @@ TEST_F(CascadeTest, RebuildWindowShowsTheCountAndCloses) {
       if (at != std::string::npos) counts.push_back(line.substr(at, 34));
     }
   }
-  ASSERT_EQ(counts.size(), 29u);
-  EXPECT_EQ(counts.front(), "CURRENTLY REBUILDING FILE  1 OF 29");
-  EXPECT_EQ(counts[9], "CURRENTLY REBUILDING FILE 10 OF 29");
-  EXPECT_EQ(counts.back(), "CURRENTLY REBUILDING FILE 29 OF 29");
+  ASSERT_EQ(counts.size(), 30u);
+  EXPECT_EQ(counts.front(), "CURRENTLY REBUILDING FILE  1 OF 30");
+  EXPECT_EQ(counts[9], "CURRENTLY REBUILDING FILE 10 OF 30");
+  EXPECT_EQ(counts.back(), "CURRENTLY REBUILDING FILE 30 OF 30");
   EXPECT_NE(term.refreshed.back().dump().find("FEW MINUTES.  BE PATIENT."), std::string::npos);
   EXPECT_EQ(ctx.screens.depth(), 0);
   EXPECT_EQ(term.text_at(12, 40, 1), "M");  // what lay under the window is back

@@ -9,6 +9,7 @@
 #include "veld/members/grading_rules.h"
 #include "veld/members/inventory_rules.h"
 #include "veld/members/lists.h"
+#include "veld/members/sale_rules.h"
 #include "veld/members/set_rules.h"
 #include "veld/members/veld_menus.h"
 #include "veld/members/want_rules.h"
@@ -27,6 +28,7 @@ constexpr std::array kProcedures = {
     ProcedureEntry{"WANT_CARD", [](VeldContext& ctx) { WantCard(ctx); }},
     ProcedureEntry{"WANT_PLAYER", [](VeldContext& ctx) { WantPlayer(ctx); }},
     ProcedureEntry{"WANT_SET", [](VeldContext& ctx) { WantSet(ctx); }},
+    ProcedureEntry{"LEAVE_COPY", [](VeldContext& ctx) { LeaveCopy(ctx); }},
 };
 
 }  // namespace

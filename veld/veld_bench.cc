@@ -163,7 +163,7 @@ void BM_RebuildFiles(benchmark::State& state) {
                     VeldContext ctx(dir, term);
                     int files = 0;
                     RebuildFiles(ctx, [&](int n) { files = n; });
-                    return files == 29;
+                    return files == 30;
                   },
               .ours_in_child = true,
               .measured_baseline =

@@ -9,10 +9,10 @@
 namespace dk::veld {
 
 // The files that "Rebuild Files" rebuilds, in the order it counts them (1 to
-// 29): the collection's files that rest between menu passes, the two kept
+// 30): the collection's files that rest between menu passes, the two kept
 // open, then the two printer files of the reports program that have keys.
-inline constexpr std::array<const FileDecl*, 29> kRebuildOrder = [] {
-  std::array<const FileDecl*, 29> order{};
+inline constexpr std::array<const FileDecl*, 30> kRebuildOrder = [] {
+  std::array<const FileDecl*, 30> order{};
   size_t n = 0;
   for (const FileDecl* decl : kRestingFiles) order[n++] = decl;
   for (const FileDecl* decl : kKeptOpenFiles) order[n++] = decl;

@@ -456,7 +456,8 @@ constexpr FormField kCardsoldFields[] = {
     {.row = 18, .col = 53, .prompt = ",", .field = "CDS:SOLDTOST", .kind = FieldKind::kText, .width = 2, .attrs = kUpper | kLeft},
     {.row = 19, .col = 35, .prompt = "Zip", .field = "CDS:SOLDTOZIP", .kind = FieldKind::kZip, .attrs = kNumLock | kInsert},
     {.row = 20, .col = 35, .prompt = "Phone", .field = "CDS:SOLDTOPHONE", .kind = FieldKind::kPhone, .attrs = kNumLock | kInsert},
-    // Field 11: hidden, in front of the closing field; the sale's own rules handle it.
+    {.row = 12, .col = 35, .prompt = "Kind", .field = "SKD:KIND", .kind = FieldKind::kOption, .width = 6, .attrs = kNoAttr, .items = {"SOLD", "TRADED", "GIFT", "LOST"}},
+    // Field 12: hidden, in front of the closing field; the sale's own rules handle it.
     {.row = 20, .col = 50, .prompt = "", .field = "", .kind = FieldKind::kHidden},
 };
 
@@ -1082,6 +1083,7 @@ constexpr FormMember kForms[] = {
      .msg_row = 7,
      .msg_col = 26,
      .file = "CARDSOLD.DAT",
+     .companion = "SALEKIND.DAT",
      .texts = kCardsoldTexts,
      .fields = kCardsoldFields,
      .lookups = kCardsoldLookups,

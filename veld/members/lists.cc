@@ -462,9 +462,12 @@ constexpr ListFilter kUnsoldSets = {"STI:SOLDYN", ""};
 constexpr ListFilter kSoldSets = {"STI:SOLDYN", "Y"};
 
 // The inventory list's F4 and F5 raise and lower an item's quantity by one;
-// F6 opens the grade of a copy in a grader's holder.
-constexpr ListKeyCall kInventoryKeys[] = {
-    {key::F(4), "UP_ONE"}, {key::F(5), "DOWN_ONE"}, {key::F(6), "GRADE_COPY"}};
+// F6 opens the grade of a copy in a grader's holder; F9 records copies of
+// it that leave (sold, traded, given, lost).
+constexpr ListKeyCall kInventoryKeys[] = {{key::F(4), "UP_ONE"},
+                                          {key::F(5), "DOWN_ONE"},
+                                          {key::F(6), "GRADE_COPY"},
+                                          {key::F(9), "LEAVE_COPY"}};
 // The label of the card's total copies (its rules show the number) and
 // the line of the two keys.
 constexpr Attr kInventoryKeysColour = 0x3E;
@@ -472,6 +475,7 @@ constexpr ListText kInventoryTexts[] = {
     {7, 63, "Grade", kListHeadingColour},
     {23, 4, "<F6> SLAB GRADE", kInventoryKeysColour},
     {23, 28, "Total number of this card"},
+    {23, 69, "<F9> LEAVE", kInventoryKeysColour},
     {24, 4, "<F4> TO INCREASE", kInventoryKeysColour},
     {24, 21, "QUANTITY BY ONE", kInventoryKeysColour},
     {24, 46, "<F5>", kInventoryKeysColour},

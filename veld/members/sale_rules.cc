@@ -1,7 +1,9 @@
 #include "veld/members/sale_rules.h"
 
 #include <string>
+#include <utility>
 
+#include "data/sale_kinds.h"
 #include "data/value_point.h"
 
 #include "veld/context.h"
@@ -25,6 +27,7 @@ enum Local : size_t {
   kItemRead = 2,   // 1 when the item was read and is written with the sale
   kSoldOut = 3,    // 1 when the sale takes every copy: the item goes
   kPointRead = 4,  // 1 when the value point of the sale as opened is VALHIST's record last read
+  kKindRead = 5,   // 1 when the kind of the sale as opened is SALEKIND's record last read
 };
 
 // Reads a record by a key after setting its one key field; the buffer is
@@ -66,6 +69,24 @@ void FillFromMarketValue(ProgramContext& ctx) {
   s->UNIQUENUM = v.UNIQUENUM;
 }
 
+// An add from the copies list: the copies of that item leave, valued by
+// its market value when it has one, with blank purchase fields otherwise.
+// Returns false when the item is not there.
+bool FillFromItem(ProgramContext& ctx, int32_t item) {
+  auto& v = ctx.MVA;
+  v.clear(0);
+  v->INVUNIQUE = item;
+  if (!v.get(MVA::INV_KEY).ok()) {
+    v.clear(0);
+    v->INVUNIQUE = item;
+    if (!ReadOrClear(ctx.INV, INV::INV_KEY2, &InventrRecord::INVUNIQUE, item)) return false;
+    v->NAMENUM = ctx.INV->NAMENUM;
+    v->UNIQUENUM = ctx.INV->UNIQUENUM;
+  }
+  FillFromMarketValue(ctx);
+  return ctx.INV->INVUNIQUE == item;
+}
+
 // The condition, and the six gains for the quantity sold. A gain that does
 // not fit is held at the limit (the display shows it out of range); the
 // sale is refused at the sell field. Returns whether every gain fits.
@@ -97,9 +118,51 @@ bool ReadSalePoint(ProgramContext& ctx) {
   return false;
 }
 
+// A new sale is a sale for money until its kind is changed.
+void KindSold(ProgramContext& ctx) {
+  ctx.SKD.clear(0);
+  ctx.SKD->KIND = kKindSold;
+}
+
+// Reads the kind of the sale in the buffer into SALEKIND's buffer; a sale
+// without a kind record is a sale for money (SOLD). Returns whether the
+// record was read.
+bool ReadSaleKind(ProgramContext& ctx) {
+  const auto& s = ctx.CDS;
+  auto& k = ctx.SKD;
+  k.clear(0);
+  k->INVUNIQUE = s->INVUNIQUE;
+  k->SOLD_DATE = s->SOLD_DATE;
+  if (k.set_from_buffer(SKD::SKD_SALE).ok()) {
+    while (k.next().ok() && k->INVUNIQUE == s->INVUNIQUE && k->SOLD_DATE == s->SOLD_DATE)
+      if (k->CURQTY == s->CURQTY && k->SOLDTO.text() == s->SOLDTO.text()) return true;
+  }
+  KindSold(ctx);
+  return false;
+}
+
+// Copies that leave as TRADED, GIFT or LOST: their item stays, with its
+// values, grade and autographs, even when no copy is left.
+bool IsDisposal(ProgramContext& ctx) {
+  std::string_view kind = ctx.SKD->KIND.text();
+  return !kind.empty() && kind != kKindSold;
+}
+
 void CardSaleOnEntry(ProgramContext& ctx, FormRun& run) {
   Veld(ctx).delete_scope = kScopeSoldItem;
   auto& locals = run.locals();
+  locals[kKindRead] = 0;
+  if (ctx.action == action::kAdd && Veld(ctx).leaving_item != 0) {
+    const int32_t item = std::exchange(Veld(ctx).leaving_item, 0);
+    if (!FillFromItem(ctx, item)) {
+      run.finish();
+      return;
+    }
+    KindSold(ctx);
+    locals[kKept] = 0;
+    locals[kAvailable] = ctx.CDS->ORGQTY;
+    return;
+  }
   if (ctx.action == action::kAdd) {
     ctx.action = action::kLookUp;
     (void)ctx.call("VAL_MAR");
@@ -113,6 +176,7 @@ void CardSaleOnEntry(ProgramContext& ctx, FormRun& run) {
       return;
     }
     FillFromMarketValue(ctx);
+    KindSold(ctx);
     locals[kKept] = 0;
     locals[kAvailable] = ctx.CDS->ORGQTY;
     return;
@@ -129,6 +193,7 @@ void CardSaleOnEntry(ProgramContext& ctx, FormRun& run) {
   locals[kAvailable] = s->ORGQTY + locals[kKept];
   locals[kItemRead] = item ? 1 : 0;
   locals[kPointRead] = ReadSalePoint(ctx) ? 1 : 0;
+  locals[kKindRead] = ReadSaleKind(ctx) ? 1 : 0;
 }
 
 // The display step; a completion pass keeps the gains of its start.
@@ -147,7 +212,7 @@ void Sell(ProgramContext& ctx, FormRun& run) {
     run.fail(kGainTooLarge, run.member().field_number("CDS:CURQTY"));
     return;
   }
-  locals[kSoldOut] = s->CURQTY == locals[kAvailable] ? 1 : 0;
+  locals[kSoldOut] = s->CURQTY == locals[kAvailable] && !IsDisposal(ctx) ? 1 : 0;
   s->ORGQTY = static_cast<int32_t>(locals[kAvailable] - s->CURQTY);
   bool item = ReadOrClear(ctx.INV, INV::INV_KEY2, &InventrRecord::INVUNIQUE, s->INVUNIQUE);
   if (item) ctx.INV->QUANTITY = s->ORGQTY;
@@ -205,8 +270,24 @@ UnitWrite PointWrite(ProgramContext& ctx, FormRun& run, Write write) {
   return {&ctx.VAL, write == Write::kAdd || !had ? Write::kAdd : Write::kPut};
 }
 
+// The kind record goes with its sale: written for a TRADED, GIFT or LOST
+// one with the sale's item, day, quantity and buyer, removed when the sale
+// is deleted or becomes SOLD.
+UnitWrite KindWrite(ProgramContext& ctx, FormRun& run, Write write) {
+  const bool had = run.locals()[kKindRead] == 1;
+  if (write == Write::kDelete || !IsDisposal(ctx))
+    return had ? UnitWrite{&ctx.SKD, Write::kDelete} : UnitWrite{};
+  const auto& s = ctx.CDS;
+  auto& k = ctx.SKD;
+  k->INVUNIQUE = s->INVUNIQUE;
+  k->SOLD_DATE = s->SOLD_DATE;
+  k->CURQTY = s->CURQTY;
+  k->SOLDTO = s->SOLDTO.text();
+  return {&ctx.SKD, had && write != Write::kAdd ? Write::kPut : Write::kAdd};
+}
+
 // The sale, the item it takes copies from (or, deleted, gives them back
-// to) and its value point are written together: all or none.
+// to), its value point and its kind are written together: all or none.
 Status CardSaleWrite(ProgramContext& ctx, FormRun& run, Write write, const RecordFile** failed) {
   const auto& locals = run.locals();
   UnitWrite item;
@@ -220,7 +301,9 @@ Status CardSaleWrite(ProgramContext& ctx, FormRun& run, Write write, const Recor
       item = {&ctx.INV, locals[kSoldOut] == 1 ? Write::kDelete : Write::kPut};
     }
   }
-  return WriteTogether(ctx.CDS, {{&ctx.CDS, write}, item, PointWrite(ctx, run, write)}, failed);
+  return WriteTogether(
+      ctx.CDS, {{&ctx.CDS, write}, item, PointWrite(ctx, run, write), KindWrite(ctx, run, write)},
+      failed);
 }
 
 // A sale of every copy took the item: what hangs on it goes too.
@@ -229,6 +312,17 @@ void CardSaleAfterWrite(ProgramContext& ctx, FormRun& run) {
   Veld(ctx).delete_scope = kScopeSoldItem;
   (void)ctx.call("DEL_PROC");
 }
+
+}  // namespace
+
+void LeaveCopy(ProgramContext& ctx) {
+  Veld(ctx).leaving_item = ctx.INV->INVUNIQUE;
+  ctx.action = action::kAdd;
+  (void)ctx.call("ENT_CARDSOLD");
+  Veld(ctx).leaving_item = 0;
+}
+
+namespace {
 
 // ---- Sales written into the item's own record ------------------------------------------
 

@@ -13,12 +13,20 @@ namespace dk::veld {
 inline constexpr std::string_view kQuantityTooHigh = "QUANTITY IS TOO HIGH";
 inline constexpr std::string_view kAlreadySold = "ITEM IS ALREADY SOLD";
 
-// ENT_CARDSOLD: an add starts from a market value chosen from VAL_MAR and
-// copies the player, card, item and values from it; the quantity sold is
+// ENT_CARDSOLD: an add starts from a market value chosen from VAL_MAR (or
+// from an item, LEAVE_COPY) and copies the player, card, item and values
+// from it; the kind says how the copies leave (SOLD, TRADED, GIFT, LOST:
+// SALEKIND.DAT); a disposal of every copy keeps the item, at no copies,
+// with its values, grade and autographs; the quantity sold is
 // at most what the item holds; the six gains are shown and stored; when
 // the sale is written the item keeps the copies left, and a sale of every
 // copy removes the item with what depends on it (DEL_PROC, delete scope 3).
 extern const FormHooks kCardSaleRules;
+
+// LEAVE_COPY (F9 on the copies list): ENT_CARDSOLD adds a sale or disposal
+// of copies of the item in INVENTR.DAT's buffer, whether or not the item
+// has a market value.
+void LeaveCopy(ProgramContext& ctx);
 
 // ENT_CSSOLD, ENT_PRSOLD, ENT_MEMSOLD: the item read or chosen is shown, an
 // item sold before is not sold again, and the item is marked sold when the

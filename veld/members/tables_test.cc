@@ -180,7 +180,9 @@ TEST_F(Tables, FormsNameFieldsOfTheFileTheyWrite) {
         continue;
       }
       ASSERT_TRUE(ref) << d.field;
-      EXPECT_EQ(ref.file, file) << d.field << " is not a field of " << f.file;
+      RecordFile* companion = f.companion.empty() ? nullptr : ctx.file_named(f.companion);
+      EXPECT_TRUE(ref.file == file || (companion != nullptr && ref.file == companion))
+          << d.field << " is not a field of " << f.file;
       EXPECT_TRUE(ref.var().bound()) << d.field;
       if (d.kind == FieldKind::kText) {
         EXPECT_EQ(d.width, ref.decl->size) << d.field;
@@ -189,8 +191,14 @@ TEST_F(Tables, FormsNameFieldsOfTheFileTheyWrite) {
         EXPECT_EQ(d.width * d.memo_lines, ref.decl->size) << d.field << " over its lines";
       }
       if (d.kind == FieldKind::kOption) {
-        EXPECT_EQ(ref.decl->size, 1) << d.field;
+        // Each item is stored as its first characters, as many as the
+        // field holds: no two items may store the same.
         EXPECT_FALSE(d.items[0].empty()) << d.field;
+        std::set<std::string_view> stored;
+        for (std::string_view item : d.items)
+          if (!item.empty())
+            EXPECT_TRUE(stored.insert(item.substr(0, static_cast<size_t>(ref.decl->size))).second)
+                << d.field << " stores " << item << " as another item";
       }
     }
     if (!f.duplicate_key.empty()) {
