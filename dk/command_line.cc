@@ -70,6 +70,9 @@ constexpr const char kUsage[] =
     "      attach every picture of DIR whose name says its card,\n"
     "      YEAR-COMPANY-NUMBER[-LABEL]-front|back.jpg|jpeg|png (1993-T-179-front.jpg),\n"
     "      and list the files that could not be attached\n"
+    "  photo missing [--csv]\n"
+    "      the cards without photos (none of their own, none of a copy), by\n"
+    "      year, company and number, with their players: what is left to scan\n"
     "  want list [--by priority|player|set] [--open] [--csv]\n"
     "      the wants (default: by priority) with their minimum, most price and\n"
     "      whether the collection holds them (met) or how many of their cards;\n"
@@ -327,9 +330,20 @@ int PhotoAdd(Context& ctx, std::span<const std::string> args) {
   return kExitOk;
 }
 
+int PhotoMissing(Context& ctx, std::span<const std::string> args) {
+  Words w;
+  if (auto e = Split(args, {}, {"--csv"}, w); !e.empty()) return UsageError(ctx, e);
+  if (!w.plain.empty()) return UsageError(ctx, "photo missing takes no arguments");
+  if (auto e = ListCardsWithoutPhotos(ctx.data_dir, w.options.count("--csv") > 0, ctx.out);
+      !e.empty())
+    return Fail(ctx, e);
+  return kExitOk;
+}
+
 int Photo(Context& ctx, std::span<const std::string> args) {
-  if (args.empty()) return UsageError(ctx, "photo needs add");
+  if (args.empty()) return UsageError(ctx, "photo needs add or missing");
   if (args[0] == "add") return PhotoAdd(ctx, args.subspan(1));
+  if (args[0] == "missing") return PhotoMissing(ctx, args.subspan(1));
   return UsageError(ctx, "unknown photo command " + args[0]);
 }
 

@@ -10,7 +10,9 @@
 #include "data/collection_files.h"
 #include "data/photos/photo_store.h"
 #include "data/starting_records.h"
+#include "dk/field_text.h"
 #include "runtime/picture/picture_codec.h"
+#include "runtime/text/csv_writer.h"
 
 namespace dk::housekeeping {
 namespace {
@@ -177,6 +179,47 @@ std::string ExportPhotos(const std::string& data_dir, const std::string& dir, st
   }
   const size_t count = photos.size();
   out << count << (count == 1 ? " picture" : " pictures") << " written to " << dir << "\n";
+  return "";
+}
+
+std::string ListCardsWithoutPhotos(const std::string& data_dir, bool csv, std::ostream& out) {
+  CollectionFiles files(data_dir);
+  if (std::string e = OpenPhotoFiles(files); !e.empty()) return e;
+  if (Status st = files.PLA.open(); !st.ok()) return FileError(files.PLA, st);
+  std::set<int32_t> pictured;
+  Status st = files.PHO.set_record_order();
+  while (st.ok() && (st = files.PHO.next()).ok()) pictured.insert(files.PHO->UNIQUENUM.get());
+  if (!st.is(ErrorCode::kNotAvailable)) return FileError(files.PHO, st);
+  struct Line {
+    int year;
+    std::string company;
+    int32_t number;
+    std::string player;
+    auto operator<=>(const Line&) const = default;
+  };
+  std::vector<Line> lines;
+  st = files.CAR.set_record_order();
+  while (st.ok() && (st = files.CAR.next()).ok()) {
+    if (pictured.count(files.CAR->UNIQUENUM.get())) continue;
+    Line line{files.CAR->YEAR.get(), files.CAR->MANUFACTURER.str(), files.CAR->CARDNUMB.get(), ""};
+    files.PLA.clear();
+    files.PLA->NAMENUM = files.CAR->NAMENUM.get();
+    if (files.PLA.get(PLA::PLA_KEY).ok())
+      line.player = Cp437ToUtf8(files.PLA->LAST.str() + ", " + files.PLA->FIRST.str());
+    lines.push_back(std::move(line));
+  }
+  if (!st.is(ErrorCode::kNotAvailable)) return FileError(files.CAR, st);
+  std::sort(lines.begin(), lines.end());
+  if (csv) {
+    out << CsvRecord({"year", "company", "number", "player"});
+    for (const Line& l : lines)
+      out << CsvRecord({std::to_string(l.year), l.company, std::to_string(l.number), l.player});
+    return "";
+  }
+  out << "Cards without photos\n";
+  for (const Line& l : lines)
+    out << "  " << l.year << " " << l.company << " " << l.number << "  " << l.player << "\n";
+  out << lines.size() << (lines.size() == 1 ? " card" : " cards") << " without photos\n";
   return "";
 }
 

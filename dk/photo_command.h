@@ -29,6 +29,13 @@ std::string AddFolderPhotos(const std::string& data_dir, const std::string& dir,
 // as a JPEG file named by the pattern. "" or what went wrong.
 std::string ExportPhotos(const std::string& data_dir, const std::string& dir, std::ostream& out);
 
+// Lists the cards that have no picture, neither of their own nor of any
+// of their copies, by year, company and number, with their players:
+// "Cards without photos", a line per card, and their count; with `csv`, a
+// header and one CSV row per card (year,company,number,player). "" or
+// what went wrong.
+std::string ListCardsWithoutPhotos(const std::string& data_dir, bool csv, std::ostream& out);
+
 // Reads both copies of every picture and decodes them; writes a line per
 // picture that does not and returns how many.
 int CheckPhotos(const std::string& data_dir, std::ostream& out);

@@ -183,5 +183,19 @@ TEST_F(PhotoCommandTest, ExportWritesTheDisplayCopiesNamedByThePattern) {
   EXPECT_EQ(Pictures().size(), 3u);
 }
 
+TEST_F(PhotoCommandTest, MissingListsTheCardsLeftToScan) {
+  // Card 103 has a picture in the test collection.
+  ASSERT_EQ(Dk({"photo", "missing"}), kExitOk) << err_.str();
+  EXPECT_EQ(out_.str(),
+            "Cards without photos\n"
+            "  1993 T 101  RUTH, GEORGE\n"
+            "  1993 T 102  PE\u00d1A, TONY\n"
+            "2 cards without photos\n");
+  Picture("1993-T-101-back.jpg", 60, 40);
+  ASSERT_EQ(Dk({"photo", "add", "--folder", dir_.file("scans")}), kExitOk) << out_.str();
+  ASSERT_EQ(Dk({"photo", "missing", "--csv"}), kExitOk) << err_.str();
+  EXPECT_EQ(out_.str(), "year,company,number,player\r\n1993,T,102,\"PE\u00d1A, TONY\"\r\n");
+}
+
 }  // namespace
 }  // namespace dk::housekeeping
