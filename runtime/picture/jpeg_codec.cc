@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "runtime/picture/picture_scale.h"
+#include "runtime/picture/picture_shrink.h"
 
 namespace dk::picture {
 namespace {
@@ -68,9 +69,13 @@ DecodeResult DecodeJpeg(std::span<const uint8_t> bytes, int max_side) {
   DecodeResult r;
   r.source_width = width;
   r.source_height = height;
-  r.picture = (scaled.width == want.width && scaled.height == want.height)
-                  ? std::move(pic)
-                  : Resample(pic, want.width, want.height);
+  if (scaled.width == want.width && scaled.height == want.height) {
+    r.picture = std::move(pic);
+    return r;
+  }
+  RowShrinker shrink(scaled.width, scaled.height, want.width, want.height);
+  for (int y = 0; y < scaled.height; ++y) shrink.add_row(&pic.at(0, y));
+  r.picture = shrink.take();
   return r;
 }
 

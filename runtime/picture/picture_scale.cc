@@ -36,8 +36,11 @@ Picture Resample(const Picture& src, int w, int h) {
       const int x1 = std::max(x0 + 1, static_cast<int>(int64_t{dx + 1} * src.width / w));
       uint64_t r = 0, g = 0, b = 0;
       for (int y = y0; y < y1; ++y) {
+        const Rgba* row = &src.at(0, y);
         for (int x = x0; x < x1; ++x) {
-          const Rgba c = OverBlack(src.at(x, y));
+          // Most pictures are opaque: the colour as it is, without the
+          // arithmetic of laying it over black.
+          const Rgba c = row[x].a == 255 ? row[x] : OverBlack(row[x]);
           r += c.r;
           g += c.g;
           b += c.b;

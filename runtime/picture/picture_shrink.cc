@@ -33,7 +33,7 @@ void RowShrinker::add_row(const Rgba* row) {
     ++out_row_;
   }
   for (int x = 0; x < src_width_; ++x) {
-    const Rgba c = OverBlack(row[x]);
+    const Rgba c = row[x].a == 255 ? row[x] : OverBlack(row[x]);
     uint64_t* sum = &sums_[size_t(column_of_[size_t(x)]) * 3];
     sum[0] += c.r;
     sum[1] += c.g;
