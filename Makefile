@@ -12,6 +12,8 @@ PACKAGES += cups cups-client cups-bsd
 PACKAGES += libpng-dev libturbojpeg0-dev
 # libssl-dev: the SHA-256 of each card photo's original file (libcrypto).
 PACKAGES += libssl-dev
+# libjpeg-turbo-progs: djpeg, the baseline of the photo benchmarks (make bench).
+PACKAGES += libjpeg-turbo-progs
 # libcairo2-dev: the reports' PDF disk copies; poppler-utils: the tests read them back (pdftotext).
 PACKAGES += libcairo2-dev poppler-utils
 # help2man: the manual pages are made from each program's --help.
