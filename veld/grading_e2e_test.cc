@@ -4,46 +4,29 @@
 // the copy in the list.
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 #include "data/collection_files.h"
-#include "data/starting_records.h"
-#include "data/testing/collection_builder.h"
 #include "runtime/testing/built_program.h"
 #include "runtime/testing/scratch_dir.h"
 #include "runtime/testing/status_check.h"
-#include "runtime/testing/tmux_session.h"
+#include "veld/testing/one_copy_e2e.h"
 
 using dk::testing::IsOk;
 
 namespace dk::veld {
 namespace {
 
-constexpr auto kStartWait = std::chrono::seconds(30);
-
 TEST(GradingEndToEnd, F6OnACopyEntersASlabWithAScannedCertificate) {
   DK_REQUIRE_PROGRAM("veld");
-  testing::ScratchDir folder;
+  dk::testing::ScratchDir folder;
   {
     CollectionFiles files(folder.path());
-    // Every file as the start-up check makes it, the graders filled in.
-    for (RecordFile* file : files.collection_files()) ASSERT_TRUE(IsOk(CreateMissingFile(*file)));
-    dk::testing::CollectionBuilder build(files);
-    const int32_t player = build.AddPlayer({.LAST = "GRIFFEY", .FIRST = "KEN"});
-    const int32_t card =
-        build.AddCard({.NAMENUM = player, .YEAR = 1993, .MANUFACTURER = "T", .CARDNUMB = 179});
-    build.AddCondition({.CODE = "MT", .DESCRIP = "MINT"});
-    build.AddItem(
-        {.NAMENUM = player, .UNIQUENUM = card, .LABEL = "G1", .COND = "MT", .QUANTITY = 1});
+    testing::MakeOneCopy(files);
   }
 
   TmuxSession veld({.command = {dk::testing::BuiltProgram("veld")}, .working_dir = folder.path()});
   ASSERT_TRUE(veld.started()) << veld.error();
-  ASSERT_TRUE(veld.wait_for("GRANDSTAND SERIES", kStartWait)) << veld.capture();
-  ASSERT_TRUE(veld.send_keys({"Home", "Down", "Down", "Enter"}));  // 3. Card Inventory
-  ASSERT_TRUE(veld.wait_for("CARD INVENTORY PLAYER SELECTION")) << veld.capture();
-  ASSERT_TRUE(veld.send_keys({"Enter"}));
-  ASSERT_TRUE(veld.wait_for("CARD INVENTORY DISPLAY")) << veld.capture();
+  testing::OpenCardList(veld);
   ASSERT_TRUE(veld.send_keys({"Enter"}));
   ASSERT_TRUE(veld.wait_for("INVENTORY DISPLAY OF INDIVIDUAL CARDS")) << veld.capture();
 
@@ -63,10 +46,7 @@ TEST(GradingEndToEnd, F6OnACopyEntersASlabWithAScannedCertificate) {
   EXPECT_NE(veld.capture_row(8).find("G1"), std::string::npos) << veld.capture();
   EXPECT_NE(veld.capture_row(8).find("PSA 9"), std::string::npos) << veld.capture();
 
-  for (int k = 0; k < 3; ++k) ASSERT_TRUE(veld.send_keys({"Escape"}));
-  ASSERT_TRUE(veld.wait_for("GRANDSTAND SERIES")) << veld.capture();
-  ASSERT_TRUE(veld.send_keys({"End", "Enter"}));
-  ASSERT_TRUE(veld.wait_for_exit(kStartWait)) << veld.capture();
+  testing::LeaveFromCopies(veld, 3);
 
   CollectionFiles files(folder.path());
   files.GRD.clear(0);

@@ -2,6 +2,7 @@
 
 #include "families/member_layouts.h"
 #include "families/note.h"
+#include "families/value_chart_window.h"
 #include "veld/housekeeping.h"
 #include "veld/members/forms.h"
 #include "veld/members/inventory_rules.h"
@@ -20,7 +21,7 @@ std::vector<NamedLayout> VeldLayouts() {
   std::vector<NamedLayout> layouts = families::MemberLayouts(VeldMenus(), Lists(), Forms());
   for (auto part : {StartupLayouts, RunProgramLayouts, HousekeepingLayouts, PlayerRulesLayouts,
                     SaleRulesLayouts, TeamRulesLayouts, InventoryRulesLayouts,
-                    SearchWindowLayouts, families::NoteLayouts})
+                    SearchWindowLayouts, families::NoteLayouts, families::ValueChartLayouts})
     for (NamedLayout& named : part()) layouts.push_back(std::move(named));
   return layouts;
 }

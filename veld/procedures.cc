@@ -5,6 +5,7 @@
 #include "veld/context.h"
 #include "veld/family_names.h"
 #include "veld/housekeeping.h"
+#include "veld/members/chart_rules.h"
 #include "veld/members/forms.h"
 #include "veld/members/grading_rules.h"
 #include "veld/members/inventory_rules.h"
@@ -29,6 +30,8 @@ constexpr std::array kProcedures = {
     ProcedureEntry{"WANT_PLAYER", [](VeldContext& ctx) { WantPlayer(ctx); }},
     ProcedureEntry{"WANT_SET", [](VeldContext& ctx) { WantSet(ctx); }},
     ProcedureEntry{"LEAVE_COPY", [](VeldContext& ctx) { LeaveCopy(ctx); }},
+    ProcedureEntry{"CHART_COPY", [](VeldContext& ctx) { ChartCopy(ctx); }},
+    ProcedureEntry{"CHART_CARD", [](VeldContext& ctx) { ChartCard(ctx); }},
 };
 
 }  // namespace

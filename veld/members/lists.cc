@@ -462,18 +462,20 @@ constexpr ListFilter kUnsoldSets = {"STI:SOLDYN", ""};
 constexpr ListFilter kSoldSets = {"STI:SOLDYN", "Y"};
 
 // The inventory list's F4 and F5 raise and lower an item's quantity by one;
-// F6 opens the grade of a copy in a grader's holder; F9 records copies of
-// it that leave (sold, traded, given, lost).
+// F6 opens the grade of a copy in a grader's holder; F7 the chart of its
+// value; F9 records copies of it that leave (sold, traded, given, lost).
 constexpr ListKeyCall kInventoryKeys[] = {{key::F(4), "UP_ONE"},
                                           {key::F(5), "DOWN_ONE"},
                                           {key::F(6), "GRADE_COPY"},
+                                          {key::F(7), "CHART_COPY"},
                                           {key::F(9), "LEAVE_COPY"}};
 // The label of the card's total copies (its rules show the number) and
 // the line of the two keys.
 constexpr Attr kInventoryKeysColour = 0x3E;
 constexpr ListText kInventoryTexts[] = {
     {7, 63, "Grade", kListHeadingColour},
-    {23, 4, "<F6> SLAB GRADE", kInventoryKeysColour},
+    {23, 4, "<F6> GRADE", kInventoryKeysColour},
+    {23, 15, "<F7> CHART", kInventoryKeysColour},
     {23, 28, "Total number of this card"},
     {23, 69, "<F9> LEAVE", kInventoryKeysColour},
     {24, 4, "<F4> TO INCREASE", kInventoryKeysColour},
@@ -481,6 +483,12 @@ constexpr ListText kInventoryTexts[] = {
     {24, 46, "<F5>", kInventoryKeysColour},
     {24, 51, "TO DECREASE", kInventoryKeysColour},
     {24, 63, "QUANTITY BY ONE", kInventoryKeysColour}};
+
+// F7 of a card list opens the chart of the card's value; its label
+// stands above the headings. Card Detail's list wants a card with F2 too.
+constexpr ListKeyCall kCardKeys[] = {{key::F(7), "CHART_CARD"}};
+constexpr ListKeyCall kCardDetailKeys[] = {{key::F(2), "WANT_CARD"}, {key::F(7), "CHART_CARD"}};
+constexpr ListText kCardTexts[] = {{5, 68, "<F7> CHART", kInventoryKeysColour}};
 
 // The label of a season list's totals line, on row 24 shown in the
 // screen's base colour; the list's rules show the totals.
@@ -579,7 +587,8 @@ constexpr ListMember kLists[] = {
      .target = ListTarget::kForm,
      .next = "ENT_CARDS",
      .numbering = kNewCard,
-     .key_calls = kWantCardKey},
+     .key_calls = kCardDetailKeys,
+     .texts = kCardTexts},
     With(PlayerList("QUANTUPD", "VELD39", "CARD INVENTORY PLAYER SELECTION"), ListTarget::kNextList,
          "QUANTCARD", kNoPlayers),
     {.name = "QUANTCARD",
@@ -597,6 +606,8 @@ constexpr ListMember kLists[] = {
      .ranges = kCardsOfPlayer,
      .target = ListTarget::kNextList,
      .next = "DIS_QUANT",
+     .key_calls = kCardKeys,
+     .texts = kCardTexts,
      .empty_notice = kNoCards},
     {.name = "DIS_QUANT",
      .help_id = "VELD53",
