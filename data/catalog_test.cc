@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -301,13 +302,14 @@ TEST(Catalog, StartupCheckOrderAndLabels) {
   for (size_t n = 0; n < kStartupFiles.size(); ++n)
     EXPECT_EQ(kStartupFiles[n]->label, expected[n]) << n;
   // These are the collection files: every declared file but the printer
-  // and diskette files.
-  std::set<std::string_view> checked;
-  for (const FileDecl* decl : kStartupFiles) checked.insert(decl->file_name);
-  EXPECT_EQ(checked.size(), 28u);
-  for (std::string_view other :
-       {"VU3CNFG.DAT", "VU3PORT.DAT", "VU3PNTR.DAT", "VU3TOKN.DAT", "YRSTATS.DAT", "UPTEAMS.DAT"})
-    EXPECT_EQ(checked.count(other), 0u) << other;
+  // and diskette files, so a file declared and left out of the check fails.
+  const std::set<std::string_view> others = {"VU3CNFG.DAT", "VU3PORT.DAT", "VU3PNTR.DAT",
+                                             "VU3TOKN.DAT", "YRSTATS.DAT", "UPTEAMS.DAT"};
+  for (const FileDecl* decl : kAllFiles) {
+    const bool checked =
+        std::find(kStartupFiles.begin(), kStartupFiles.end(), decl) != kStartupFiles.end();
+    EXPECT_NE(checked, others.contains(decl->file_name)) << decl->file_name;
+  }
 }
 
 TEST(Catalog, FindsDeclarationsByFileName) {

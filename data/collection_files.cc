@@ -6,9 +6,10 @@
 namespace dk {
 
 CollectionFiles::CollectionFiles(std::string data_dir)
-    : dir(ChosenDataDir(std::move(data_dir))), collection_{&CAR, &STA, &TEA, &CON, &ABR, &ST,  &ROO,
-                                            &DEF, &COM, &POS, &PLA, &PRG, &MRB, &STR,
-                                            &STI, &INV, &SUB, &MVA, &PER, &AUT, &CDS, &VAL, &WAN, &GRS, &GRD, &PHO, &PHJ, &SKD} {}
+    : dir(ChosenDataDir(std::move(data_dir))),
+      collection_(Collection(&CAR, &STA, &TEA, &CON, &ABR, &ST, &ROO, &DEF, &COM, &POS, &PLA, &PRG,
+                             &MRB, &STR, &STI, &INV, &SUB, &MVA, &PER, &AUT, &CDS, &VAL, &WAN, &GRS,
+                             &GRD, &PHO, &PHJ, &SKD)) {}
 
 void CollectionFiles::close_resting_files() {
   for (const FileDecl* decl : kRestingFiles)

@@ -1,4 +1,4 @@
-// The collection's 28 data files with their record buffers, as a program
+// The collection's data files with their record buffers, as a program
 // that works on the whole collection holds them, in the order of the main
 // program's start-up check. Files are reached through their prefix:
 // files.PLA->LAST, files.CAR.get(CAR::CARD_UNIQUE).
@@ -10,10 +10,11 @@
 #include <string_view>
 
 #include "data/cards.h"
+#include "data/catalog.h"
 #include "data/codes.h"
 #include "data/grading.h"
-#include "data/photos.h"
 #include "data/holdings.h"
+#include "data/photos.h"
 #include "data/players.h"
 #include "data/sale_kinds.h"
 #include "data/value_history.h"
@@ -60,14 +61,24 @@ class CollectionFiles {
   File<PhotojpgRecord> PHJ{dir};
   File<SalekindRecord> SKD{dir};
 
-  // The 28 files in the order of the start-up check.
+  // The files in the order of the start-up check (kStartupFiles).
   std::span<RecordFile* const> collection_files() const { return collection_; }
   // Closes the files that are not kept open (kRestingFiles of catalog.h);
   // PLAYER.DAT and CARD.DAT stay as they are.
   void close_resting_files();
 
  private:
-  std::array<RecordFile*, 28> collection_;
+  using InStartupOrder = std::array<RecordFile*, kStartupFiles.size()>;
+  // The files given, in the order of the start-up check; every one of
+  // them must be given.
+  template <class... Files>
+  static InStartupOrder Collection(Files*... files) {
+    static_assert(sizeof...(Files) == kStartupFiles.size(),
+                  "every collection file of kStartupFiles is held once");
+    return {files...};
+  }
+
+  InStartupOrder collection_;
 };
 
 // The file of `files` with that prefix ("PLA") or file name ("PLAYER.DAT");
